@@ -1,0 +1,82 @@
+#include "cobol/kartoa.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename T>
+void PUTLE(DATANAMEIMAGE& out, std::size_t at, T value) {
+  auto u = static_cast<std::make_unsigned_t<T>>(value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) out[at + i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+template <typename T>
+T GETLE(const DATANAMEIMAGE& in, std::size_t at) {
+  std::make_unsigned_t<T> u = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(in[at + i]) << (8 * i));
+  return static_cast<T>(u);
+}
+
+template <std::size_t N>
+void PUTTEXT(DATANAMEIMAGE& out, std::size_t at, const std::array<char, N>& f) {
+  std::memcpy(out.data() + at, f.data(), N);
+}
+
+template <std::size_t N>
+void GETTEXT(const DATANAMEIMAGE& in, std::size_t at, std::array<char, N>& f) {
+  std::memcpy(f.data(), in.data() + at, N);
+}
+
+}  // namespace
+
+DATANAMEIMAGE ENCODEDATANAME(const DATANAMETYPE& r) {
+  DATANAMEIMAGE out;
+  out.fill(' ');
+  PUTTEXT(out, DN::LEVEL, r.LEVEL);
+  PUTTEXT(out, DN::DATANAME, r.DATANAME);
+  PUTTEXT(out, DN::PICTURE, r.PICTURE);
+  PUTLE<int16_t>(out, DN::DATATYPE, r.DATATYPE);
+  PUTLE<int16_t>(out, DN::DIGITS, r.DIGITS);
+  PUTTEXT(out, DN::REDEFINES, r.REDEFINES);
+  out[DN::REDEFINEFLAG] = r.REDEFINEFLAG;
+  PUTLE<int32_t>(out, DN::SIZE, r.SIZE);
+  PUTLE<int16_t>(out, DN::OCCURS, r.OCCURS);
+  out[DN::ISSIGNED] = r.ISSIGNED;
+  out[DN::SIGNSEPARATE] = r.SIGNSEPARATE;
+  out[DN::SIGNLEADING] = r.SIGNLEADING;
+  PUTLE<int32_t>(out, DN::OFFSET, r.OFFSET);
+  PUTLE<int16_t>(out, DN::COMPSTORAGE, r.COMPSTORAGE);
+  return out;
+}
+
+DATANAMETYPE DECODEDATANAME(const DATANAMEIMAGE& in) {
+  DATANAMETYPE r{};
+  GETTEXT(in, DN::LEVEL, r.LEVEL);
+  GETTEXT(in, DN::DATANAME, r.DATANAME);
+  GETTEXT(in, DN::PICTURE, r.PICTURE);
+  r.DATATYPE = GETLE<int16_t>(in, DN::DATATYPE);
+  r.DIGITS = GETLE<int16_t>(in, DN::DIGITS);
+  GETTEXT(in, DN::REDEFINES, r.REDEFINES);
+  r.REDEFINEFLAG = in[DN::REDEFINEFLAG];
+  r.SIZE = GETLE<int32_t>(in, DN::SIZE);
+  r.OCCURS = GETLE<int16_t>(in, DN::OCCURS);
+  r.ISSIGNED = in[DN::ISSIGNED];
+  r.SIGNSEPARATE = in[DN::SIGNSEPARATE];
+  r.SIGNLEADING = in[DN::SIGNLEADING];
+  r.OFFSET = GETLE<int32_t>(in, DN::OFFSET);
+  r.COMPSTORAGE = GETLE<int16_t>(in, DN::COMPSTORAGE);
+  return r;
+}
+
+std::string DATANAMETOSTRING(const DATANAMETYPE& rec) {
+  const DATANAMEIMAGE img = ENCODEDATANAME(rec);
+  return std::string(reinterpret_cast<const char*>(img.data()), img.size());
+}
+
+DATANAMETYPE STRINGTODATANAME(const std::string& image) {
+  DATANAMEIMAGE img;
+  img.fill(' ');
+  std::memcpy(img.data(), image.data(), image.size() < img.size() ? image.size() : img.size());
+  return DECODEDATANAME(img);
+}

@@ -1,0 +1,10 @@
+// Word splitter for the command tail and for data description entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Splits RAWCOMMANDLINE at runs of semicolons, tabs and blanks. PARAMARRAY
+// comes back holding the words at indices 1..n (index 0 is unused and
+// empty); an empty text, or one of separators only, yields one empty word.
+void PARSECOMMANDLINE(const std::string& RAWCOMMANDLINE, std::vector<std::string>& PARAMARRAY);
