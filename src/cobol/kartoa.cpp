@@ -80,3 +80,41 @@ DATANAMETYPE STRINGTODATANAME(const std::string& image) {
   std::memcpy(img.data(), image.data(), image.size() < img.size() ? image.size() : img.size());
   return DECODEDATANAME(img);
 }
+
+namespace {
+struct CASETABLES {
+  std::array<char, 256> UP;
+  std::array<char, 256> LOW;
+  CASETABLES() {
+    for (int i = 0; i < 256; ++i) UP[i] = LOW[i] = static_cast<char>(i);
+    for (int c = 'a'; c <= 'z'; ++c) {
+      UP[c] = static_cast<char>(c - 32);
+      LOW[c - 32] = static_cast<char>(c);
+    }
+    const int pairs[7][2] = {{132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128}};
+    for (const auto& p : pairs) {
+      UP[p[0]] = static_cast<char>(p[1]);
+      LOW[p[1]] = static_cast<char>(p[0]);
+    }
+  }
+};
+const CASETABLES& TABLES() {
+  static const CASETABLES t;
+  return t;
+}
+}  // namespace
+
+char UPCASECHAR(char c) { return TABLES().UP[static_cast<unsigned char>(c)]; }
+char LOWCASECHAR(char c) { return TABLES().LOW[static_cast<unsigned char>(c)]; }
+
+std::string UPCASE(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) c = UPCASECHAR(c);
+  return out;
+}
+
+std::string LOWCASE(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) c = LOWCASECHAR(c);
+  return out;
+}

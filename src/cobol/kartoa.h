@@ -139,3 +139,11 @@ template <std::size_t N>
 std::string FIELDTEXT(const std::array<char, N>& field) {
   return std::string(field.data(), N);
 }
+
+// Letter case, one rule everywhere text is compared or shown: a-z and A-Z
+// plus the code page 437 pairs 132/142, 148/153, 129/154, 130/144, 164/165,
+// 134/143 and 135/128.
+char UPCASECHAR(char c);
+char LOWCASECHAR(char c);
+std::string UPCASE(const std::string& text);
+std::string LOWCASE(const std::string& text);

@@ -1,0 +1,1 @@
+// Placeholder until the mouse unit is written.
