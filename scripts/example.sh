@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds karto, analyses the example copybook in batch mode and shows the report.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target karto
+cd examples
+../build/karto "CUSTOMER.CPY;CUSTOMER.RPT;N;N;B"
+echo "exit code: $?"
+tr -d '\r\f' < CUSTOMER.RPT
