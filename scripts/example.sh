@@ -6,6 +6,7 @@ bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target karto
 cd examples
-../build/karto "CUSTOMER.CPY;CUSTOMER.RPT;N;N;B"
-echo "exit code: $?"
+rc=0
+../build/karto "CUSTOMER.CPY;CUSTOMER.RPT;N;N;B" || rc=$?
+echo "exit code: $rc"
 tr -d '\r\f' < CUSTOMER.RPT
