@@ -4,5 +4,6 @@
 #include <cstdint>
 #include <string>
 
-// Returns 0, or the error number of a failed file operation.
+// Returns 0, or the error number of a failed file operation; the file that
+// failed is then REPORTFAILEDFILE() (report/report.h).
 int16_t OUTPUTCOBOLFILE(const std::string& COBOLFILE, const std::string& REPORTFILE);
