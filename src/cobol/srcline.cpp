@@ -1,0 +1,138 @@
+#include "cobol/srcline.h"
+
+#include "cobol/kartoa.h"
+
+std::string QUOTECHARACTER = "\"";
+int16_t QUOTEFOUND = FALSE;
+
+void RESETQUOTESTATE() {
+  QUOTECHARACTER.assign(1, '"');
+  QUOTEFOUND = FALSE;
+}
+
+void FILLRAWSLINE(const std::string& X, COBOLRECORDTYPE& RAWSLINE) {
+  const std::size_t n = X.size() < RAWSLINE.TEXT.size() ? X.size() : RAWSLINE.TEXT.size();
+  for (std::size_t i = 0; i < RAWSLINE.TEXT.size(); ++i) RAWSLINE.TEXT[i] = i < n ? X[i] : ' ';
+}
+
+namespace {
+
+constexpr std::size_t AREASFIRST = 7;   // column 8
+constexpr std::size_t AREABFIRST = 11;  // column 12
+constexpr std::size_t AREASEND = 72;    // one past column 72
+
+bool BLANKRANGE(const COBOLRECORDTYPE& line, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i)
+    if (line.TEXT[i] != ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
+  std::size_t first = AREASFIRST;
+  std::size_t last = AREASEND;
+  while (first < last && line.TEXT[first] == ' ') ++first;
+  while (last > first && line.TEXT[last - 1] == ' ') --last;
+  if (first == last) return FALSE;
+  // The directive word ends at a blank, period or comma; a tab is part of it.
+  std::string word;
+  for (std::size_t i = first; i < last; ++i) {
+    const char c = line.TEXT[i];
+    if (c == ' ' || c == '.' || c == ',') break;
+    word.push_back(UPCASECHAR(c));
+  }
+  static const char* const DIRECTIVES[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
+  for (const char* d : DIRECTIVES)
+    if (word == d) return TRUE;
+  return FALSE;
+}
+
+int16_t ISVALIDSOURCELINE(const COBOLRECORDTYPE& line) {
+  if (line.CONTINUATION() != ' ') return FALSE;
+  if (ISCOMPILERDIRECTIVE(line) != FALSE) return FALSE;
+  if (BLANKRANGE(line, AREASFIRST, AREASEND)) return FALSE;
+  return TRUE;
+}
+
+int16_t ENDOFSENTENCE(const COBOLRECORDTYPE& line) {
+  std::size_t last = AREASEND;
+  while (last > AREABFIRST && line.TEXT[last - 1] == ' ') --last;
+  if (last == AREABFIRST) return FALSE;
+  return line.TEXT[last - 1] == '.' ? TRUE : FALSE;
+}
+
+void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& CHARACTER) {
+  for (std::size_t i = AREABFIRST; i < AREASEND; ++i) {
+    const char c = line.TEXT[i];
+    if (c == '"' || c == '\'') {
+      CHARACTER.assign(1, c);
+      return;
+    }
+  }
+  CHARACTER.clear();
+}
+
+std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTECHAR) {
+  if (QUOTECHAR.empty()) return text;
+  const char q = QUOTECHAR[0];
+  std::string result;
+  result.reserve(text.size());
+  bool INQUOTEDSTRING = false;
+  for (const char c : text) {
+    if (INQUOTEDSTRING) {
+      if (c == q) INQUOTEDSTRING = false;
+    } else if (c == q) {
+      INQUOTEDSTRING = true;
+    } else {
+      result.push_back(c);
+    }
+  }
+  return result;
+}
+
+namespace {
+
+void SELECTQUOTECHARACTER(const COBOLRECORDTYPE& line) {
+  if (QUOTEFOUND != FALSE) return;
+  std::string q;
+  FINDQUOTECHARACTER(line, q);
+  if (!q.empty()) {
+    QUOTECHARACTER = q;
+    QUOTEFOUND = TRUE;
+  }
+}
+
+// A line with a hyphen in the indicator column carries on the sentence being
+// collected. When its text starts with the quote character, a literal goes on
+// and everything after that quote joins the buffer as it stands; otherwise a
+// word goes on and its rest is joined to the buffer without the blanks between.
+// Returns false when the line adds nothing.
+bool APPENDCONTINUATION(const COBOLRECORDTYPE& line, std::string& Y) {
+  std::size_t first = AREABFIRST;
+  while (first < AREASEND && line.TEXT[first] == ' ') ++first;
+  if (first == AREASEND) return false;
+  SELECTQUOTECHARACTER(line);
+  if (!QUOTECHARACTER.empty() && line.TEXT[first] == QUOTECHARACTER[0]) {
+    Y.append(line.TEXT.data() + first + 1, AREASEND - first - 1);
+  } else {
+    std::size_t keep = Y.size();
+    while (keep > 0 && Y[keep - 1] == ' ') --keep;
+    Y.resize(keep);
+    Y.append(line.TEXT.data() + first, AREASEND - first);
+  }
+  return true;
+}
+
+}  // namespace
+
+int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& RAWSLINE, std::string& Y) {
+  if (RAWSLINE.CONTINUATION() == '-') {
+    if (Y.empty() || !APPENDCONTINUATION(RAWSLINE, Y)) return FALSE;
+  } else {
+    if (ISVALIDSOURCELINE(RAWSLINE) == FALSE) return FALSE;
+    SELECTQUOTECHARACTER(RAWSLINE);
+    Y.append(RAWSLINE.TEXT.data() + AREASFIRST, AREASEND - AREASFIRST);
+  }
+  return ENDOFSENTENCE(RAWSLINE);
+}
