@@ -1,0 +1,23 @@
+// Timer and sound.
+#pragma once
+
+#include <cstdint>
+
+namespace SOUND {
+// A short beep; on a terminal, its bell.
+void BEEP();
+// A tone of about freq Hz for ticks timer ticks (18.2 a second).
+void TONE(int16_t freq, int16_t ticks);
+// Beeps and tones sounded since the last RESET, for tests.
+int BEEPS();
+void RESET();
+}  // namespace SOUND
+
+namespace TIMER {
+// Waits seconds seconds or until a key is waiting; the key stays waiting.
+// Without a terminal the wait is skipped (tests).
+void PAUSE(int16_t seconds);
+// The length asked for by the last PAUSE, for tests (-1 when none).
+int16_t LASTPAUSE();
+void RESET();
+}  // namespace TIMER

@@ -1,0 +1,31 @@
+// The terminal backend of interactive mode.
+//
+// While it runs, the real terminal shows the text screen and supplies the
+// keys. It needs standard input and output to be a terminal. The terminal
+// is given back on every way out: STOP, normal exit, a fatal error, Ctrl-C,
+// SIGTERM and SIGHUP.
+#pragma once
+
+#include <cstdint>
+
+namespace TERMINAL {
+
+// Error of START when standard input or output is not a terminal, or the
+// terminal cannot be set up. Also the exit code the driver uses for it.
+constexpr int16_t NOTERMINAL = 2;
+
+// 0 when the terminal took over, else NOTERMINAL.
+int16_t START();
+// Gives the terminal back in its normal state. Harmless when not started.
+void STOP();
+bool ACTIVE();
+// Shows the text screen now (the keyboard does this before every wait).
+void REFRESH();
+
+// For the keyboard: a key in the codes of keys.h, waiting at most timeoutms
+// milliseconds (-1 for ever); 0 when none came.
+int16_t GETKEY(int timeoutms);
+// The terminal bell.
+void BELL();
+
+}  // namespace TERMINAL
