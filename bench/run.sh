@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Times the whole batch job (analysis, report and source listing) on synthetic
+# copybooks of 1,000, 30,000 and 200,000 entries, side by side with an awk
+# one-liner that reads each line and writes one fixed-width line, the least
+# any such report can cost. Prints wall time, user time and peak resident
+# memory for each run and the three ratios karto is held to:
+#   200k job / awk on the same source   <= 3
+#   200k job / 30k job (wall time)      <= 8
+#   200k job / 1k job (peak RSS)        <= 1.5
+#
+# Environment: KARTO=path of a built karto (default: builds build-bench),
+# BENCH_SIZES="1000 30000 200000", BENCH_REPEAT=3 (best of n is kept),
+# BENCH_STRICT=1 to exit 1 when a target is missed.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+sizes=(${BENCH_SIZES:-1000 30000 200000})
+repeat="${BENCH_REPEAT:-3}"
+
+if [ -z "${KARTO:-}" ]; then
+  cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKARTO_TESTS=OFF >/dev/null
+  cmake --build "$root/build-bench" -j"$(nproc)" --target karto >/dev/null
+  KARTO="$root/build-bench/karto"
+fi
+[ -x "$KARTO" ] || { echo "no karto binary at $KARTO" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (Debian package time)" >&2; exit 2; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# measure LABEL CMD...: best wall and user time of $repeat runs, largest RSS.
+measure() {
+  local label="$1"; shift
+  local best_wall="" best_user="" rss=0 i out
+  for ((i = 0; i < repeat; i++)); do
+    /usr/bin/time -f "%e %U %M" -o time.out "$@" >cmd.out 2>&1 || {
+      echo "$label: command failed:" >&2; cat cmd.out >&2; exit 1; }
+    read -r w u m <time.out
+    if [ -z "$best_wall" ] || awk -v a="$w" -v b="$best_wall" 'BEGIN{exit !(a<b)}'; then
+      best_wall="$w"; best_user="$u"
+    fi
+    [ "$m" -gt "$rss" ] && rss="$m"
+  done
+  printf '%-14s %9s %9s %10s\n' "$label" "$best_wall" "$best_user" "$rss"
+  echo "$label $best_wall $best_user $rss" >>results
+}
+
+printf '%-14s %9s %9s %10s\n' "run" "wall s" "user s" "peak KiB"
+for n in "${sizes[@]}"; do
+  src="B$n.CPY"
+  python3 "$here/gencopy.py" "$n" "$src"
+  measure "karto-$n" "$KARTO" "$src;B$n.RPT;Y;N;B"
+  tail -n 1 cmd.out | sed 's/\r$//' | sed 's/^/    /'
+  measure "awk-$n" sh -c "awk '{printf \"%-76s\\r\\n\", substr(\$0,8,65)}' '$src' > 'A$n.OUT'"
+  rm -f "B$n.RPT" "A$n.OUT"
+done
+
+echo
+awk -v strict="${BENCH_STRICT:-0}" '
+  { wall[$1] = $2; rss[$1] = $4 }
+  function check(name, v, limit) {
+    printf "%-34s %7.2f  (target <= %s) %s\n", name, v, limit, (v <= limit ? "met" : "MISSED")
+    if (v > limit) missed = 1
+  }
+  END {
+    if (("karto-200000" in wall) && ("awk-200000" in wall) && wall["awk-200000"] > 0)
+      check("200k job / awk baseline (wall)", wall["karto-200000"] / wall["awk-200000"], 3)
+    if (("karto-200000" in wall) && ("karto-30000" in wall) && wall["karto-30000"] > 0)
+      check("200k job / 30k job (wall)", wall["karto-200000"] / wall["karto-30000"], 8)
+    if (("karto-200000" in rss) && ("karto-1000" in rss))
+      check("200k job / 1k job (peak RSS)", rss["karto-200000"] / rss["karto-1000"], 1.5)
+    exit (strict == 1 && missed) ? 1 : 0
+  }' results

@@ -1,0 +1,90 @@
+// Shared pieces of the fuzz targets: a private working directory, a check
+// that stops the run with a readable reason, and small text helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace FUZZ {
+
+// A property that must hold; libFuzzer saves the input that broke it.
+#define FUZZCHECK(cond, ...)                                              \
+  do {                                                                    \
+    if (!(cond)) {                                                        \
+      std::fprintf(stderr, "property failed at %s:%d: %s\n  ", __FILE__, \
+                   __LINE__, #cond);                                      \
+      std::fprintf(stderr, __VA_ARGS__);                                  \
+      std::fprintf(stderr, "\n");                                         \
+      std::abort();                                                       \
+    }                                                                     \
+  } while (0)
+
+// Makes a fresh directory under the system temp directory current for the
+// rest of the process, so the work file and reports of the runs stay there.
+inline void ENTERSCRATCHDIR() {
+  std::string templ = (std::filesystem::temp_directory_path() / "kartofuzzXXXXXX").string();
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data()) || chdir(buf.data()) != 0) {
+    std::perror("fuzz scratch directory");
+    std::abort();
+  }
+  static std::string dir(buf.data());
+  // Removed at exit so repeated runs do not fill the temp directory.
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
+}
+
+inline void WRITEBYTES(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string READBYTES(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Splits a text written with CR LF line ends; a remainder without its line
+// end comes back as the last element with *tail set.
+inline std::vector<std::string> SPLITCRLF(const std::string& text, std::string* tail) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  for (;;) {
+    size_t e = text.find("\r\n", pos);
+    if (e == std::string::npos) break;
+    lines.emplace_back(text, pos, e - pos);
+    pos = e + 2;
+  }
+  if (tail) *tail = text.substr(pos);
+  return lines;
+}
+
+// Lines as a text reader sees them: ended by LF or CR LF, the last one
+// possibly without its end.
+inline std::vector<std::string> SPLITSOURCE(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t e = text.find('\n', pos);
+    size_t end = e == std::string::npos ? text.size() : e;
+    size_t len = end - pos;
+    if (e != std::string::npos && len > 0 && text[end - 1] == '\r') --len;
+    lines.emplace_back(text, pos, len);
+    if (e == std::string::npos) break;
+    pos = e + 1;
+  }
+  return lines;
+}
+
+}  // namespace FUZZ
