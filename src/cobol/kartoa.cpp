@@ -69,6 +69,13 @@ DATANAMETYPE DECODEDATANAME(const DATANAMEIMAGE& in) {
   return r;
 }
 
+std::string PICTURETEXT(const DATANAMETYPE& rec) {
+  if (rec.WHOLEPICTURE.size() > rec.PICTURE.size() &&
+      rec.WHOLEPICTURE.compare(0, rec.PICTURE.size(), rec.PICTURE.data(), rec.PICTURE.size()) == 0)
+    return rec.WHOLEPICTURE;
+  return FIELDTEXT(rec.PICTURE);
+}
+
 std::string DATANAMETOSTRING(const DATANAMETYPE& rec) {
   const DATANAMEIMAGE img = ENCODEDATANAME(rec);
   return std::string(reinterpret_cast<const char*>(img.data()), img.size());

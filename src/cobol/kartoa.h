@@ -83,7 +83,15 @@ struct DATANAMETYPE {
   uint8_t SIGNLEADING;
   int32_t OFFSET;
   int16_t COMPSTORAGE;
+  // In memory only, never part of the 97-byte image: the picture string as
+  // written when it is longer than the PICTURE field, so that its positions,
+  // sign and display type come from all of it. Empty otherwise.
+  std::string WHOLEPICTURE;
 };
+
+// The picture to analyse: WHOLEPICTURE when it belongs to this record (its
+// start is the PICTURE field), else the PICTURE field.
+std::string PICTURETEXT(const DATANAMETYPE& rec);
 
 // Byte offsets of the fields in the 97-byte image.
 namespace DN {
