@@ -36,10 +36,10 @@ void BUILDDETAILLINE(const DATANAMETYPE& R, const DATATYPELITERALS& DTLIT, std::
   OUTLINE.append(R.DATANAME.data(), R.DATANAME.size());
   OUTLINE.append(2, ' ');
   if (R.DATATYPE == GROUPITEM) {
-    REPORTFMT::PUTTEXT(OUTLINE, std::string("Group"), 15);
+    REPORTFMT::PUTTEXT(OUTLINE, "Group", 15);
     OUTLINE.append(2 + 2, ' ');
   } else if (R.DATATYPE == CONDITION) {
-    REPORTFMT::PUTTEXT(OUTLINE, std::string("  Condition"), 15);
+    REPORTFMT::PUTTEXT(OUTLINE, "  Condition", 15);
     OUTLINE.append(2 + 2, ' ');
   } else {
     const std::size_t len = TRIMMEDLENGTH(R.PICTURE);
@@ -51,7 +51,7 @@ void BUILDDETAILLINE(const DATANAMETYPE& R, const DATATYPELITERALS& DTLIT, std::
       type = R.SIGNLEADING != 0 ? "SL" : "ST";
     else if (R.DATATYPE >= 0 && R.DATATYPE <= MAXDATATYPES)
       type = DTLIT[static_cast<std::size_t>(R.DATATYPE)];
-    REPORTFMT::PUTTEXT(OUTLINE, type.data(), type.size(), 2);
+    REPORTFMT::PUTTEXT(OUTLINE, type, 2);
   }
   OUTLINE.append(3, ' ');
   if (R.OCCURS > 1)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace REPORTFMT {
 
@@ -23,14 +24,10 @@ inline void PUTNUMBER(std::string& line, long long value, std::size_t width) {
 }
 
 // Appends the text left-justified in WIDTH positions, cut on the right.
-inline void PUTTEXT(std::string& line, const char* text, std::size_t len, std::size_t width) {
-  if (len > width) len = width;
-  line.append(text, len);
-  line.append(width - len, ' ');
-}
-
-inline void PUTTEXT(std::string& line, const std::string& text, std::size_t width) {
-  PUTTEXT(line, text.data(), text.size(), width);
+inline void PUTTEXT(std::string& line, std::string_view text, std::size_t width) {
+  if (text.size() > width) text = text.substr(0, width);
+  line.append(text);
+  line.append(width - text.size(), ' ');
 }
 
 }  // namespace REPORTFMT
