@@ -28,4 +28,9 @@ int16_t GETKEY(int timeoutms);
 // The terminal bell.
 void BELL();
 
+// The Unicode character a code page 437 byte shows (0 shows as a blank),
+// and back: the byte for a character, or -1 when the code page lacks it.
+char32_t UNICODEOF(uint8_t ch);
+int16_t CP437OF(char32_t ch);
+
 }  // namespace TERMINAL

@@ -1,0 +1,11 @@
+// Text attributes as output colours.
+#pragma once
+
+#include <cstdint>
+
+// Foreground of an attribute byte: 0-15, plus 16 for a blinking one.
+int16_t MAKEFORE(const int16_t& ATT);
+// Background of an attribute byte: 0-7.
+int16_t MAKEBACK(const int16_t& ATT);
+// Makes ATT the attribute of everything written afterwards.
+void ATTCOLOR(const int16_t& ATT);

@@ -1,0 +1,21 @@
+// The one-line field editor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Edits TEXT (cut or blank-padded to MAXSIZE characters) on the cursor's row
+// from column LEFTCOL, in the current attribute, until a key it does not
+// handle itself: Enter, Escape, Up, Down, Tab, Shift+Tab, function and Alt
+// keys, Page Up/Down, control characters and 255. Returns the edited text,
+// MAXSIZE characters, and that key in KEYCODE. A non-zero UPPER upper-cases
+// typed characters. Insert mode starts on and carries over between calls.
+void EDITSTRING(std::string& TEXT, const int16_t& LEFTCOL, const int16_t& MAXSIZE, int16_t& KEYCODE,
+                const int16_t& UPPER);
+
+namespace EDITU {
+// Back to the state before the first call (insert mode on next time).
+void RESET();
+// Insert mode: TRUE or FALSE.
+int16_t INSERTING();
+}  // namespace EDITU

@@ -1,0 +1,17 @@
+// Framed boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Draws a double-lined box with its upper-left corner at (ULY, ULX):
+// TEXTHEIGHT text rows, a separator line, a message row and the bottom line,
+// TEXTWIDTH columns between the sides, TITLE (if any) in the top line from
+// column ULX + 3, frame and title in BOXATT. A non-zero BLANKING clears the
+// text rows and the message row in BLANKATT. A shadow one row down and two
+// columns right turns the attributes it falls on to light grey on black and
+// leaves their characters. Output attribute, cursor position and cursor
+// visibility are left as they were.
+void MAINTENANCEBOX(const int16_t& ULY, const int16_t& ULX, const int16_t& TEXTHEIGHT, const int16_t& TEXTWIDTH,
+                    const std::string& TITLE, const int16_t& BOXATT, const int16_t& BLANKING,
+                    const int16_t& BLANKATT);
