@@ -117,6 +117,29 @@ void PRINT(std::string_view text) {
   ++S.GEN;
 }
 
+void PUTTEXT(int16_t row, int16_t column, std::string_view text) {
+  if (row < 1 || row > ROWS) return;
+  int col = column;
+  std::size_t first = 0;
+  if (col < 1) {
+    first = static_cast<std::size_t>(1 - col);
+    col = 1;
+  }
+  if (col <= COLUMNS && first < text.size()) {
+    std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(COLUMNS - col + 1));
+    for (std::size_t i = 0; i < n; ++i) {
+      uint16_t o = CELLOFFSET(row, static_cast<int16_t>(col + i));
+      S.CELLS[o] = static_cast<uint8_t>(text[first + i]);
+      S.CELLS[o + 1] = S.ATT;
+    }
+    col += static_cast<int>(n);
+  }
+  S.ROW = row;
+  S.COL = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(COLUMNS)));
+  S.PENDINGWRAP = false;
+  ++S.GEN;
+}
+
 void NEWLINE() {
   S.PENDINGWRAP = false;
   LINEFEED();

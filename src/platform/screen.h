@@ -52,6 +52,10 @@ void SETCOLOR(int16_t foreground, int16_t background);
 // and moves the cursor on. After the last column the next character goes to
 // the start of the next row; below the last row the screen scrolls up.
 void PRINT(std::string_view text);
+// Writes text from (row, column) in the current attribute without wrapping
+// or scrolling: what falls outside the screen is left out. The cursor is
+// left on the cell after the text (at most the last column).
+void PUTTEXT(int16_t row, int16_t column, std::string_view text);
 // Cursor to column 1 of the next row, scrolling at the bottom.
 void NEWLINE();
 // Every cell blank in the current attribute, cursor to (1, 1).

@@ -25,8 +25,19 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 
+// The mouse unit is reached through weak references, so that the backend
+// links (without a mouse) into programs that leave the mouse unit out.
+namespace MOUSE {
+void SETPRESENT(bool present) __attribute__((weak));
+void POSTPRESS(int16_t row, int16_t column) __attribute__((weak));
+}  // namespace MOUSE
+
 namespace TERMINAL {
 namespace {
+
+void MOUSEPRESENT(bool present) {
+  if (MOUSE::SETPRESENT) MOUSE::SETPRESENT(present);
+}
 
 constexpr char32_t CP437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -248,7 +259,7 @@ void ONMOUSE() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return;
   if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
-    MOUSE::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
+    if (MOUSE::POSTPRESS) MOUSE::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
 }
 
 }  // namespace
@@ -297,7 +308,7 @@ int16_t START() {
   S.CURSORMODE = -1;
   mouseinterval(0);
   bool mouse = mousemask(BUTTON1_PRESSED, nullptr) != 0;
-  MOUSE::SETPRESENT(mouse);
+  MOUSEPRESENT(mouse);
   CHECKSIZE();
   REFRESH();
   return 0;
@@ -306,7 +317,7 @@ int16_t START() {
 void STOP() {
   if (!S.ACTIVE) return;
   RESTORE();
-  MOUSE::SETPRESENT(false);
+  MOUSEPRESENT(false);
   for (int sig : SIGNALS) std::signal(sig, SIG_DFL);
   if (S.TERM) {
     delscreen(S.TERM);

@@ -48,12 +48,11 @@ void ERRORMESSAGE(const int16_t& row, const int16_t& column, const std::string& 
   SCREEN::SETCURSORVISIBLE(false);
   ATTCOLOR(MESSAGEATTRIBUTE);
   const std::string line(text.size(), '\xCD');
-  SCREEN::LOCATE(row, column);
-  SCREEN::PRINT("\xC9" + line + "\xBB");
-  SCREEN::LOCATE(static_cast<int16_t>(row + 1), column);
-  SCREEN::PRINT("\xBA" + text + "\xBA");
-  SCREEN::LOCATE(static_cast<int16_t>(row + 2), column);
-  SCREEN::PRINT("\xC8" + line + "\xBC");
+  // A box reaching past the screen is cut at its edge rather than wrapped
+  // onto rows that are not saved.
+  SCREEN::PUTTEXT(row, column, "\xC9" + line + "\xBB");
+  SCREEN::PUTTEXT(static_cast<int16_t>(row + 1), column, "\xBA" + text + "\xBA");
+  SCREEN::PUTTEXT(static_cast<int16_t>(row + 2), column, "\xC8" + line + "\xBC");
   SCREEN::LOCATE(SAVEROW, SAVECOL);
   SCREEN::SETCURSORVISIBLE(SAVEVISIBLE);
 

@@ -6,21 +6,6 @@
 
 namespace {
 
-// Writes text at (row, column), leaving out what falls beyond the screen so
-// that nothing wraps into the next row.
-void PUTCLIPPED(int row, int column, const std::string& text) {
-  if (row < 1 || row > SCREEN::ROWS) return;
-  int first = 0;
-  if (column < 1) {
-    first = 1 - column;
-    column = 1;
-  }
-  if (column > SCREEN::COLUMNS || first >= static_cast<int>(text.size())) return;
-  std::size_t room = static_cast<std::size_t>(SCREEN::COLUMNS - column + 1);
-  SCREEN::LOCATE(static_cast<int16_t>(row), static_cast<int16_t>(column));
-  SCREEN::PRINT(std::string_view(text).substr(static_cast<std::size_t>(first), room));
-}
-
 void SHADE(uint16_t segment, int row, int column) {
   constexpr uint8_t SHADOWATTRIBUTE = 7;
   if (row < 1 || row > SCREEN::ROWS || column < 1 || column > SCREEN::COLUMNS) return;
@@ -47,20 +32,20 @@ void MAINTENANCEBOX(const int16_t& ULY, const int16_t& ULX, const int16_t& TEXTH
   SCREEN::SETCURSORVISIBLE(false);
   ATTCOLOR(BOXATT);
   const int separator = ULY + TEXTHEIGHT + 1;
-  PUTCLIPPED(ULY, ULX, TOPLINE);
-  PUTCLIPPED(separator, ULX, MIDDLELINE);
-  PUTCLIPPED(ULY + TEXTHEIGHT + 3, ULX, BOTTOMLINE);
+  SCREEN::PUTTEXT(ULY, ULX, TOPLINE);
+  SCREEN::PUTTEXT(static_cast<int16_t>(separator), ULX, MIDDLELINE);
+  SCREEN::PUTTEXT(static_cast<int16_t>(ULY + TEXTHEIGHT + 3), ULX, BOTTOMLINE);
   for (int row = ULY + 1; row <= ULY + TEXTHEIGHT + 2; ++row) {
     if (row == separator) continue;
-    PUTCLIPPED(row, ULX, "\xBA");
-    PUTCLIPPED(row, ULX + TEXTWIDTH + 1, "\xBA");
+    SCREEN::PUTTEXT(static_cast<int16_t>(row), ULX, "\xBA");
+    SCREEN::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(ULX + TEXTWIDTH + 1), "\xBA");
   }
-  if (!TITLE.empty()) PUTCLIPPED(ULY, ULX + 3, " " + TITLE + " ");
+  if (!TITLE.empty()) SCREEN::PUTTEXT(ULY, static_cast<int16_t>(ULX + 3), " " + TITLE + " ");
   if (BLANKING != 0) {
     ATTCOLOR(BLANKATT);
     const std::string blanks(width, ' ');
     for (int row = ULY + 1; row <= ULY + TEXTHEIGHT + 2; ++row)
-      if (row != separator) PUTCLIPPED(row, ULX + 1, blanks);
+      if (row != separator) SCREEN::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(ULX + 1), blanks);
   }
   // The shadow is the box moved one row down and two columns right.
   const int right = ULX + TEXTWIDTH + 2;
