@@ -39,4 +39,7 @@ std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTE
 // line takes part, applies the quote character selection, appends its program
 // text to the sentence buffer Y. Returns TRUE when the line closes the
 // sentence (Y is then ready for the entry parser), else FALSE.
+// A line with a hyphen in column 7 continues a sentence already begun: after
+// a leading quote character the literal goes on as written; otherwise its
+// first word joins the last word of Y. With Y empty such a line is skipped.
 int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& RAWSLINE, std::string& Y);
