@@ -39,6 +39,11 @@ constexpr uint8_t ATTRVOLUME = 8;
 constexpr uint8_t ATTRDIRECTORY = 16;
 constexpr uint8_t ATTRARCHIVE = 32;
 
+// For tests: after afterbytes more bytes, writes fail with err (a full disk,
+// say) until the next call; err 0 ends it. It applies to text writers, or to
+// record files when recordfiles is true.
+void SETWRITEFAILURE(int16_t err, long afterbytes, bool recordfiles = false);
+
 // Error number for a host errno value.
 int16_t ERRORFROMERRNO(int err);
 // Short text for an error number, for messages ("file not found").

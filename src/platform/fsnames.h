@@ -1,0 +1,49 @@
+// DOS names on the host file system: the pieces shared by the file services
+// and the directory search. Internal to the platform layer.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DOSFS::NAMES {
+
+// What a DOS name stands for on the host.
+struct RESOLVED {
+  int16_t ERR = 0;            // the name cannot be mapped (drive, characters)
+  std::string HOST;           // host path
+  bool PARENTEXISTS = false;  // the directory that would hold the last component exists
+  bool EXISTS = false;        // the last component matched an entry (or there is none)
+  std::string LASTNAME;       // host name of the last component, "" for a root, "." or ".."
+};
+
+// Maps a DOS name. Wildcards are bad characters here; the directory search
+// splits its pattern off before resolving the directory part.
+RESOLVED RESOLVE(const std::string& dosname);
+
+// One host directory entry with the 8.3 name the program sees for it.
+struct ENTRY {
+  std::string HOSTNAME;
+  std::string SHORTNAME;  // upper-case 8.3 name or alias
+};
+
+// Every entry of a host directory except "." and "..", sorted by host name,
+// with stable short names. false when the directory cannot be read.
+bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int& err);
+
+// Index of the entry a DOS component denotes, or -1.
+int FINDCOMPONENT(const std::vector<ENTRY>& entries, const std::string& component);
+
+// The 8.3 name test used for host names: base 1-8, optional extension 1-3,
+// characters of the 8.3 set (letters of either case).
+bool ISSHORTNAME(const std::string& name);
+
+// Attribute byte of a host entry whose stat is st and whose name is name.
+uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const struct stat& st);
+
+// The host path joined with one more name.
+std::string JOIN(const std::string& dir, const std::string& name);
+
+}  // namespace DOSFS::NAMES
