@@ -83,6 +83,10 @@ constexpr short TERMCOLOR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_C
 constexpr int16_t ALTLETTER[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
+// Codes of our own for keys that curses has no name for.
+constexpr int CTRLHOMECODE = KEY_MAX + 1;
+constexpr int CTRLENDCODE = KEY_MAX + 2;
+
 struct STATE {
   bool ACTIVE = false;
   bool COLOR = false;
@@ -247,12 +251,37 @@ int16_t FROMKEYCODE(wint_t k) {
     case KEY_BACKSPACE: return DBSPACE;
     default: break;
   }
+  if (k == CTRLHOMECODE) return CTRLHOME;
+  if (k == CTRLENDCODE) return CTRLEND;
   const char* name = keyname(static_cast<int>(k));
   if (name) {
     if (std::strcmp(name, "kHOM5") == 0) return CTRLHOME;
     if (std::strcmp(name, "kEND5") == 0) return CTRLEND;
   }
   return 0;
+}
+
+// Terminals and multiplexers send some keys in forms that the terminal
+// description does not list (a VT220 Home is ESC [ 1 ~ where xterm sends
+// ESC O H). The common forms are taught to curses unless already known.
+void DEFINEKEYS() {
+  static const struct {
+    const char* seq;
+    int code;
+  } forms[] = {
+      {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+      {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[1;5H", CTRLHOMECODE},
+      {"\033[1;5F", CTRLENDCODE}, {"\033[7^", CTRLHOMECODE}, {"\033[8^", CTRLENDCODE},
+  };
+  for (const auto& f : forms)
+    if (key_defined(f.seq) == 0) define_key(f.seq, f.code);
 }
 
 void ONMOUSE() {
@@ -293,6 +322,7 @@ int16_t START() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  DEFINEKEYS();
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   S.COLOR = has_colors();
