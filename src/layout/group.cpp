@@ -57,8 +57,11 @@ void PROCESSGROUPSTARTEND(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int32_t& RE
     LASTLEVEL = 49;
   }
   const int16_t THISLEVEL = LAYOUTMATH::LEVELNUMBER(DATANAME);
-  if (LASTLEVEL >= THISLEVEL) {
-    for (int i = 49; i >= THISLEVEL; --i)
+  // A level-77 item is a record of its own: it ends every open group as a
+  // level-01 entry does.
+  const int16_t CLOSEFROM = THISLEVEL == 77 ? 1 : THISLEVEL;
+  if (LASTLEVEL >= CLOSEFROM) {
+    for (int i = 49; i >= CLOSEFROM; --i)
       if (GROUP[i].ACTIVE) CLOSEGROUP(GROUP[i], HANDLE);
   }
   if (LAYOUTMATH::ISGROUPCODE(DATANAME.DATATYPE) && THISLEVEL <= 49) {
@@ -95,6 +98,9 @@ void UPDATEGROUPARRAY(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int16_t& COMPST
 
   // Every group is a plain group from here on; its USAGE lives on in the table.
   if (LAYOUTMATH::ISGROUPCODE(DATANAME.DATATYPE)) DATANAME.DATATYPE = GROUPITEM;
+
+  // A level-77 item belongs to no group.
+  if (DLEVEL == 77) return;
 
   // Each open group holds the storage of all its occurrences: the entry's
   // storage times the occurs of every open group from that one inwards.

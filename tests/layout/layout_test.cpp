@@ -188,14 +188,31 @@ TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
   EXPECT_EQ(bare[2].OFFSET, 0);
 }
 
-// Items ahead of the first 01 all fall under the generated group.
-TEST_F(LayoutTest, LevelSeventySevenUnderGeneratedGroup) {
-  int16_t restart = FALSE;
-  auto got = ANALYSE({{"01", "SYSTEM-GENERATED-01-DATANAME", G}, {"77", "A", X, 4}, {"77", "B", X, 2}}, restart);
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0].SIZE, 6);
-  EXPECT_EQ(got[1].OFFSET, 0);
-  EXPECT_EQ(got[2].OFFSET, 0);
+// A level-77 item stands alone: it closes the open groups and adds to none,
+// so items ahead of the first 01 leave the generated group empty.
+TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
+  const std::vector<CASE> cases = {
+      {"77 items before the first 01",
+       {{"01", "SYSTEM-GENERATED-01-DATANAME", G},
+        {"77", "A", X, 4},
+        {"88", "A-SET", CONDITION},
+        {"77", "B", X, 2},
+        {"01", "R", G},
+        {"05", "R1", X, 3}},
+       {{0, 0}, {4, 0}, {0, 0}, {2, 0}, {3, 0}, {3, 0}}},
+      {"77 item after a record",
+       {{"01", "R", G},
+        {"05", "G", G},
+        {"10", "G1", X, 5},
+        {"77", "WS-COUNT", NUMERIC, 4},
+        {"01", "S", G},
+        {"05", "S1", X, 1}},
+       {{5, 0}, {5, 0}, {5, 0}, {4, 0}, {1, 0}, {1, 0}}},
+  };
+  for (const CASE& c : cases) {
+    int16_t restart = FALSE;
+    CHECK(c, ANALYSE(c.ENTRIES, restart));
+  }
 }
 
 }  // namespace
