@@ -1,1 +1,295 @@
-// Driver.
+#include "driver/karto.h"
+
+#include <string_view>
+
+#include "cobol/errout.h"
+#include "cobol/parser.h"
+#include "cobol/picture.h"
+#include "driver/commandline.h"
+#include "driver/notice.h"
+#include "layout/workfile.h"
+#include "platform/sound.h"
+#include "report/listing.h"
+#include "report/report.h"
+
+namespace KARTO {
+
+std::string COMMANDTAIL(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+std::string SIGNEDNUMBER(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+
+std::string COUNTTEXT(int32_t count) {
+  if (count < 0) return std::to_string(count);
+  const std::string digits = std::to_string(count);
+  std::string text;
+  text.reserve(digits.size() + digits.size() / 3 + 7);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
+  return text;
+}
+
+namespace {
+
+constexpr int16_t BEEPFREQUENCY = 800;
+constexpr int16_t BEEPTICKS = 8;
+
+// What the caller of a job step does next.
+enum class NEXT { GOON, ENDRUN };
+
+class DRIVER {
+ public:
+  int RUN(const std::string& tail);
+
+ private:
+  JOBSTATE J;
+  int EXITCODE = 0;
+
+  bool BATCH() const { return J.RUNNINGINBATCH != FALSE; }
+  // A message of batch mode on its own line, after any open "Processing:".
+  void MESSAGELINE(const std::string& text);
+  void WORKFILEBOX(const std::string& text);
+  void CLOSEALLFILES();
+  NEXT STOPAT(int code);
+  NEXT FILEFAILURE(const std::string& name, int16_t err);
+
+  void RECORDSTEPS(DATANAMETYPE& R);
+  NEXT FIRSTSTATUSCHECK();
+  NEXT READSOURCE();
+  NEXT SECONDSTATUSCHECK();
+  NEXT FINISHJOB();
+  NEXT ENDOFRUN();
+};
+
+void DRIVER::MESSAGELINE(const std::string& text) {
+  if (J.LINEOPEN) {
+    CONSOLE::WRITELINE("");
+    J.LINEOPEN = false;
+  }
+  CONSOLE::WRITELINE(text);
+}
+
+// A script has nobody to press a key, so batch mode gives the work file's
+// failure as a line and goes on at once.
+void DRIVER::WORKFILEBOX(const std::string& text) { MESSAGELINE(text); }
+
+void DRIVER::CLOSEALLFILES() {
+  J.IHANDLE.CLOSE();
+  CLOSEALLWORKFILES();
+}
+
+NEXT DRIVER::STOPAT(int code) {
+  CLOSEALLFILES();
+  if (J.LINEOPEN) {
+    CONSOLE::WRITELINE("");
+    J.LINEOPEN = false;
+  }
+  EXITCODE = code;
+  return NEXT::ENDRUN;
+}
+
+// A file that cannot be read or written after the analysis has begun: the
+// job is not finished, so nothing may look as if it were. The work file
+// stays where it is, as at any stop.
+NEXT DRIVER::FILEFAILURE(const std::string& name, int16_t err) {
+  if (J.LINEOPEN) {
+    CONSOLE::WRITELINE("");
+    J.LINEOPEN = false;
+  }
+  CONSOLE::ERRORLINE("Error on " + name + " - " + DOSFS::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err));
+  return STOPAT(err);
+}
+
+void DRIVER::RECORDSTEPS(DATANAMETYPE& R) {
+  UPDATEDIGITSANDSIGN(R, J.STATUS);
+  UPDATEDATASIZE(R, J.COMPSTORAGE, J.STATUS);
+  ++J.NORECORDS;
+  PROCESSGROUPSTARTEND(R, J.GROUP, J.NORECORDS, J.WORKHANDLE);
+  UPDATEGROUPARRAY(R, J.GROUP, J.COMPSTORAGE, J.STATUS);
+  std::string DN = DATANAMETOSTRING(R);
+  WORKFILESUB(WORKFILE::WRITE, "", DN, J.NORECORDS, J.WORKHANDLE, J.STATUS);
+}
+
+NEXT DRIVER::FIRSTSTATUSCHECK() {
+  if (J.STATUS == OK) {
+    J.MSG = "Processing:" + J.INITIALINPUT;
+    CONSOLE::WRITE(J.MSG);
+    J.LINEOPEN = true;
+    return NEXT::GOON;
+  }
+  if (J.STATUS == NOCOBOLFILESELECTED) {
+    J.MSG = "No COBOL File selected. End of Job.";
+    MESSAGELINE(J.MSG);
+    return STOPAT(NOCOBOLFILESELECTED);
+  }
+  SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
+  J.MSG = "Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS);
+  MESSAGELINE(J.MSG);
+  return STOPAT(J.STATUS);
+}
+
+NEXT DRIVER::READSOURCE() {
+  if (J.IHANDLE.ATEOF()) {
+    J.STATUS = EMPTYINPUTFILE;
+    return NEXT::GOON;
+  }
+  J.Y.clear();
+  while (!J.IHANDLE.ATEOF()) {
+    J.STATUS = OK;
+    if (int16_t e = J.IHANDLE.READLINE(J.X)) return FILEFAILURE(J.INPUTFILENAME, e);
+    FILLRAWSLINE(J.X, J.RAWSLINE);
+    if (COLLECTSENTENCELINE(J.RAWSLINE, J.Y) == FALSE) continue;
+    INITIALIZEDATANAME(J.DATANAME);
+    BREAKUPSOURCELINE(J.Y, J.DATANAME, J.STATUS);
+    if (J.STATUS == OK) {
+      if (J.DATANAME.LEVEL[0] == '0' && J.DATANAME.LEVEL[1] == '1') J.NEEDAN01 = FALSE;
+      if (J.NEEDAN01 != FALSE) {
+        // The layout needs a record to hang the first items on.
+        INITIALIZEDATANAME(J.FIRST01);
+        SETFIELD(J.FIRST01.LEVEL, "01");
+        SETFIELD(J.FIRST01.DATANAME, "SYSTEM-GENERATED-01-DATANAME");
+        J.FIRST01.DATATYPE = GROUPITEM;
+        RECORDSTEPS(J.FIRST01);
+        J.NEEDAN01 = FALSE;
+      }
+      RECORDSTEPS(J.DATANAME);
+    }
+    if (J.STATUS == LOGICALEOF) break;
+    J.Y.clear();
+  }
+  if (J.STATUS == LOGICALEOF) J.STATUS = OK;
+  // A level-01 record that is neither counted nor written closes every
+  // group still open.
+  INITIALIZEDATANAME(J.DATANAME);
+  SETFIELD(J.DATANAME.LEVEL, "01");
+  PROCESSGROUPSTARTEND(J.DATANAME, J.GROUP, J.NORECORDS, J.WORKHANDLE);
+  UPDATEGROUPARRAY(J.DATANAME, J.GROUP, J.COMPSTORAGE, J.STATUS);
+  return NEXT::GOON;
+}
+
+NEXT DRIVER::SECONDSTATUSCHECK() {
+  if (J.STATUS == OK) return NEXT::GOON;
+  if (J.LINEOPEN) {
+    CONSOLE::WRITELINE("");
+    J.LINEOPEN = false;
+  }
+  WRITEERROROUTPUT(J.DATANAME, J.STATUS, J.RUNNINGINBATCH);
+  SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
+  MESSAGELINE("Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS));
+  // The analysis has run: a calling script sees a normal end.
+  return STOPAT(0);
+}
+
+NEXT DRIVER::FINISHJOB() {
+  J.IHANDLE.CLOSE();
+  std::string none;
+  WORKFILESUB(WORKFILE::CLOSE, "", none, 0, J.WORKHANDLE, J.STATUS);
+  // Records that did not reach the disk would make a wrong report.
+  if (J.STATUS != OK) return FILEFAILURE(J.WORKFILENAME, J.STATUS);
+
+  if (int16_t e = SHOWWORKFILE(J.INPUTFILENAME, J.WORKFILENAME, J.OUTPUTFILENAME, J.NODATANAMES, J.RESTART,
+                               J.APPENDIT))
+    return FILEFAILURE(REPORTFAILEDFILE(), e);
+  if (J.SHOWCOBOLFILE != FALSE) {
+    if (int16_t e = OUTPUTCOBOLFILE(J.INPUTFILENAME, J.OUTPUTFILENAME)) return FILEFAILURE(REPORTFAILEDFILE(), e);
+  }
+  int16_t nohandle = 0;
+  WORKFILESUB(WORKFILE::DELETE, J.WORKFILENAME, none, 0, nohandle, J.STATUS);
+
+  J.MSG = COUNTTEXT(J.NODATANAMES) + " datanames processed.";
+  CONSOLE::WRITELINE(J.MSG + " End of Job " + std::string(NOTICE::PROGRAMNAME));
+  J.LINEOPEN = false;
+  return NEXT::GOON;
+}
+
+NEXT DRIVER::ENDOFRUN() {
+  DOSFS::TEXTWRITER OHANDLE;
+  int16_t e = OHANDLE.OPEN(J.OUTPUTFILENAME, true);
+  if (e == 0) {
+    OHANDLE.WRITELINE("");
+    if (BATCH()) {
+      OHANDLE.WRITELINE(std::string(NOTICE::CREDITHEADING));
+      for (std::string_view line : NOTICE::CREDITLINES) OHANDLE.WRITELINE(std::string(line));
+      OHANDLE.WRITELINE("");
+    }
+    OHANDLE.WRITELINE(std::string(30, ' ') + "*** END OF REPORT ***");
+    OHANDLE.WRITE("\f");
+    // The writer keeps its first failure and reports it here.
+    e = OHANDLE.CLOSE();
+  }
+  if (e != 0) return FILEFAILURE(J.OUTPUTFILENAME, e);
+  EXITCODE = J.STATUS;
+  return NEXT::ENDRUN;
+}
+
+int DRIVER::RUN(const std::string& tail) {
+  RESETQUOTESTATE();
+  J.SHOWCOBOLFILE = FALSE;
+  J.RUNNINGINBATCH = FALSE;
+  J.APPENDIT = FALSE;
+  INITIALIZEDATANAME(J.DATANAME);
+
+  const std::size_t first = tail.find_first_not_of(' ');
+  J.INITIALINPUT = first == std::string::npos ? std::string() : UPCASE(tail.substr(first));
+  if (!J.INITIALINPUT.empty()) {
+    if (int16_t rc = HANDLECOMMANDLINE(J)) {
+      CLOSEALLFILES();
+      return rc;
+    }
+  } else {
+    // Interactive mode comes with the input form.
+    CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
+    CONSOLE::WRITELINE(USAGETEXT);
+    return RC::BADCOMMANDLINE;
+  }
+
+  J.WORKFILENAME = KARTO::WORKFILENAME;
+  J.RESTART = FALSE;
+  J.W.assign(DATANAMESIZE, ' ');
+
+  CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
+
+  WORKFILESUB(WORKFILE::OPEN, J.WORKFILENAME, J.W, 0, J.WORKHANDLE, J.STATUS);
+  if (J.STATUS != OK) WORKFILEBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(J.STATUS));
+
+  for (;;) {
+    J.GROUP = GROUPTABLE{};
+    J.NEEDAN01 = TRUE;
+    J.NORECORDS = 0;
+    QUOTEFOUND = FALSE;
+
+    if (J.STATUS == OK) {
+      J.E = J.IHANDLE.OPEN(J.INPUTFILENAME);
+      if (J.E != 0) {
+        J.STATUS = J.E;
+        J.MSG = "Error on Open of Input File # " + SIGNEDNUMBER(J.E);
+        MESSAGELINE(J.MSG);
+      }
+    }
+    if (FIRSTSTATUSCHECK() == NEXT::ENDRUN) return EXITCODE;
+    if (READSOURCE() == NEXT::ENDRUN) return EXITCODE;
+    if (SECONDSTATUSCHECK() == NEXT::ENDRUN) return EXITCODE;
+    if (FINISHJOB() == NEXT::ENDRUN) return EXITCODE;
+    if (BATCH()) break;
+  }
+  ENDOFRUN();
+  return EXITCODE;
+}
+
+}  // namespace
+
+int RUN(const std::string& tail) {
+  DRIVER driver;
+  return driver.RUN(tail);
+}
+
+}  // namespace KARTO

@@ -1,0 +1,24 @@
+// The command tail of batch mode: help, the five parameters and the job
+// settings they give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct JOBSTATE;
+
+// The usage line of the help output.
+inline constexpr const char* USAGETEXT =
+    "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
+
+// 0 when PARAMARRAY (indexed from 1) holds five usable parameters: an
+// existing ordinary source file, a valid report name and the three options.
+// Otherwise RC::BADCOMMANDLINE.
+int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& PARAMARRAY);
+
+// Runs the command-line handling on a non-empty INITIALINPUT. Returns 0 when
+// the job settings are filled and the run goes on in batch mode; otherwise
+// the help text or the error line has been written and the result is the
+// exit code (RC::BADCOMMANDLINE).
+int16_t HANDLECOMMANDLINE(JOBSTATE& JOB);
