@@ -3,6 +3,7 @@
 // the key codes it reads; the test reads the pane back and sends keys.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,6 +32,7 @@ TEST(TerminalDemo, Run) {
   const char* log = std::getenv("KARTO_TERMINAL_DEMO");
   if (!log) GTEST_SKIP() << "run by TerminalTmux only";
   std::ofstream out(log);
+  out << "PID " << getpid() << std::endl;
   SCREEN::RESET();
   KEYBOARD::RESET();
   if (TERMINAL::START() != 0) {
@@ -169,6 +171,41 @@ class TerminalTmux : public ::testing::Test {
   std::string SOCKET;
 };
 
+TEST(TerminalStart, RefusedWhenOutputIsNotATerminal) {
+  TESTSUPPORT::TEMPDIR dir;
+  std::string log = (dir.PATH() / "keys.log").string();
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  RUN("env KARTO_TERMINAL_DEMO='" + log + "' '" + std::string(self) + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
+  EXPECT_NE(SLURP(log).find("NOTERMINAL"), std::string::npos) << SLURP(log);
+}
+
+TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
+  std::string log = (DIR->PATH() / "keys.log").string();
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
+                    std::string(self) + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; " +
+                    "echo EXIT=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | " +
+                    "tr '\\n' ' '; echo MODES; sleep 30";
+  TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
+  ASSERT_TRUE(WAITFORSCREEN("Input File not found")) << CAPTURE(false);
+  std::string first = SLURP(log);
+  ASSERT_EQ(first.rfind("PID ", 0), 0u) << first;
+  long pid = std::atol(first.c_str() + 4);
+  ASSERT_GT(pid, 1);
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
+  ASSERT_TRUE(WAITFORSCREEN("MODES")) << CAPTURE(false);
+  std::string pane = CAPTURE(false);
+  EXPECT_NE(pane.find("Terminated"), std::string::npos) << pane;  // the shell saw the signal end it
+  EXPECT_NE(pane.find("icanon echo MODES"), std::string::npos) << pane;
+  EXPECT_EQ(pane.find("Demo box"), std::string::npos) << pane;
+}
+
 TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
   std::string log = (DIR->PATH() / "keys.log").string();
   char self[4096];
@@ -229,7 +266,7 @@ TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
 
   // The key that dismisses the box is the first one read.
   TMUX("send-keys -t demo x");
-  ASSERT_TRUE(WAITFORLOG(log, "BOXDONE\n120\n")) << SLURP(log);
+  ASSERT_TRUE(WAITFORLOG(log, "\nBOXDONE\n120\n")) << SLURP(log);
   EXPECT_TRUE(WAITFORSCREEN("Key 120"));
   g = PARSE(CAPTURE(true));
   EXPECT_EQ(at(15, 13).GLYPH, "·");  // the error box is gone, the background back
@@ -253,7 +290,8 @@ TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
   TMUX("send-keys -t demo q");
   ASSERT_TRUE(WAITFORLOG(log, "\n113\n")) << SLURP(log);
   std::string want = "BOXDONE\n120\n-68\n-32\n-32\n-72\n-80\n-75\n-77\n-71\n-79\n-73\n-81\n-82\n-83\n-15\n13\n8\n9\n-59\n27\n113\n";
-  EXPECT_EQ(SLURP(log), want);
+  std::string got = SLURP(log);
+  EXPECT_EQ(got.substr(got.find('\n') + 1), want);
   // The terminal is given back: the shell's output shows on the normal screen.
   EXPECT_TRUE(WAITFORSCREEN("EXIT=0")) << CAPTURE(false);
   EXPECT_EQ(CAPTURE(false).find("Demo box"), std::string::npos);
