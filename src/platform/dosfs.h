@@ -5,8 +5,28 @@
 // is the host's root directory; a name without a drive is relative to the
 // current directory. Each component is matched against the host directory
 // without regard to case; a host name that is not a valid 8.3 name is reached
-// through a stable short alias (CUSTOM~1.CPY). A component that matches
-// nothing keeps its spelling, so new files get the name the program holds.
+// through a stable short alias (CUSTOM~1.CPY), and may also be spelled out
+// in full. A component that matches nothing keeps its spelling, so a new
+// file is created with the name exactly as the program holds it (not
+// upper-cased). A trailing period is dropped ("PAY." is PAY); "." and ".."
+// are the directory itself and its parent. A "/" is not a separator but a
+// character no name may hold, like the wildcards, ":" after the drive and
+// control characters (ERRBADFILENAME).
+//
+// Aliases: a host name that is already an 8.3 name is shown upper-cased;
+// any other gets the first six letters of its base (upper-cased, blanks and
+// periods dropped, other characters outside the 8.3 set made "_"), "~N" and
+// the first three of its last extension. The numbers follow the sorted host
+// names, so they stay the same while the directory does.
+//
+// Entry types: a directory has attribute 16, a regular file 32 (+1 when the
+// user may not write it); a leading period adds 2 (hidden). Anything else
+// (device, pipe, socket) is a system entry (4) and is never opened as a
+// text source. Symbolic links are followed; dangling ones are not listed.
+//
+// Two runs in one directory are kept apart by an exclusive lock that a
+// record file holds while it is open; a locked file is neither truncated
+// nor deleted by another process (ERRACCESSDENIED).
 //
 // Every operation reports failure as a file error number (0 = success).
 #pragma once
@@ -57,7 +77,10 @@ std::string HOSTPATH(const std::string& dosname, int16_t& err);
 std::string CURRENTDIRECTORY();
 int16_t CHANGEDIRECTORY(const std::string& dosname);
 
+// Deletes an ordinary file. A directory, a read-only file or a file another
+// process holds locked is refused with ERRACCESSDENIED.
 int16_t DELETEFILE(const std::string& dosname);
+// true when an ordinary file (not a directory or device) of that name exists.
 bool FILEEXISTS(const std::string& dosname);
 
 // Attribute of the entry a name (no wildcards) denotes.
@@ -68,7 +91,13 @@ int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr);
 // at 24, 32-bit size at 26, the upper-case 8.3 name (or alias) at 30,
 // zero-terminated. The mask selects hidden (2), system (4) and directory (16)
 // entries besides ordinary files. "." is never delivered, ".." is in a
-// subdirectory. A pattern ending in ":" or "\" means that directory, "*.*".
+// subdirectory, before the other hits, which follow the sorted host names.
+// A pattern ending in ":" or "\" means that directory, "*.*".
+// Matching is that of 8.3 directory entries: base and extension are
+// compared separately, "?" matches any character or the padding, "*" fills
+// the rest of its part with "?"; so "*.*" matches every name and "*" or "*."
+// only names without an extension. A pattern without wildcards finds what
+// opening that name would open.
 using DTARECORD = std::array<uint8_t, 43>;
 struct SEARCH {
   std::vector<DTARECORD> HITS;
@@ -92,7 +121,8 @@ class TEXTREADER {
   ~TEXTREADER();
   TEXTREADER(const TEXTREADER&) = delete;
   TEXTREADER& operator=(const TEXTREADER&) = delete;
-  // Opens an existing ordinary file; a directory or device is refused.
+  // Opens an existing ordinary file; a directory, pipe or device is refused
+  // with ERRACCESSDENIED (without blocking).
   int16_t OPEN(const std::string& dosname);
   bool ISOPEN() const;
   // True when no further line can be read.
@@ -106,8 +136,10 @@ class TEXTREADER {
   std::unique_ptr<IMPL> P;
 };
 
-// A text file written from the start or appended to. Output is buffered;
-// the first failure is kept and reported by WRITE, FLUSH and CLOSE.
+// A text file written from the start or appended to (created when missing).
+// Output is buffered; the first failure is kept and reported by WRITE, FLUSH
+// and CLOSE, and nothing more is written after it. Character devices are
+// allowed (C:\DEV\NULL).
 class TEXTWRITER {
  public:
   TEXTWRITER();
@@ -136,7 +168,9 @@ class RECORDFILE {
   RECORDFILE(const RECORDFILE&) = delete;
   RECORDFILE& operator=(const RECORDFILE&) = delete;
   // create: delete any file of that name and create it empty; otherwise open
-  // an existing file. Opened for reading and writing.
+  // an existing file. Opened for reading and writing, and locked against
+  // other processes until CLOSE: a file locked elsewhere is refused with
+  // ERRACCESSDENIED before anything in it changes.
   int16_t OPEN(const std::string& dosname, std::size_t reclen, bool create);
   bool ISOPEN() const;
   std::size_t RECORDLENGTH() const;
@@ -158,6 +192,8 @@ class RECORDFILE {
 }  // namespace DOSFS
 
 // Standard output of batch mode and standard error. Tests may capture them.
+// Standard output is buffered: FLUSH writes it out, and so does the normal
+// end of the program; an error line flushes it first to keep the order.
 namespace CONSOLE {
 void WRITE(const std::string& text);
 void WRITELINE(const std::string& text);  // text, then CR LF

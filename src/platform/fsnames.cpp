@@ -60,6 +60,20 @@ std::string RTRIMBLANKS(const std::string& s) {
   return s.substr(0, n);
 }
 
+}  // namespace
+
+std::string TRIMCOMPONENT(const std::string& component) {
+  std::string part = RTRIMBLANKS(component);
+  // "PAY." is the name PAY without an extension, as "PAY " is PAY.
+  if (part.find_first_not_of('.') != std::string::npos) {
+    while (!part.empty() && part.back() == '.') part.pop_back();
+    part = RTRIMBLANKS(part);
+  }
+  return part;
+}
+
+namespace {
+
 bool ISDIRECTORY(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -216,7 +230,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
   while (pos < name.size()) {
     std::size_t end = name.find('\\', pos);
     if (end == std::string::npos) end = name.size();
-    std::string part = RTRIMBLANKS(name.substr(pos, end - pos));
+    std::string part = TRIMCOMPONENT(name.substr(pos, end - pos));
     if (part.empty() && end < name.size()) {
       r.ERR = ERRPATHNOTFOUND;  // an empty directory name
       return r;

@@ -23,6 +23,10 @@ struct RESOLVED {
 // splits its pattern off before resolving the directory part.
 RESOLVED RESOLVE(const std::string& dosname);
 
+// A component without its trailing blanks and periods ("PAY. " is PAY);
+// "." and ".." stay as they are.
+std::string TRIMCOMPONENT(const std::string& component);
+
 // One host directory entry with the 8.3 name the program sees for it.
 struct ENTRY {
   std::string HOSTNAME;

@@ -232,7 +232,7 @@ int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTAR
         if (ELEVENMATCH(p11, ELEVEN(e.SHORTNAME, false))) consider(e);
     } else {
       // A plain name finds what opening it would open.
-      const int k = NAMES::FINDCOMPONENT(entries, namepart);
+      const int k = NAMES::FINDCOMPONENT(entries, NAMES::TRIMCOMPONENT(namepart));
       if (k >= 0) consider(entries[k]);
     }
   }

@@ -86,6 +86,8 @@ TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
       {"C:Mixed.cob", "Mixed.Cob", 0},
       {DOSFORM(root / "SUB" / "inner.TXT"), "sub/Inner.txt", 0},
       {"New.Txt", "New.Txt", 0},  // no match: created as written
+      {"NEWFILE.", "NEWFILE", 0},
+      {"mixed.cob. ", "Mixed.Cob", 0},
       {"NODIR\\New.Txt", "NODIR/New.Txt", 0},
       {"A:MIXED.COB", "", DOSFS::ERRINVALIDDRIVE},
       {"d:\\x", "", DOSFS::ERRINVALIDDRIVE},
