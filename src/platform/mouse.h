@@ -1,20 +1,40 @@
 // The mouse unit: the calls the directory window makes.
+//
+// Presses of the left button reach the unit from the terminal backend (or a
+// test) as screen cells; the unit counts them until they are asked for.
+// Without a mouse every query answers "none".
 #pragma once
 
 #include <cstdint>
 
 namespace MOUSE {
-// TRUE (-1) when a mouse answers (resets it and hides the pointer).
+
+constexpr int16_t LEFTBUTTON = 0;
+
+// Resets the mouse: forgets pending presses and hides the pointer. TRUE (-1)
+// when a mouse answers, else FALSE (0).
 int16_t MOUSETHERE();
+// Shows and hides the pointer.
 void MOUSECURSORON();
 void MOUSECURSOROFF();
-// Left-button press information: number of presses since the last call and
-// the screen cell (1-based row and column) of the last one.
-void MOUSETIMESCLICKED(int16_t& COUNT, int16_t& ROW, int16_t& COLUMN);
+// Presses of BUTTON since the last query, and the screen cell (1-based row
+// and column) of the last one; ROW and COLUMN are 0 before any press. Only
+// the left button is reported; any other button has no presses.
+void MOUSETIMESCLICKED(const int16_t& BUTTON, int16_t& COUNT, int16_t& ROW, int16_t& COLUMN);
+
+// Waits at most milliseconds for a key or a press to arrive from the
+// terminal; a key that comes is left waiting for the keyboard. Without a
+// terminal it returns at once.
+void WAITFOREVENT(int milliseconds);
 
 // For the terminal backend and tests: whether a mouse is present, and a
-// left-button press at a screen cell.
+// left-button press at a screen cell (ignored without a mouse).
 void SETPRESENT(bool present);
 void POSTPRESS(int16_t row, int16_t column);
+// For tests: whether the pointer is shown, and how often the mouse was reset.
+bool POINTERVISIBLE();
+int RESETS();
+// No mouse, no presses, pointer hidden, counters cleared.
 void RESET();
+
 }  // namespace MOUSE
