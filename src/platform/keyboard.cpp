@@ -12,6 +12,8 @@ namespace {
 // Polls of an empty script that a caller may spin on before the script
 // counts as exhausted and hands out ESCAPE.
 constexpr int IDLELIMIT = 10000;
+// Milliseconds a poll of the terminal waits for a key.
+constexpr int POLLMS = 10;
 
 struct STATE {
   std::deque<int16_t> QUEUE;
@@ -38,7 +40,8 @@ bool RUNIDLE() {
 bool KEYWAITING() {
   if (!S.QUEUE.empty()) return true;
   if (TERMINAL::ACTIVE()) {
-    int16_t k = TERMINAL::GETKEY(0);
+    // A short wait keeps polling loops from spinning the processor.
+    int16_t k = TERMINAL::GETKEY(POLLMS);
     if (k != 0) S.QUEUE.push_back(k);
     return k != 0;
   }
