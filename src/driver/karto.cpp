@@ -1,6 +1,8 @@
 #include "driver/karto.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cobol/errout.h"
 #include "cobol/parser.h"
@@ -8,9 +10,16 @@
 #include "driver/commandline.h"
 #include "driver/notice.h"
 #include "layout/workfile.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/terminal.h"
 #include "report/listing.h"
 #include "report/report.h"
+#include "ui/attribu.h"
+#include "ui/errmsg.h"
+#include "ui/getinput.h"
+#include "ui/kartoad.h"
 
 namespace KARTO {
 
@@ -53,14 +62,25 @@ class DRIVER {
  private:
   JOBSTATE J;
   int EXITCODE = 0;
+  // Interactive mode: what the shell shows once the terminal is given back,
+  // so the reason for the end stays readable (true: standard error).
+  std::vector<std::pair<bool, std::string>> AFTERWORDS;
 
   bool BATCH() const { return J.RUNNINGINBATCH != FALSE; }
   // A message of batch mode on its own line, after any open "Processing:".
   void MESSAGELINE(const std::string& text);
-  void WORKFILEBOX(const std::string& text);
+  // The message row of the form, or a line in batch mode.
+  void SHOWMESSAGE(const std::string& text);
+  // The error box, or a line in batch mode.
+  void SHOWBOX(const std::string& text);
   void CLOSEALLFILES();
-  NEXT STOPAT(int code);
+  NEXT STOPAT(int code, const std::string& lastwords);
   NEXT FILEFAILURE(const std::string& name, int16_t err);
+  int ENDPROGRAM();
+
+  int16_t STARTINTERACTIVE();
+  bool ASKANOTHER();
+  void PREPARENEXTJOB();
 
   void RECORDSTEPS(DATANAMETYPE& R);
   NEXT FIRSTSTATUSCHECK();
@@ -78,20 +98,39 @@ void DRIVER::MESSAGELINE(const std::string& text) {
   CONSOLE::WRITELINE(text);
 }
 
-// A script has nobody to press a key, so batch mode gives the work file's
-// failure as a line and goes on at once.
-void DRIVER::WORKFILEBOX(const std::string& text) { MESSAGELINE(text); }
+void DRIVER::SHOWMESSAGE(const std::string& text) {
+  if (BATCH()) {
+    MESSAGELINE(text);
+    return;
+  }
+  ATTCOLOR(MESSAGEATTRIBUTE);
+  PRINTINMESSAGEAREA(text);
+}
+
+// A script has nobody to press a key, so batch mode gives the box's text as
+// a line and goes on at once.
+void DRIVER::SHOWBOX(const std::string& text) {
+  if (BATCH())
+    MESSAGELINE(text);
+  else
+    ERRORMESSAGE(ERRY, ERRX, text);
+}
 
 void DRIVER::CLOSEALLFILES() {
   J.IHANDLE.CLOSE();
   CLOSEALLWORKFILES();
 }
 
-NEXT DRIVER::STOPAT(int code) {
+NEXT DRIVER::STOPAT(int code, const std::string& lastwords) {
   CLOSEALLFILES();
-  if (J.LINEOPEN) {
-    CONSOLE::WRITELINE("");
-    J.LINEOPEN = false;
+  if (BATCH()) {
+    if (J.LINEOPEN) {
+      CONSOLE::WRITELINE("");
+      J.LINEOPEN = false;
+    }
+  } else {
+    SCREEN::NEWLINE();
+    if (!lastwords.empty()) AFTERWORDS.emplace_back(false, lastwords);
   }
   EXITCODE = code;
   return NEXT::ENDRUN;
@@ -101,12 +140,33 @@ NEXT DRIVER::STOPAT(int code) {
 // job is not finished, so nothing may look as if it were. The work file
 // stays where it is, as at any stop.
 NEXT DRIVER::FILEFAILURE(const std::string& name, int16_t err) {
-  if (J.LINEOPEN) {
-    CONSOLE::WRITELINE("");
-    J.LINEOPEN = false;
+  const std::string text = "Error on " + name + " - " + DOSFS::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err);
+  if (BATCH()) {
+    if (J.LINEOPEN) {
+      CONSOLE::WRITELINE("");
+      J.LINEOPEN = false;
+    }
+    CONSOLE::ERRORLINE(text);
+  } else {
+    SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
+    ERRORMESSAGE(ERRY, ERRX, text);
+    AFTERWORDS.emplace_back(true, text);
   }
-  CONSOLE::ERRORLINE("Error on " + name + " - " + DOSFS::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err));
-  return STOPAT(err);
+  return STOPAT(err, "");
+}
+
+// Gives the terminal back before anything is written to the shell.
+int DRIVER::ENDPROGRAM() {
+  if (!BATCH()) {
+    TERMINAL::STOP();
+    for (const auto& [iserror, text] : AFTERWORDS) {
+      if (iserror)
+        CONSOLE::ERRORLINE(text);
+      else
+        CONSOLE::WRITELINE(text);
+    }
+  }
+  return EXITCODE;
 }
 
 void DRIVER::RECORDSTEPS(DATANAMETYPE& R) {
@@ -121,20 +181,26 @@ void DRIVER::RECORDSTEPS(DATANAMETYPE& R) {
 
 NEXT DRIVER::FIRSTSTATUSCHECK() {
   if (J.STATUS == OK) {
-    J.MSG = "Processing:" + J.INITIALINPUT;
-    CONSOLE::WRITE(J.MSG);
-    J.LINEOPEN = true;
+    if (BATCH()) {
+      J.MSG = "Processing:" + J.INITIALINPUT;
+      CONSOLE::WRITE(J.MSG);
+      J.LINEOPEN = true;
+    } else {
+      // Empty in the first job, blanks later: clears the message row.
+      ATTCOLOR(MESSAGEATTRIBUTE);
+      PRINTINMESSAGEAREA(J.MSG);
+    }
     return NEXT::GOON;
   }
   if (J.STATUS == NOCOBOLFILESELECTED) {
     J.MSG = "No COBOL File selected. End of Job.";
-    MESSAGELINE(J.MSG);
-    return STOPAT(NOCOBOLFILESELECTED);
+    SHOWMESSAGE(J.MSG);
+    return STOPAT(NOCOBOLFILESELECTED, J.MSG);
   }
   SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
   J.MSG = "Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS);
-  MESSAGELINE(J.MSG);
-  return STOPAT(J.STATUS);
+  SHOWMESSAGE(J.MSG);
+  return STOPAT(J.STATUS, J.MSG);
 }
 
 NEXT DRIVER::READSOURCE() {
@@ -184,9 +250,10 @@ NEXT DRIVER::SECONDSTATUSCHECK() {
   }
   WRITEERROROUTPUT(J.DATANAME, J.STATUS, J.RUNNINGINBATCH);
   SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
-  MESSAGELINE("Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS));
+  const std::string text = "Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS);
+  SHOWMESSAGE(text);
   // The analysis has run: a calling script sees a normal end.
-  return STOPAT(0);
+  return STOPAT(0, text);
 }
 
 NEXT DRIVER::FINISHJOB() {
@@ -206,9 +273,47 @@ NEXT DRIVER::FINISHJOB() {
   WORKFILESUB(WORKFILE::DELETE, J.WORKFILENAME, none, 0, nohandle, J.STATUS);
 
   J.MSG = COUNTTEXT(J.NODATANAMES) + " datanames processed.";
-  CONSOLE::WRITELINE(J.MSG + " End of Job " + std::string(NOTICE::PROGRAMNAME));
-  J.LINEOPEN = false;
+  if (BATCH()) {
+    CONSOLE::WRITELINE(J.MSG + " End of Job " + std::string(NOTICE::PROGRAMNAME));
+    J.LINEOPEN = false;
+  }
   return NEXT::GOON;
+}
+
+// The count stays readable for a moment, then the question; only Y and N
+// count as answers.
+bool DRIVER::ASKANOTHER() {
+  ATTCOLOR(MESSAGEATTRIBUTE);
+  PRINTINMESSAGEAREA(J.MSG);
+  TIMER::PAUSE(SLEEPTIME);
+  KEYBOARD::FLUSHKEYS();
+  PRINTINMESSAGEAREA(" Analyze another file Y/N?");
+  for (;;) {
+    const int16_t key = KEYBOARD::READKEY();
+    // An extended key reads as a zero byte and its scan code.
+    J.OPT = key > 0 ? std::string(1, static_cast<char>(key))
+                    : std::string(1, '\0') + static_cast<char>(-key);
+    J.OPT = UPCASE(J.OPT);
+    if (J.OPT.find_first_of("YN") != std::string::npos) break;
+  }
+  SCREEN::PRINT(J.OPT);
+  return J.OPT != "N";
+}
+
+void DRIVER::PREPARENEXTJOB() {
+  J.RESTART = TRUE;
+  J.STATUS = OK;
+  J.W.assign(DATANAMESIZE, ' ');
+  WORKFILESUB(WORKFILE::OPEN, J.WORKFILENAME, J.W, 0, J.WORKHANDLE, J.STATUS);
+  if (J.STATUS != OK) {
+    // The next form still comes up: Escape there ends the run as usual,
+    // F10 ends it at the status check.
+    ERRORMESSAGE(ERRY, ERRX, "Bad Open of Workfile/Restart-Status =" + SIGNEDNUMBER(J.STATUS));
+    return;
+  }
+  J.INPUTFILENAME.clear();
+  J.OUTPUTFILENAME.clear();
+  J.MSG.assign(J.MSG.size(), ' ');
 }
 
 NEXT DRIVER::ENDOFRUN() {
@@ -227,8 +332,25 @@ NEXT DRIVER::ENDOFRUN() {
     e = OHANDLE.CLOSE();
   }
   if (e != 0) return FILEFAILURE(J.OUTPUTFILENAME, e);
+  if (!BATCH()) {
+    SCREEN::NEWLINE();
+    SCREEN::NEWLINE();
+    ATTCOLOR(J.SAVEVIDEOATTTRIBUTE);
+    AFTERWORDS.emplace_back(false, "End of Job KARTO; ErrorLevel=" + SIGNEDNUMBER(J.STATUS));
+  }
   EXITCODE = J.STATUS;
   return NEXT::ENDRUN;
+}
+
+int16_t DRIVER::STARTINTERACTIVE() {
+  if (TERMINAL::START() != 0) {
+    CONSOLE::ERRORLINE("karto: interactive mode needs a terminal");
+    return TERMINAL::NOTERMINAL;
+  }
+  J.SAVEVIDEOATTTRIBUTE = SCREEN::GETATTRIBUTE();
+  ATTCOLOR(SCREENATTRIBUTE);
+  SCREEN::CLS();
+  return 0;
 }
 
 int DRIVER::RUN(const std::string& tail) {
@@ -245,21 +367,21 @@ int DRIVER::RUN(const std::string& tail) {
       CLOSEALLFILES();
       return rc;
     }
-  } else {
-    // Interactive mode comes with the input form.
-    CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
-    CONSOLE::WRITELINE(USAGETEXT);
-    return RC::BADCOMMANDLINE;
+  } else if (int16_t rc = STARTINTERACTIVE()) {
+    return rc;
   }
 
   J.WORKFILENAME = KARTO::WORKFILENAME;
   J.RESTART = FALSE;
   J.W.assign(DATANAMESIZE, ' ');
 
-  CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
+  if (BATCH())
+    CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
+  else
+    PRINTADVERTISEMENT();
 
   WORKFILESUB(WORKFILE::OPEN, J.WORKFILENAME, J.W, 0, J.WORKHANDLE, J.STATUS);
-  if (J.STATUS != OK) WORKFILEBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(J.STATUS));
+  if (J.STATUS != OK) SHOWBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(J.STATUS));
 
   for (;;) {
     J.GROUP = GROUPTABLE{};
@@ -267,22 +389,24 @@ int DRIVER::RUN(const std::string& tail) {
     J.NORECORDS = 0;
     QUOTEFOUND = FALSE;
 
+    if (!BATCH()) GETUSERINPUT(J.INPUTFILENAME, J.OUTPUTFILENAME, J.SHOWCOBOLFILE, J.COMPSTORAGE, J.STATUS);
     if (J.STATUS == OK) {
       J.E = J.IHANDLE.OPEN(J.INPUTFILENAME);
       if (J.E != 0) {
         J.STATUS = J.E;
         J.MSG = "Error on Open of Input File # " + SIGNEDNUMBER(J.E);
-        MESSAGELINE(J.MSG);
+        SHOWBOX(J.MSG);
       }
     }
-    if (FIRSTSTATUSCHECK() == NEXT::ENDRUN) return EXITCODE;
-    if (READSOURCE() == NEXT::ENDRUN) return EXITCODE;
-    if (SECONDSTATUSCHECK() == NEXT::ENDRUN) return EXITCODE;
-    if (FINISHJOB() == NEXT::ENDRUN) return EXITCODE;
-    if (BATCH()) break;
+    if (FIRSTSTATUSCHECK() == NEXT::ENDRUN) return ENDPROGRAM();
+    if (READSOURCE() == NEXT::ENDRUN) return ENDPROGRAM();
+    if (SECONDSTATUSCHECK() == NEXT::ENDRUN) return ENDPROGRAM();
+    if (FINISHJOB() == NEXT::ENDRUN) return ENDPROGRAM();
+    if (BATCH() || !ASKANOTHER()) break;
+    PREPARENEXTJOB();
   }
   ENDOFRUN();
-  return EXITCODE;
+  return ENDPROGRAM();
 }
 
 }  // namespace

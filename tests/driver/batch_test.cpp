@@ -219,17 +219,21 @@ TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
   // meets it.
   ASSERT_EQ(kill(first.PID(), SIGSTOP), 0);
   const RUNKARTO::RESULT second = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  const auto sizeheld = fs::file_size(WORK);
+  const bool stillthere = fs::exists(WORK);
   kill(first.PID(), SIGCONT);
 
   EXPECT_EQ(second.EXITCODE, 70);
   EXPECT_EQ(second.OUT, CRLF({BANNER, "Bad Open of Workfile-Status = 70", "Can't Continue - Status= 70"}));
   EXPECT_FALSE(fs::exists("OUT.RPT"));
-  EXPECT_GT(sizeheld, 0u);
+  EXPECT_TRUE(stillthere);
 
+  // The first run's records all survived: its count and report are whole.
   const RUNKARTO::RESULT r = first.WAIT();
   EXPECT_EQ(r.EXITCODE, 0);
   EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:BIG.CBL;BIG.RPT;N;N;B300,000 datanames processed." + ENDOFJOB}));
+  const std::string report = DIR.READFILE("BIG.RPT");
+  EXPECT_EQ(DETAILLINES(report, "01"), 1);
+  EXPECT_EQ(DETAILLINES(report, "05"), 299999);
   EXPECT_FALSE(fs::exists(WORK));
 }
 
