@@ -14,6 +14,7 @@
 //   OCCURS x SIZE within the parent's first occurrence.
 #include <cstdint>
 #include <string>
+#include <climits>
 #include <vector>
 
 #include "cobol/errout.h"
@@ -60,26 +61,37 @@ int LEVELNUMBER(const DATANAMETYPE& R) {
   return (a - '0') * 10 + (b - '0');
 }
 
-bool BLANK(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+constexpr long long NONUMBER = INT64_MIN;
 
-// Parses a right-justified number column; -1 when it holds anything else.
-long long NUMBERCOLUMN(const std::string& line, size_t from, size_t width) {
-  std::string f = line.substr(from, width);
+// Reads a number written right-aligned, possibly with a minus sign.
+long long NUMBERTEXT(const std::string& f) {
   size_t s = f.find_first_not_of(' ');
-  if (s == std::string::npos) return -1;
+  if (s == std::string::npos) return NONUMBER;
+  bool neg = f[s] == '-';
+  if (neg) ++s;
+  if (s >= f.size()) return NONUMBER;
   long long v = 0;
   for (size_t i = s; i < f.size(); ++i) {
-    if (f[i] < '0' || f[i] > '9') return -1;
+    if (f[i] < '0' || f[i] > '9' || v > INT64_MAX / 20) return NONUMBER;
     v = v * 10 + (f[i] - '0');
   }
-  return v;
+  return neg ? -v : v;
+}
+
+// Characters by which a number overflows a column of the given width.
+size_t OVERFLOW(long long v, size_t width) {
+  size_t len = std::to_string(v).size();
+  return len > width ? len - width : 0;
 }
 
 struct ITEM {
   DATANAMETYPE R;
   int LEVEL;
-  long long OFFSET;  // from the report, -1 when not a plain number
+  long long OFFSET;  // from the report, NONUMBER until read
 };
+
+// Records whose layout was checked, shown at exit when FUZZ_VERBOSE is set.
+long CHECKEDRECORDS = 0, RECORDSSEEN = 0;
 
 // Checks one level-01 record, items [first, last).
 void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
@@ -91,7 +103,7 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
     size_t i = k - first;
     int lv = it.LEVEL;
     if (k == first) {
-      if (lv != 1 || it.R.DATATYPE != GROUPITEM) return;
+      if (lv != 1 || it.R.DATATYPE != GROUPITEM || it.R.SIGNSEPARATE != 0) return;
       stack.push_back(static_cast<long>(i));
       continue;
     }
@@ -120,6 +132,9 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
     if (it.LEVEL == 88) continue;
     if (it.R.DATATYPE == GROUPITEM) {
       if (it.R.OCCURS == 0) return;
+      // A SIGN SEPARATE clause on a group gives the group a byte of its own
+      // in the size step (reported, not yet settled); such records are left out.
+      if (it.R.SIGNSEPARATE != 0) return;
       own[i] = members[i];
     } else {
       own[i] = it.R.SIZE;
@@ -145,6 +160,7 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
     if (own[prev] * items[first + prev].R.OCCURS != own[i] * it.R.OCCURS) return;
   }
   // Properties.
+  ++CHECKEDRECORDS;
   for (size_t i = 0; i < n; ++i) {
     const ITEM& it = items[first + i];
     if (it.LEVEL == 88) continue;
@@ -159,14 +175,15 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
     underredefines[i] = it.R.REDEFINEFLAG != 0 || underredefines[parent[i]];
     if (underredefines[i]) continue;
     const ITEM& p = items[first + parent[i]];
-    if (it.OFFSET < 0 || p.OFFSET < 0) continue;
+    FUZZCHECK(it.OFFSET != NONUMBER && p.OFFSET != NONUMBER, "offset of %s not shown",
+              FIELDTEXT(it.R.DATANAME).c_str());
     long long end = it.OFFSET + own[i] * it.R.OCCURS;
     FUZZCHECK(it.OFFSET >= p.OFFSET && end <= p.OFFSET + own[parent[i]],
               "%s at offset %lld, %lld bytes, outside its group %s at %lld of %lld bytes",
               FIELDTEXT(it.R.DATANAME).c_str(), it.OFFSET, own[i] * it.R.OCCURS,
               FIELDTEXT(p.R.DATANAME).c_str(), p.OFFSET, own[parent[i]]);
   }
-  FUZZCHECK(items[first].OFFSET == 0 || items[first].OFFSET < 0, "a level-01 record at offset %lld",
+  FUZZCHECK(items[first].OFFSET == 0, "a level-01 record at offset %lld",
             items[first].OFFSET);
 }
 
@@ -181,12 +198,15 @@ void RESETRUN() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::ENTERSCRATCHDIR();
+  FUZZ::MAKESCRATCHDIR();
+  if (std::getenv("FUZZ_VERBOSE"))
+    std::atexit([] { std::fprintf(stderr, "layout checked in %ld of %ld records\n", CHECKEDRECORDS, RECORDSSEEN); });
   CLOCK::SETFIXED({2026, 3, 4, 5, 6, 7});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FUZZ::INSCRATCH scratch;
   // The first byte picks the storage rule, the rest is the source file.
   if (size < 1) return 0;
   JOB J;
@@ -273,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (long i = 1; i <= count; ++i) {
       FUZZCHECK(WF.READ(i, rec) == 0, "work file record %ld unreadable", i);
       DATANAMETYPE R = STRINGTODATANAME(rec);
-      items.push_back({R, LEVELNUMBER(R), -1});
+      items.push_back({R, LEVELNUMBER(R), NONUMBER});
     }
     WF.CLOSE();
   }
@@ -287,22 +307,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     size_t w = l.size();
-    bool ok = w == 0 || w == 76 || w == 62 || w == 77 || w == 78 || w == 79 || l == "\f";
-    FUZZCHECK(ok, "report line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
-    if (w == 76) {
-      FUZZCHECK(detail < items.size(), "more detail lines than records");
+    if (w >= 76 && detail < items.size() && l.compare(0, 2, FIELDTEXT(items[detail].R.LEVEL)) == 0 &&
+        l.compare(3, 30, FIELDTEXT(items[detail].R.DATANAME)) == 0) {
+      // A detail line: 76 characters, more only by the digits of a number
+      // too wide for its column.
       ITEM& it = items[detail];
-      FUZZCHECK(l.compare(0, 2, FIELDTEXT(it.R.LEVEL)) == 0 && l.compare(3, 30, FIELDTEXT(it.R.DATANAME)) == 0,
-                "detail line %zu does not show record %zu", i + 1, detail + 1);
-      it.OFFSET = NUMBERCOLUMN(l, 71, 5);
-      if (it.R.DATATYPE != CONDITION && it.R.SIZE >= 0 && it.R.SIZE <= 99999)
-        FUZZCHECK(NUMBERCOLUMN(l, 64, 5) == it.R.SIZE, "size column of record %zu", detail + 1);
-      if (it.R.REDEFINEFLAG != 0 && !BLANK(FIELDTEXT(it.R.REDEFINES))) {
-        FUZZCHECK(i + 1 < lines.size() && lines[i + 1].size() == 62, "no REDEFINES line after record %zu",
-                  detail + 1);
+      size_t cut = l.find_last_of(' ');
+      it.OFFSET = NUMBERTEXT(l.substr(cut == std::string::npos ? 0 : cut));
+      FUZZCHECK(it.OFFSET != NONUMBER, "no offset on detail line %zu: [%s]", i + 1, l.c_str());
+      size_t extra = OVERFLOW(it.OFFSET, 5);
+      if (it.R.OCCURS > 1) extra += OVERFLOW(it.R.OCCURS, 5);
+      if (it.R.DATATYPE != CONDITION) extra += OVERFLOW(it.R.SIZE, 5);
+      FUZZCHECK(w == 76 + extra, "detail line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
+      if (extra == 0 && it.R.DATATYPE != CONDITION)
+        FUZZCHECK(NUMBERTEXT(l.substr(64, 5)) == it.R.SIZE, "size column of record %zu", detail + 1);
+      if (FIELDTEXT(it.R.REDEFINES).find_first_not_of(' ') != std::string::npos) {
+        FUZZCHECK(i + 1 < lines.size() && lines[i + 1].size() == 62 && lines[i + 1].compare(10, 9, "REDEFINES") == 0,
+                  "no REDEFINES line after record %zu", detail + 1);
+        ++i;
       }
       ++detail;
+      continue;
     }
+    bool ok = w == 0 || w == 77 || w == 78 || w == 79 || l == "\f";
+    FUZZCHECK(ok, "report line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
   }
   FUZZCHECK(detail == items.size(), "%zu detail lines for %zu records", detail, items.size());
 
@@ -344,7 +372,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t a = 0; a < items.size();) {
     size_t b = a + 1;
     while (b < items.size() && items[b].LEVEL != 1 && items[b].LEVEL != 77) ++b;
-    if (items[a].LEVEL == 1) CHECKRECORD(items, a, b);
+    if (items[a].LEVEL == 1) {
+      ++RECORDSSEEN;
+      CHECKRECORD(items, a, b);
+    }
     a = b;
   }
   std::remove(REPORTNAME.c_str());

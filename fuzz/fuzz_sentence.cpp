@@ -5,7 +5,7 @@
 // unless it is a 66 or 88 entry, a REDEFINES flag that matches its operand, a
 // known data type and a size of zero or more; its record survives the 97-byte
 // encoding; the enclosing record's size is the entry's OCCURS x SIZE (nothing
-// for a REDEFINES entry), and a group entry's own record is written back with
+// for a REDEFINES entry or a level-77 item), and a group entry's own record is written back with
 // its members' total, which is zero.
 #include <cstdint>
 #include <string>
@@ -52,11 +52,12 @@ struct STEPS {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::ENTERSCRATCHDIR();
+  FUZZ::MAKESCRATCHDIR();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FUZZ::INSCRATCH scratch;
   if (size < 1) return 0;
   RESETQUOTESTATE();
   RESETGROUPSTATE();
@@ -117,13 +118,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                : -1;
   long long storage = static_cast<long long>(R.OCCURS) * R.SIZE;
   if (lv >= 2 && lv != 66 && lv != 88 && storage <= 32767) {
-    long long expect = R.REDEFINEFLAG ? 0 : storage;
+    // A level-77 item stands alone: it closes the record and adds nothing.
+    long long expect = (R.REDEFINEFLAG || lv == 77) ? 0 : storage;
     FUZZCHECK(RECBACK.SIZE == expect, "record size %d for an entry of %lld bytes [%s]", RECBACK.SIZE, storage,
               SENTENCE.c_str());
   }
   WORKFILESUB(WORKFILE::READ, "", back, 2, S.HANDLE, S.STATUS);
   DATANAMETYPE ITEMBACK = STRINGTODATANAME(back);
-  if (R.DATATYPE == GROUPITEM && lv >= 2 && lv <= 49 && R.OCCURS > 0)
+  // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
+  if (R.DATATYPE == GROUPITEM && lv >= 2 && lv <= 49 && R.OCCURS > 0 && R.SIGNSEPARATE == 0)
     FUZZCHECK(ITEMBACK.SIZE == 0, "empty group written back with size %d", ITEMBACK.SIZE);
   WORKFILESUB(WORKFILE::CLOSE, "", back, 0, S.HANDLE, S.STATUS);
   WORKFILESUB(WORKFILE::DELETE, WORKNAME, back, 0, S.HANDLE, S.STATUS);

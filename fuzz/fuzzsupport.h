@@ -23,27 +23,55 @@ namespace FUZZ {
                    __LINE__, #cond);                                      \
       std::fprintf(stderr, __VA_ARGS__);                                  \
       std::fprintf(stderr, "\n");                                         \
+      FUZZ::LEAVESCRATCH();                                               \
       std::abort();                                                       \
     }                                                                     \
   } while (0)
 
-// Makes a fresh directory under the system temp directory current for the
-// rest of the process, so the work file and reports of the runs stay there.
-inline void ENTERSCRATCHDIR() {
+// A private scratch directory under the system temp directory. Each run of
+// a target enters it and leaves it again, so that libFuzzer's own paths
+// (corpus, crash files) stay relative to where it was started.
+inline std::string& SCRATCHDIR() {
+  static std::string dir;
+  return dir;
+}
+inline std::string& HOMEDIR() {
+  static std::string dir;
+  return dir;
+}
+
+inline void MAKESCRATCHDIR() {
   std::string templ = (std::filesystem::temp_directory_path() / "kartofuzzXXXXXX").string();
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
-  if (!mkdtemp(buf.data()) || chdir(buf.data()) != 0) {
+  if (!mkdtemp(buf.data())) {
     std::perror("fuzz scratch directory");
     std::abort();
   }
-  static std::string dir(buf.data());
-  // Removed at exit so repeated runs do not fill the temp directory.
+  SCRATCHDIR() = buf.data();
+  HOMEDIR() = std::filesystem::current_path().string();
+  // Removed at a normal exit so repeated runs do not fill the temp directory.
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(SCRATCHDIR(), ec);
   });
 }
+
+inline void LEAVESCRATCH() {
+  if (!HOMEDIR().empty() && chdir(HOMEDIR().c_str()) != 0) std::perror("fuzz home directory");
+}
+
+struct INSCRATCH {
+  INSCRATCH() {
+    if (chdir(SCRATCHDIR().c_str()) != 0) {
+      std::perror("fuzz scratch directory");
+      std::abort();
+    }
+  }
+  ~INSCRATCH() { LEAVESCRATCH(); }
+  INSCRATCH(const INSCRATCH&) = delete;
+  INSCRATCH& operator=(const INSCRATCH&) = delete;
+};
 
 inline void WRITEBYTES(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

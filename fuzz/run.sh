@@ -43,7 +43,7 @@ for t in "${targets[@]}"; do
   echo "== $t: ${seconds}s =="
   log="$runs/$t.log"
   if (cd "$runs" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -print_final_stats=1 "${dict[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1); then
+        -print_final_stats=1 -artifact_prefix="$runs/$t-" "${dict[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1); then
     grep -E '^(stat::number_of_executed_units|Done)' "$log" | tail -n 2 || true
   else
     echo "fuzz: $t FAILED; the reproducer is in $runs (crash-*, timeout-*, oom-*)"
