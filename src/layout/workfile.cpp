@@ -56,7 +56,9 @@ void WORKFILESUB(int16_t ACTION, const std::string& FILENAME, std::string& RECDA
         STATUS = DOSFS::ERROTHER;
         break;
       }
-      STATUS = f->CLOSE();
+      // The lock stays until the file is deleted after the report, so no
+      // other run can take the name while the report reads it back.
+      STATUS = f->CLOSEKEEPINGLOCK();
       OPENFILES[HANDLE - 1].reset();
       break;
     }
@@ -92,4 +94,5 @@ void CLOSEALLWORKFILES() {
     if (f && f->ISOPEN()) f->CLOSE();
     f.reset();
   }
+  DOSFS::RELEASEKEPTLOCKS();
 }

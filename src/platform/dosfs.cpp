@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/fsnames.h"
 
@@ -117,6 +118,39 @@ std::string ERRORTEXT(int16_t err) {
   }
 }
 
+// Locks this process keeps on closed record files (see CLOSEKEEPINGLOCK),
+// one descriptor per file, known by device and inode.
+namespace {
+struct KEPTLOCK {
+  dev_t DEV;
+  ino_t INO;
+  int FD;
+  pid_t OWNER;  // a forked child inherits the list but not the lock's ownership
+};
+std::vector<KEPTLOCK> KEPTLOCKS;
+
+KEPTLOCK* KEPTLOCKFOR(const struct stat& st) {
+  for (auto& k : KEPTLOCKS)
+    if (k.DEV == st.st_dev && k.INO == st.st_ino && k.OWNER == getpid()) return &k;
+  return nullptr;
+}
+
+void DROPKEPTLOCK(const struct stat& st) {
+  for (std::size_t i = 0; i < KEPTLOCKS.size(); ++i) {
+    if (KEPTLOCKS[i].DEV == st.st_dev && KEPTLOCKS[i].INO == st.st_ino) {
+      ::close(KEPTLOCKS[i].FD);
+      KEPTLOCKS.erase(KEPTLOCKS.begin() + static_cast<long>(i));
+      return;
+    }
+  }
+}
+}  // namespace
+
+void RELEASEKEPTLOCKS() {
+  for (auto& k : KEPTLOCKS) ::close(k.FD);
+  KEPTLOCKS.clear();
+}
+
 int16_t DELETEFILE(const std::string& dosname) {
   NAMES::RESOLVED r = NAMES::RESOLVE(dosname);
   if (r.ERR) return r.ERR;
@@ -125,6 +159,13 @@ int16_t DELETEFILE(const std::string& dosname) {
   if (stat(r.HOST.c_str(), &st) != 0) return OPENERROR(errno, r);
   if (!S_ISREG(st.st_mode)) return ERRACCESSDENIED;
   if (access(r.HOST.c_str(), W_OK) != 0) return ERRACCESSDENIED;  // a read-only file stays
+  if (KEPTLOCKFOR(st)) {
+    // Our own work file, still locked against other runs: delete it, then
+    // give up the lock.
+    const int16_t e = ::unlink(r.HOST.c_str()) == 0 ? 0 : OPENERROR(errno, r);
+    if (e == 0) DROPKEPTLOCK(st);
+    return e;
+  }
   // A file another run holds locked is in use: leave it alone.
   const int fd = ::open(r.HOST.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OPENERROR(errno, r);
@@ -350,7 +391,9 @@ int16_t RECORDFILE::OPEN(const std::string& dosname, std::size_t reclen, bool cr
   if (fd < 0) return OPENERROR(errno, r);
   // The lock comes before the truncation, so a file that another run is
   // using is refused without being emptied.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // A file whose lock this process kept at its last close is already ours.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      (!KEPTLOCKFOR(st) && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
     ::close(fd);
     return ERRACCESSDENIED;
   }
@@ -442,6 +485,20 @@ int16_t RECORDFILE::WRITE(long n, const std::string& data) {
   } else if (from == wend && !P->WINDOW.empty() && P->WINDOW.size() < 4 * RECORDWINDOW) {
     P->WINDOW.append(bytes);  // appending in sequence keeps the window useful
   }
+  return 0;
+}
+
+int16_t RECORDFILE::CLOSEKEEPINGLOCK() {
+  if (P->FD < 0) return 0;
+  struct stat st;
+  if (fstat(P->FD, &st) != 0 || KEPTLOCKFOR(st)) return CLOSE();
+  // Writes go straight to the file, so nothing is pending: keep the
+  // descriptor, and with it the lock.
+  KEPTLOCKS.push_back({st.st_dev, st.st_ino, P->FD, getpid()});
+  P->FD = -1;
+  P->SIZE = 0;
+  P->FORGET();
+  P->WINDOW.shrink_to_fit();
   return 0;
 }
 

@@ -80,6 +80,8 @@ int16_t CHANGEDIRECTORY(const std::string& dosname);
 // Deletes an ordinary file. A directory, a read-only file or a file another
 // process holds locked is refused with ERRACCESSDENIED.
 int16_t DELETEFILE(const std::string& dosname);
+// Gives up every lock kept by RECORDFILE::CLOSEKEEPINGLOCK.
+void RELEASEKEPTLOCKS();
 // true when an ordinary file (not a directory or device) of that name exists.
 bool FILEEXISTS(const std::string& dosname);
 
@@ -183,6 +185,10 @@ class RECORDFILE {
   // writing after the last record extends the file.
   int16_t WRITE(long n, const std::string& data);
   int16_t CLOSE();
+  // Closes the file but keeps this process's exclusive lock on it until the
+  // file is deleted (DELETEFILE) or RELEASEKEPTLOCKS is called. This process
+  // may open the file again meanwhile; another process cannot.
+  int16_t CLOSEKEEPINGLOCK();
 
  private:
   struct IMPL;

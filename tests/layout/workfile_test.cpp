@@ -138,3 +138,36 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 }
 
 }  // namespace
+
+// The lock outlives the close: while the report reads the closed file back by
+// name another run still cannot take it; once deleted, the name is free.
+TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
+  auto otherrunopens = [] {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::string w(DATANAMESIZE, ' ');
+      int16_t handle = 0, status = 0;
+      WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
+      _exit(status == 0 ? 0 : 1);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+  };
+  int16_t h = OPEN();
+  std::string a(DATANAMESIZE, 'a'), none;
+  ASSERT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
+  ASSERT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
+  EXPECT_FALSE(otherrunopens());
+
+  DOSFS::RECORDFILE again;
+  ASSERT_EQ(again.OPEN(WRK, DATANAMESIZE, false), 0);
+  std::string got;
+  ASSERT_EQ(again.READ(1, got), 0);
+  EXPECT_EQ(got, a);
+  again.CLOSE();
+  EXPECT_FALSE(otherrunopens());
+
+  EXPECT_EQ(CALL(WORKFILE::DELETE, none, 0, h, WRK), 0);
+  EXPECT_TRUE(otherrunopens());
+}
