@@ -169,6 +169,39 @@ TEST_F(Batch, RejectedSentenceInTheMiddleLeavesNoTrace) {
   EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B      2 datanames processed." + ENDOFJOB}));
 }
 
+TEST_F(Batch, HostileSourcesEndCleanly) {
+  std::string garbage;
+  for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  struct CASE {
+    const char* WHAT;
+    std::string SOURCE;
+    std::string COUNT;  // the count, or "" when either ending will do
+  };
+  const CASE cases[] = {
+      {"binary bytes", garbage, ""},
+      {"one line of 4 MB", "       01  A PIC X." + std::string(4 << 20, 'Q'), ""},
+      {"no line end", "       01  A PIC X(3).", "      1"},
+      {"NUL and CR inside lines", SOURCE({"01  A.", std::string("    05  B PIC X.\0\r\0"), "    05  C PIC 9."}),
+       "      3"},
+  };
+  for (const CASE& c : cases) {
+    DIR.WRITEFILE("IN.CBL", c.SOURCE);
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;Y;N;B"});
+    EXPECT_EQ(r.SIGNAL, 0) << c.WHAT;
+    EXPECT_EQ(r.EXITCODE, 0) << c.WHAT;
+    if (c.COUNT.empty()) {
+      EXPECT_TRUE(ENDSWITH(r.OUT, " datanames processed." + ENDOFJOB + "\r\n") ||
+                  r.OUT.find("Can't Continue - Status=") != std::string::npos)
+          << c.WHAT << r.OUT;
+    } else {
+      EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;Y;N;B" + c.COUNT + " datanames processed." + ENDOFJOB}))
+          << c.WHAT;
+    }
+    fs::remove(WORK);
+    fs::remove("OUT.RPT");
+  }
+}
+
 TEST_F(Batch, SourceThatCannotBeOpenedEndsWithItsErrorNumber) {
   // Both pass the existence test of the command line but are no file to read.
   DIR.WRITEFILE("IN.CBL", TWELVE);
