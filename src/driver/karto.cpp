@@ -8,6 +8,7 @@
 #include "cobol/parser.h"
 #include "cobol/picture.h"
 #include "driver/commandline.h"
+#include "dirwin/dwindom0.h"
 #include "driver/notice.h"
 #include "layout/workfile.h"
 #include "platform/keyboard.h"
@@ -347,6 +348,7 @@ int16_t DRIVER::STARTINTERACTIVE() {
     CONSOLE::ERRORLINE("karto: interactive mode needs a terminal");
     return TERMINAL::NOTERMINAL;
   }
+  GETINPUT::SETDIRECTORYWINDOW(DIRECTORYWINDOW);
   J.SAVEVIDEOATTTRIBUTE = SCREEN::GETATTRIBUTE();
   ATTCOLOR(SCREENATTRIBUTE);
   SCREEN::CLS();

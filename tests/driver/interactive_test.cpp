@@ -192,6 +192,38 @@ TEST_F(Interactive, FormNamesEachFaultInTurn) {
   EXPECT_TRUE(fs::exists("OUT.RPT"));
 }
 
+TEST_F(Interactive, SourcePickedInTheDirectoryWindow) {
+  // Upper-case file names sort after the parent entries; this one comes last.
+  DIR.WRITEFILE("ZZZ.CBL", SOURCE);
+  SESSION s(DIR.PATH());
+  ASSERT_TRUE(s.WAITFOR("F10 process"));
+  s.KEYS("M-d");
+  ASSERT_TRUE(s.WAITFOR("[ CANCEL ]"));
+  ASSERT_TRUE(s.WAITFOR("ZZZ     .CBL"));
+  s.KEYS("End");
+  s.KEYS("Enter");
+  ASSERT_TRUE(s.WAITFOR("\\ZZZ.CBL"));
+  const std::string screen = s.SCREEN();
+  const std::size_t at = screen.find("Input File");
+  ASSERT_NE(at, std::string::npos);
+  const std::string row5 = screen.substr(at, screen.find('\n', at) - at);
+  EXPECT_NE(row5.find("C:\\"), std::string::npos) << row5;
+  EXPECT_NE(row5.find("\\ZZZ.CBL"), std::string::npos) << row5;
+  // The window moved the cursor on to the output field.
+  EXPECT_EQ(s.CURSOR(), std::make_pair(7, 32));
+  s.TYPE("OUT.RPT");
+  s.KEYS("Enter");
+  s.TYPE("B");
+  s.KEYS("Tab");
+  s.TYPE("N");
+  s.KEYS("F10");
+  ASSERT_TRUE(s.WAITFOR("      4 datanames processed.")) << s.SCREEN();
+  ASSERT_TRUE(s.WAITFOR("Analyze another file Y/N?"));
+  s.TYPE("N");
+  EXPECT_EQ(s.EXITCODE(), 0);
+  EXPECT_NE(DIR.READFILE("OUT.RPT").find("ZZZ.CBL"), std::string::npos);
+}
+
 TEST_F(Interactive, WorkFileTakenBeforeTheNextJob) {
   SESSION s(DIR.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
