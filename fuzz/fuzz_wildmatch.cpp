@@ -1,0 +1,31 @@
+// Name matching against a listing mask.
+//
+// Input: mask and name separated by the first zero byte. Checked: the answer
+// is TRUE or FALSE; "*.*" takes every name; a mask without wildcards takes a
+// name equal to it; letter case of either side and zero bytes at the end of
+// the name change nothing.
+#include <cstdint>
+#include <string>
+
+#include "cobol/kartoa.h"
+#include "dirwin/wmfile.h"
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string all(reinterpret_cast<const char*>(data), size);
+  size_t z = all.find('\0');
+  std::string mask = z == std::string::npos ? all : all.substr(0, z);
+  std::string name = z == std::string::npos ? std::string() : all.substr(z + 1);
+
+  int16_t r = WILDMATCHFILE(name, mask);
+  FUZZCHECK(r == TRUE || r == FALSE, "answer %d", r);
+  FUZZCHECK(WILDMATCHFILE(name, "*.*") == TRUE, "*.* refused a name");
+  FUZZCHECK(WILDMATCHFILE(LOWCASE(name), UPCASE(mask)) == r && WILDMATCHFILE(UPCASE(name), LOWCASE(mask)) == r,
+            "letter case changed the answer for [%s] [%s]", name.c_str(), mask.c_str());
+  FUZZCHECK(WILDMATCHFILE(name + std::string(3, '\0'), mask) == r, "zero bytes after the name changed the answer");
+  std::string plain = name;
+  while (!plain.empty() && plain.back() == '\0') plain.pop_back();
+  if (!plain.empty() && plain.find_first_of("*?") == std::string::npos)
+    FUZZCHECK(WILDMATCHFILE(plain, plain) == TRUE, "[%s] does not match itself", plain.c_str());
+  return 0;
+}
