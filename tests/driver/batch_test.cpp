@@ -73,8 +73,11 @@ std::string GENERATED(int n) {
   return s;
 }
 
+// Waits until the file exists while the run goes on; false when the run
+// ended first (or after a minute).
 bool WAITFOR(const char* name, pid_t pid) {
-  for (int i = 0; i < 20000; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
     if (fs::exists(name)) return true;
     if (kill(pid, 0) != 0) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
