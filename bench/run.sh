@@ -19,7 +19,8 @@ repeat="${BENCH_REPEAT:-3}"
 
 if [ -z "${KARTO:-}" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKARTO_TESTS=OFF >/dev/null
-  cmake --build "$root/build-bench" -j"$(nproc)" --target karto >/dev/null
+  cmake --build "$root/build-bench" -j"$(nproc)" --target karto >"$root/build-bench/bench-build.log" 2>&1 || {
+    cat "$root/build-bench/bench-build.log" >&2; exit 2; }
   KARTO="$root/build-bench/karto"
 fi
 [ -x "$KARTO" ] || { echo "no karto binary at $KARTO" >&2; exit 2; }
