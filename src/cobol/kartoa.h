@@ -24,6 +24,9 @@ constexpr int16_t BADREDEFINESNAME = 6;
 constexpr int16_t MISSINGPICTURECLAUSE = 7;
 constexpr int16_t NOMOREDATA = 8;
 constexpr int16_t INVALIDCOMP5PICTURE = 9;
+// An OCCURS count above 32767: the record's 16-bit field cannot hold it,
+// so the layout of that record cannot be reported.
+constexpr int16_t OCCURSTOOLARGE = 10;
 constexpr int16_t NOCOBOLFILESELECTED = 20;
 constexpr int16_t EMPTYINPUTFILE = 25;
 constexpr int16_t LOGICALEOF = 30;

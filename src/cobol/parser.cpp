@@ -33,17 +33,21 @@ bool ALLDIGITS(const std::string& word) {
 }
 
 // The value of an OCCURS operand when it is an unsigned integer that fits the
-// 16-bit OCCURS field; -1 otherwise. A longer count would be stored wrong, so
-// such an entry is rejected like one without a number.
+// 16-bit OCCURS field; -1 when it is not a number, -2 when the count is too
+// large to be stored.
 int32_t OCCURSVALUE(const std::string& word) {
   if (!ALLDIGITS(word)) return -1;
   int32_t value = 0;
   for (const char c : word) {
     value = value * 10 + (c - '0');
-    if (value > 32767) return -1;
+    if (value > 32767) return -2;
   }
   return value;
 }
+
+// A count too large for the record would give every later item a wrong
+// offset, so it gets a status of its own that the driver does not let pass.
+int16_t OCCURSFAILURE(int32_t value) { return value == -2 ? OCCURSTOOLARGE : OCCURSWITHOUTNUMBER; }
 
 bool ALLBLANK(const std::string& word) {
   for (const char c : word)
@@ -143,14 +147,14 @@ void BREAKUPSOURCELINE(std::string& SOURCEIN, DATANAMETYPE& DATANAME, int16_t& S
       }
       OCCUR = OCCURSVALUE(WORDS[POINTER + 1]);
       if (OCCUR < 0) {
-        STATUS = OCCURSWITHOUTNUMBER;
+        STATUS = OCCURSFAILURE(OCCUR);
         return;
       }
       // A variable table takes the room of its largest size.
       if (POINTER + 3 <= MAXELEMENTS && UPCASE(WORDS[POINTER + 2]) == "TO" && ALLDIGITS(WORDS[POINTER + 3])) {
         OCCUR = OCCURSVALUE(WORDS[POINTER + 3]);
         if (OCCUR < 0) {
-          STATUS = OCCURSWITHOUTNUMBER;
+          STATUS = OCCURSFAILURE(OCCUR);
           return;
         }
       }

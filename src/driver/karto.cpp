@@ -210,6 +210,9 @@ NEXT DRIVER::READSOURCE() {
     return NEXT::GOON;
   }
   J.Y.clear();
+  // Unlike other rejected entries, a table too large to be recorded cannot
+  // just be left out: every item after it would be placed wrong.
+  bool toolarge = false;
   while (!J.IHANDLE.ATEOF()) {
     J.STATUS = OK;
     if (int16_t e = J.IHANDLE.READLINE(J.X)) return FILEFAILURE(J.INPUTFILENAME, e);
@@ -231,9 +234,11 @@ NEXT DRIVER::READSOURCE() {
       RECORDSTEPS(J.DATANAME);
     }
     if (J.STATUS == LOGICALEOF) break;
+    if (J.STATUS == OCCURSTOOLARGE) toolarge = true;
     J.Y.clear();
   }
   if (J.STATUS == LOGICALEOF) J.STATUS = OK;
+  if (toolarge && J.STATUS == OK) J.STATUS = OCCURSTOOLARGE;
   // A level-01 record that is neither counted nor written closes every
   // group still open.
   INITIALIZEDATANAME(J.DATANAME);
@@ -345,7 +350,9 @@ NEXT DRIVER::ENDOFRUN() {
 
 int16_t DRIVER::STARTINTERACTIVE() {
   if (TERMINAL::START() != 0) {
-    CONSOLE::ERRORLINE("karto: interactive mode needs a terminal");
+    CONSOLE::ERRORLINE(
+        "karto: interactive mode needs a terminal; for a batch run give the job as "
+        "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
     return TERMINAL::NOTERMINAL;
   }
   GETINPUT::SETDIRECTORYWINDOW(DIRECTORYWINDOW);

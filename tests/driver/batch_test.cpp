@@ -151,6 +151,8 @@ TEST_F(Batch, StatusLeftAtTheEndStopsWithoutReport) {
       // The last sentence is rejected: PIC without a picture string.
       {SOURCE({"01  A.", "    05  B PIC X.", "    05  C PIC."}), 7},
       {"", 25},
+      // A table too large to be recorded stops the job wherever it stands.
+      {SOURCE({"01  A.", "    05  T PIC X OCCURS 40000 TIMES.", "    05  B PIC X."}), 10},
   };
   for (const CASE& c : cases) {
     DIR.WRITEFILE("IN.CBL", c.SOURCE);
