@@ -22,9 +22,12 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "support/tempdir.h"
+#include "support/tmux.h"
 #include "ui/attribu.h"
 
 namespace {
+
+using TESTSUPPORT::SLURP;
 
 namespace fs = std::filesystem;
 
@@ -48,17 +51,6 @@ TEST(DirectoryWindowDemo, Run) {
   out << "CHOSEN " << chosen << "\nSAMEDIR " << (DOSFS::CURRENTDIRECTORY() == before) << std::endl;
 }
 
-std::string RUN(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
 // Bytes as tmux's send-keys -H wants them.
 std::string HEX(const std::string& bytes) {
   std::string out;
@@ -70,38 +62,23 @@ std::string HEX(const std::string& bytes) {
   return out;
 }
 
-std::string SLURP(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class DirectoryWindowTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!TESTSUPPORT::HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
     DIR = std::make_unique<TESTSUPPORT::TEMPDIR>();
-    SOCKET = (DIR->PATH() / "tmux.sock").string();
+    SERVER = std::make_unique<TESTSUPPORT::TMUXSERVER>(DIR->PATH());
   }
   void TearDown() override {
-    if (!SOCKET.empty()) std::system(("tmux -S '" + SOCKET + "' kill-server >/dev/null 2>&1").c_str());
+    SERVER.reset();
     DIR.reset();
   }
-  std::string TMUX(const std::string& args) { return RUN("tmux -S '" + SOCKET + "' " + args + " 2>/dev/null"); }
-  std::string SCREENTEXT() { return TMUX("capture-pane -p -t demo"); }
-  bool WAITFOR(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool WAITFORSCREEN(const std::string& what) {
-    return WAITFOR([&] { return SCREENTEXT().find(what) != std::string::npos; });
-  }
+  std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
+  std::string SCREENTEXT() { return SERVER->CAPTURE("demo"); }
+  static bool WAITFOR(const std::function<bool()>& done) { return TESTSUPPORT::TMUXSERVER::WAITFOR(done); }
+  bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
   std::unique_ptr<TESTSUPPORT::TEMPDIR> DIR;
-  std::string SOCKET;
+  std::unique_ptr<TESTSUPPORT::TMUXSERVER> SERVER;
 };
 
 TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
@@ -111,14 +88,12 @@ TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
   std::ofstream(tree / "SUB" / "INNER.TXT") << "inner\n";
   std::ofstream(tree / "SUB" / "OTHER.TXT") << "other\n";
   const std::string log = (DIR->PATH() / "window.log").string();
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
+  const std::string self = TESTSUPPORT::SELFEXE();
+  ASSERT_FALSE(self.empty());
   // The terminal type decides the mouse encoding the program gets: SGR
   // sequences for xterm-256color.
   const std::string cmd = "cd '" + tree.string() + "' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
-                          "KARTO_DIRWIN_DEMO='" + log + "' '" + std::string(self) +
+                          "KARTO_DIRWIN_DEMO='" + log + "' '" + self +
                           "' --gtest_filter=DirectoryWindowDemo.Run 2>/dev/null; sleep 30";
   TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
 

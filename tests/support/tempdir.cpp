@@ -8,7 +8,10 @@
 namespace TESTSUPPORT {
 
 TEMPDIR::TEMPDIR() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "karto-test-XXXXXX").string();
+  // A valid 8.3 name, so the program reaches the directory by its own name:
+  // the short aliases of long names are numbered by what else the parent
+  // holds, and other tests come and go in the temporary directory.
+  std::string tmpl = (std::filesystem::temp_directory_path() / "KTXXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = std::filesystem::canonical(tmpl);
   old_ = std::filesystem::current_path();

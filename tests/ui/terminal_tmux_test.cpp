@@ -21,11 +21,14 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "support/tempdir.h"
+#include "support/tmux.h"
 #include "ui/attribu.h"
 #include "ui/errmsg.h"
 #include "ui/maintbox.h"
 
 namespace {
+
+using TESTSUPPORT::SLURP;
 
 // The program tmux runs: box, error box, then a key loop until 'q'.
 TEST(TerminalDemo, Run) {
@@ -120,76 +123,42 @@ GRID PARSE(const std::string& text) {
   return grid;
 }
 
-std::string RUN(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string SLURP(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class TerminalTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    // A private server whose socket lives and goes with the test's directory.
+    if (!TESTSUPPORT::HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
     DIR = std::make_unique<TESTSUPPORT::TEMPDIR>();
-    SOCKET = (DIR->PATH() / "tmux.sock").string();
+    SERVER = std::make_unique<TESTSUPPORT::TMUXSERVER>(DIR->PATH());
   }
   void TearDown() override {
-    if (!SOCKET.empty()) std::system(("tmux -S '" + SOCKET + "' kill-server >/dev/null 2>&1").c_str());
+    SERVER.reset();
     DIR.reset();
   }
-  std::string TMUX(const std::string& args) { return RUN("tmux -S '" + SOCKET + "' " + args + " 2>/dev/null"); }
-  std::string CAPTURE(bool colours) { return TMUX(std::string("capture-pane -p -N") + (colours ? " -e" : "") + " -t demo"); }
-  // Waits until the plain pane text contains what, or about ten seconds.
-  bool WAITFORSCREEN(const std::string& what) {
-    for (int i = 0; i < 200; ++i) {
-      if (CAPTURE(false).find(what) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
+  std::string CAPTURE(bool colours) { return SERVER->CAPTURE("demo", colours); }
+  bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
   bool WAITFORLOG(const std::string& path, const std::string& what) {
-    for (int i = 0; i < 200; ++i) {
-      if (SLURP(path).find(what) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return TESTSUPPORT::TMUXSERVER::WAITFOR([&] { return SLURP(path).find(what) != std::string::npos; });
   }
   std::unique_ptr<TESTSUPPORT::TEMPDIR> DIR;
-  std::string SOCKET;
+  std::unique_ptr<TESTSUPPORT::TMUXSERVER> SERVER;
 };
 
 TEST(TerminalStart, RefusedWhenOutputIsNotATerminal) {
   TESTSUPPORT::TEMPDIR dir;
   std::string log = (dir.PATH() / "keys.log").string();
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  RUN("env KARTO_TERMINAL_DEMO='" + log + "' '" + std::string(self) + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
+  const std::string self = TESTSUPPORT::SELFEXE();
+  ASSERT_FALSE(self.empty());
+  TESTSUPPORT::RUNCOMMAND("env KARTO_TERMINAL_DEMO='" + log + "' '" + self + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
   EXPECT_NE(SLURP(log).find("NOTERMINAL"), std::string::npos) << SLURP(log);
 }
 
 TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
   std::string log = (DIR->PATH() / "keys.log").string();
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
+  const std::string self = TESTSUPPORT::SELFEXE();
+  ASSERT_FALSE(self.empty());
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
-                    std::string(self) + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; " +
+                    self + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; " +
                     "echo EXIT=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | " +
                     "tr '\\n' ' '; echo MODES; sleep 30";
   TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
@@ -208,13 +177,11 @@ TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
 
 TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
   std::string log = (DIR->PATH() / "keys.log").string();
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
+  const std::string self = TESTSUPPORT::SELFEXE();
+  ASSERT_FALSE(self.empty());
   // Run the demo with the pane as its terminal.
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
-        std::string(self) + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; echo EXIT=$?; sleep 30";
+        self + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; echo EXIT=$?; sleep 30";
   TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
   ASSERT_TRUE(WAITFORSCREEN("Input File not found")) << CAPTURE(false);
 
