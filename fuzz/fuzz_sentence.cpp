@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BREAKUPSOURCELINE(SENTENCE, R, STATUS);
   if (STATUS != OK) {
     FUZZCHECK(STATUS == BADLEVEL || STATUS == BADDATANAME || STATUS == NULLLINE || STATUS == OCCURSWITHOUTNUMBER ||
-                  STATUS == BADREDEFINESNAME || STATUS == MISSINGPICTURECLAUSE || STATUS == LOGICALEOF,
+                  STATUS == OCCURSTOOLARGE || STATUS == BADREDEFINESNAME || STATUS == MISSINGPICTURECLAUSE ||
+                  STATUS == LOGICALEOF,
               "unknown status %d", STATUS);
     return 0;
   }
