@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SCREEN::SETATTRIBUTE(0x2e);
   SCREEN::LOCATE(7, 33);
   std::vector<uint8_t> before(SCREEN::BUFFER(), SCREEN::BUFFER() + SCREEN::BUFFERBYTES);
-  const std::string cwd = DOSFS::CURRENTDIRECTORY();
+  // Compared as host paths: the short alias of a long directory name may
+  // change when other programs add entries beside it.
+  const std::string cwd = std::filesystem::current_path().string();
   const bool visible = SCREEN::CURSORVISIBLE();
   KEYBOARD::SETIDLEHOOK(FEED);
 
@@ -89,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SCREEN::CURSORCOL());
   FUZZCHECK(SCREEN::CURSORVISIBLE() == visible, "cursor visibility changed");
   FUZZCHECK(SCREEN::GETATTRIBUTE() == 0x2e, "colour %d", SCREEN::GETATTRIBUTE());
-  FUZZCHECK(DOSFS::CURRENTDIRECTORY() == cwd, "current directory %s, was %s", DOSFS::CURRENTDIRECTORY().c_str(),
-            cwd.c_str());
+  FUZZCHECK(std::filesystem::current_path().string() == cwd, "current directory %s, was %s",
+            std::filesystem::current_path().string().c_str(), cwd.c_str());
   if (!chosen.empty()) FUZZCHECK(DOSFS::FILEEXISTS(chosen), "returned [%s], which is no file", chosen.c_str());
   return 0;
 }
