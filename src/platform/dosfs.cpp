@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -365,13 +366,72 @@ int16_t TEXTWRITER::ERROR() const { return P->ERR; }
 struct RECORDFILE::IMPL {
   int FD = -1;
   std::size_t RECLEN = 0;
-  off_t SIZE = 0;          // file size in bytes
+  off_t SIZE = 0;          // size of the file as the caller sees it, written or not
   off_t WSTART = 0;        // file offset of the cached window
-  std::string WINDOW;      // bytes of the file from WSTART
+  std::string WINDOW;      // the file's bytes from WSTART, newer than the disk where dirty
+  // Bytes of the window not yet on the disk: [DIRTYFROM, DIRTYTO) in file
+  // offsets, empty when equal. Writes collect here and reach the disk in one
+  // piece when the window moves, at CLOSE and at FLUSH.
+  off_t DIRTYFROM = 0;
+  off_t DIRTYTO = 0;
+  // The first failure to write; once set, nothing more is written and every
+  // close reports it, so records that never reached the disk are never lost
+  // without a word.
+  int16_t ERR = 0;
+
+  off_t WEND() const { return WSTART + static_cast<off_t>(WINDOW.size()); }
 
   void FORGET() {
     WINDOW.clear();
     WSTART = 0;
+    DIRTYFROM = DIRTYTO = 0;
+  }
+
+  // What a failed write leaves: the file as the disk holds it.
+  int16_t FAILED(int16_t e) {
+    if (ERR == 0) ERR = e;
+    FORGET();
+    struct stat st;
+    if (fstat(FD, &st) == 0) SIZE = st.st_size;
+    return e;
+  }
+
+  // Writes the dirty part of the window; 0 when nothing was pending.
+  int16_t FLUSHWINDOW() {
+    if (DIRTYFROM >= DIRTYTO) return 0;
+    const int16_t e = WRITEALL(FD, WINDOW.data() + (DIRTYFROM - WSTART),
+                               static_cast<std::size_t>(DIRTYTO - DIRTYFROM), DIRTYFROM, true);
+    DIRTYFROM = DIRTYTO = 0;
+    return e ? FAILED(e) : 0;
+  }
+
+  // A record far past the end: the blanks up to it go straight to the disk
+  // in pieces instead of through a window of that size.
+  int16_t WRITEDIRECT(off_t from, off_t off, const std::string& data) {
+    if (int16_t e = FLUSHWINDOW()) return e;
+    FORGET();
+    const std::string blanks(RECORDWINDOW, ' ');
+    while (from < off) {
+      const std::size_t k = static_cast<std::size_t>(std::min<off_t>(off - from, static_cast<off_t>(blanks.size())));
+      if (int16_t e = WRITEALL(FD, blanks.data(), k, from, true)) return FAILED(e);
+      from += static_cast<off_t>(k);
+      if (from > SIZE) SIZE = from;
+    }
+    std::string rec(data, 0, std::min(RECLEN, data.size()));
+    rec.resize(RECLEN, ' ');
+    if (int16_t e = WRITEALL(FD, rec.data(), rec.size(), off, true)) return FAILED(e);
+    if (off + static_cast<off_t>(RECLEN) > SIZE) SIZE = off + static_cast<off_t>(RECLEN);
+    return 0;
+  }
+
+  void MARKDIRTY(off_t from, off_t to) {
+    if (DIRTYFROM >= DIRTYTO) {
+      DIRTYFROM = from;
+      DIRTYTO = to;
+    } else {
+      if (from < DIRTYFROM) DIRTYFROM = from;
+      if (to > DIRTYTO) DIRTYTO = to;
+    }
   }
 };
 
@@ -407,6 +467,7 @@ int16_t RECORDFILE::OPEN(const std::string& dosname, std::size_t reclen, bool cr
   P->FD = fd;
   P->RECLEN = reclen;
   P->SIZE = create ? 0 : st.st_size;
+  P->ERR = 0;
   P->FORGET();
   return 0;
 }
@@ -425,8 +486,10 @@ int16_t RECORDFILE::READ(long n, std::string& data) {
   data.assign(len, ' ');
   const off_t off = static_cast<off_t>(n - 1) * static_cast<off_t>(len);
   if (off >= P->SIZE) return 0;
-  const off_t wend = P->WSTART + static_cast<off_t>(P->WINDOW.size());
-  if (off < P->WSTART || off + static_cast<off_t>(len) > wend) {
+  if (off < P->WSTART || off + static_cast<off_t>(len) > P->WEND()) {
+    // The window moves: what was written into it goes to the disk first.
+    if (int16_t e = P->FLUSHWINDOW()) return e;
+    if (off >= P->SIZE) return 0;
     // Refill the window around the record, so reading forwards or backwards
     // through the file mostly stays inside it.
     const std::size_t perwindow = std::max<std::size_t>(1, RECORDWINDOW / len);
@@ -457,57 +520,77 @@ int16_t RECORDFILE::READ(long n, std::string& data) {
 
 int16_t RECORDFILE::WRITE(long n, const std::string& data) {
   if (P->FD < 0 || n < 1) return ERROTHER;
+  if (P->ERR) return P->ERR;
   const std::size_t len = P->RECLEN;
   const off_t off = static_cast<off_t>(n - 1) * static_cast<off_t>(len);
   // Records between the old end and this one are filled with blanks, as a
   // read of them would show.
   const off_t whole = (P->SIZE / static_cast<off_t>(len)) * static_cast<off_t>(len);
   const off_t from = off > whole ? whole : off;
-  std::string bytes(static_cast<std::size_t>(off - from), ' ');
-  bytes.append(data, 0, std::min(len, data.size()));
-  bytes.resize(static_cast<std::size_t>(off - from) + len, ' ');
-  const int16_t e = WRITEALL(P->FD, bytes.data(), bytes.size(), from, true);
-  if (e) {
-    P->FORGET();
-    struct stat st;
-    if (fstat(P->FD, &st) == 0) P->SIZE = st.st_size;
-    return e;
+  const off_t end = off + static_cast<off_t>(len);
+  constexpr off_t LIMIT = static_cast<off_t>(4 * RECORDWINDOW);
+  if (end - from > LIMIT) return P->WRITEDIRECT(from, off, data);
+  if (from < P->WSTART || from > P->WEND() || P->WINDOW.empty()) {
+    // Outside the window: start a new one at this record.
+    if (int16_t e = P->FLUSHWINDOW()) return e;
+    P->WINDOW.clear();
+    P->WSTART = from;
+  } else if (end - P->WSTART > LIMIT && end > P->WEND()) {
+    // Appending beyond the window's size: the older part goes to the disk
+    // and leaves the window, the recent records stay for their rewrites.
+    if (int16_t e = P->FLUSHWINDOW()) return e;
+    const std::size_t keep = (RECORDWINDOW / len) * len;
+    const std::size_t size = P->WINDOW.size();
+    std::size_t drop = size > keep ? size - keep : 0;
+    drop = std::min(drop, static_cast<std::size_t>(from - P->WSTART)) / len * len;
+    P->WINDOW.erase(0, drop);
+    P->WSTART += static_cast<off_t>(drop);
   }
-  const off_t end = from + static_cast<off_t>(bytes.size());
+  // Now WSTART <= from <= WEND: the bytes go into the window in place.
+  const std::size_t rel = static_cast<std::size_t>(from - P->WSTART);
+  const std::size_t need = static_cast<std::size_t>(end - P->WSTART);
+  if (P->WINDOW.size() < need) P->WINDOW.resize(need, ' ');
+  char* dst = P->WINDOW.data();
+  const std::size_t recrel = static_cast<std::size_t>(off - P->WSTART);
+  std::memset(dst + rel, ' ', recrel - rel);
+  const std::size_t k = std::min(len, data.size());
+  std::memcpy(dst + recrel, data.data(), k);
+  std::memset(dst + recrel + k, ' ', len - k);
+  P->MARKDIRTY(from, end);
   if (end > P->SIZE) P->SIZE = end;
-  // Keep the cached window in step with what was written.
-  const off_t wend = P->WSTART + static_cast<off_t>(P->WINDOW.size());
-  if (from < wend && end > P->WSTART) {
-    const off_t a = std::max(from, P->WSTART);
-    const off_t b = std::min(end, wend);
-    P->WINDOW.replace(static_cast<std::size_t>(a - P->WSTART), static_cast<std::size_t>(b - a), bytes,
-                      static_cast<std::size_t>(a - from), static_cast<std::size_t>(b - a));
-  } else if (from == wend && !P->WINDOW.empty() && P->WINDOW.size() < 4 * RECORDWINDOW) {
-    P->WINDOW.append(bytes);  // appending in sequence keeps the window useful
-  }
   return 0;
+}
+
+int16_t RECORDFILE::FLUSH() {
+  if (P->FD < 0) return ERROTHER;
+  const int16_t e = P->FLUSHWINDOW();
+  return e ? e : P->ERR;
 }
 
 int16_t RECORDFILE::CLOSEKEEPINGLOCK() {
   if (P->FD < 0) return 0;
   struct stat st;
   if (fstat(P->FD, &st) != 0 || KEPTLOCKFOR(st)) return CLOSE();
-  // Writes go straight to the file, so nothing is pending: keep the
-  // descriptor, and with it the lock.
+  int16_t e = P->FLUSHWINDOW();
+  if (e == 0) e = P->ERR;
+  // Keep the descriptor, and with it the lock.
   KEPTLOCKS.push_back({st.st_dev, st.st_ino, P->FD, getpid()});
   P->FD = -1;
   P->SIZE = 0;
+  P->ERR = 0;
   P->FORGET();
   P->WINDOW.shrink_to_fit();
-  return 0;
+  return e;
 }
 
 int16_t RECORDFILE::CLOSE() {
   if (P->FD < 0) return 0;
-  int16_t e = 0;
-  if (::close(P->FD) != 0) e = ERRORFROMERRNO(errno);
+  int16_t e = P->FLUSHWINDOW();
+  if (e == 0) e = P->ERR;
+  if (::close(P->FD) != 0 && e == 0) e = ERRORFROMERRNO(errno);
   P->FD = -1;
   P->SIZE = 0;
+  P->ERR = 0;
   P->FORGET();
   P->WINDOW.shrink_to_fit();
   return e;

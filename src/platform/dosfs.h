@@ -182,8 +182,14 @@ class RECORDFILE {
   // leaves blanks).
   int16_t READ(long n, std::string& data);
   // Writes data (cut or blank-padded to the record length) as record n;
-  // writing after the last record extends the file.
+  // writing after the last record extends the file. Writes are collected in
+  // memory and reach the disk in large pieces, so a full disk may show only
+  // at a later WRITE, READ, FLUSH or at the close: the first such failure is
+  // kept, nothing more is written after it, and FLUSH and the closes report
+  // it. A READ always sees what was written.
   int16_t WRITE(long n, const std::string& data);
+  // Puts every record written so far on the disk.
+  int16_t FLUSH();
   int16_t CLOSE();
   // Closes the file but keeps this process's exclusive lock on it until the
   // file is deleted (DELETEFILE) or RELEASEKEPTLOCKS is called. This process

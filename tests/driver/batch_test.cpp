@@ -289,6 +289,27 @@ TEST_F(Batch, ReportThatCannotBeWrittenIsNoSuccess) {
   EXPECT_EQ(DIR.READFILE("OUT.RPT").find("END OF REPORT"), std::string::npos);
 }
 
+// The work file is written behind: a full disk may show while the entries
+// are read or only when the file is closed. Either way no report is made and
+// the run ends with the file error.
+TEST_F(Batch, WorkFileThatCannotBeWrittenIsNoSuccess) {
+  struct CASE {
+    int ENTRIES;
+    long LIMIT;  // bytes any file may reach
+  };
+  for (const CASE c : {CASE{100, 5000}, CASE{10000, 300000}}) {
+    SCOPED_TRACE(c.ENTRIES);
+    DIR.WRITEFILE("IN.CBL", GENERATED(c.ENTRIES));
+    RUNKARTO::OPTIONS opts;
+    opts.FILESIZELIMIT = c.LIMIT;
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"}, opts);
+    EXPECT_EQ(r.EXITCODE, 61);
+    EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B"}));
+    EXPECT_EQ(r.ERR, "Error on KARTO@@.WRK - disk full - Status= 61\n");
+    EXPECT_FALSE(fs::exists("OUT.RPT"));
+  }
+}
+
 TEST_F(Batch, ReportInReadOnlyDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   DIR.WRITEFILE("IN.CBL", TWELVE);

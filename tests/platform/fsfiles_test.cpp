@@ -186,12 +186,55 @@ TEST(RecordFile, RecordsAreNumberedFromOneAndReadBackAsWritten) {
   EXPECT_EQ(d.substr(0, 5), "X2993");
   EXPECT_EQ(f.CLOSE(), 0);
 
+}
+
+// Records are written behind: a disk that fills up shows when they go out,
+// and from then on every flush and close reports it.
+TEST(RecordFile, AFullDiskIsReportedWhenTheRecordsGoOut) {
+  TESTSUPPORT::TEMPDIR dir;
+  DOSFS::RECORDFILE f;
+  std::string d;
   DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 97, true);
   ASSERT_EQ(f.OPEN("A.WRK", 97, true), 0);
   EXPECT_EQ(f.WRITE(1, "ok"), 0);
-  EXPECT_EQ(f.WRITE(2, "no room"), DOSFS::ERRDISKFULL);
+  EXPECT_EQ(f.WRITE(2, "no room"), 0);
+  EXPECT_EQ(f.READ(2, d), 0);
+  EXPECT_EQ(d.substr(0, 7), "no room");
+  EXPECT_EQ(f.CLOSE(), DOSFS::ERRDISKFULL);
   DOSFS::SETWRITEFAILURE(0, 0);
+  EXPECT_EQ(dir.READFILE("A.WRK"), "ok" + std::string(95, ' '));
+
+  // A failure while the window moves on: later writes are refused and the
+  // close still tells, also when the lock is kept.
+  DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 97 * 100, true);
+  ASSERT_EQ(f.OPEN("A.WRK", 97, true), 0);
+  int16_t first = 0;
+  long n = 1;
+  for (; n <= 20000 && first == 0; ++n) first = f.WRITE(n, "R" + std::to_string(n));
+  EXPECT_EQ(first, DOSFS::ERRDISKFULL);
+  DOSFS::SETWRITEFAILURE(0, 0);
+  EXPECT_EQ(f.WRITE(n, "late"), DOSFS::ERRDISKFULL);
+  EXPECT_EQ(f.FLUSH(), DOSFS::ERRDISKFULL);
+  EXPECT_EQ(f.READ(100, d), 0);  // what reached the disk reads back
+  EXPECT_EQ(d.substr(0, 4), "R100");
+  EXPECT_EQ(f.CLOSEKEEPINGLOCK(), DOSFS::ERRDISKFULL);
+  DOSFS::RELEASEKEPTLOCKS();
+  EXPECT_EQ(dir.READFILE("A.WRK").size(), 97u * 100);
+
+  // A record far past the end: the blanks between are written as well.
+  ASSERT_EQ(f.OPEN("A.WRK", 97, true), 0);
+  EXPECT_EQ(f.WRITE(2, "two"), 0);
+  EXPECT_EQ(f.WRITE(30000, "far"), 0);
+  EXPECT_EQ(f.WRITE(30001, "next"), 0);
+  EXPECT_EQ(f.READ(2, d), 0);
+  EXPECT_EQ(d.substr(0, 4), "two ");
+  EXPECT_EQ(f.RECORDCOUNT(), 30001);
   EXPECT_EQ(f.CLOSE(), 0);
+  const std::string all = dir.READFILE("A.WRK");
+  ASSERT_EQ(all.size(), 97u * 30001);
+  EXPECT_EQ(all.substr(97 * 29999, 4), "far ");
+  EXPECT_EQ(all.substr(97 * 30000, 5), "next ");
+  EXPECT_EQ(all.find_first_not_of(' ', 97 * 1 + 3), 97u * 29999);
 }
 
 // Runs fn in a child process and returns its exit code.
@@ -209,6 +252,7 @@ TEST(RecordFile, ASecondRunCannotTakeOrDeleteALockedFile) {
   DOSFS::RECORDFILE f;
   ASSERT_EQ(f.OPEN("KARTO@@.WRK", 4, true), 0);
   ASSERT_EQ(f.WRITE(1, "mine"), 0);
+  ASSERT_EQ(f.FLUSH(), 0);
   EXPECT_EQ(INCHILD([] {
               DOSFS::RECORDFILE g;
               return g.OPEN("karto@@.wrk", 4, true);
