@@ -280,6 +280,28 @@ TEST_F(DirectoryWindow, RootDirectory) {
   script.KEY(ESCAPE);
   EXPECT_EQ(OPEN(), "");
   EXPECT_EQ(DOSFS::CURRENTDIRECTORY(), "C:\\");
+
+  // A file chosen in the root comes back as C:\NAME.EXT, one backslash and
+  // no blanks. The root's contents are the host's: the first file on the
+  // first page is chosen, if there is one.
+  SCRIPT pick;
+  std::string name;
+  pick.LOOK([&] {
+    for (int16_t row = 2; row <= 21; ++row) {
+      const std::string line = SCREEN::TEXTAT(row, 21, 60);
+      if (line.substr(34, 6) == "      " || line.substr(14, 10) == "     <DIR>") continue;
+      for (char c : line.substr(0, 13))
+        if (c != ' ') name.push_back(c);
+      std::vector<int16_t> keys(static_cast<std::size_t>(row - 2), DOWNARROW);
+      keys.push_back(CR);
+      KEYBOARD::PUSHKEYS(keys);
+      return;
+    }
+    KEYBOARD::PUSHKEYS({ESCAPE});
+  });
+  const std::string chosen = OPEN();
+  if (name.empty()) GTEST_SKIP() << "the root directory shows no file on its first page";
+  EXPECT_EQ(chosen, "C:\\" + name);
 }
 
 TEST_F(DirectoryWindow, ParentEntriesAndStay) {
