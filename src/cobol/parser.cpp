@@ -1,5 +1,7 @@
 #include "cobol/parser.h"
 
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cobol/srcline.h"
@@ -25,7 +27,9 @@ void INITIALIZEDATANAME(DATANAMETYPE& DATANAME) {
 
 namespace {
 
-bool ALLDIGITS(const std::string& word) {
+using WORD = std::string_view;
+
+bool ALLDIGITS(WORD word) {
   if (word.empty()) return false;
   for (const char c : word)
     if (c < '0' || c > '9') return false;
@@ -35,7 +39,7 @@ bool ALLDIGITS(const std::string& word) {
 // The value of an OCCURS operand when it is an unsigned integer that fits the
 // 16-bit OCCURS field; -1 when it is not a number, -2 when the count is too
 // large to be stored.
-int32_t OCCURSVALUE(const std::string& word) {
+int32_t OCCURSVALUE(WORD word) {
   if (!ALLDIGITS(word)) return -1;
   int32_t value = 0;
   for (const char c : word) {
@@ -49,35 +53,97 @@ int32_t OCCURSVALUE(const std::string& word) {
 // offset, so it gets a status of its own that the driver does not let pass.
 int16_t OCCURSFAILURE(int32_t value) { return value == -2 ? OCCURSTOOLARGE : OCCURSWITHOUTNUMBER; }
 
-bool ALLBLANK(const std::string& word) {
+bool ALLBLANK(WORD word) {
   for (const char c : word)
     if (c != ' ') return false;
   return true;
 }
 
+template <std::size_t N>
+void SETFIELDTO(std::array<char, N>& field, WORD value) {
+  const std::size_t n = value.size() < N ? value.size() : N;
+  std::memcpy(field.data(), value.data(), n);
+  std::memset(field.data() + n, ' ', N - n);
+}
+
 // A comma before a blank separates like a blank: the comma that ends a word
 // goes, and a word that was nothing but the comma goes with it.
-void DROPSEPARATORCOMMAS(std::vector<std::string>& WORDS) {
+void DROPSEPARATORCOMMAS(std::vector<WORD>& WORDS) {
   std::size_t out = 1;
   for (std::size_t i = 1; i < WORDS.size(); ++i) {
-    std::string& w = WORDS[i];
+    WORD w = WORDS[i];
     if (!w.empty() && w.back() == ',') {
-      w.pop_back();
+      w.remove_suffix(1);
       if (w.empty()) continue;
     }
-    if (out != i) WORDS[out] = std::move(w);
-    ++out;
+    WORDS[out++] = w;
   }
   // A sentence of commas only still splits into one empty word.
-  if (out == 1) WORDS[out++].clear();
+  if (out == 1) WORDS[out++] = WORD();
   WORDS.resize(out);
 }
 
 bool ISNUMERICPICTURE(const std::string& picture) {
-  static const std::string NUMERICSYMBOLS = "()SV 0123456789";
-  for (const char c : picture)
-    if (NUMERICSYMBOLS.find(c) == std::string::npos) return false;
+  for (const char c : picture) {
+    if (c >= '0' && c <= '9') continue;
+    if (c == '(' || c == ')' || c == 'S' || c == 'V' || c == ' ') continue;
+    return false;
+  }
   return true;
+}
+
+// The words a clause is known by. A word matches when its letters, upper-
+// cased, are the keyword; the keywords hold no letters outside A-Z, and the
+// case rule maps nothing else onto A-Z.
+enum class CLAUSE { NONE, OCCURS, REDEFINES, PICTURE, SEPARATE, LEADING, USAGE };
+
+struct KEYWORD {
+  std::string_view TEXT;
+  CLAUSE KIND;
+  int16_t TYPE;  // the usage, for USAGE words
+};
+
+constexpr KEYWORD KEYWORDS[] = {
+    {"OCCURS", CLAUSE::OCCURS, 0},
+    {"REDEFINES", CLAUSE::REDEFINES, 0},
+    {"PIC", CLAUSE::PICTURE, 0},
+    {"PICTURE", CLAUSE::PICTURE, 0},
+    {"SEPARATE", CLAUSE::SEPARATE, 0},
+    {"LEADING", CLAUSE::LEADING, 0},
+    {"COMP", CLAUSE::USAGE, COMP},
+    {"COMPUTATIONAL", CLAUSE::USAGE, COMP},
+    {"BINARY", CLAUSE::USAGE, COMP},
+    {"COMP-1", CLAUSE::USAGE, COMP1},
+    {"COMPUTATIONAL-1", CLAUSE::USAGE, COMP1},
+    {"COMP-2", CLAUSE::USAGE, COMP2},
+    {"COMPUTATIONAL-2", CLAUSE::USAGE, COMP2},
+    {"COMP-3", CLAUSE::USAGE, COMP3},
+    {"COMPUTATIONAL-3", CLAUSE::USAGE, COMP3},
+    {"PACKED-DECIMAL", CLAUSE::USAGE, PACKEDD},
+    {"COMP-4", CLAUSE::USAGE, COMP4},
+    {"COMPUTATIONAL-4", CLAUSE::USAGE, COMP4},
+    {"COMP-5", CLAUSE::USAGE, COMP5},
+    {"COMPUTATIONAL-5", CLAUSE::USAGE, COMP5},
+    {"COMP-X", CLAUSE::USAGE, COMPX},
+    {"COMPUTATIONAL-X", CLAUSE::USAGE, COMPX},
+};
+
+bool SAMEWORD(WORD word, std::string_view keyword) {
+  if (word.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char k = keyword[i];
+    const char c = word[i];
+    if (c != k && !(k >= 'A' && k <= 'Z' && c == k + ('a' - 'A'))) return false;
+  }
+  return true;
+}
+
+const KEYWORD* FINDKEYWORD(WORD word) {
+  // No keyword is shorter than 3 or longer than 15 characters.
+  if (word.size() < 3 || word.size() > 15) return nullptr;
+  for (const KEYWORD& k : KEYWORDS)
+    if (SAMEWORD(word, k.TEXT)) return &k;
+  return nullptr;
 }
 
 }  // namespace
@@ -94,36 +160,42 @@ void BREAKUPSOURCELINE(std::string& SOURCEIN, DATANAMETYPE& DATANAME, int16_t& S
   while (keep > 0 && (SOURCEIN[keep - 1] == ' ' || SOURCEIN[keep - 1] == '\0')) --keep;
   SOURCEIN.resize(keep);
   if (!SOURCEIN.empty() && SOURCEIN.back() == '.') SOURCEIN.pop_back();
-  SOURCEIN = REMOVEQUOTEDSTRING(SOURCEIN, QUOTECHARACTER);
+  // Most entries hold no literal at all.
+  if (!QUOTECHARACTER.empty() && SOURCEIN.find(QUOTECHARACTER[0]) != std::string::npos)
+    SOURCEIN = REMOVEQUOTEDSTRING(SOURCEIN, QUOTECHARACTER);
 
-  std::vector<std::string> WORDS;
-  PARSECOMMANDLINE(SOURCEIN, WORDS);
+  // The words point into SOURCEIN, which stays as it is from here on.
+  static thread_local std::vector<WORD> WORDS;
+  PARSECOMMANDLINE(std::string_view(SOURCEIN), WORDS);
   DROPSEPARATORCOMMAS(WORDS);
   const std::size_t MAXELEMENTS = WORDS.size() - 1;
 
-  if (MAXELEMENTS >= 2 && WORDS[1].compare(0, 9, "PROCEDURE") == 0 && WORDS[2].compare(0, 8, "DIVISION") == 0) {
+  if (MAXELEMENTS >= 2 && WORDS[1].starts_with("PROCEDURE") && WORDS[2].starts_with("DIVISION")) {
     STATUS = LOGICALEOF;
     return;
   }
 
   INITIALIZEDATANAME(DATANAME);
   int16_t WDATATYPE = ALPHANUMERIC;
-  std::string WPICTURE;
-  std::string WREDEFINE(30, ' ');
+  WORD WPICTURE;
+  WORD WREDEFINE;
 
   // The level is the last two characters of "00" and word 1.
-  const std::string padded = "00" + WORDS[1];
-  const std::string WLEVEL = padded.substr(padded.size() - 2);
-  const std::string NAME = MAXELEMENTS >= 2 ? WORDS[2] : std::string();
+  const WORD LEVELWORD = WORDS[1];
+  char WLEVEL[2];
+  WLEVEL[1] = LEVELWORD.size() >= 1 ? LEVELWORD[LEVELWORD.size() - 1] : '0';
+  WLEVEL[0] = LEVELWORD.size() >= 2 ? LEVELWORD[LEVELWORD.size() - 2] : '0';
+  const WORD LEVEL(WLEVEL, 2);
+  const WORD NAME = MAXELEMENTS >= 2 ? WORDS[2] : WORD();
 
-  if (WLEVEL == "66" || WLEVEL == "88") {
-    SETFIELD(DATANAME.LEVEL, WLEVEL);
-    SETFIELD(DATANAME.DATANAME, NAME);
-    DATANAME.DATATYPE = WLEVEL == "66" ? RENAMES : CONDITION;
+  if (LEVEL == "66" || LEVEL == "88") {
+    SETFIELDTO(DATANAME.LEVEL, LEVEL);
+    SETFIELDTO(DATANAME.DATANAME, NAME);
+    DATANAME.DATATYPE = LEVEL == "66" ? RENAMES : CONDITION;
     return;
   }
   // Compared as characters, so pairs such as 0A pass as well.
-  if (!(WLEVEL == "77" || (WLEVEL >= "00" && WLEVEL <= "49"))) {
+  if (!(LEVEL == "77" || (LEVEL >= "00" && LEVEL <= "49"))) {
     STATUS = BADLEVEL;
     return;
   }
@@ -134,80 +206,68 @@ void BREAKUPSOURCELINE(std::string& SOURCEIN, DATANAMETYPE& DATANAME, int16_t& S
 
   bool SIGNSEPARATE = false;
   bool SIGNLEADING = false;
-  // An operand is captured as written, then still compared as a word of its
+  // An operand is taken as written, and is still looked at as a word of its
   // own on the next pass.
   for (std::size_t POINTER = 3; POINTER <= MAXELEMENTS; ++POINTER) {
-    std::string& word = WORDS[POINTER];
-    word = UPCASE(word);
+    const KEYWORD* k = FINDKEYWORD(WORDS[POINTER]);
+    if (!k) continue;
     const bool HASNEXT = POINTER + 1 <= MAXELEMENTS;
-    if (word == "OCCURS") {
-      if (!HASNEXT) {
-        STATUS = OCCURSWITHOUTNUMBER;
-        return;
-      }
-      OCCUR = OCCURSVALUE(WORDS[POINTER + 1]);
-      if (OCCUR < 0) {
-        STATUS = OCCURSFAILURE(OCCUR);
-        return;
-      }
-      // A variable table takes the room of its largest size.
-      if (POINTER + 3 <= MAXELEMENTS && UPCASE(WORDS[POINTER + 2]) == "TO" && ALLDIGITS(WORDS[POINTER + 3])) {
-        OCCUR = OCCURSVALUE(WORDS[POINTER + 3]);
+    switch (k->KIND) {
+      case CLAUSE::OCCURS:
+        if (!HASNEXT) {
+          STATUS = OCCURSWITHOUTNUMBER;
+          return;
+        }
+        OCCUR = OCCURSVALUE(WORDS[POINTER + 1]);
         if (OCCUR < 0) {
           STATUS = OCCURSFAILURE(OCCUR);
           return;
         }
-      }
-    } else if (word == "REDEFINES") {
-      if (!HASNEXT) {
-        STATUS = BADREDEFINESNAME;
-        return;
-      }
-      WREDEFINE = WORDS[POINTER + 1];
-    } else if (word == "PIC" || word == "PICTURE") {
-      PICTUREFOUND = true;
-      if (!HASNEXT) {
-        STATUS = MISSINGPICTURECLAUSE;
-        return;
-      }
-      if (WORDS[POINTER + 1] == "IS") {
-        if (POINTER + 2 > MAXELEMENTS) {
+        // A variable table takes the room of its largest size.
+        if (POINTER + 3 <= MAXELEMENTS && SAMEWORD(WORDS[POINTER + 2], "TO") && ALLDIGITS(WORDS[POINTER + 3])) {
+          OCCUR = OCCURSVALUE(WORDS[POINTER + 3]);
+          if (OCCUR < 0) {
+            STATUS = OCCURSFAILURE(OCCUR);
+            return;
+          }
+        }
+        break;
+      case CLAUSE::REDEFINES:
+        if (!HASNEXT) {
+          STATUS = BADREDEFINESNAME;
+          return;
+        }
+        WREDEFINE = WORDS[POINTER + 1];
+        break;
+      case CLAUSE::PICTURE:
+        PICTUREFOUND = true;
+        if (!HASNEXT) {
           STATUS = MISSINGPICTURECLAUSE;
           return;
         }
-        WPICTURE = WORDS[POINTER + 2];
-      } else {
-        WPICTURE = WORDS[POINTER + 1];
-      }
-    } else if (word == "SEPARATE") {
-      SIGNSEPARATE = true;
-    } else if (word == "LEADING") {
-      SIGNLEADING = true;
-    } else if (word == "COMP" || word == "COMPUTATIONAL" || word == "BINARY") {
-      WDATATYPE = COMP;
-    } else if (word == "COMP-1" || word == "COMPUTATIONAL-1") {
-      WDATATYPE = COMP1;
-    } else if (word == "COMP-2" || word == "COMPUTATIONAL-2") {
-      WDATATYPE = COMP2;
-    } else if (word == "COMP-3" || word == "COMPUTATIONAL-3") {
-      WDATATYPE = COMP3;
-    } else if (word == "PACKED-DECIMAL") {
-      WDATATYPE = PACKEDD;
-    } else if (word == "COMP-4" || word == "COMPUTATIONAL-4") {
-      WDATATYPE = COMP4;
-    } else if (word == "COMP-5" || word == "COMPUTATIONAL-5") {
-      WDATATYPE = COMP5;
-    } else if (word == "COMP-X" || word == "COMPUTATIONAL-X") {
-      WDATATYPE = COMPX;
+        if (WORDS[POINTER + 1] == "IS") {
+          if (POINTER + 2 > MAXELEMENTS) {
+            STATUS = MISSINGPICTURECLAUSE;
+            return;
+          }
+          WPICTURE = WORDS[POINTER + 2];
+        } else {
+          WPICTURE = WORDS[POINTER + 1];
+        }
+        break;
+      case CLAUSE::SEPARATE: SIGNSEPARATE = true; break;
+      case CLAUSE::LEADING: SIGNLEADING = true; break;
+      case CLAUSE::USAGE: WDATATYPE = k->TYPE; break;
+      case CLAUSE::NONE: break;
     }
   }
 
-  SETFIELD(DATANAME.LEVEL, WLEVEL);
-  SETFIELD(DATANAME.DATANAME, NAME);
-  SETFIELD(DATANAME.PICTURE, WPICTURE);
-  if (WPICTURE.size() > DATANAME.PICTURE.size()) DATANAME.WHOLEPICTURE = WPICTURE;
-  SETFIELD(DATANAME.REDEFINES, WREDEFINE);
-  DATANAME.REDEFINEFLAG = ALLBLANK(FIELDTEXT(DATANAME.REDEFINES)) ? BYTEFALSE : BYTETRUE;
+  SETFIELDTO(DATANAME.LEVEL, LEVEL);
+  SETFIELDTO(DATANAME.DATANAME, NAME);
+  SETFIELDTO(DATANAME.PICTURE, WPICTURE);
+  if (WPICTURE.size() > DATANAME.PICTURE.size()) DATANAME.WHOLEPICTURE.assign(WPICTURE);
+  SETFIELDTO(DATANAME.REDEFINES, WREDEFINE);
+  DATANAME.REDEFINEFLAG = ALLBLANK(WORD(DATANAME.REDEFINES.data(), DATANAME.REDEFINES.size())) ? BYTEFALSE : BYTETRUE;
   DATANAME.DATATYPE = WDATATYPE;
   DATANAME.OCCURS = static_cast<int16_t>(OCCUR);
   DATANAME.SIGNSEPARATE = SIGNSEPARATE ? BYTETRUE : BYTEFALSE;

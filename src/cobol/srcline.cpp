@@ -1,5 +1,8 @@
 #include "cobol/srcline.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "cobol/kartoa.h"
 
 std::string QUOTECHARACTER = "\"";
@@ -12,7 +15,8 @@ void RESETQUOTESTATE() {
 
 void FILLRAWSLINE(const std::string& X, COBOLRECORDTYPE& RAWSLINE) {
   const std::size_t n = X.size() < RAWSLINE.TEXT.size() ? X.size() : RAWSLINE.TEXT.size();
-  for (std::size_t i = 0; i < RAWSLINE.TEXT.size(); ++i) RAWSLINE.TEXT[i] = i < n ? X[i] : ' ';
+  std::memcpy(RAWSLINE.TEXT.data(), X.data(), n);
+  std::memset(RAWSLINE.TEXT.data() + n, ' ', RAWSLINE.TEXT.size() - n);
 }
 
 namespace {
@@ -36,15 +40,19 @@ int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
   while (last > first && line.TEXT[last - 1] == ' ') --last;
   if (first == last) return FALSE;
   // The directive word ends at a blank, period or comma; a tab is part of it.
-  std::string word;
+  // No directive is longer than nine characters, so a longer word is none.
+  char word[10];
+  std::size_t len = 0;
   for (std::size_t i = first; i < last; ++i) {
     const char c = line.TEXT[i];
     if (c == ' ' || c == '.' || c == ',') break;
-    word.push_back(UPCASECHAR(c));
+    if (len == sizeof word) return FALSE;
+    word[len++] = UPCASECHAR(c);
   }
-  static const char* const DIRECTIVES[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
-  for (const char* d : DIRECTIVES)
-    if (word == d) return TRUE;
+  static constexpr std::string_view DIRECTIVES[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
+  const std::string_view w(word, len);
+  for (const std::string_view d : DIRECTIVES)
+    if (w == d) return TRUE;
   return FALSE;
 }
 
@@ -76,18 +84,21 @@ void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& CHARACTER) {
 std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTECHAR) {
   if (QUOTECHAR.empty()) return text;
   const char q = QUOTECHAR[0];
+  std::size_t at = text.find(q);
+  if (at == std::string::npos) return text;
+  // Everything outside pairs of quote characters stays, the quotes and what
+  // they enclose go; an unclosed literal runs to the end.
   std::string result;
   result.reserve(text.size());
-  bool INQUOTEDSTRING = false;
-  for (const char c : text) {
-    if (INQUOTEDSTRING) {
-      if (c == q) INQUOTEDSTRING = false;
-    } else if (c == q) {
-      INQUOTEDSTRING = true;
-    } else {
-      result.push_back(c);
-    }
+  std::size_t from = 0;
+  while (at != std::string::npos) {
+    result.append(text, from, at - from);
+    const std::size_t close = text.find(q, at + 1);
+    if (close == std::string::npos) return result;
+    from = close + 1;
+    at = text.find(q, from);
   }
+  result.append(text, from, std::string::npos);
   return result;
 }
 
