@@ -139,8 +139,16 @@ bool SAMEWORD(WORD word, std::string_view keyword) {
 }
 
 const KEYWORD* FINDKEYWORD(WORD word) {
-  // No keyword is shorter than 3 or longer than 15 characters.
+  // No keyword is shorter than 3 or longer than 15 characters, and each
+  // starts with one of these letters.
   if (word.size() < 3 || word.size() > 15) return nullptr;
+  switch (word[0]) {
+    case 'B': case 'b': case 'C': case 'c': case 'L': case 'l':
+    case 'O': case 'o': case 'P': case 'p': case 'R': case 'r': case 'S': case 's':
+      break;
+    default:
+      return nullptr;
+  }
   for (const KEYWORD& k : KEYWORDS)
     if (SAMEWORD(word, k.TEXT)) return &k;
   return nullptr;

@@ -35,10 +35,16 @@ bool BLANKRANGE(const COBOLRECORDTYPE& line, std::size_t from, std::size_t to) {
 
 int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
   std::size_t first = AREASFIRST;
-  std::size_t last = AREASEND;
+  const std::size_t last = AREASEND;
   while (first < last && line.TEXT[first] == ' ') ++first;
-  while (last > first && line.TEXT[last - 1] == ' ') --last;
   if (first == last) return FALSE;
+  // Every directive starts with one of these.
+  switch (line.TEXT[first]) {
+    case 'E': case 'e': case 'S': case 's': case 'C': case 'c': case '+':
+      break;
+    default:
+      return FALSE;
+  }
   // The directive word ends at a blank, period or comma; a tab is part of it.
   // No directive is longer than nine characters, so a longer word is none.
   char word[10];

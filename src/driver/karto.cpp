@@ -1,5 +1,6 @@
 #include "driver/karto.h"
 
+#include <charconv>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -33,7 +34,14 @@ std::string COMMANDTAIL(int argc, char** argv) {
   return tail;
 }
 
-std::string SIGNEDNUMBER(long value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+std::string SIGNEDNUMBER(long value) {
+  // A number that is not negative gets the blank where a minus would stand.
+  char buf[24];
+  std::size_t n = 0;
+  if (value >= 0) buf[n++] = ' ';
+  const auto res = std::to_chars(buf + n, buf + sizeof buf, value);
+  return std::string(buf, static_cast<std::size_t>(res.ptr - buf));
+}
 
 std::string COUNTTEXT(int32_t count) {
   if (count < 0) return std::to_string(count);
@@ -63,6 +71,8 @@ class DRIVER {
  private:
   JOBSTATE J;
   int EXITCODE = 0;
+  // The record image of the record steps, kept so that no entry allocates one.
+  std::string DN;
   // Interactive mode: what the shell shows once the terminal is given back,
   // so the reason for the end stays readable (true: standard error).
   std::vector<std::pair<bool, std::string>> AFTERWORDS;
@@ -178,7 +188,8 @@ int16_t DRIVER::RECORDSTEPS(DATANAMETYPE& R) {
   ++J.NORECORDS;
   PROCESSGROUPSTARTEND(R, J.GROUP, J.NORECORDS, J.WORKHANDLE);
   UPDATEGROUPARRAY(R, J.GROUP, J.COMPSTORAGE, J.STATUS);
-  std::string DN = DATANAMETOSTRING(R);
+  const DATANAMEIMAGE image = ENCODEDATANAME(R);
+  DN.assign(reinterpret_cast<const char*>(image.data()), image.size());
   WORKFILESUB(WORKFILE::WRITE, "", DN, J.NORECORDS, J.WORKHANDLE, J.STATUS);
   return J.STATUS;
 }

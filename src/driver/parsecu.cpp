@@ -1,7 +1,15 @@
 #include "driver/parsecu.h"
 
+#include <cstdint>
+
 namespace {
-bool ISSEPARATOR(char c) { return c == ';' || c == '\t' || c == ' '; }
+// Blanks, tabs and semicolons; below 0x3C only, so one test of a bit mask
+// tells them.
+constexpr uint64_t SEPARATORS = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << ';');
+bool ISSEPARATOR(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 64 && ((SEPARATORS >> u) & 1) != 0;
+}
 
 // Calls WORD(first, length) for each word, in order; returns the count.
 template <class FN>
