@@ -104,8 +104,11 @@ void UPDATEGROUPARRAY(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int16_t& COMPST
 
   // Each open group holds the storage of all its occurrences: the entry's
   // storage times the occurs of every open group from that one inwards.
-  int64_t SCALEFACTOR = 1;
+  // An entry that redefines another, or that takes no storage of its own,
+  // adds nothing to any group.
   const int64_t storage = LAYOUTMATH::STORAGE(DATANAME);
+  if (DATANAME.REDEFINEFLAG != 0 || storage == 0) return;
+  int64_t SCALEFACTOR = 1;
   for (int i = 49; i >= 1; --i) {
     GROUPTYPE& g = GROUP[i];
     if (g.ACTIVE && DATANAME.REDEFINEFLAG == 0) {
