@@ -31,13 +31,18 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # measure LABEL CMD...: best wall and user time of $repeat runs, largest RSS.
+# The wall time is taken by the shell's microsecond clock: /usr/bin/time
+# gives only hundredths, too coarse for the short runs.
 measure() {
   local label="$1"; shift
-  local best_wall="" best_user="" rss=0 i out
+  local best_wall="" best_user="" rss=0 i out t0 t1
   for ((i = 0; i < repeat; i++)); do
+    t0="$EPOCHREALTIME"
     /usr/bin/time -f "%e %U %M" -o time.out "$@" >cmd.out 2>&1 || {
       echo "$label: command failed:" >&2; cat cmd.out >&2; exit 1; }
+    t1="$EPOCHREALTIME"
     read -r w u m <time.out
+    w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')"
     if [ -z "$best_wall" ] || awk -v a="$w" -v b="$best_wall" 'BEGIN{exit !(a<b)}'; then
       best_wall="$w"; best_user="$u"
     fi
