@@ -62,7 +62,7 @@ bool ALLBLANK(WORD word) {
 template <std::size_t N>
 void SETFIELDTO(std::array<char, N>& field, WORD value) {
   const std::size_t n = value.size() < N ? value.size() : N;
-  std::memcpy(field.data(), value.data(), n);
+  if (n > 0) std::memcpy(field.data(), value.data(), n);  // an empty view may hold no pointer
   std::memset(field.data() + n, ' ', N - n);
 }
 
