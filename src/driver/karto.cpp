@@ -314,7 +314,9 @@ bool DRIVER::ASKANOTHER() {
     J.OPT = key > 0 ? std::string(1, static_cast<char>(key))
                     : std::string(1, '\0') + static_cast<char>(-key);
     J.OPT = UPCASE(J.OPT);
-    if (J.OPT.find_first_of("YN") != std::string::npos) break;
+    // Only a typed Y or N answers: the scan code of an extended key may read
+    // as a letter (Alt+2 is a zero byte and "y").
+    if (key > 0 && J.OPT.find_first_of("YN") != std::string::npos) break;
   }
   SCREEN::PRINT(J.OPT);
   return J.OPT != "N";

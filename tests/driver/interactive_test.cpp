@@ -110,6 +110,7 @@ TEST_F(Interactive, OneFileFromFormToShell) {
   ASSERT_TRUE(s.WAITFOR("      4 datanames processed."));
   ASSERT_TRUE(s.WAITFOR(" Analyze another file Y/N?"));
   s.KEYS("Enter");  // not an answer
+  s.KEYS("M-2");    // nor is an extended key whose scan code reads as y
   s.TYPE("n");
   EXPECT_EQ(s.EXITCODE(), 0);
   EXPECT_NE(s.SCREEN().find("End of Job KARTO; ErrorLevel= 0"), std::string::npos);
