@@ -62,23 +62,12 @@ std::string HEX(const std::string& bytes) {
   return out;
 }
 
-class DirectoryWindowTmux : public ::testing::Test {
+class DirectoryWindowTmux : public TESTSUPPORT::TMUXTEST {
  protected:
-  void SetUp() override {
-    if (!TESTSUPPORT::HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
-    DIR = std::make_unique<TESTSUPPORT::TEMPDIR>();
-    SERVER = std::make_unique<TESTSUPPORT::TMUXSERVER>(DIR->PATH());
-  }
-  void TearDown() override {
-    SERVER.reset();
-    DIR.reset();
-  }
   std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
   std::string SCREENTEXT() { return SERVER->CAPTURE("demo"); }
   static bool WAITFOR(const std::function<bool()>& done) { return TESTSUPPORT::TMUXSERVER::WAITFOR(done); }
   bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
-  std::unique_ptr<TESTSUPPORT::TEMPDIR> DIR;
-  std::unique_ptr<TESTSUPPORT::TMUXSERVER> SERVER;
 };
 
 TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {

@@ -62,4 +62,15 @@ bool TMUXSERVER::WAITFORSCREEN(const std::string& target, const std::string& wha
   return WAITFOR([&] { return CAPTURE(target).find(what) != std::string::npos; });
 }
 
+void TMUXTEST::SetUp() {
+  if (!HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
+  DIR = std::make_unique<TEMPDIR>();
+  SERVER = std::make_unique<TMUXSERVER>(DIR->PATH());
+}
+
+void TMUXTEST::TearDown() {
+  SERVER.reset();
+  DIR.reset();
+}
+
 }  // namespace TESTSUPPORT

@@ -2,9 +2,14 @@
 // Its socket lives in a directory of the test's, so nothing is left behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "support/tempdir.h"
 
 namespace TESTSUPPORT {
 
@@ -31,6 +36,16 @@ class TMUXSERVER {
 
  private:
   std::string SOCKET;
+};
+
+// A test with its own temporary directory (made current) and tmux server;
+// skipped where tmux is not installed.
+class TMUXTEST : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<TEMPDIR> DIR;
+  std::unique_ptr<TMUXSERVER> SERVER;
 };
 
 }  // namespace TESTSUPPORT

@@ -123,25 +123,14 @@ GRID PARSE(const std::string& text) {
   return grid;
 }
 
-class TerminalTmux : public ::testing::Test {
+class TerminalTmux : public TESTSUPPORT::TMUXTEST {
  protected:
-  void SetUp() override {
-    if (!TESTSUPPORT::HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
-    DIR = std::make_unique<TESTSUPPORT::TEMPDIR>();
-    SERVER = std::make_unique<TESTSUPPORT::TMUXSERVER>(DIR->PATH());
-  }
-  void TearDown() override {
-    SERVER.reset();
-    DIR.reset();
-  }
   std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
   std::string CAPTURE(bool colours) { return SERVER->CAPTURE("demo", colours); }
   bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
   bool WAITFORLOG(const std::string& path, const std::string& what) {
     return TESTSUPPORT::TMUXSERVER::WAITFOR([&] { return SLURP(path).find(what) != std::string::npos; });
   }
-  std::unique_ptr<TESTSUPPORT::TEMPDIR> DIR;
-  std::unique_ptr<TESTSUPPORT::TMUXSERVER> SERVER;
 };
 
 TEST(TerminalStart, RefusedWhenOutputIsNotATerminal) {
