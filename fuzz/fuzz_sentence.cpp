@@ -118,7 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                ? (LEVEL[0] - '0') * 10 + (LEVEL[1] - '0')
                : -1;
   long long storage = static_cast<long long>(R.OCCURS) * R.SIZE;
-  if (lv >= 2 && lv != 66 && lv != 88 && storage <= 32767) {
+  // A group with SIGN SEPARATE counts its own sign byte into itself as well,
+  // so its storage is not OCCURS x SIZE of the entry as read.
+  const bool signedgroup = R.DATATYPE == GROUPITEM && R.SIGNSEPARATE != 0;
+  if (lv >= 2 && lv != 66 && lv != 88 && storage <= 32767 && !signedgroup) {
     // A level-77 item stands alone: it closes the record and adds nothing.
     long long expect = (R.REDEFINEFLAG || lv == 77) ? 0 : storage;
     FUZZCHECK(RECBACK.SIZE == expect, "record size %d for an entry of %lld bytes [%s]", RECBACK.SIZE, storage,

@@ -5,7 +5,8 @@
 # of its checks, or cannot be built.
 #
 # Environment: FUZZ_SECONDS (default 20) per target, FUZZ_TARGETS to run a
-# subset ("fuzz_job fuzz_sentence"), FUZZ_BUILD_DIR (default build-fuzz).
+# subset ("fuzz_job fuzz_sentence"), FUZZ_BUILD_DIR (default build-fuzz),
+# FUZZ_SEED (default 1, so a CI run can be repeated; 0 picks one at random).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -42,7 +43,7 @@ for t in "${targets[@]}"; do
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   echo "== $t: ${seconds}s =="
   log="$runs/$t.log"
-  if (cd "$runs" && "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  if (cd "$runs" && "$exe" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$runs/$t-" "${dict[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1); then
     grep -E '^(stat::number_of_executed_units|Done)' "$log" | tail -n 2 || true
   else
