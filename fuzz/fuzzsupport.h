@@ -41,7 +41,9 @@ inline std::string& HOMEDIR() {
 }
 
 inline void MAKESCRATCHDIR() {
-  std::string templ = (std::filesystem::temp_directory_path() / "kartofuzzXXXXXX").string();
+  // An 8.3 name: a long one would be reached through an alias whose number
+  // depends on what else the temporary directory holds at the moment.
+  std::string templ = (std::filesystem::temp_directory_path() / "KFXXXXXX").string();
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) {
