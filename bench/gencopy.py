@@ -132,9 +132,10 @@ def record(w, rng, r):
     w.entry(5, name(rng, p, next(n)), ["PIC", "S9(12)", "COMP"])
     w.entry(5, name(rng, p, next(n)), ["COMP-1"])
     w.entry(5, name(rng, p, next(n)), ["PIC", "X(30)"], value="ALL SPACES")
-    w.entry(5, name(rng, p, next(n)), ["OCCURS", "3", "TIMES", "INDEXED", "BY",
-                                        p + "-IX", "ASCENDING", "KEY", "IS", p + "-K"])
-    w.entry(10, name(rng, p, next(n)), ["PIC", "X(6)"])
+    key = name(rng, p, next(n) + 1)
+    w.entry(5, name(rng, p, next(n) - 1), ["OCCURS", "3", "TIMES", "ASCENDING", "KEY", "IS", key,
+                                            "INDEXED", "BY", p + "-IX"])
+    w.entry(10, key, ["PIC", "X(6)"])
     w.entry(10, name(rng, p, next(n)), ["PIC", "S9(7)", "PACKED-DECIMAL"])
     w.entry(10, name(rng, p, next(n)), ["PIC", "X"])
     w.entry(88, name(rng, p, next(n)), [], value="Y")
