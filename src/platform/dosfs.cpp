@@ -152,13 +152,23 @@ void RELEASEKEPTLOCKS() {
   KEPTLOCKS.clear();
 }
 
-int16_t DELETEFILE(const std::string& dosname) {
-  NAMES::RESOLVED r = NAMES::RESOLVE(dosname);
+namespace {
+// Resolves a name that must denote an existing ordinary file: 0, or the
+// error number (a directory, device or pipe is refused with access denied).
+int16_t EXISTINGFILE(const std::string& dosname, NAMES::RESOLVED& r, struct stat& st) {
+  r = NAMES::RESOLVE(dosname);
   if (r.ERR) return r.ERR;
   if (!r.EXISTS) return MISSING(r);
-  struct stat st;
   if (stat(r.HOST.c_str(), &st) != 0) return OPENERROR(errno, r);
   if (!S_ISREG(st.st_mode)) return ERRACCESSDENIED;
+  return 0;
+}
+}  // namespace
+
+int16_t DELETEFILE(const std::string& dosname) {
+  NAMES::RESOLVED r;
+  struct stat st;
+  if (const int16_t e = EXISTINGFILE(dosname, r, st)) return e;
   if (access(r.HOST.c_str(), W_OK) != 0) return ERRACCESSDENIED;  // a read-only file stays
   if (KEPTLOCKFOR(st)) {
     // Our own work file, still locked against other runs: delete it, then
@@ -214,14 +224,11 @@ TEXTREADER::~TEXTREADER() { CLOSE(); }
 
 int16_t TEXTREADER::OPEN(const std::string& dosname) {
   CLOSE();
-  NAMES::RESOLVED r = NAMES::RESOLVE(dosname);
-  if (r.ERR) return r.ERR;
-  if (!r.EXISTS) return MISSING(r);
-  struct stat st;
-  if (stat(r.HOST.c_str(), &st) != 0) return OPENERROR(errno, r);
   // Only an ordinary file is a text source; opening a pipe or a device could
   // block or disturb it.
-  if (!S_ISREG(st.st_mode)) return ERRACCESSDENIED;
+  NAMES::RESOLVED r;
+  struct stat st;
+  if (const int16_t e = EXISTINGFILE(dosname, r, st)) return e;
   const int fd = ::open(r.HOST.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OPENERROR(errno, r);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

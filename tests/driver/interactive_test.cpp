@@ -14,23 +14,15 @@
 
 #include "platform/dosfs.h"
 #include "support/tempdir.h"
+#include "support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SHELL(const std::string& command) {
-  std::string out;
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string SHELL(const std::string& command) { return TESTSUPPORT::RUNCOMMAND(command + " 2>/dev/null"); }
 
-bool HAVETMUX() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+using TESTSUPPORT::HAVETMUX;
 
 // One program run in a private tmux server; the shell around it prints the
 // exit code when the program ends.

@@ -13,6 +13,21 @@ namespace {
 
 const std::string WRK = "KARTO@@.WRK";
 
+// Another run, in a process of its own, tries to create the work file;
+// true when it could.
+bool OTHERRUNOPENS() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::string w(DATANAMESIZE, ' ');
+    int16_t handle = 0, status = 0;
+    WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
+    _exit(status == 0 ? 0 : 1);
+  }
+  int wstatus = 0;
+  if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return false;
+  return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
+}
+
 class WorkfileTest : public ::testing::Test {
  protected:
   void TearDown() override { CLOSEALLWORKFILES(); }
@@ -79,17 +94,7 @@ TEST_F(WorkfileTest, SecondRunCannotTakeAHeldFile) {
   int16_t h = OPEN();
   std::string a(DATANAMESIZE, 'a');
   ASSERT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::string w(DATANAMESIZE, ' ');
-    int16_t handle = 0, status = 0;
-    WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
-    _exit(status == 0 ? 0 : 1);
-  }
-  int wstatus = 0;
-  ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1) << "the second open succeeded";
+  EXPECT_FALSE(OTHERRUNOPENS()) << "the second open succeeded";
   std::string got;
   EXPECT_EQ(CALL(WORKFILE::READ, got, 1, h), 0);
   EXPECT_EQ(got, a);
@@ -142,23 +147,11 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 // The lock outlives the close: while the report reads the closed file back by
 // name another run still cannot take it; once deleted, the name is free.
 TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
-  auto otherrunopens = [] {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      std::string w(DATANAMESIZE, ' ');
-      int16_t handle = 0, status = 0;
-      WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
-      _exit(status == 0 ? 0 : 1);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0;
-  };
   int16_t h = OPEN();
   std::string a(DATANAMESIZE, 'a'), none;
   ASSERT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
   ASSERT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
-  EXPECT_FALSE(otherrunopens());
+  EXPECT_FALSE(OTHERRUNOPENS());
 
   DOSFS::RECORDFILE again;
   ASSERT_EQ(again.OPEN(WRK, DATANAMESIZE, false), 0);
@@ -166,8 +159,8 @@ TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
   ASSERT_EQ(again.READ(1, got), 0);
   EXPECT_EQ(got, a);
   again.CLOSE();
-  EXPECT_FALSE(otherrunopens());
+  EXPECT_FALSE(OTHERRUNOPENS());
 
   EXPECT_EQ(CALL(WORKFILE::DELETE, none, 0, h, WRK), 0);
-  EXPECT_TRUE(otherrunopens());
+  EXPECT_TRUE(OTHERRUNOPENS());
 }
