@@ -10,16 +10,16 @@
 
 #include <unistd.h>
 
-#include "cobol/kartoa.h"
-#include "cobol/parser.h"
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
 #include "cobol/picture.h"
-#include "cobol/srcline.h"
-#include "layout/group.h"
-#include "layout/kartou3.h"
-#include "layout/workfile.h"
-#include "platform/dosfs.h"
-#include "report/header.h"
-#include "report/report.h"
+#include "cobol/source_line.h"
+#include "layout/group_sizes.h"
+#include "layout/offsets.h"
+#include "layout/work_file.h"
+#include "platform/dos_files.h"
+#include "report/page_header.h"
+#include "report/layout_report.h"
 
 namespace {
 

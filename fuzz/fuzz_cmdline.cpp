@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "cobol/kartoa.h"
-#include "driver/commandline.h"
-#include "driver/karto.h"
-#include "driver/parsecu.h"
-#include "fuzzdir.h"
-#include "platform/dosfs.h"
+#include "cobol/data_entry.h"
+#include "app/batch_args.h"
+#include "app/job_runner.h"
+#include "cobol/word_splitter.h"
+#include "fuzz_dir.h"
+#include "platform/dos_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FUZZ::MAKESCRATCHDIR();

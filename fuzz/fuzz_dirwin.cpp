@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "dirwin/dwindom0.h"
-#include "fuzzdir.h"
-#include "platform/dosfs.h"
+#include "dir_window/dir_window.h"
+#include "fuzz_dir.h"
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzzsupport.h"
+#include "fuzz_support.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "ui/editu.h"
+#include "ui/field_editor.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cobol/kartoa.h"
-#include "fuzzdir.h"
-#include "platform/dosfs.h"
-#include "ui/isvfname.h"
+#include "cobol/data_entry.h"
+#include "fuzz_dir.h"
+#include "platform/dos_files.h"
+#include "ui/file_name_check.h"
 
 namespace {
 

@@ -17,19 +17,19 @@
 #include <climits>
 #include <vector>
 
-#include "cobol/errout.h"
-#include "cobol/kartoa.h"
-#include "cobol/parser.h"
+#include "cobol/entry_error.h"
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
 #include "cobol/picture.h"
-#include "cobol/srcline.h"
-#include "fuzzsupport.h"
-#include "layout/group.h"
-#include "layout/kartou3.h"
-#include "layout/workfile.h"
-#include "platform/dosfs.h"
-#include "report/header.h"
-#include "report/listing.h"
-#include "report/report.h"
+#include "cobol/source_line.h"
+#include "fuzz_support.h"
+#include "layout/group_sizes.h"
+#include "layout/offsets.h"
+#include "layout/work_file.h"
+#include "platform/dos_files.h"
+#include "report/page_header.h"
+#include "report/source_listing.h"
+#include "report/layout_report.h"
 
 namespace {
 

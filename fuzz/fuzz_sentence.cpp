@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <string>
 
-#include "cobol/kartoa.h"
-#include "cobol/parser.h"
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
 #include "cobol/picture.h"
-#include "cobol/srcline.h"
-#include "fuzzsupport.h"
-#include "layout/group.h"
-#include "layout/workfile.h"
+#include "cobol/source_line.h"
+#include "fuzz_support.h"
+#include "layout/group_sizes.h"
+#include "layout/work_file.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cobol/kartoa.h"
-#include "dirwin/wmfile.h"
-#include "fuzzsupport.h"
+#include "cobol/data_entry.h"
+#include "dir_window/wildcard.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string all(reinterpret_cast<const char*>(data), size);

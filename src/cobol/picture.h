@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cobol/kartoa.h"
+#include "cobol/data_entry.h"
 
 int16_t DIGITCOUNT(const std::string& PICTURE);
 void UPDATEDIGITSANDSIGN(DATANAMETYPE& DATANAME, int16_t& STATUS);

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/dosfs.h"
+#include "platform/dos_files.h"
 
 namespace CONSOLE {
 

@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/keys.h"
-#include "platform/terminal.h"
+#include "platform/curses_terminal.h"
 
 namespace KEYBOARD {
 namespace {

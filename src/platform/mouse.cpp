@@ -1,7 +1,7 @@
 #include "platform/mouse.h"
 
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/curses_terminal.h"
 
 namespace MOUSE {
 namespace {

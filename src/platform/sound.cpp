@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "platform/curses_terminal.h"
 
 namespace SOUND {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cobol/kartoa.h"
-#include "cobol/parser.h"
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
 #include "cobol/picture.h"
-#include "cobol/srcline.h"
+#include "cobol/source_line.h"
 
 namespace {
 

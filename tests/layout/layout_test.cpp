@@ -1,9 +1,9 @@
 // Group sizes and offsets through the work file.
 #include <gtest/gtest.h>
 
-#include "layout/kartou3.h"
-#include "layout/layoutfixture.h"
-#include "layout/workfile.h"
+#include "layout/offsets.h"
+#include "layout/layout_fixture.h"
+#include "layout/work_file.h"
 #include "support/tempdir.h"
 
 using LAYOUTTEST::ANALYSE;

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/notice.h"
+#include "common/notices.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "ui/attribu.h"
-#include "ui/errmsg.h"
-#include "ui/kartoad.h"
-#include "ui/maintbox.h"
+#include "ui/text_attribute.h"
+#include "ui/message_box.h"
+#include "ui/notice_box.h"
+#include "ui/framed_box.h"
 
 namespace {
 

@@ -1,0 +1,11 @@
+// The message for a status left over at the end of a file.
+#pragma once
+
+#include <cstdint>
+
+#include "cobol/data_entry.h"
+
+// Batch mode: one line on standard output. Interactive mode: the status and
+// the entry's level, name and picture on the screen from the cursor, then a
+// wait for one key. Statuses 1, 4 and 8 are not shown.
+void WRITEERROROUTPUT(const DATANAMETYPE& DATANAME, const int16_t& STATUS, const int16_t& BATCH);

@@ -1,0 +1,59 @@
+// Size and offset arithmetic shared by the group table and the offset walk.
+//
+// Sizes, offsets and scale factors are carried in 64 bits. Nested OCCURS can
+// still multiply past that, so every step saturates at SIZELIMIT instead of
+// wrapping; a saturated value is then clamped when it goes into a 32-bit
+// field of the data-name record.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "cobol/data_entry.h"
+
+namespace LAYOUTMATH {
+
+constexpr int64_t SIZELIMIT = int64_t{1} << 62;
+
+inline int64_t SATURATE(int64_t v) {
+  if (v > SIZELIMIT) return SIZELIMIT;
+  if (v < -SIZELIMIT) return -SIZELIMIT;
+  return v;
+}
+
+inline int64_t MUL(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? -SIZELIMIT : SIZELIMIT;
+  return SATURATE(r);
+}
+
+inline int64_t ADD(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return a < 0 ? -SIZELIMIT : SIZELIMIT;
+  return SATURATE(r);
+}
+
+// The value as it can be stored in a 32-bit record field.
+inline int32_t CLAMP32(int64_t v) {
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// Storage of all occurrences of an elementary entry.
+inline int64_t STORAGE(const DATANAMETYPE& d) { return MUL(d.OCCURS, d.SIZE); }
+
+// The numeric value of the two level characters: leading blanks skipped,
+// then the digits up to the first non-digit; 0 when there are none.
+inline int16_t LEVELNUMBER(const DATANAMETYPE& d) {
+  std::size_t i = 0;
+  while (i < d.LEVEL.size() && d.LEVEL[i] == ' ') ++i;
+  int16_t v = 0;
+  for (; i < d.LEVEL.size() && d.LEVEL[i] >= '0' && d.LEVEL[i] <= '9'; ++i)
+    v = static_cast<int16_t>(v * 10 + (d.LEVEL[i] - '0'));
+  return v;
+}
+
+inline bool ISGROUPCODE(int16_t t) { return (t >= GROUPITEM && t <= GROUPCOMPX) || t == GROUPPACKEDD; }
+
+}  // namespace LAYOUTMATH

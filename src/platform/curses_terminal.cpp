@@ -1,0 +1,406 @@
+// The terminal backend: the text screen and the keyboard on a real terminal
+// through the wide-character curses library.
+#include "platform/curses_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <unistd.h>
+
+// The curses library calls its terminal type SCREEN, the name of our text
+// screen unit; it is renamed while its header is read.
+#define SCREEN CURSESSCREEN
+#include <ncursesw/curses.h>
+#undef SCREEN
+
+#include "platform/keys.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+
+// The mouse unit is reached through weak references, so that the backend
+// links (without a mouse) into programs that leave the mouse unit out.
+namespace MOUSE {
+void SETPRESENT(bool present) __attribute__((weak));
+void POSTPRESS(int16_t row, int16_t column) __attribute__((weak));
+}  // namespace MOUSE
+
+namespace TERMINAL {
+namespace {
+
+void MOUSEPRESENT(bool present) {
+  if (MOUSE::SETPRESENT) MOUSE::SETPRESENT(present);
+}
+
+constexpr char32_t CP437[256] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
+    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
+    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
+    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
+    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
+    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
+    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
+    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
+    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// Code page 437 colour numbers (blue 1, green 2, cyan 3, red 4, magenta 5,
+// brown 6, light grey 7) in the terminal's colour numbering.
+constexpr short TERMCOLOR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Scan codes of Alt+A .. Alt+Z and of Alt+1 .. Alt+9, Alt+0.
+constexpr int16_t ALTLETTER[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                   49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Codes of our own for keys that curses has no name for.
+constexpr int CTRLHOMECODE = KEY_MAX + 1;
+constexpr int CTRLENDCODE = KEY_MAX + 2;
+
+struct STATE {
+  bool ACTIVE = false;
+  bool COLOR = false;
+  bool DIRECTBRIGHT = false;  // colours 8-15 exist; else bold stands for them
+  short PAIR[16][8];          // colour pair of a foreground/background, 0 = none yet
+  short NEXTPAIR = 1;
+  uint64_t DRAWN = ~uint64_t{0};  // screen generation last shown
+  bool TOOSMALL = false;
+  int CURSORMODE = -1;            // last shape sent: 0 hidden, 1 underline, 2 block
+  const char* SHAPECAP = nullptr;  // terminal's cursor style string, if any
+  const char* SHAPERESET = nullptr;
+  CURSESSCREEN* TERM = nullptr;
+};
+STATE S;
+
+void CLEARPAIRS() {
+  for (auto& row : S.PAIR)
+    for (auto& p : row) p = 0;
+  S.NEXTPAIR = 1;
+}
+
+short PAIROF(int fg, int bg) {
+  short& p = S.PAIR[fg][bg];
+  if (p != 0) return p;
+  if (S.NEXTPAIR >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's default colours
+  short tfg = TERMCOLOR[fg & 7];
+  if (fg >= 8 && S.DIRECTBRIGHT) tfg = static_cast<short>(tfg + 8);
+  init_pair(S.NEXTPAIR, tfg, TERMCOLOR[bg]);
+  p = S.NEXTPAIR++;
+  return p;
+}
+
+void ATTRIBUTES(uint8_t att, attr_t& a, short& pair) {
+  int fg = att & 15, bg = (att >> 4) & 7;
+  a = A_NORMAL;
+  pair = 0;
+  if (att & 128) a |= A_BLINK;
+  if (S.COLOR) {
+    if (fg >= 8 && !S.DIRECTBRIGHT) a |= A_BOLD;
+    pair = PAIROF(S.DIRECTBRIGHT ? fg : fg & 7, bg);
+  } else {
+    // Monochrome terminal: a lit background shows reversed, a bright
+    // foreground bold.
+    if (bg != 0) a |= A_REVERSE;
+    if (fg >= 8) a |= A_BOLD;
+  }
+}
+
+void SENDSHAPE(int mode) {
+  if (mode == S.CURSORMODE) return;
+  S.CURSORMODE = mode;
+  if (mode == 0) {
+    curs_set(0);
+    return;
+  }
+  if (S.SHAPECAP) {
+    // Cursor styles: 4 a steady underline, 2 a steady block.
+    curs_set(1);
+    putp(tiparm(S.SHAPECAP, mode == 1 ? 4 : 2));
+  } else {
+    curs_set(mode == 1 ? 1 : 2);
+  }
+}
+
+void DRAWTOOSMALL() {
+  erase();
+  static const char* const text = "KARTO needs a terminal of at least 80 x 25; please enlarge it.";
+  int width = COLS;
+  if (LINES > 0 && width > 0) mvaddnstr(0, 0, text, width);
+  curs_set(0);
+  S.CURSORMODE = -1;
+  refresh();
+}
+
+void DRAW() {
+  const uint8_t* buf = SCREEN::BUFFER();
+  cchar_t cell;
+  for (int r = 0; r < SCREEN::ROWS; ++r) {
+    for (int c = 0; c < SCREEN::COLUMNS; ++c) {
+      const uint8_t* p = buf + r * SCREEN::ROWBYTES + 2 * c;
+      wchar_t wc[2] = {static_cast<wchar_t>(CP437[p[0]]), 0};
+      attr_t a;
+      short pair;
+      ATTRIBUTES(p[1], a, pair);
+      setcchar(&cell, wc, a, pair, nullptr);
+      mvadd_wch(r, c, &cell);  // the last cell of the screen reports an error; it is drawn all the same
+    }
+  }
+  int16_t top, bottom;
+  SCREEN::GETCURSORSHAPE(top, bottom);
+  int mode = 0;
+  if (SCREEN::CURSORVISIBLE()) mode = (bottom - top <= 1) ? 1 : 2;
+  move(SCREEN::CURSORROW() - 1, SCREEN::CURSORCOL() - 1);
+  SENDSHAPE(mode);
+  refresh();
+}
+
+void CHECKSIZE() {
+  S.TOOSMALL = LINES < SCREEN::ROWS || COLS < SCREEN::COLUMNS;
+  S.DRAWN = ~uint64_t{0};
+}
+
+void RESTORE() {
+  if (!S.ACTIVE) return;
+  S.ACTIVE = false;
+  if (S.SHAPERESET) putp(S.SHAPERESET);
+  curs_set(1);
+  endwin();
+}
+
+extern "C" void ONSIGNAL(int sig) {
+  RESTORE();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+extern "C" void ONEXIT() { RESTORE(); }
+
+constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+
+int16_t FROMCHAR(wint_t wc) {
+  if (wc == 127 || wc == 8) return DBSPACE;
+  if (wc == '\n' || wc == '\r') return CR;
+  if (wc < 128) return static_cast<int16_t>(wc);
+  int16_t b = CP437OF(static_cast<char32_t>(wc));
+  return b > 0 ? b : 0;
+}
+
+// After an Escape: a letter or digit that follows at once is Alt with it.
+int16_t AFTERESCAPE() {
+  wint_t wc;
+  timeout(0);
+  int rc = get_wch(&wc);
+  if (rc == OK) {
+    if (wc >= 'a' && wc <= 'z') return static_cast<int16_t>(-ALTLETTER[wc - 'a']);
+    if (wc >= 'A' && wc <= 'Z') return static_cast<int16_t>(-ALTLETTER[wc - 'A']);
+    if (wc >= '1' && wc <= '9') return static_cast<int16_t>(-(120 + (wc - '1')));
+    if (wc == '0') return -129;
+    unget_wch(static_cast<wchar_t>(wc));
+  } else if (rc == KEY_CODE_YES) {
+    ungetch(static_cast<int>(wc));  // a function key after a lone Escape: keep both
+  }
+  return ESCAPE;
+}
+
+int16_t FROMKEYCODE(wint_t k) {
+  if (k >= static_cast<wint_t>(KEY_F(1)) && k <= static_cast<wint_t>(KEY_F(10)))
+    return static_cast<int16_t>(F1KEY - static_cast<int>(k - KEY_F(1)));
+  switch (k) {
+    case KEY_UP: return UPARROW;
+    case KEY_DOWN: return DOWNARROW;
+    case KEY_LEFT: return LEFTARROW;
+    case KEY_RIGHT: return RIGHTARROW;
+    case KEY_HOME: return HOME;
+    case KEY_END: return ENDKEY;
+    case KEY_PPAGE: return PAGEUP;
+    case KEY_NPAGE: return PAGEDOWN;
+    case KEY_IC: return INSERT;
+    case KEY_DC: return DELETE;
+    case KEY_BTAB: return SHIFTTAB;
+    case KEY_ENTER: return CR;
+    case KEY_BACKSPACE: return DBSPACE;
+    default: break;
+  }
+  if (k == CTRLHOMECODE) return CTRLHOME;
+  if (k == CTRLENDCODE) return CTRLEND;
+  const char* name = keyname(static_cast<int>(k));
+  if (name) {
+    if (std::strcmp(name, "kHOM5") == 0) return CTRLHOME;
+    if (std::strcmp(name, "kEND5") == 0) return CTRLEND;
+  }
+  return 0;
+}
+
+// Terminals and multiplexers send some keys in forms that the terminal
+// description does not list (a VT220 Home is ESC [ 1 ~ where xterm sends
+// ESC O H). The common forms are taught to curses unless already known.
+void DEFINEKEYS() {
+  static const struct {
+    const char* seq;
+    int code;
+  } forms[] = {
+      {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+      {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+      {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
+      {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[1;5H", CTRLHOMECODE},
+      {"\033[1;5F", CTRLENDCODE}, {"\033[7^", CTRLHOMECODE}, {"\033[8^", CTRLENDCODE},
+  };
+  for (const auto& f : forms)
+    if (key_defined(f.seq) == 0) define_key(f.seq, f.code);
+}
+
+void ONMOUSE() {
+  MEVENT ev;
+  if (getmouse(&ev) != OK) return;
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
+    if (MOUSE::POSTPRESS) MOUSE::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
+}
+
+}  // namespace
+
+char32_t UNICODEOF(uint8_t ch) { return CP437[ch]; }
+
+int16_t CP437OF(char32_t ch) {
+  for (int i = 1; i < 256; ++i)
+    if (CP437[i] == ch) return static_cast<int16_t>(i);
+  return -1;
+}
+
+int16_t START() {
+  if (S.ACTIVE) return 0;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NOTERMINAL;
+  std::setlocale(LC_ALL, "");
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) return NOTERMINAL;
+  S.TERM = newterm(nullptr, stdout, stdin);
+  if (!S.TERM) return NOTERMINAL;
+  set_term(S.TERM);
+  S.ACTIVE = true;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    std::atexit(ONEXIT);
+  }
+  for (int sig : SIGNALS) std::signal(sig, ONSIGNAL);
+  set_escdelay(25);
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  DEFINEKEYS();
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  S.COLOR = has_colors();
+  if (S.COLOR) {
+    start_color();
+    S.DIRECTBRIGHT = COLORS >= 16;
+  }
+  CLEARPAIRS();
+  char* ss = tigetstr(const_cast<char*>("Ss"));
+  char* se = tigetstr(const_cast<char*>("Se"));
+  S.SHAPECAP = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
+  S.SHAPERESET = (se && se != reinterpret_cast<char*>(-1)) ? se : nullptr;
+  S.CURSORMODE = -1;
+  mouseinterval(0);
+  bool mouse = mousemask(BUTTON1_PRESSED, nullptr) != 0;
+  MOUSEPRESENT(mouse);
+  CHECKSIZE();
+  REFRESH();
+  return 0;
+}
+
+void STOP() {
+  if (!S.ACTIVE) return;
+  RESTORE();
+  MOUSEPRESENT(false);
+  for (int sig : SIGNALS) std::signal(sig, SIG_DFL);
+  if (S.TERM) {
+    delscreen(S.TERM);
+    S.TERM = nullptr;
+  }
+}
+
+bool ACTIVE() { return S.ACTIVE; }
+
+void REFRESH() {
+  if (!S.ACTIVE) return;
+  if (S.TOOSMALL) {
+    if (S.DRAWN != 0) {
+      DRAWTOOSMALL();
+      S.DRAWN = 0;
+    }
+    return;
+  }
+  uint64_t gen = SCREEN::GENERATION();
+  if (gen == S.DRAWN) return;
+  S.DRAWN = gen;
+  DRAW();
+}
+
+int16_t GETKEY(int timeoutms) {
+  if (!S.ACTIVE) return 0;
+  for (;;) {
+    REFRESH();
+    timeout(timeoutms);
+    wint_t wc;
+    int rc = get_wch(&wc);
+    int16_t key = 0;
+    if (rc == OK) {
+      key = wc == 27 ? AFTERESCAPE() : FROMCHAR(wc);
+    } else if (rc == KEY_CODE_YES) {
+      if (wc == KEY_RESIZE) {
+        CHECKSIZE();
+      } else if (wc == KEY_MOUSE) {
+        ONMOUSE();
+      } else {
+        key = FROMKEYCODE(wc);
+      }
+    } else {
+      return 0;  // no key within the time
+    }
+    // While the terminal is too small the program waits for it to grow.
+    if (key != 0 && !S.TOOSMALL) return key;
+    if (timeoutms >= 0 && !S.TOOSMALL) return 0;
+  }
+}
+
+void BELL() {
+  if (S.ACTIVE) beep();
+}
+
+}  // namespace TERMINAL

@@ -1,0 +1,259 @@
+// Directory search, attributes and the current directory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+
+namespace DOSFS {
+
+namespace {
+
+using NAMES::RESOLVED;
+
+char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A name in the 11-character form of a directory entry: base blank-padded
+// to 8, extension to 3. In a pattern "*" fills the rest of its field with
+// "?", so "*" alone matches only names without an extension and "*.*"
+// matches every name; characters past a field's width are ignored.
+std::string ELEVEN(const std::string& name, bool pattern) {
+  std::string out(11, ' ');
+  if (name == "." || name == "..") {
+    out.replace(0, name.size(), name);
+    return out;
+  }
+  auto fill = [&](std::size_t from, std::size_t to, std::size_t start, std::size_t width) {
+    std::size_t k = 0;
+    for (std::size_t i = from; i < to && k < width; ++i) {
+      if (pattern && name[i] == '*') {
+        while (k < width) out[start + k++] = '?';
+      } else {
+        out[start + k++] = UPPER(name[i]);
+      }
+    }
+  };
+  const std::size_t dot = name.find('.');
+  fill(0, dot == std::string::npos ? name.size() : dot, 0, 8);
+  if (dot != std::string::npos) fill(dot + 1, name.size(), 8, 3);
+  return out;
+}
+
+bool ELEVENMATCH(const std::string& pattern11, const std::string& name11) {
+  for (int i = 0; i < 11; ++i)
+    if (pattern11[i] != '?' && pattern11[i] != name11[i]) return false;
+  return true;
+}
+
+// Local-time packed date and time, clamped to the years a directory entry
+// can hold.
+void PACKTIME(time_t t, uint16_t& date, uint16_t& tod) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  int year = tm.tm_year + 1900;
+  int mon = tm.tm_mon + 1, day = tm.tm_mday, hour = tm.tm_hour, min = tm.tm_min, sec = tm.tm_sec;
+  if (year < 1980) {
+    year = 1980; mon = 1; day = 1; hour = 0; min = 0; sec = 0;
+  } else if (year > 2107) {
+    year = 2107; mon = 12; day = 31; hour = 23; min = 59; sec = 58;
+  }
+  if (sec > 59) sec = 59;  // a leap second
+  date = static_cast<uint16_t>(((year - 1980) << 9) | (mon << 5) | day);
+  tod = static_cast<uint16_t>((hour << 11) | (min << 5) | (sec / 2));
+}
+
+void PUT16(DTARECORD& r, std::size_t at, uint16_t v) {
+  r[at] = static_cast<uint8_t>(v & 0xFF);
+  r[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+DTARECORD MAKERECORD(const std::string& shortname, uint8_t attr, const struct stat& st) {
+  DTARECORD r{};
+  r[21] = attr;
+  uint16_t date = 0, tod = 0;
+  PACKTIME(st.st_mtime, date, tod);
+  PUT16(r, 22, tod);
+  PUT16(r, 24, date);
+  uint32_t size = 0;
+  if (S_ISREG(st.st_mode)) size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<uint8_t>(size >> (8 * i));
+  std::memcpy(r.data() + 30, shortname.data(), std::min<std::size_t>(shortname.size(), 12));
+  return r;
+}
+
+// Hidden, system and directory entries are delivered only when their bit is
+// in the mask; read-only and archive files always are.
+bool MASKED(uint8_t attr, uint8_t mask) {
+  const uint8_t special = ATTRHIDDEN | ATTRSYSTEM | ATTRDIRECTORY;
+  return (attr & special & static_cast<uint8_t>(~mask)) == 0;
+}
+
+// The host directory a search pattern's directory part names, and the
+// name pattern after it.
+int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::string& namepart) {
+  std::size_t n = pattern.size();
+  while (n > 0 && pattern[n - 1] == ' ') --n;
+  std::string p = pattern.substr(0, n);
+  if (p.empty()) return ERRFILENOTFOUND;
+  std::string dirpart;
+  if (p.back() == ':' || p.back() == '\\') {
+    dirpart = p;
+    namepart = "*.*";
+  } else {
+    const std::size_t slash = p.rfind('\\');
+    std::size_t cut = 0;
+    if (slash != std::string::npos) {
+      cut = slash + 1;
+    } else if (p.size() >= 2 && p[1] == ':') {
+      cut = 2;
+    }
+    dirpart = p.substr(0, cut);
+    namepart = p.substr(cut);
+  }
+  if (dirpart.empty()) {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return ERRPATHNOTFOUND;
+    hostdir = buf;
+  } else {
+    // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
+    std::string d = dirpart;
+    if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
+    RESOLVED r = NAMES::RESOLVE(d);
+    if (r.ERR) return r.ERR;
+    struct stat st;
+    if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERRPATHNOTFOUND;
+    hostdir = r.HOST;
+  }
+  for (char c : namepart) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return ERRBADFILENAME;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string HOSTPATH(const std::string& dosname, int16_t& err) {
+  RESOLVED r = NAMES::RESOLVE(dosname);
+  err = r.ERR;
+  return r.ERR ? std::string() : r.HOST;
+}
+
+std::string CURRENTDIRECTORY() {
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return "C:\\";
+  const std::string cwd = buf;
+  std::string out = "C:";
+  std::string host = "/";
+  std::vector<NAMES::ENTRY> entries;
+  std::size_t pos = 1;
+  while (pos < cwd.size()) {
+    std::size_t end = cwd.find('/', pos);
+    if (end == std::string::npos) end = cwd.size();
+    const std::string part = cwd.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    std::string shown;
+    int err = 0;
+    if (NAMES::LISTDIRECTORY(host, entries, err)) {
+      for (const NAMES::ENTRY& e : entries)
+        if (e.HOSTNAME == part) {
+          shown = e.SHORTNAME;
+          break;
+        }
+    }
+    if (shown.empty()) {
+      for (char c : part) shown.push_back(UPPER(c));
+    }
+    out += "\\" + shown;
+    host = NAMES::JOIN(host, part);
+  }
+  if (out == "C:") out = "C:\\";
+  return out;
+}
+
+int16_t CHANGEDIRECTORY(const std::string& dosname) {
+  RESOLVED r = NAMES::RESOLVE(dosname);
+  if (r.ERR) return r.ERR;
+  struct stat st;
+  if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERRPATHNOTFOUND;
+  if (chdir(r.HOST.c_str()) != 0) return errno == ENOENT ? ERRPATHNOTFOUND : ERRORFROMERRNO(errno);
+  return 0;
+}
+
+bool FILEEXISTS(const std::string& dosname) {
+  RESOLVED r = NAMES::RESOLVE(dosname);
+  if (r.ERR || !r.EXISTS) return false;
+  struct stat st;
+  return stat(r.HOST.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr) {
+  attr = 0;
+  RESOLVED r = NAMES::RESOLVE(dosname);
+  if (r.ERR) return r.ERR;
+  if (!r.PARENTEXISTS) return ERRPATHNOTFOUND;
+  struct stat st;
+  if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0) return ERRFILENOTFOUND;
+  attr = NAMES::ATTRIBUTEOF(r.HOST, r.LASTNAME, st);
+  return 0;
+}
+
+int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTARECORD& hit) {
+  search.HITS.clear();
+  search.NEXT = 0;
+  std::string hostdir, namepart;
+  if (int16_t e = SPLITPATTERN(pattern, hostdir, namepart)) return e;
+
+  const bool wild = namepart.find_first_of("*?") != std::string::npos;
+  struct stat st;
+  // The parent entry comes first, as in any directory but the root.
+  if (hostdir != "/" && (mask & ATTRDIRECTORY) &&
+      (namepart == ".." || (wild && ELEVENMATCH(ELEVEN(namepart, true), ELEVEN("..", false))))) {
+    if (stat(NAMES::JOIN(hostdir, "..").c_str(), &st) == 0) search.HITS.push_back(MAKERECORD("..", ATTRDIRECTORY, st));
+  }
+  if (namepart != "." && namepart != "..") {
+    std::vector<NAMES::ENTRY> entries;
+    int err = 0;
+    if (!NAMES::LISTDIRECTORY(hostdir, entries, err)) return ERRORFROMERRNO(err);
+    auto consider = [&](const NAMES::ENTRY& e) {
+      const std::string path = NAMES::JOIN(hostdir, e.HOSTNAME);
+      if (stat(path.c_str(), &st) != 0) return;  // a dangling link
+      const uint8_t attr = NAMES::ATTRIBUTEOF(path, e.HOSTNAME, st);
+      if (MASKED(attr, mask)) search.HITS.push_back(MAKERECORD(e.SHORTNAME, attr, st));
+    };
+    if (wild) {
+      const std::string p11 = ELEVEN(namepart, true);
+      for (const NAMES::ENTRY& e : entries)
+        if (ELEVENMATCH(p11, ELEVEN(e.SHORTNAME, false))) consider(e);
+    } else {
+      // A plain name finds what opening it would open.
+      const int k = NAMES::FINDCOMPONENT(entries, NAMES::TRIMCOMPONENT(namepart));
+      if (k >= 0) consider(entries[k]);
+    }
+  }
+  return FINDNEXT(search, hit);
+}
+
+int16_t FINDNEXT(SEARCH& search, DTARECORD& hit) {
+  if (search.NEXT >= search.HITS.size()) return ERRFILENOTFOUND;
+  hit = search.HITS[search.NEXT++];
+  return 0;
+}
+
+void UNPACKDATE(uint16_t packed, int& month, int& day, int& year) {
+  day = packed & 0x1F;
+  month = (packed >> 5) & 0x0F;
+  year = 1980 + (packed >> 9);
+}
+
+void UNPACKTIME(uint16_t packed, int& hour, int& minute) {
+  hour = packed >> 11;
+  minute = (packed >> 5) & 0x3F;
+}
+
+}  // namespace DOSFS

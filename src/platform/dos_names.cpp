@@ -1,0 +1,299 @@
+// DOS names to host paths, and the short names of host entries.
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/dos_files.h"
+
+namespace DOSFS::NAMES {
+
+namespace {
+
+char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UPPERED(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = UPPER(c);
+  return r;
+}
+
+bool SAMEIGNORINGCASE(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UPPER(a[i]) != UPPER(b[i])) return false;
+  return true;
+}
+
+// Characters an 8.3 name may hold besides letters and digits.
+bool SHORTCHAR(unsigned char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '!': case '#': case '$': case '%': case '&': case '\'': case '(': case ')':
+    case '-': case '@': case '^': case '_': case '{': case '}': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Characters that can never be part of a DOS name component.
+bool BADCHAR(unsigned char c) {
+  if (c < 32) return true;
+  switch (c) {
+    case '/': case '*': case '?': case '"': case '<': case '>': case '|': case ':':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string RTRIMBLANKS(const std::string& s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+}  // namespace
+
+std::string TRIMCOMPONENT(const std::string& component) {
+  std::string part = RTRIMBLANKS(component);
+  // "PAY." is the name PAY without an extension, as "PAY " is PAY.
+  if (part.find_first_not_of('.') != std::string::npos) {
+    while (!part.empty() && part.back() == '.') part.pop_back();
+    part = RTRIMBLANKS(part);
+  }
+  return part;
+}
+
+namespace {
+
+bool ISDIRECTORY(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The alias letters of a host name part: upper case, blanks and periods
+// dropped, anything outside the 8.3 set replaced by an underline.
+std::string ALIASPART(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == ' ' || c == '.') continue;
+    r.push_back(SHORTCHAR(c) ? UPPER(ch) : '_');
+  }
+  return r;
+}
+
+}  // namespace
+
+std::string JOIN(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool ISSHORTNAME(const std::string& name) {
+  const std::size_t dot = name.find('.');
+  const std::size_t baselen = dot == std::string::npos ? name.size() : dot;
+  if (baselen < 1 || baselen > 8) return false;
+  if (dot != std::string::npos) {
+    const std::size_t extlen = name.size() - dot - 1;
+    if (extlen < 1 || extlen > 3) return false;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (i == dot) continue;
+    if (!SHORTCHAR(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int& err) {
+  entries.clear();
+  err = 0;
+  DIR* d = opendir(hostdir.c_str());
+  if (!d) {
+    err = errno;
+    return false;
+  }
+  errno = 0;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") entries.push_back({name, std::string()});
+  }
+  closedir(d);
+  // Sorting first makes the alias numbers independent of the order in which
+  // the host happens to return the entries.
+  std::sort(entries.begin(), entries.end(),
+            [](const ENTRY& a, const ENTRY& b) { return a.HOSTNAME < b.HOSTNAME; });
+
+  // Names that are already 8.3 names keep them (upper-cased); the first of
+  // several that differ only in case wins, the others get aliases.
+  std::unordered_set<std::string> taken;
+  taken.reserve(entries.size() * 2);
+  for (ENTRY& e : entries) {
+    if (!ISSHORTNAME(e.HOSTNAME)) continue;
+    std::string up = UPPERED(e.HOSTNAME);
+    if (taken.insert(up).second) e.SHORTNAME = std::move(up);
+  }
+  std::unordered_map<std::string, int> nextnumber;
+  for (ENTRY& e : entries) {
+    if (!e.SHORTNAME.empty()) continue;
+    std::size_t start = 0;
+    while (start < e.HOSTNAME.size() && e.HOSTNAME[start] == '.') ++start;
+    const std::string body = e.HOSTNAME.substr(start);
+    const std::size_t lastdot = body.rfind('.');
+    std::string base = ALIASPART(lastdot == std::string::npos ? body : body.substr(0, lastdot));
+    std::string ext = lastdot == std::string::npos ? std::string() : ALIASPART(body.substr(lastdot + 1));
+    if (base.empty()) base = "_";
+    if (base.size() > 6) base.resize(6);
+    if (ext.size() > 3) ext.resize(3);
+    const std::string key = base + "." + ext;
+    int& n = nextnumber[key];
+    for (;;) {
+      ++n;
+      const std::string tail = "~" + std::to_string(n);
+      std::string candidate = base.substr(0, std::min(base.size(), 8 - std::min<std::size_t>(tail.size(), 7)));
+      candidate += tail;
+      if (!ext.empty()) candidate += "." + ext;
+      if (taken.insert(candidate).second) {
+        e.SHORTNAME = std::move(candidate);
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+int FINDCOMPONENT(const std::vector<ENTRY>& entries, const std::string& component) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].HOSTNAME == component) return static_cast<int>(i);
+  const std::string up = UPPERED(component);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].SHORTNAME == up) return static_cast<int>(i);
+  // A long host name spelled out in full, in any letter case.
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (SAMEIGNORINGCASE(entries[i].HOSTNAME, component)) return static_cast<int>(i);
+  return -1;
+}
+
+uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const struct stat& st) {
+  const bool dotted = !name.empty() && name[0] == '.' && name != "." && name != "..";
+  if (S_ISDIR(st.st_mode)) return static_cast<uint8_t>(ATTRDIRECTORY | (dotted ? ATTRHIDDEN : 0));
+  if (S_ISREG(st.st_mode)) {
+    uint8_t a = ATTRARCHIVE;
+    if (access(hostpath.c_str(), W_OK) != 0) a |= ATTRREADONLY;
+    if (dotted) a |= ATTRHIDDEN;
+    return a;
+  }
+  // Devices, pipes and sockets: system entries, which ordinary lookups skip.
+  return static_cast<uint8_t>(ATTRSYSTEM | (dotted ? ATTRHIDDEN : 0));
+}
+
+RESOLVED RESOLVE(const std::string& dosname) {
+  RESOLVED r;
+  const std::string name = RTRIMBLANKS(dosname);
+  if (name.empty()) {
+    r.ERR = ERRBADFILENAME;
+    return r;
+  }
+  std::size_t pos = 0;
+  std::string host;
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+    if (UPPER(name[0]) != 'C') {
+      r.ERR = ERRINVALIDDRIVE;
+      return r;
+    }
+    pos = 2;
+  }
+  if (pos < name.size() && name[pos] == '\\') {
+    host = "/";
+    ++pos;
+  } else {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) {
+      r.ERR = ERRPATHNOTFOUND;
+      return r;
+    }
+    host = buf;
+  }
+
+  // Components between backslashes; a trailing backslash adds none.
+  std::vector<std::string> parts;
+  while (pos < name.size()) {
+    std::size_t end = name.find('\\', pos);
+    if (end == std::string::npos) end = name.size();
+    std::string part = TRIMCOMPONENT(name.substr(pos, end - pos));
+    if (part.empty() && end < name.size()) {
+      r.ERR = ERRPATHNOTFOUND;  // an empty directory name
+      return r;
+    }
+    for (char c : part) {
+      if (BADCHAR(static_cast<unsigned char>(c))) {
+        r.ERR = ERRBADFILENAME;
+        return r;
+      }
+    }
+    if (!part.empty()) parts.push_back(std::move(part));
+    pos = end + 1;
+  }
+
+  bool exists = true;  // the directory in host exists
+  std::vector<ENTRY> entries;
+  r.EXISTS = true;
+  r.PARENTEXISTS = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    const bool last = i + 1 == parts.size();
+    if (last) r.PARENTEXISTS = exists;
+    std::string hostname;
+    bool matched = false;
+    if (part == ".") {
+      matched = exists;
+    } else if (part == "..") {
+      if (host == "/") {
+        r.ERR = ERRPATHNOTFOUND;  // the root has no parent
+        return r;
+      }
+      host.erase(host.find_last_of('/'));
+      if (host.empty()) host = "/";
+      matched = exists;
+    } else {
+      hostname = part;
+      if (exists) {
+        struct stat st;
+        const std::string direct = JOIN(host, part);
+        if (lstat(direct.c_str(), &st) == 0) {
+          matched = true;
+        } else {
+          int err = 0;
+          if (LISTDIRECTORY(host, entries, err)) {
+            const int k = FINDCOMPONENT(entries, part);
+            if (k >= 0) {
+              hostname = entries[k].HOSTNAME;
+              matched = true;
+            }
+          }
+        }
+      }
+      host = JOIN(host, hostname);
+    }
+    if (last) {
+      r.EXISTS = matched;
+      r.LASTNAME = hostname;
+    } else {
+      exists = matched && ISDIRECTORY(host);
+    }
+  }
+  r.HOST = host;
+  return r;
+}
+
+}  // namespace DOSFS::NAMES

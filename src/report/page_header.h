@@ -1,0 +1,13 @@
+// Page headers shared by the report and the source listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
+
+// Starts a page: a form-feed line from the second page of the run on, then
+// the two header lines. LINESPRINTED becomes 2. Returns 0 or an error number.
+int16_t PRINTREPORTHEADER(const std::string& COBOLFILE, DOSFS::TEXTWRITER& REPORT, int16_t& LINESPRINTED);
+// Forgets the page number, date and time of the run.
+void RESETHEADERSTATE();

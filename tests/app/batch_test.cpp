@@ -1,0 +1,336 @@
+// Batch runs of the real program in a scratch directory: standard output,
+// exit code, the report and the work file afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "common/notices.h"
+#include "run_karto.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using RUNKARTO::CRLF;
+
+const std::string BANNER = std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE);
+const std::string ENDOFJOB = " End of Job " + std::string(NOTICE::PROGRAMNAME);
+const char* WORK = "KARTO@@.WRK";
+
+// Program text from column 8 on; "    " moves an entry into Area B.
+std::string SOURCE(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts) s += "       " + t + "\r\n";
+  return s;
+}
+
+// Twelve entries, the first of level 01.
+const std::string TWELVE = SOURCE({
+    "01  ORDER-REC.",
+    "    05  ORD-ID          PIC 9(6).",
+    "    05  ORD-KIND        PIC X.",
+    "        88  ORD-RUSH    VALUE 'R'.",
+    "    05  ORD-TOTAL       PIC S9(7)V99 COMP-3.",
+    "    05  ORD-LINES       PIC S9(4) COMP.",
+    "    05  ORD-ITEM OCCURS 3 TIMES.",
+    "        10  ITEM-CODE   PIC X(8).",
+    "        10  ITEM-QTY    PIC 9(3).",
+    "    05  ORD-DATE        PIC 9(8).",
+    "    05  ORD-DATE-X REDEFINES ORD-DATE PIC X(8).",
+    "    05  FILLER          PIC X(4).",
+});
+
+// Lines of the report that describe an entry (level, blank, name).
+int DETAILLINES(const std::string& report, const std::string& level) {
+  int n = 0;
+  for (std::size_t p = 0; (p = report.find("\r\n" + level + " ", p)) != std::string::npos; ++p) ++n;
+  return n;
+}
+
+std::string TRAILER() {
+  std::string t = "\r\n" + std::string(NOTICE::CREDITHEADING) + "\r\n";
+  for (auto l : NOTICE::CREDITLINES) t += std::string(l) + "\r\n";
+  return t + "\r\n" + std::string(30, ' ') + "*** END OF REPORT ***\r\n\f";
+}
+
+bool ENDSWITH(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A copybook of one 01 and n - 1 elementary items.
+std::string GENERATED(int n) {
+  std::string s = "       01  BIG-REC.\n";
+  s.reserve(static_cast<std::size_t>(n) * 40);
+  char line[64];
+  for (int i = 1; i < n; ++i) {
+    std::snprintf(line, sizeof line, "           05  F%07d PIC X(4).\n", i);
+    s += line;
+  }
+  return s;
+}
+
+// Waits until the file exists while the run goes on; false when the run
+// ended first (or after a minute).
+bool WAITFOR(const char* name, pid_t pid) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (fs::exists(name)) return true;
+    if (kill(pid, 0) != 0) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+class Batch : public ::testing::Test {
+ protected:
+  TESTSUPPORT::TEMPDIR DIR;
+};
+
+TEST_F(Batch, HelpAndRejectedTailsEndWithCodeEight) {
+  struct CASE {
+    std::vector<std::string> ARGS;
+    std::string OUT;
+  };
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  const std::string usage = "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
+  const CASE cases[] = {
+      {{"/?"}, CRLF({BANNER, usage})},
+      {{"in.cbl;out.rpt;n;n;b;/h"}, CRLF({BANNER, usage})},
+      {{"in.cbl;out.rpt;n;n"}, CRLF({"Commmand line error in:IN.CBL;OUT.RPT;N;N"})},
+      // Arguments are joined with single blanks.
+      {{"  MISSING.CBL", "OUT.RPT", "N", "N", "B"}, CRLF({"Commmand line error in:MISSING.CBL OUT.RPT N N B"})},
+      {{"IN.CBL;NODIR\\OUT.RPT;N;N;B"}, CRLF({"Commmand line error in:IN.CBL;NODIR\\OUT.RPT;N;N;B"})},
+  };
+  for (const CASE& c : cases) {
+    const RUNKARTO::RESULT r = RUNKARTO::RUN(c.ARGS);
+    EXPECT_EQ(r.EXITCODE, 8) << c.ARGS[0];
+    EXPECT_EQ(r.OUT, c.OUT) << c.ARGS[0];
+    EXPECT_FALSE(fs::exists(WORK));
+    EXPECT_FALSE(fs::exists("OUT.RPT"));
+  }
+}
+
+TEST_F(Batch, NormalRunPrintsTwoLinesAndLeavesNoWorkFile) {
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B     12 datanames processed." + ENDOFJOB}));
+  EXPECT_EQ(r.ERR, "");
+  EXPECT_FALSE(fs::exists(WORK));
+  const std::string report = DIR.READFILE("OUT.RPT");
+  EXPECT_EQ(DETAILLINES(report, "05") + DETAILLINES(report, "10") + DETAILLINES(report, "88") +
+                DETAILLINES(report, "01"),
+            12);
+  EXPECT_EQ(report.find("SYSTEM-GENERATED"), std::string::npos);
+  EXPECT_TRUE(ENDSWITH(report, TRAILER()));
+  EXPECT_EQ(report.find("End Of COBOL input file"), std::string::npos);
+}
+
+TEST_F(Batch, AppendKeepsTheOldReportAndListingFollows) {
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  DIR.WRITEFILE("OUT.RPT", "EARLIER REPORT\r\n");
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"in.cbl", "out.rpt", "y", "y", "w"});
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL OUT.RPT Y Y W     12 datanames processed." + ENDOFJOB}));
+  const std::string report = DIR.READFILE("OUT.RPT");
+  EXPECT_EQ(report.rfind("EARLIER REPORT\r\n", 0), 0u);
+  EXPECT_NE(report.find("       01  ORDER-REC."), std::string::npos);
+  EXPECT_TRUE(ENDSWITH(report, TRAILER()));
+}
+
+TEST_F(Batch, StatusLeftAtTheEndStopsWithoutReport) {
+  struct CASE {
+    std::string SOURCE;
+    int STATUS;
+  };
+  const CASE cases[] = {
+      // The last sentence is rejected: PIC without a picture string.
+      {SOURCE({"01  A.", "    05  B PIC X.", "    05  C PIC."}), 7},
+      {"", 25},
+      // A table too large to be recorded stops the job wherever it stands.
+      {SOURCE({"01  A.", "    05  T PIC X OCCURS 40000 TIMES.", "    05  B PIC X."}), 10},
+  };
+  for (const CASE& c : cases) {
+    DIR.WRITEFILE("IN.CBL", c.SOURCE);
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+    const std::string st = " " + std::to_string(c.STATUS);
+    EXPECT_EQ(r.EXITCODE, 0) << c.STATUS;
+    EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B", "Error in output; Status=" + st,
+                           "Can't Continue - Status=" + st}));
+    EXPECT_FALSE(fs::exists("OUT.RPT"));
+    EXPECT_TRUE(fs::exists(WORK));  // left as at every status stop
+    fs::remove(WORK);
+  }
+}
+
+TEST_F(Batch, RejectedSentenceInTheMiddleLeavesNoTrace) {
+  DIR.WRITEFILE("IN.CBL", SOURCE({"01  A.", "    05  C PIC.", "    05  B PIC X."}));
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B      2 datanames processed." + ENDOFJOB}));
+}
+
+TEST_F(Batch, HostileSourcesEndCleanly) {
+  std::string garbage;
+  for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  struct CASE {
+    const char* WHAT;
+    std::string SOURCE;
+    std::string COUNT;  // the count, or "" when either ending will do
+  };
+  const CASE cases[] = {
+      {"binary bytes", garbage, ""},
+      {"one line of 4 MB", "       01  A PIC X." + std::string(4 << 20, 'Q'), ""},
+      {"no line end", "       01  A PIC X(3).", "      1"},
+      {"NUL and CR inside lines", SOURCE({"01  A.", std::string("    05  B PIC X.\0\r\0"), "    05  C PIC 9."}),
+       "      3"},
+  };
+  for (const CASE& c : cases) {
+    DIR.WRITEFILE("IN.CBL", c.SOURCE);
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;Y;N;B"});
+    EXPECT_EQ(r.SIGNAL, 0) << c.WHAT;
+    EXPECT_EQ(r.EXITCODE, 0) << c.WHAT;
+    if (c.COUNT.empty()) {
+      EXPECT_TRUE(ENDSWITH(r.OUT, " datanames processed." + ENDOFJOB + "\r\n") ||
+                  r.OUT.find("Can't Continue - Status=") != std::string::npos)
+          << c.WHAT << r.OUT;
+    } else {
+      EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;Y;N;B" + c.COUNT + " datanames processed." + ENDOFJOB}))
+          << c.WHAT;
+    }
+    fs::remove(WORK);
+    fs::remove("OUT.RPT");
+  }
+}
+
+TEST_F(Batch, SourceThatCannotBeOpenedEndsWithItsErrorNumber) {
+  // Both pass the existence test of the command line but are no file to read.
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  DIR.WRITEFILE("SUB/A.CBL", TWELVE);
+  struct CASE {
+    std::string NAME;
+    int ERR;
+  };
+  for (const CASE& c : {CASE{"IN.CB?", 64}, CASE{"SUB\\", 70}}) {
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({c.NAME + ";OUT.RPT;N;N;B"});
+    const std::string e = " " + std::to_string(c.ERR);
+    EXPECT_EQ(r.EXITCODE, c.ERR);
+    EXPECT_EQ(r.OUT, CRLF({BANNER, "Error on Open of Input File # " + e, "Can't Continue - Status=" + e}));
+    EXPECT_FALSE(fs::exists("OUT.RPT"));
+  }
+}
+
+TEST_F(Batch, GeneratedRecordAndProcedureDivision) {
+  DIR.WRITEFILE("IN.CBL", SOURCE({"    05  A PIC X(3).", "    05  B PIC X.", "PROCEDURE DIVISION.",
+                                  "    05  AFTER-END PIC X."}));
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B      3 datanames processed." + ENDOFJOB}));
+  const std::string report = DIR.READFILE("OUT.RPT");
+  const std::size_t gen = report.find("\r\n01 SYSTEM-GENERATED-01-DATANAME    Group");
+  ASSERT_NE(gen, std::string::npos);
+  // The generated group holds the items that follow it.
+  const std::size_t eol = report.find("\r\n", gen + 2);
+  EXPECT_EQ(report.substr(eol - 14, 14), "      4      0");
+  EXPECT_LT(gen, report.find("\r\n05 A "));
+  EXPECT_EQ(report.find("AFTER-END"), std::string::npos);
+}
+
+TEST_F(Batch, CountsBeyondSixteenBits) {
+  DIR.WRITEFILE("IN.CBL", GENERATED(40000));
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B 40,000 datanames processed." + ENDOFJOB}));
+  EXPECT_EQ(DETAILLINES(DIR.READFILE("OUT.RPT"), "05"), 39999);
+}
+
+TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
+  DIR.WRITEFILE("BIG.CBL", GENERATED(300000));
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  RUNKARTO::PROCESS first({"BIG.CBL;BIG.RPT;N;N;B"});
+  ASSERT_TRUE(WAITFOR(WORK, first.PID()));
+  // Hold the first run while it has the work file, so the second surely
+  // meets it.
+  ASSERT_EQ(kill(first.PID(), SIGSTOP), 0);
+  const RUNKARTO::RESULT second = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  const bool stillthere = fs::exists(WORK);
+  kill(first.PID(), SIGCONT);
+
+  EXPECT_EQ(second.EXITCODE, 70);
+  EXPECT_EQ(second.OUT, CRLF({BANNER, "Bad Open of Workfile-Status = 70", "Can't Continue - Status= 70"}));
+  EXPECT_FALSE(fs::exists("OUT.RPT"));
+  EXPECT_TRUE(stillthere);
+
+  // The first run's records all survived: its count and report are whole.
+  const RUNKARTO::RESULT r = first.WAIT();
+  EXPECT_EQ(r.EXITCODE, 0);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:BIG.CBL;BIG.RPT;N;N;B300,000 datanames processed." + ENDOFJOB}));
+  const std::string report = DIR.READFILE("BIG.RPT");
+  EXPECT_EQ(DETAILLINES(report, "01"), 1);
+  EXPECT_EQ(DETAILLINES(report, "05"), 299999);
+  EXPECT_FALSE(fs::exists(WORK));
+}
+
+TEST_F(Batch, ReportThatCannotBeWrittenIsNoSuccess) {
+  // 100 entries: the work file (9,700 bytes) fits under the limit, the
+  // report with its listing does not.
+  DIR.WRITEFILE("IN.CBL", GENERATED(100));
+  RUNKARTO::OPTIONS opts;
+  opts.FILESIZELIMIT = 12000;
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;Y;N;B"}, opts);
+  EXPECT_EQ(r.EXITCODE, 61);
+  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;Y;N;B"}));
+  EXPECT_EQ(r.ERR, "Error on OUT.RPT - disk full - Status= 61\n");
+  EXPECT_TRUE(fs::exists(WORK));
+  EXPECT_EQ(DIR.READFILE("OUT.RPT").find("END OF REPORT"), std::string::npos);
+}
+
+// The work file is written behind: a full disk may show while the entries
+// are read or only when the file is closed. Either way no report is made and
+// the run ends with the file error.
+TEST_F(Batch, WorkFileThatCannotBeWrittenIsNoSuccess) {
+  struct CASE {
+    int ENTRIES;
+    long LIMIT;  // bytes any file may reach
+  };
+  for (const CASE c : {CASE{100, 5000}, CASE{10000, 300000}}) {
+    SCOPED_TRACE(c.ENTRIES);
+    DIR.WRITEFILE("IN.CBL", GENERATED(c.ENTRIES));
+    RUNKARTO::OPTIONS opts;
+    opts.FILESIZELIMIT = c.LIMIT;
+    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"}, opts);
+    EXPECT_EQ(r.EXITCODE, 61);
+    EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B"}));
+    EXPECT_EQ(r.ERR, "Error on KARTO@@.WRK - disk full - Status= 61\n");
+    EXPECT_FALSE(fs::exists("OUT.RPT"));
+  }
+}
+
+TEST_F(Batch, ReportInReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  DIR.WRITEFILE("IN.CBL", TWELVE);
+  fs::create_directory("RO");
+  fs::permissions("RO", fs::perms::owner_read | fs::perms::owner_exec);
+  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;RO\\OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.EXITCODE, 70);
+  EXPECT_EQ(r.ERR, "Error on RO\\OUT.RPT - access denied - Status= 70\n");
+  EXPECT_TRUE(fs::exists(WORK));
+}
+
+TEST_F(Batch, TerminatedRunNeverLooksComplete) {
+  DIR.WRITEFILE("BIG.CBL", GENERATED(300000));
+  RUNKARTO::PROCESS run({"BIG.CBL;BIG.RPT;N;N;B"});
+  if (!WAITFOR("BIG.RPT", run.PID())) GTEST_SKIP() << "the run ended before it could be stopped";
+  kill(run.PID(), SIGTERM);
+  const RUNKARTO::RESULT r = run.WAIT();
+  if (r.SIGNAL == 0) GTEST_SKIP() << "the run ended before the signal";
+  EXPECT_EQ(r.SIGNAL, SIGTERM);
+  EXPECT_EQ(r.OUT.find("datanames processed"), std::string::npos);
+  EXPECT_EQ(DIR.READFILE("BIG.RPT").find("END OF REPORT"), std::string::npos);
+}
+
+}  // namespace

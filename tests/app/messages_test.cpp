@@ -1,0 +1,23 @@
+// Numbers as the driver's messages show them.
+#include <gtest/gtest.h>
+
+#include "app/job_runner.h"
+
+namespace {
+
+TEST(Messages, CountIsRightAlignedWithThousandsSeparators) {
+  const std::pair<int32_t, std::string> cases[] = {
+      {0, "      0"},         {12, "     12"},         {999, "    999"},         {1000, "  1,000"},
+      {40000, " 40,000"},      {999999, "999,999"},      {1234567, "1,234,567"}, {9999999, "9,999,999"},
+      {12345678, "12,345,678"}, {2147483647, "2,147,483,647"},
+  };
+  for (const auto& [n, text] : cases) EXPECT_EQ(KARTO::COUNTTEXT(n), text) << n;
+}
+
+TEST(Messages, SignedNumbersKeepASignPosition) {
+  EXPECT_EQ(KARTO::SIGNEDNUMBER(25), " 25");
+  EXPECT_EQ(KARTO::SIGNEDNUMBER(0), " 0");
+  EXPECT_EQ(KARTO::SIGNEDNUMBER(-3), "-3");
+}
+
+}  // namespace

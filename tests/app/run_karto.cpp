@@ -1,0 +1,96 @@
+#include "run_karto.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace RUNKARTO {
+
+namespace {
+
+int SCRATCHFD() {
+  char name[] = "/tmp/karto-run-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd >= 0) unlink(name);
+  return fd;
+}
+
+std::string READALL(int fd) {
+  std::string text;
+  if (fd < 0) return text;
+  lseek(fd, 0, SEEK_SET);
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace
+
+PROCESS::PROCESS(const std::vector<std::string>& args, const OPTIONS& opts) {
+  outfd_ = SCRATCHFD();
+  errfd_ = SCRATCHFD();
+  std::vector<char*> argv;
+  std::string binary = KARTO_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(outfd_, 1);
+    dup2(errfd_, 2);
+    if (opts.FILESIZELIMIT > 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit rl;
+      rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(opts.FILESIZELIMIT);
+      setrlimit(RLIMIT_FSIZE, &rl);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+}
+
+PROCESS::~PROCESS() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (outfd_ >= 0) close(outfd_);
+  if (errfd_ >= 0) close(errfd_);
+}
+
+RESULT PROCESS::WAIT() {
+  RESULT r;
+  int status = 0;
+  if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+    if (WIFEXITED(status)) r.EXITCODE = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.SIGNAL = WTERMSIG(status);
+  }
+  pid_ = -1;
+  r.OUT = READALL(outfd_);
+  r.ERR = READALL(errfd_);
+  return r;
+}
+
+RESULT RUN(const std::vector<std::string>& args, const OPTIONS& opts) {
+  PROCESS p(args, opts);
+  return p.WAIT();
+}
+
+std::string CRLF(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+}  // namespace RUNKARTO

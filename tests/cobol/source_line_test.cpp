@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cobol/data_entry.h"
+#include "cobol/source_line.h"
+
+namespace {
+
+// A source line from its indicator column and the text from column 8 on.
+COBOLRECORDTYPE LINE(char indicator, const std::string& text) {
+  COBOLRECORDTYPE r;
+  FILLRAWSLINE(std::string(6, ' ') + indicator + text, r);
+  return r;
+}
+
+COBOLRECORDTYPE RAW(const std::string& physical) {
+  COBOLRECORDTYPE r;
+  FILLRAWSLINE(physical, r);
+  return r;
+}
+
+// Feeds physical lines through sentence collection; returns the sentences closed.
+std::vector<std::string> COLLECT(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  std::string Y;
+  for (const auto& l : lines) {
+    if (COLLECTSENTENCELINE(RAW(l), Y) == TRUE) {
+      out.push_back(Y);
+      Y.clear();
+    }
+  }
+  return out;
+}
+
+class SourceLines : public ::testing::Test {
+ protected:
+  void SetUp() override { RESETQUOTESTATE(); }
+  void TearDown() override { RESETQUOTESTATE(); }
+};
+
+}  // namespace
+
+TEST_F(SourceLines, FillPadsAndCutsToEightyColumns) {
+  const COBOLRECORDTYPE shortline = RAW("ab");
+  EXPECT_EQ(std::string(shortline.TEXT.data(), 80), "ab" + std::string(78, ' '));
+  const std::string longline = std::string(80, 'x') + "TAIL";
+  EXPECT_EQ(std::string(RAW(longline).TEXT.data(), 80), std::string(80, 'x'));
+  const COBOLRECORDTYPE tabs = RAW("\t\t");  // a tab takes one column, unexpanded
+  EXPECT_EQ(tabs.TEXT[1], '\t');
+  EXPECT_EQ(tabs.TEXT[2], ' ');
+}
+
+TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
+  struct CASE {
+    std::string physical;
+    int16_t valid;
+  } cases[] = {
+      {"", FALSE},
+      {"000100", FALSE},
+      {"000100 ", FALSE},
+      {"       05 A PIC X.", TRUE},
+      {"      *05 A PIC X.", FALSE},
+      {"      -05 A PIC X.", FALSE},
+      {"      /05 A PIC X.", FALSE},
+      {"      D05 A PIC X.", FALSE},
+      {"      x05 A PIC X.", FALSE},
+      {"       copy mylib.", FALSE},
+      {"           COPY.", FALSE},
+      {"       EJECT", FALSE},
+      {"       SKIP1", FALSE},
+      {"       SKIP2.", FALSE},
+      {"       SKIP, X", FALSE},
+      {"       ++include member", FALSE},
+      {"       SKIP3", TRUE},
+      {"       COPYBOOK-NAME PIC X.", TRUE},
+      {"       COPY\tX.", TRUE},  // the tab does not end the word
+      {std::string(72, ' ') + "05 A PIC X.", FALSE},  // text only in columns 73-80
+  };
+  for (const auto& c : cases) EXPECT_EQ(ISVALIDSOURCELINE(RAW(c.physical)), c.valid) << '[' << c.physical << ']';
+}
+
+TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
+  struct CASE {
+    std::string physical;
+    int16_t end;
+  } cases[] = {
+      {"       05 A PIC X.", TRUE},
+      {"       05 A PIC X.   ", TRUE},
+      {"       05 A PIC X", FALSE},
+      {std::string(71, ' ') + ".", TRUE},                  // column 72
+      {"       05 A PIC X" + std::string(55, ' ') + ".", FALSE},  // column 73
+      {"       01.", FALSE},                               // Area A only
+      {"       05 A PIC X.\t", FALSE},                     // a tab is a character
+      {"", FALSE},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ENDOFSENTENCE(RAW(c.physical)), c.end) << '[' << c.physical << ']';
+}
+
+TEST_F(SourceLines, FindsFirstQuoteOfAreaB) {
+  std::string q = "x";
+  FINDQUOTECHARACTER(LINE(' ', "    05 A VALUE 'IT\"S'."), q);
+  EXPECT_EQ(q, "'");
+  FINDQUOTECHARACTER(LINE(' ', "    05 A VALUE \"X\"."), q);
+  EXPECT_EQ(q, "\"");
+  FINDQUOTECHARACTER(LINE(' ', "'A' 05 B PIC X."), q);  // Area A is not searched
+  EXPECT_EQ(q, "");
+  FINDQUOTECHARACTER(LINE(' ', "    05 B PIC X." + std::string(60, ' ') + "'"), q);  // column 80
+  EXPECT_EQ(q, "");
+}
+
+TEST_F(SourceLines, RemovesQuotedLiterals) {
+  struct CASE {
+    std::string text, quote, result;
+  } cases[] = {
+      {"VALUE 'IT''S' PIC X.", "'", "VALUE  PIC X."},
+      {"A 'OPEN TO THE END", "'", "A "},
+      {"VALUE \"X\" 'Y'", "'", "VALUE \"X\" "},
+      {"VALUE \"X\"", "\"", "VALUE "},
+      {"VALUE 'X'", "", "VALUE 'X'"},
+      {"''", "'", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(REMOVEQUOTEDSTRING(c.text, c.quote), c.result) << c.text;
+}
+
+TEST_F(SourceLines, CollectsEntryOverLinesUpToPeriod) {
+  const auto sentences = COLLECT({
+      "       05 CUST-NAME",
+      "      * a comment in between",
+      "",
+      "           PIC X(30)",
+      "           VALUE SPACES.",
+      "       05 NEXT-ONE PIC X.",
+      "       05 OPEN-AT-END PIC X",
+  });
+  ASSERT_EQ(sentences.size(), 2u);
+  EXPECT_EQ(sentences[0].size(), 195u);
+  EXPECT_EQ(sentences[0].substr(0, 65), "05 CUST-NAME" + std::string(53, ' '));
+  EXPECT_EQ(sentences[0].substr(130, 17), "    VALUE SPACES.");
+  EXPECT_EQ(sentences[1], "05 NEXT-ONE PIC X." + std::string(47, ' '));
+}
+
+TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
+  COLLECT({
+      "      *    05 A VALUE \"IGNORED IN A COMMENT\".",
+      "           05 A PIC X VALUE 'Y'.",
+      "           05 B PIC X VALUE \"N\".",
+  });
+  EXPECT_EQ(QUOTECHARACTER, "'");
+  EXPECT_EQ(QUOTEFOUND, TRUE);
+  // A new file clears the flag but keeps the delimiter.
+  QUOTEFOUND = FALSE;
+  COLLECT({"           05 C PIC X."});
+  EXPECT_EQ(QUOTECHARACTER, "'");
+  EXPECT_EQ(QUOTEFOUND, FALSE);
+}
+
+TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
+  const std::string open = "           05 M1 PIC X(60) VALUE 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+  ASSERT_EQ(open.size(), 72u);
+  const auto sentences = COLLECT({
+      open,
+      "      -    'BBBB'.",
+      "           05 M2 PIC X(5).",
+      "           05 LONG-DATA-NA",
+      "      -        ME PIC X(2).",
+      "      -    'NOTHING OPEN: SKIPPED'.",
+      "           05 M3 PIC X",
+      "      *    'COMMENT'.",
+      "      -    .",
+  });
+  ASSERT_EQ(sentences.size(), 4u);
+  // The literal goes on after the quote of the continuation line and is closed there.
+  EXPECT_EQ(REMOVEQUOTEDSTRING(sentences[0], QUOTECHARACTER), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
+  EXPECT_EQ(sentences[1], "    05 M2 PIC X(5)." + std::string(46, ' '));
+  EXPECT_EQ(sentences[2], "    05 LONG-DATA-NAME PIC X(2)." + std::string(45, ' '));
+  EXPECT_EQ(sentences[3], "    05 M3 PIC X." + std::string(60, ' '));
+}

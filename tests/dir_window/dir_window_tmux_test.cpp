@@ -1,0 +1,111 @@
+// The directory window over a real terminal: this test program runs its own
+// DirectoryWindowDemo.Run under tmux, which opens the window through the
+// terminal backend and logs the name chosen; the test sends keys and a
+// mouse click to the pane and reads the screen back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "dir_window/dir_window.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/curses_terminal.h"
+#include "support/tempdir.h"
+#include "support/tmux.h"
+#include "ui/text_attribute.h"
+
+namespace {
+
+using TESTSUPPORT::SLURP;
+
+namespace fs = std::filesystem;
+
+// Run by the tmux test only: the window over a filled screen, once.
+TEST(DirectoryWindowDemo, Run) {
+  const char* log = std::getenv("KARTO_DIRWIN_DEMO");
+  if (!log) GTEST_SKIP() << "run by DirectoryWindowTmux only";
+  std::ofstream out(log);
+  SCREEN::RESET();
+  KEYBOARD::RESET();
+  if (TERMINAL::START() != 0) {
+    out << "NOTERMINAL" << std::endl;
+    return;
+  }
+  ATTCOLOR(0x17);
+  for (int16_t r = 1; r <= 25; ++r) SCREEN::PUTTEXT(r, 1, std::string(80, '\xFA'));
+  const std::string before = DOSFS::CURRENTDIRECTORY();
+  std::string chosen;
+  DIRECTORYWINDOW(chosen, "*.*", -1);
+  TERMINAL::STOP();
+  out << "CHOSEN " << chosen << "\nSAMEDIR " << (DOSFS::CURRENTDIRECTORY() == before) << std::endl;
+}
+
+// Bytes as tmux's send-keys -H wants them.
+std::string HEX(const std::string& bytes) {
+  std::string out;
+  char two[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x ", c);
+    out += two;
+  }
+  return out;
+}
+
+class DirectoryWindowTmux : public TESTSUPPORT::TMUXTEST {
+ protected:
+  std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
+  std::string SCREENTEXT() { return SERVER->CAPTURE("demo"); }
+  static bool WAITFOR(const std::function<bool()>& done) { return TESTSUPPORT::TMUXSERVER::WAITFOR(done); }
+  bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
+};
+
+TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
+  const fs::path tree = DIR->PATH() / "TREE";
+  fs::create_directories(tree / "SUB");
+  std::ofstream(tree / "TOP.TXT") << "top\n";
+  std::ofstream(tree / "SUB" / "INNER.TXT") << "inner\n";
+  std::ofstream(tree / "SUB" / "OTHER.TXT") << "other\n";
+  const std::string log = (DIR->PATH() / "window.log").string();
+  const std::string self = TESTSUPPORT::SELFEXE();
+  ASSERT_FALSE(self.empty());
+  // The terminal type decides the mouse encoding the program gets: SGR
+  // sequences for xterm-256color.
+  const std::string cmd = "cd '" + tree.string() + "' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+                          "KARTO_DIRWIN_DEMO='" + log + "' '" + self +
+                          "' --gtest_filter=DirectoryWindowDemo.Run 2>/dev/null; sleep 30";
+  TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
+
+  // Entries: "        ..", "..", TOP.TXT, sub.
+  ASSERT_TRUE(WAITFORSCREEN("[ CANCEL ]")) << SCREENTEXT();
+  std::string screen = SCREENTEXT();
+  EXPECT_NE(screen.find("TOP     .TXT"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("sub                <DIR>"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\\TREE\\*.*"), std::string::npos) << screen;
+
+  TMUX("send-keys -t demo Down Down Down Enter");
+  ASSERT_TRUE(WAITFORSCREEN("OTHER   .TXT")) << SCREENTEXT();
+  EXPECT_NE(SCREENTEXT().find("\\SUB\\*.*"), std::string::npos);
+
+  // In SUB: "        ..", "..", INNER.TXT (row 4), OTHER.TXT. A click on
+  // INNER.TXT moves the highlight there, so Enter chooses it.
+  TMUX("send-keys -t demo -H " + HEX("\033[<0;30;4M\033[<0;30;4m"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  TMUX("send-keys -t demo Enter");
+  ASSERT_TRUE(WAITFOR([&] { return SLURP(log).find("CHOSEN") != std::string::npos; })) << SCREENTEXT();
+  const std::string result = SLURP(log);
+  EXPECT_NE(result.find("\\TREE\\SUB\\INNER.TXT\n"), std::string::npos) << result;
+  EXPECT_NE(result.find("SAMEDIR 1"), std::string::npos) << result;
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// Whole copybooks through the analysis: the reading loop, the entry parser,
+// the PICTURE and USAGE rules, the group table and the work file, then the
+// offset walk over the records read back as the report reads them.
+//
+// The expected sizes and offsets are what a COBOL compiler allocates for the
+// same copybooks (binary items at their smallest byte count, or at 2, 4 or 8
+// bytes under the word rule). The copybooks keep to constructs on which the
+// analyser and a compiler agree.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cobol/entry_parser.h"
+#include "cobol/picture.h"
+#include "cobol/source_line.h"
+#include "layout/group_sizes.h"
+#include "layout/offsets.h"
+#include "layout/work_file.h"
+#include "platform/dos_files.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string WORKFILENAME = "KARTO@@.WRK";
+
+struct ANALYSIS {
+  int16_t STATUS = OK;                // left after the reading loop
+  std::vector<DATANAMETYPE> RECORDS;  // as the report sees them, offsets set
+};
+
+// One job as the driver runs it, from a fresh program start.
+class JOB {
+ public:
+  explicit JOB(int16_t compstorage) : COMPSTORAGE(compstorage) {
+    RESETQUOTESTATE();
+    RESETGROUPSTATE();
+    RESETOFFSETSTATE();
+  }
+
+  ANALYSIS RUN(const std::string& sourcetext) {
+    ANALYSIS result;
+    TESTSUPPORT::TEMPDIR dir;
+    dir.WRITEFILE("SOURCE.CBL", sourcetext);
+    std::string w(DATANAMESIZE, ' ');
+    WORKFILESUB(WORKFILE::OPEN, WORKFILENAME, w, 0, HANDLE, STATUS);
+    EXPECT_EQ(STATUS, OK) << "work file";
+    DOSFS::TEXTREADER source;
+    EXPECT_EQ(source.OPEN("SOURCE.CBL"), 0);
+    READSOURCE(source);
+    source.CLOSE();
+    result.STATUS = STATUS;
+
+    std::string none;
+    int16_t closestatus = OK;
+    WORKFILESUB(WORKFILE::CLOSE, "", none, 0, HANDLE, closestatus);
+    // A status left over stops the job before the report.
+    if (STATUS == OK) result.RECORDS = REPORTPASS();
+    WORKFILESUB(WORKFILE::DELETE, WORKFILENAME, none, 0, HANDLE, closestatus);
+    CLOSEALLWORKFILES();
+    return result;
+  }
+
+ private:
+  void RECORDSTEPS(DATANAMETYPE& R) {
+    UPDATEDIGITSANDSIGN(R, STATUS);
+    UPDATEDATASIZE(R, COMPSTORAGE, STATUS);
+    ++NORECORDS;
+    PROCESSGROUPSTARTEND(R, GROUP, NORECORDS, HANDLE);
+    UPDATEGROUPARRAY(R, GROUP, COMPSTORAGE, STATUS);
+    std::string DN = DATANAMETOSTRING(R);
+    WORKFILESUB(WORKFILE::WRITE, "", DN, NORECORDS, HANDLE, STATUS);
+  }
+
+  void READSOURCE(DOSFS::TEXTREADER& source) {
+    if (source.ATEOF()) {
+      STATUS = EMPTYINPUTFILE;
+      return;
+    }
+    std::string X, Y;
+    COBOLRECORDTYPE RAWSLINE;
+    DATANAMETYPE DATANAME, FIRST01;
+    bool NEEDAN01 = true;
+    while (!source.ATEOF()) {
+      STATUS = OK;
+      EXPECT_EQ(source.READLINE(X), 0);
+      FILLRAWSLINE(X, RAWSLINE);
+      if (COLLECTSENTENCELINE(RAWSLINE, Y) == FALSE) continue;
+      INITIALIZEDATANAME(DATANAME);
+      BREAKUPSOURCELINE(Y, DATANAME, STATUS);
+      if (STATUS == OK) {
+        if (FIELDTEXT(DATANAME.LEVEL) == "01") NEEDAN01 = false;
+        if (NEEDAN01) {
+          INITIALIZEDATANAME(FIRST01);
+          SETFIELD(FIRST01.LEVEL, "01");
+          SETFIELD(FIRST01.DATANAME, "SYSTEM-GENERATED-01-DATANAME");
+          FIRST01.DATATYPE = GROUPITEM;
+          RECORDSTEPS(FIRST01);
+          NEEDAN01 = false;
+        }
+        RECORDSTEPS(DATANAME);
+      }
+      if (STATUS == LOGICALEOF) break;
+      Y.clear();
+    }
+    if (STATUS == LOGICALEOF) STATUS = OK;
+    INITIALIZEDATANAME(DATANAME);
+    SETFIELD(DATANAME.LEVEL, "01");
+    PROCESSGROUPSTARTEND(DATANAME, GROUP, NORECORDS, HANDLE);
+    UPDATEGROUPARRAY(DATANAME, GROUP, COMPSTORAGE, STATUS);
+    for (const GROUPTYPE& g : GROUP) EXPECT_EQ(g.ACTIVE, 0) << "a group left open";
+  }
+
+  // The report writer opens the closed work file by name and walks it.
+  std::vector<DATANAMETYPE> REPORTPASS() {
+    std::vector<DATANAMETYPE> out;
+    DOSFS::RECORDFILE f;
+    EXPECT_EQ(f.OPEN(WORKFILENAME, DATANAMESIZE, false), 0);
+    EXPECT_EQ(f.RECORDCOUNT(), NORECORDS);
+    int16_t RESTART = FALSE;
+    for (long n = 1; n <= f.RECORDCOUNT(); ++n) {
+      std::string rec;
+      EXPECT_EQ(f.READ(n, rec), 0);
+      DATANAMETYPE d = STRINGTODATANAME(rec);
+      UPDATERECORDOFFSET(d, RESTART);
+      out.push_back(d);
+    }
+    f.CLOSE();
+    return out;
+  }
+
+  int16_t COMPSTORAGE;
+  int16_t STATUS = OK;
+  int16_t HANDLE = 0;
+  int32_t NORECORDS = 0;
+  GROUPTABLE GROUP{};
+};
+
+std::string TRIMMED(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// "level name size offset", one line per item that a compiler names: FILLER,
+// RENAMES and condition names are left out.
+std::string LAYOUTLINES(const std::vector<DATANAMETYPE>& records) {
+  std::ostringstream out;
+  for (const DATANAMETYPE& d : records) {
+    const std::string level = FIELDTEXT(d.LEVEL), name = TRIMMED(FIELDTEXT(d.DATANAME));
+    if (level == "66" || level == "88" || UPCASE(name) == "FILLER") continue;
+    out << level << ' ' << name << ' ' << d.SIZE << ' ' << d.OFFSET << '\n';
+  }
+  return out.str();
+}
+
+std::string COPYBOOK(const std::string& file) {
+  std::ifstream in(std::string(KARTO_SOURCE_DIR) + "/tests/layout/copybooks/" + file, std::ios::binary);
+  EXPECT_TRUE(in.good()) << file;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct ORACLECASE {
+  const char* FILE;
+  const char* BYTE;  // layout with byte storage for binary items
+  const char* WORD;  // with word storage; nullptr when it is the same
+};
+
+const ORACLECASE ORACLECASES[] = {
+    // COMP-1 and COMP-2 items carry no PICTURE and are still 4 and 8 bytes.
+    {"floats.cpy", R"(01 RATE-TABLE 41 0
+05 RATE-CODE 4 0
+05 RATE-VALUE 4 4
+05 RATE-FACTOR 8 8
+05 RATE-HISTORY 8 16
+10 HIST-RATE 4 16
+10 HIST-YEAR 4 20
+05 RATE-FLAG 1 40
+)",
+     nullptr},
+    // Pictures longer than the record's picture field are counted whole.
+    {"longpic.cpy", R"(01 PRINT-TOTALS 88 0
+05 PT-LABEL 12 0
+05 PT-GRAND 19 12
+05 PT-COUNT 8 31
+05 PT-PACKED 10 39
+05 PT-TEXT 20 49
+05 PT-SIGNED 18 69
+05 PT-END 1 87
+)",
+     nullptr},
+    // OCCURS n TO m DEPENDING ON takes m.
+    {"odo.cpy", R"(01 ORDER-HEADER 561 0
+05 OH-NUMBER 8 0
+05 OH-LINE-COUNT 3 8
+05 OH-LINE 11 11
+10 OL-ITEM 8 11
+10 OL-QTY 3 19
+01 NOTE-RECORD 242 0
+05 NR-COUNT 2 0
+05 NR-TEXT 20 2
+)",
+     nullptr},
+    // Continued literals (holding clause words) and a continued name.
+    {"contin.cpy", R"(01 MESSAGE-TABLE 119 0
+05 MSG-OPEN 70 0
+05 MSG-CODE 3 70
+05 MSG-CLOSE 40 73
+05 MSG-CUSTOMER-BALANCE 5 113
+05 MSG-END 1 118
+)",
+     nullptr},
+    // Level-77 items belong to no record, before or after an 01.
+    {"level77.cpy", R"(01 SYSTEM-GENERATED-01-DATANAME 0 0
+77 WS-RECORD-COUNT 4 0
+77 WS-EOF-FLAG 1 0
+01 WS-WORK-RECORD 17 0
+05 WS-KEY 10 0
+05 WS-AMOUNT 7 10
+77 WS-PAGE-COUNT 2 0
+01 WS-SECOND-RECORD 20 0
+05 WS-TEXT 20 0
+77 WS-LINE-COUNT 2 0
+)",
+     nullptr},
+    // A comma and a blank separate clauses; a comma inside a picture stays.
+    {"commas.cpy", R"(01 CUSTOMER-ENTRY 79 0
+05 CE-NAME 20 0
+05 CE-ORDERS 18 20
+10 CE-ORDER-NO 6 20
+10 CE-ORDER-AMT 9 26
+10 CE-ORDER-QTY 3 35
+05 CE-LIMIT 4 74
+05 CE-END 1 78
+)",
+     nullptr},
+    // Groups, tables at two levels, REDEFINES of a group and of elementary
+    // items, packed items, SIGN SEPARATE, condition names and a FILLER.
+    {"customer.cpy", R"(01 CUSTOMER-RECORD 525 0
+05 CUST-ID 8 0
+05 CUST-STATUS 1 8
+05 CUST-NAME 36 9
+10 CUST-LAST 20 9
+10 CUST-FIRST 15 29
+10 CUST-INITIAL 1 44
+05 CUST-ADDRESS 55 45
+10 CUST-STREET 30 45
+10 CUST-CITY 20 75
+10 CUST-ZIP 5 95
+05 CUST-ADDRESS-LINES 55 45
+10 CUST-ADDR-LINE 55 45
+05 CUST-BIRTH-DATE 8 100
+05 CUST-BIRTH-PARTS 8 100
+10 CUST-BIRTH-YYYY 4 100
+10 CUST-BIRTH-MM 2 104
+10 CUST-BIRTH-DD 2 106
+05 CUST-BALANCE 6 108
+05 CUST-CREDIT-LIMIT 10 114
+05 CUST-ADJUSTMENT 6 124
+05 CUST-HISTORY 31 130
+10 HIST-MONTH 2 130
+10 HIST-PAYMENTS 7 132
+15 HIST-PAY-AMT 5 132
+15 HIST-PAY-CODE 2 137
+10 HIST-LATE-FLAG 1 160
+05 CUST-PHONE 10 502
+05 CUST-PHONE-NUM 10 502
+05 CUST-LAST-CHANGE 8 517
+)",
+     nullptr},
+    // Binary items by digit count and sign, a group USAGE passed to its
+    // members, under both storage rules.
+    {"binary.cpy", R"(01 CONTROL-COUNTERS 72 0
+05 CC-TINY 1 0
+05 CC-SHORT 2 1
+05 CC-FLAG 1 3
+05 CC-SEVEN 3 4
+05 CC-SIGNED-SEVEN 4 7
+05 CC-LONG 4 11
+05 CC-TEN 5 15
+05 CC-TWELVE 6 20
+05 CC-BIG 8 26
+05 CC-TOTALS 7 34
+10 CC-TOTAL-IN 3 34
+10 CC-TOTAL-OUT 4 37
+05 CC-TABLE 5 41
+10 CC-ENTRY-KEY 3 41
+10 CC-ENTRY-COUNT 2 44
+05 CC-PACKED-GROUP 5 66
+10 CC-PACKED-A 3 66
+10 CC-PACKED-B 2 69
+05 CC-END 1 71
+)",
+     R"(01 CONTROL-COUNTERS 80 0
+05 CC-TINY 2 0
+05 CC-SHORT 2 2
+05 CC-FLAG 1 4
+05 CC-SEVEN 4 5
+05 CC-SIGNED-SEVEN 4 9
+05 CC-LONG 4 13
+05 CC-TEN 8 17
+05 CC-TWELVE 8 25
+05 CC-BIG 8 33
+05 CC-TOTALS 8 41
+10 CC-TOTAL-IN 4 41
+10 CC-TOTAL-OUT 4 45
+05 CC-TABLE 5 49
+10 CC-ENTRY-KEY 3 49
+10 CC-ENTRY-COUNT 2 52
+05 CC-PACKED-GROUP 5 74
+10 CC-PACKED-A 3 74
+10 CC-PACKED-B 2 77
+05 CC-END 1 79
+)"},
+    // A 100,000-byte table inside a group, and the item after it.
+    {"bigtable.cpy", R"(01 BIG-RECORD 100015 0
+05 BIG-HEADER 10 0
+05 BIG-TABLE 100000 10
+10 BIG-ENTRY 50 10
+15 BIG-KEY 10 10
+15 BIG-DATA 38 20
+15 BIG-COUNT 2 58
+05 BIG-TRAILER 5 100010
+)",
+     nullptr},
+    // A whole program: division and section headers, FD and SELECT are not
+    // entries, and the reading ends at the procedure division.
+    {"program.cbl", R"(01 ORDER-IN 20 0
+05 OI-NUMBER 6 0
+05 OI-DATE 8 6
+10 OI-YEAR 4 6
+10 OI-MONTH 2 10
+10 OI-DAY 2 12
+05 OI-AMOUNT 5 14
+05 OI-LINES 1 19
+01 WS-TOTALS 24 0
+05 WS-ORDER-COUNT 3 0
+05 WS-GRAND-TOTAL 6 3
+05 WS-PRINT-TOTAL 15 9
+01 WS-SWITCHES 1 0
+05 WS-EOF 1 0
+)",
+     R"(01 ORDER-IN 21 0
+05 OI-NUMBER 6 0
+05 OI-DATE 8 6
+10 OI-YEAR 4 6
+10 OI-MONTH 2 10
+10 OI-DAY 2 12
+05 OI-AMOUNT 5 14
+05 OI-LINES 2 19
+01 WS-TOTALS 24 0
+05 WS-ORDER-COUNT 3 0
+05 WS-GRAND-TOTAL 6 3
+05 WS-PRINT-TOTAL 15 9
+01 WS-SWITCHES 1 0
+05 WS-EOF 1 0
+)"},
+};
+
+TEST(OracleLayout, CopybooksGiveTheCompilersSizesAndOffsets) {
+  for (const ORACLECASE& c : ORACLECASES) {
+    const std::string text = COPYBOOK(c.FILE);
+    for (int16_t storage : {COMPSTORAGEBYTE, COMPSTORAGEWORD}) {
+      SCOPED_TRACE(std::string(c.FILE) + (storage == COMPSTORAGEBYTE ? " byte" : " word"));
+      const char* expected = storage == COMPSTORAGEWORD && c.WORD ? c.WORD : c.BYTE;
+      ANALYSIS a = JOB(storage).RUN(text);
+      EXPECT_EQ(a.STATUS, OK);
+      EXPECT_EQ(LAYOUTLINES(a.RECORDS), expected);
+    }
+  }
+}
+
+// A rejected sentence is dropped without trace unless it is the one closed on
+// the file's last line: its status is then what the job is left with.
+TEST(OracleLayout, RejectedSentenceLeavesItsStatusOnlyAtTheEnd) {
+  const std::string head =
+      "       01  REC.\n"
+      "           05  A   PIC X.\n";
+  const std::string bad = "           05  B   PIC X OCCURS N.\n";
+  const std::string tail = "           05  C   PIC XX.\n";
+  struct {
+    const char* TITLE;
+    std::string TEXT;
+    int16_t STATUS;
+    const char* LAYOUT;
+  } cases[] = {
+      {"in the middle", head + bad + tail, OK, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+      {"last", head + tail + bad, OCCURSWITHOUTNUMBER, ""},
+      {"last, without a line end", head + tail + "           05  B   PIC X OCCURS.", OCCURSWITHOUTNUMBER, ""},
+      {"last, then a comment line", head + tail + bad + "      * END\n", OK, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.TITLE);
+    ANALYSIS a = JOB(COMPSTORAGEBYTE).RUN(c.TEXT);
+    EXPECT_EQ(a.STATUS, c.STATUS);
+    EXPECT_EQ(LAYOUTLINES(a.RECORDS), c.LAYOUT);
+  }
+}
+
+}  // namespace

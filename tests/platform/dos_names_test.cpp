@@ -1,0 +1,327 @@
+// DOS names on a host directory tree: mapping, aliases, attributes, search.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The DOS form of a host path: drive C: and backslashes.
+std::string DOSFORM(const fs::path& host) {
+  std::string s = "C:" + host.string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
+}
+
+std::string NAMEOF(const DOSFS::DTARECORD& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
+
+struct HIT {
+  std::string NAME;
+  uint8_t ATTR;
+  bool operator==(const HIT& o) const { return NAME == o.NAME && ATTR == o.ATTR; }
+};
+
+std::vector<HIT> SEARCHALL(const std::string& pattern, uint8_t mask, int16_t* err = nullptr) {
+  std::vector<HIT> out;
+  DOSFS::SEARCH s;
+  DOSFS::DTARECORD r;
+  int16_t e = DOSFS::FINDFIRST(pattern, mask, s, r);
+  if (err) *err = e;
+  while (e == 0) {
+    out.push_back({NAMEOF(r), r[21]});
+    e = DOSFS::FINDNEXT(s, r);
+  }
+  return out;
+}
+
+std::vector<std::string> NAMES(const std::vector<HIT>& hits) {
+  std::vector<std::string> n;
+  for (const HIT& h : hits) n.push_back(h.NAME);
+  return n;
+}
+
+std::string READALL(const std::string& dosname, int16_t& err) {
+  DOSFS::TEXTREADER r;
+  err = r.OPEN(dosname);
+  std::string all, line;
+  while (err == 0 && !r.ATEOF()) {
+    err = r.READLINE(line);
+    all += line;
+  }
+  return all;
+}
+
+TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
+  TESTSUPPORT::TEMPDIR dir;
+  dir.WRITEFILE("Mixed.Cob", "m");
+  dir.WRITEFILE("customer-record.cpy", "c");
+  dir.WRITEFILE("sub/Inner.txt", "i");
+  dir.WRITEFILE("Long Directory/x.cpy", "x");
+  const fs::path& root = dir.PATH();
+  struct CASE {
+    std::string DOS;
+    std::string HOST;  // expected, relative to the temp directory; "" for an error
+    int16_t ERR;
+  } cases[] = {
+      {"mixed.cob", "Mixed.Cob", 0},
+      {"MIXED.COB   ", "Mixed.Cob", 0},
+      {"SUB\\INNER.TXT", "sub/Inner.txt", 0},
+      {"sub \\inner.txt ", "sub/Inner.txt", 0},
+      {"CUSTOM~1.CPY", "customer-record.cpy", 0},
+      {"Customer-Record.CPY", "customer-record.cpy", 0},
+      {"LONGDI~1\\X.CPY", "Long Directory/x.cpy", 0},
+      {".\\SUB\\..\\MIXED.COB", "Mixed.Cob", 0},
+      {"C:Mixed.cob", "Mixed.Cob", 0},
+      {DOSFORM(root / "SUB" / "inner.TXT"), "sub/Inner.txt", 0},
+      {"New.Txt", "New.Txt", 0},  // no match: created as written
+      {"NEWFILE.", "NEWFILE", 0},
+      {"mixed.cob. ", "Mixed.Cob", 0},
+      {"NODIR\\New.Txt", "NODIR/New.Txt", 0},
+      {"A:MIXED.COB", "", DOSFS::ERRINVALIDDRIVE},
+      {"d:\\x", "", DOSFS::ERRINVALIDDRIVE},
+      {"sub/inner.txt", "", DOSFS::ERRBADFILENAME},
+      {"PAY*.COB", "", DOSFS::ERRBADFILENAME},
+      {"", "", DOSFS::ERRBADFILENAME},
+  };
+  for (const CASE& c : cases) {
+    int16_t err = -1;
+    const std::string host = DOSFS::HOSTPATH(c.DOS, err);
+    EXPECT_EQ(err, c.ERR) << c.DOS;
+    if (c.ERR == 0) {
+      EXPECT_EQ(host, (root / c.HOST).string()) << c.DOS;
+    }
+  }
+  int16_t err = -1;
+  EXPECT_EQ(DOSFS::HOSTPATH("C:\\", err), "/");
+  EXPECT_EQ(err, 0);
+  DOSFS::HOSTPATH("C:\\..", err);
+  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+}
+
+TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
+  // The same names created in two different orders get the same aliases.
+  const std::vector<std::string> names = {"customer-record.cpy", "customer-index.cpy", "FOO.C",
+                                          "foo.c", "a.b.c.txt", "x+y.cob", "Pay.cob", "lowlong.cobol"};
+  std::vector<std::vector<HIT>> listings;
+  for (int order = 0; order < 2; ++order) {
+    TESTSUPPORT::TEMPDIR dir;
+    std::vector<std::string> n = names;
+    if (order == 1) std::reverse(n.begin(), n.end());
+    for (const std::string& name : n) dir.WRITEFILE(name, name);
+    listings.push_back(SEARCHALL("*.*", 0));
+    // Every name the search delivers opens the host file it stands for.
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      bool found = false;
+      for (const HIT& h : listings.back()) {
+        int16_t err = -1;
+        if (READALL(h.NAME, err) == name) {
+          EXPECT_EQ(err, 0);
+          found = true;
+        }
+      }
+      EXPECT_TRUE(found);
+    }
+  }
+  EXPECT_EQ(listings[0], listings[1]);
+  std::vector<std::string> got = NAMES(listings[0]);
+  std::sort(got.begin(), got.end());
+  const std::vector<std::string> want = {"ABC~1.TXT", "CUSTOM~1.CPY", "CUSTOM~2.CPY", "FOO.C",
+                                         "FOO~1.C",   "LOWLON~1.COB", "PAY.COB",      "X_Y~1.COB"};
+  EXPECT_EQ(got, want);
+}
+
+TEST(DosNames, AttributesAndMasks) {
+  TESTSUPPORT::TEMPDIR dir;
+  dir.WRITEFILE("PLAIN.TXT", "p");
+  dir.WRITEFILE(".hidden", "h");
+  fs::create_directory(dir.PATH() / "SUB");
+  fs::create_directory(dir.PATH() / ".git");
+  ASSERT_EQ(mkfifo((dir.PATH() / "PIPE").c_str(), 0600), 0);
+  fs::create_symlink(dir.PATH() / "PLAIN.TXT", dir.PATH() / "LINK.TXT");
+  fs::create_symlink(dir.PATH() / "GONE.TXT", dir.PATH() / "DANGLING.TXT");
+
+  EXPECT_EQ(SEARCHALL("*.*", 0), (std::vector<HIT>{{"LINK.TXT", 32}, {"PLAIN.TXT", 32}}));
+  EXPECT_EQ(SEARCHALL("*.*", 16),
+            (std::vector<HIT>{{"..", 16}, {"LINK.TXT", 32}, {"PLAIN.TXT", 32}, {"SUB", 16}}));
+  EXPECT_EQ(SEARCHALL("*.*", 18), (std::vector<HIT>{{"..", 16},
+                                                    {"GIT~1", 18},
+                                                    {"HIDDEN~1", 34},
+                                                    {"LINK.TXT", 32},
+                                                    {"PLAIN.TXT", 32},
+                                                    {"SUB", 16}}));
+  EXPECT_EQ(SEARCHALL("*.*", 4), (std::vector<HIT>{{"LINK.TXT", 32}, {"PIPE", 4}, {"PLAIN.TXT", 32}}));
+
+  struct CASE {
+    std::string NAME;
+    int16_t ERR;
+    uint8_t ATTR;
+  } cases[] = {
+      {"plain.txt", 0, 32}, {"HIDDEN~1", 0, 34}, {"sub", 0, 16},       {"GIT~1", 0, 18},
+      {"pipe", 0, 4},       {"C:\\", 0, 16},     {"SUB\\..", 0, 16},   {"NONE.TXT", DOSFS::ERRFILENOTFOUND, 0},
+      {"NODIR\\X", DOSFS::ERRPATHNOTFOUND, 0},   {"P*.TXT", DOSFS::ERRBADFILENAME, 0},
+      {"DANGLING.TXT", DOSFS::ERRFILENOTFOUND, 0},
+  };
+  for (const CASE& c : cases) {
+    uint8_t attr = 99;
+    EXPECT_EQ(DOSFS::GETATTRIBUTE(c.NAME, attr), c.ERR) << c.NAME;
+    if (c.ERR == 0) {
+      EXPECT_EQ(attr, c.ATTR) << c.NAME;
+    }
+  }
+
+  // A file the user may not write is read-only (root may write anything).
+  if (geteuid() != 0) {
+    fs::permissions(dir.PATH() / "PLAIN.TXT", fs::perms::owner_read);
+    uint8_t attr = 0;
+    EXPECT_EQ(DOSFS::GETATTRIBUTE("PLAIN.TXT", attr), 0);
+    EXPECT_EQ(attr, 33);
+  }
+
+  // Sources are ordinary files only; the pipe is refused without blocking.
+  DOSFS::TEXTREADER r;
+  EXPECT_EQ(r.OPEN("PIPE"), DOSFS::ERRACCESSDENIED);
+  EXPECT_EQ(r.OPEN("SUB"), DOSFS::ERRACCESSDENIED);
+  EXPECT_EQ(r.OPEN("NONE.TXT"), DOSFS::ERRFILENOTFOUND);
+  EXPECT_EQ(r.OPEN("NODIR\\NONE.TXT"), DOSFS::ERRPATHNOTFOUND);
+  EXPECT_EQ(r.OPEN("A:\\NONE.TXT"), DOSFS::ERRINVALIDDRIVE);
+  EXPECT_FALSE(r.ISOPEN());
+  EXPECT_TRUE(DOSFS::FILEEXISTS("link.txt"));
+  EXPECT_FALSE(DOSFS::FILEEXISTS("SUB"));
+  EXPECT_FALSE(DOSFS::FILEEXISTS("PIPE"));
+}
+
+TEST(DosSearch, PatternsMatchBaseAndExtensionSeparately) {
+  TESTSUPPORT::TEMPDIR dir;
+  for (const char* n : {"PAY.COB", "PAYROLL.CBL", "README", "A.B", "pay2.cpy"}) dir.WRITEFILE(n, "");
+  struct CASE {
+    std::string PATTERN;
+    std::vector<std::string> HITS;
+  } cases[] = {
+      {"*.*", {"A.B", "PAY.COB", "PAYROLL.CBL", "README", "PAY2.CPY"}},
+      {"*", {"README"}},
+      {"*.", {"README"}},
+      {"pay*.*", {"PAY.COB", "PAYROLL.CBL", "PAY2.CPY"}},
+      {"PAY?.*", {"PAY.COB", "PAY2.CPY"}},
+      {"*.C?L", {"PAYROLL.CBL"}},
+      {"*.c*", {"PAY.COB", "PAYROLL.CBL", "PAY2.CPY"}},
+      {"?.?", {"A.B"}},
+      {"pay.cob", {"PAY.COB"}},
+      {"PAY", {}},
+      {"PAY.COB   ", {"PAY.COB"}},
+  };
+  for (const CASE& c : cases) {
+    int16_t err = -1;
+    EXPECT_EQ(NAMES(SEARCHALL(c.PATTERN, 0, &err)), c.HITS) << c.PATTERN;
+    EXPECT_EQ(err, c.HITS.empty() ? DOSFS::ERRFILENOTFOUND : 0) << c.PATTERN;
+  }
+}
+
+TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
+  TESTSUPPORT::TEMPDIR dir;
+  dir.WRITEFILE("TOP.TXT", "");
+  dir.WRITEFILE("SUB/IN.TXT", "");
+  EXPECT_EQ(NAMES(SEARCHALL("SUB\\", 0)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(NAMES(SEARCHALL("sub\\*.*", 16)), (std::vector<std::string>{"..", "IN.TXT"}));
+  EXPECT_EQ(NAMES(SEARCHALL("sub\\*.TXT", 16)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(NAMES(SEARCHALL("C:", 0)), std::vector<std::string>{"TOP.TXT"});
+  EXPECT_EQ(NAMES(SEARCHALL(DOSFORM(dir.PATH() / "SUB" / "IN.TXT"), 0)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(NAMES(SEARCHALL("..", 16)), std::vector<std::string>{".."});
+  EXPECT_TRUE(SEARCHALL(".", 16).empty());
+
+  // The root has no parent entry; "." is never delivered.
+  for (const HIT& h : SEARCHALL("C:\\*.*", 16)) {
+    EXPECT_NE(h.NAME, "..");
+    EXPECT_NE(h.NAME, ".");
+  }
+  int16_t err = 0;
+  SEARCHALL("NODIR\\*.*", 16, &err);
+  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+  SEARCHALL("TOP.TXT\\*.*", 16, &err);
+  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+  SEARCHALL("B:*.*", 16, &err);
+  EXPECT_EQ(err, DOSFS::ERRINVALIDDRIVE);
+  SEARCHALL("S*\\*.*", 16, &err);
+  EXPECT_NE(err, 0);
+}
+
+TEST(DosSearch, EntryRecordLayout) {
+  TESTSUPPORT::TEMPDIR dir;
+  dir.WRITEFILE("DATED.TXT", std::string(1234, 'x'));
+  dir.WRITEFILE("OLD.TXT", "");
+  struct tm tm {};
+  tm.tm_year = 2021 - 1900;
+  tm.tm_mon = 5;
+  tm.tm_mday = 15;
+  tm.tm_hour = 13;
+  tm.tm_min = 45;
+  tm.tm_sec = 31;
+  tm.tm_isdst = -1;
+  struct timeval tv[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
+  ASSERT_EQ(utimes((dir.PATH() / "DATED.TXT").c_str(), tv), 0);
+  struct timeval old[2] = {{86400, 0}, {86400, 0}};
+  ASSERT_EQ(utimes((dir.PATH() / "OLD.TXT").c_str(), old), 0);
+
+  DOSFS::SEARCH s;
+  DOSFS::DTARECORD r;
+  r.fill(0xEE);
+  ASSERT_EQ(DOSFS::FINDFIRST("DATED.TXT", 0, s, r), 0);
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(r[i], 0) << i;
+  EXPECT_EQ(r[21], 32);
+  const uint16_t tod = static_cast<uint16_t>(r[22] | (r[23] << 8));
+  const uint16_t date = static_cast<uint16_t>(r[24] | (r[25] << 8));
+  EXPECT_EQ(tod, (13 << 11) | (45 << 5) | 15);
+  EXPECT_EQ(date, (41 << 9) | (6 << 5) | 15);
+  EXPECT_EQ(r[26] | (r[27] << 8) | (r[28] << 16) | (r[29] << 24), 1234);
+  EXPECT_EQ(std::memcmp(r.data() + 30, "DATED.TXT\0\0\0\0", 13), 0);
+  EXPECT_EQ(DOSFS::FINDNEXT(s, r), DOSFS::ERRFILENOTFOUND);
+
+  int month, day, year, hour, minute;
+  DOSFS::UNPACKDATE(date, month, day, year);
+  DOSFS::UNPACKTIME(tod, hour, minute);
+  EXPECT_EQ(std::vector<int>({month, day, year, hour, minute}), std::vector<int>({6, 15, 2021, 13, 45}));
+
+  // A time before 1980 is held as the first day a record can show.
+  ASSERT_EQ(DOSFS::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  EXPECT_EQ(r[22] | (r[23] << 8), 0);
+  EXPECT_EQ(r[24] | (r[25] << 8), (1 << 5) | 1);
+
+  // Sizes beyond 32 bits are clamped (a sparse file takes no space).
+  fs::resize_file(dir.PATH() / "OLD.TXT", 5LL << 30);
+  ASSERT_EQ(DOSFS::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  EXPECT_EQ(r[26] & r[27] & r[28] & r[29], 0xFF);
+}
+
+TEST(DosNames, CurrentDirectoryIsShownInShortNames) {
+  TESTSUPPORT::TEMPDIR dir;
+  fs::create_directories(dir.PATH() / "Long Directory" / "sub");
+  const std::string start = DOSFS::CURRENTDIRECTORY();
+  ASSERT_EQ(start.rfind("C:\\", 0), 0u);
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("longdi~1\\SUB"), 0);
+  EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory" / "sub");
+  const std::string inner = DOSFS::CURRENTDIRECTORY();
+  EXPECT_TRUE(inner.ends_with("\\LONGDI~1\\SUB")) << inner;
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY(".."), 0);
+  EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory");
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("NODIR"), DOSFS::ERRPATHNOTFOUND);
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("E:\\"), DOSFS::ERRINVALIDDRIVE);
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("C:\\"), 0);
+  EXPECT_EQ(DOSFS::CURRENTDIRECTORY(), "C:\\");
+  // Long host names spelled in full reach the same place as their aliases.
+  EXPECT_EQ(DOSFS::CHANGEDIRECTORY(DOSFORM(dir.PATH())), 0);
+  EXPECT_EQ(fs::current_path(), dir.PATH());
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cobol/data_entry.h"
+#include "common/notices.h"
+#include "layout/offsets.h"
+#include "platform/dos_files.h"
+#include "report/page_header.h"
+#include "report/source_listing.h"
+#include "report/layout_report.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const std::string WORK = "KARTO@@.WRK";
+const std::string OUT = "OUT.RPT";
+
+struct PLACE {
+  int COL;  // 1-based
+  std::string TEXT;
+};
+
+// A blank line of WIDTH characters with each text placed at its column.
+std::string COLS(std::size_t width, const std::vector<PLACE>& at) {
+  std::string line(width, ' ');
+  for (const auto& p : at) {
+    if (line.size() < p.COL - 1 + p.TEXT.size()) line.resize(p.COL - 1 + p.TEXT.size(), ' ');
+    line.replace(p.COL - 1, p.TEXT.size(), p.TEXT);
+  }
+  return line;
+}
+
+DATANAMETYPE REC(const char* level, const char* name, const char* pic, int16_t type, int32_t size,
+                 int16_t occurs = 1, const char* redefines = "") {
+  DATANAMETYPE r{};
+  SETFIELD(r.LEVEL, level);
+  SETFIELD(r.DATANAME, name);
+  SETFIELD(r.PICTURE, pic);
+  SETFIELD(r.REDEFINES, redefines);
+  r.REDEFINEFLAG = *redefines ? BYTETRUE : BYTEFALSE;
+  r.DATATYPE = type;
+  r.SIZE = size;
+  r.OCCURS = occurs;
+  return r;
+}
+
+DATANAMETYPE GROUP(const char* level, const char* name, int32_t size, int16_t occurs = 1) {
+  return REC(level, name, "", GROUPITEM, size, occurs);
+}
+
+std::vector<std::string> LINES(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(at));
+      break;
+    }
+    out.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return out;
+}
+
+// Lines of each page; a page starts at a form-feed line (not kept).
+std::vector<std::vector<std::string>> PAGES(const std::string& text) {
+  std::vector<std::vector<std::string>> pages(1);
+  for (auto& l : LINES(text)) {
+    if (l == "\f")
+      pages.emplace_back();
+    else
+      pages.back().push_back(l);
+  }
+  return pages;
+}
+
+std::string H1(int page) {
+  return COLS(79, {{1, "03-04-2026"}, {12, "09:05"}, {23, "Bex Studios' KARTO Analyzer v 1.50"},
+                   {71, "Page"}, {80 - static_cast<int>(std::to_string(page).size()), std::to_string(page)}});
+}
+std::string H2(const std::string& source) {
+  return COLS(77, {{1, "COBOL Source File"}, {19, source}, {52, std::string(NOTICE::HEADERNOTICE)}});
+}
+const std::string HEADING = "Level and Dataname                         Picture Type  Occurs Size    Offset";
+const std::string DASHES = "------------------                         ------- ----  ------ -----   ------";
+
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RESETHEADERSTATE();
+    RESETOFFSETSTATE();
+    RESETHEADERSTATE();
+    CLOCK::SETFIXED({2026, 3, 4, 9, 5, 41});
+  }
+  void TearDown() override { CLOCK::CLEARFIXED(); }
+
+  void WORKFILE(const std::vector<DATANAMETYPE>& recs) {
+    std::string bytes;
+    for (const auto& r : recs) bytes += DATANAMETOSTRING(r);
+    dir.WRITEFILE(WORK, bytes);
+  }
+  // Runs the report and returns its detail area: the lines after the column heading.
+  std::vector<std::string> DETAIL(const std::vector<DATANAMETYPE>& recs) {
+    WORKFILE(recs);
+    int32_t n = -1;
+    int16_t restart = FALSE;
+    EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+    EXPECT_EQ(n, static_cast<int32_t>(recs.size()));
+    auto lines = LINES(dir.READFILE(OUT));
+    return std::vector<std::string>(lines.begin() + 5, lines.end());
+  }
+
+  TESTSUPPORT::TEMPDIR dir;
+};
+
+TEST_F(Report, SmallRecordIsWrittenByteForByte) {
+  WORKFILE({GROUP("01", "R", 5), REC("05", "A", "X(3)", ALPHANUMERIC, 3), REC("05", "B", "99", NUMERIC, 2)});
+  int32_t n = 0;
+  int16_t restart = TRUE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(restart, FALSE);
+
+  const std::vector<std::string> expected = {
+      H1(1),
+      H2("IN.CBL"),
+      "",
+      HEADING,
+      DASHES,
+      "",
+      COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {69, "5"}, {76, "0"}}),
+      COLS(76, {{1, "05"}, {4, "A"}, {47, "X(3)"}, {53, "AN"}, {69, "3"}, {76, "0"}}),
+      COLS(76, {{1, "05"}, {4, "B"}, {49, "99"}, {53, "N "}, {69, "2"}, {76, "3"}}),
+  };
+  std::string file;
+  for (const auto& l : expected) file += l + "\r\n";
+  EXPECT_EQ(dir.READFILE(OUT), file);
+}
+
+TEST_F(Report, ColumnsByKindOfEntry) {
+  struct CASE {
+    const char* what;
+    DATANAMETYPE rec;
+    std::string line;
+  };
+  auto sign = [](DATANAMETYPE r, bool separate, bool leading) {
+    r.ISSIGNED = BYTETRUE;
+    r.SIGNSEPARATE = separate ? BYTETRUE : BYTEFALSE;
+    r.SIGNLEADING = leading ? BYTETRUE : BYTEFALSE;
+    return r;
+  };
+  const std::vector<CASE> cases = {
+      {"occurs 1 leaves the column blank", REC("05", "A", "X", ALPHANUMERIC, 1, 1),
+       COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "0"}})},
+      {"occurs 12", REC("05", "A", "X", ALPHANUMERIC, 1, 12),
+       COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {61, "12"}, {69, "1"}, {76, "0"}})},
+      {"group with occurs", GROUP("05", "G", 7, 3),
+       COLS(76, {{1, "05"}, {4, "G"}, {36, "Group"}, {62, "3"}, {69, "7"}, {76, "0"}})},
+      {"leading separate sign", sign(REC("05", "S", "S9(3)", NUMERIC, 4), true, true),
+       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "SL"}, {69, "4"}, {76, "0"}})},
+      {"trailing separate sign", sign(REC("05", "S", "S9(3)", NUMERIC, 4), true, false),
+       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "ST"}, {69, "4"}, {76, "0"}})},
+      {"leading sign without separate keeps the type", sign(REC("05", "S", "S9(3)", NUMERIC, 3), false, true),
+       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "N "}, {69, "3"}, {76, "0"}})},
+      {"packed decimal", REC("05", "P", "S9(5)", PACKEDD, 3),
+       COLS(76, {{1, "05"}, {4, "P"}, {46, "S9(5)"}, {53, "PD"}, {69, "3"}, {76, "0"}})},
+      {"condition name", REC("88", "YES", "", CONDITION, 0),
+       COLS(76, {{1, "88"}, {4, "YES"}, {38, "Condition"}, {76, "0"}})},
+      {"renames", REC("66", "ALIAS", "", RENAMES, 0),
+       COLS(76, {{1, "66"}, {4, "ALIAS"}, {69, "0"}, {76, "0"}})},
+      {"full-width name and picture",
+       REC("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", ALPHANUMERIC, 9),
+       COLS(76, {{1, "05"}, {4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"}, {36, "X(12)99V99ABCDE"}, {53, "AN"},
+                 {69, "9"}, {76, "0"}})},
+  };
+  for (const auto& c : cases) {
+    RESETOFFSETSTATE();
+    RESETHEADERSTATE();
+    auto lines = DETAIL({GROUP("01", "R", 10), c.rec});
+    ASSERT_EQ(lines.size(), 3u) << c.what;
+    EXPECT_EQ(lines[2], c.line) << c.what;
+  }
+}
+
+TEST_F(Report, RedefinesLineFollowsTheEntry) {
+  auto lines = DETAIL({GROUP("01", "R", 4), REC("05", "A", "X(4)", ALPHANUMERIC, 4),
+                       REC("05", "B", "9(4)", NUMERIC, 4, 1, "A"), REC("05", "C", "X", ALPHANUMERIC, 1)});
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3], COLS(76, {{1, "05"}, {4, "B"}, {47, "9(4)"}, {53, "N "}, {69, "4"}, {76, "0"}}));
+  EXPECT_EQ(lines[4], COLS(62, {{11, "REDEFINES"}, {23, "A"}}));
+  EXPECT_EQ(lines[5], COLS(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "4"}}));
+}
+
+// Numbers wider than their column are written in full; the column grows and
+// the rest of the line moves right.
+TEST_F(Report, WideNumbersAreShownInFull) {
+  auto lines = DETAIL({GROUP("01", "R", 223457), REC("05", "A", "X(123456)", ALPHANUMERIC, 123456),
+                       REC("05", "B", "X", ALPHANUMERIC, 1, 12345), REC("05", "C", "X", ALPHANUMERIC, 1)});
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1], COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "223457"}, {77, "0"}}));
+  EXPECT_EQ(lines[2], COLS(76, {{1, "05"}, {4, "A"}, {42, "X(123456)"}, {53, "AN"}, {65, "123456"}, {77, "0"}}));
+  EXPECT_EQ(lines[3], COLS(76, {{1, "05"}, {4, "B"}, {50, "X"}, {53, "AN"}, {58, "12345"}, {69, "1"},
+                                {72, "123456"}}));
+  EXPECT_EQ(lines[4], COLS(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {72, "135801"}}));
+}
+
+TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
+  dir.WRITEFILE(WORK, "");
+  int32_t n = -1;
+  int16_t restart = FALSE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(LINES(dir.READFILE(OUT)), (std::vector<std::string>{H1(1), H2("IN.CBL"), "", HEADING, DASHES}));
+}
+
+TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
+  dir.WRITEFILE(OUT, "OLD\r\n");
+  int32_t n = 0;
+  int16_t restart = FALSE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, TRUE), 0);
+  auto lines = LINES(dir.READFILE(OUT));
+  EXPECT_EQ(lines.front(), "OLD");
+  EXPECT_EQ(lines.size(), 1u + 8u);
+
+  restart = TRUE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  lines = LINES(dir.READFILE(OUT));
+  ASSERT_EQ(lines.size(), 9u);  // form feed line and the page again
+  EXPECT_EQ(lines[0], "\f");
+  EXPECT_EQ(lines[1], H1(2));
+}
+
+// Page 1: 5 header/heading lines, then R (6, 7) and 48 items bring the count
+// to 55. Item 49 still starts on page 1 and its REDEFINES line ends the page
+// at 57; the next entry, a level-01 record, begins page 2 with its empty line.
+TEST_F(Report, PageBreaksNeverSplitAnEntry) {
+  std::vector<DATANAMETYPE> recs = {GROUP("01", "R", 49)};
+  for (int i = 1; i <= 48; ++i) recs.push_back(REC("05", ("I" + std::to_string(i)).c_str(), "X", ALPHANUMERIC, 1));
+  recs.push_back(REC("05", "LAST", "X", ALPHANUMERIC, 1, 1, "I48"));
+  recs.push_back(GROUP("01", "S", 1));
+  recs.push_back(REC("05", "T", "X", ALPHANUMERIC, 1));
+  WORKFILE(recs);
+  int32_t n = 0;
+  int16_t restart = FALSE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  EXPECT_EQ(n, 52);
+
+  const auto pages = PAGES(dir.READFILE(OUT));
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages[0].size(), 57u);
+  EXPECT_EQ(pages[0][55].substr(0, 7), "05 LAST");
+  EXPECT_EQ(pages[0][56], COLS(62, {{11, "REDEFINES"}, {23, "I48"}}));
+  ASSERT_EQ(pages[1].size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 6),
+            (std::vector<std::string>{H1(2), H2("IN.CBL"), "", HEADING, DASHES, ""}));
+  EXPECT_EQ(pages[1][6].substr(0, 4), "01 S");
+}
+
+TEST_F(Report, ListingIsPagedAfterTheReport) {
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
+  std::string source;
+  for (int i = 1; i <= 120; ++i) {
+    if (i == 2)
+      source += "\n";  // an empty line stays empty
+    else if (i == 3)
+      source += "      * trailing blanks   \r\n";
+    else
+      source += "LINE " + std::to_string(i) + "\n";
+  }
+  dir.WRITEFILE("IN.CBL", source);
+  int32_t n = 0;
+  int16_t restart = FALSE;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  ASSERT_EQ(OUTPUTCOBOLFILE("IN.CBL", OUT), 0);
+
+  const auto pages = PAGES(dir.READFILE(OUT));
+  ASSERT_EQ(pages.size(), 4u);
+  const std::vector<std::string> title = {"COBOL Source File Listing", "------------------------- "};
+  const std::size_t sourcelines[] = {50, 51, 19};
+  for (int p = 1; p <= 3; ++p) {
+    const auto& page = pages[p];
+    EXPECT_EQ(page[0], H1(p + 1));
+    EXPECT_EQ(page[1], H2("IN.CBL"));
+    EXPECT_EQ(std::vector<std::string>(page.begin() + 2, page.begin() + 4), title);
+    const std::size_t first = p == 1 ? 5 : 4;  // the first listing page has an empty line under the title
+    const std::size_t extra = p == 3 ? 2 : 0;
+    EXPECT_EQ(page.size(), first + sourcelines[p - 1] + extra) << "page " << p + 1;
+  }
+  EXPECT_EQ(pages[1][4], "");
+  EXPECT_EQ(pages[1][5], "LINE 1");
+  EXPECT_EQ(pages[1][6], "");
+  EXPECT_EQ(pages[1][7], "      * trailing blanks   ");
+  EXPECT_EQ(pages[2][4], "LINE 51");
+  EXPECT_EQ(pages[3][4], "LINE 102");
+  const auto& last = pages[3];
+  EXPECT_EQ(std::vector<std::string>(last.end() - 3, last.end()),
+            (std::vector<std::string>{"LINE 120", "", " End Of COBOL input file"}));
+}
+
+TEST_F(Report, FileFailuresReturnTheErrorNumber) {
+  int32_t n = -1;
+  int16_t restart = FALSE;
+  EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), DOSFS::ERRFILENOTFOUND);
+  EXPECT_EQ(REPORTFAILEDFILE(), WORK);
+
+  WORKFILE({GROUP("01", "R", 1)});
+  std::filesystem::create_directory(dir.PATH() / OUT);
+  const int16_t e = SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE);
+  EXPECT_NE(e, 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(REPORTFAILEDFILE(), OUT);
+
+  std::filesystem::remove(dir.PATH() / OUT);
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  EXPECT_EQ(REPORTFAILEDFILE(), "");
+  EXPECT_EQ(OUTPUTCOBOLFILE("GONE.CBL", OUT), DOSFS::ERRFILENOTFOUND);
+  EXPECT_EQ(REPORTFAILEDFILE(), "GONE.CBL");
+}
+
+TEST_F(Report, DiskFullIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
+  int32_t n = -1;
+  int16_t restart = FALSE;
+  EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, "C:\\DEV\\FULL", n, restart, TRUE), DOSFS::ERRDISKFULL);
+  EXPECT_EQ(n, 0);
+}
+
+}  // namespace
