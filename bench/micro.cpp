@@ -24,7 +24,7 @@
 namespace {
 
 // One record of a generated copybook, columns 1-72.
-const char* const TEMPLATE[] = {
+const char* const kTemplateLines[] = {
     "000010*  RECORD R00001: generated layout, do not edit by hand",
     "000020 01  R00001-REC.",
     "000030         05  R00001-ORDER-1 PIC X(10).",
@@ -67,48 +67,48 @@ const char* const TEMPLATE[] = {
 };
 
 const std::vector<std::string>& LINES() {
-  static const std::vector<std::string> lines(std::begin(TEMPLATE), std::end(TEMPLATE));
-  return lines;
+  static const std::vector<std::string> kLines(std::begin(kTemplateLines), std::end(kTemplateLines));
+  return kLines;
 }
 
 // The sentences of the template, as the line rules collect them.
 const std::vector<std::string>& SENTENCES() {
-  static const std::vector<std::string> sentences = [] {
+  static const std::vector<std::string> kSentences = [] {
     std::vector<std::string> out;
     RESETQUOTESTATE();
-    QUOTEFOUND = FALSE;
-    COBOLRECORDTYPE RAWSLINE;
-    std::string Y;
+    quote_found = kFalse;
+    COBOLRECORDTYPE line;
+    std::string sentence;
     for (const std::string& l : LINES()) {
-      FILLRAWSLINE(l, RAWSLINE);
-      if (COLLECTSENTENCELINE(RAWSLINE, Y) == TRUE) {
-        out.push_back(Y);
-        Y.clear();
+      FILLRAWSLINE(l, line);
+      if (COLLECTSENTENCELINE(line, sentence) == kTrue) {
+        out.push_back(sentence);
+        sentence.clear();
       }
     }
     return out;
   }();
-  return sentences;
+  return kSentences;
 }
 
 // The parsed and sized records of the template.
 const std::vector<DATANAMETYPE>& RECORDS() {
-  static const std::vector<DATANAMETYPE> records = [] {
+  static const std::vector<DATANAMETYPE> kRecords = [] {
     std::vector<DATANAMETYPE> out;
     for (std::string s : SENTENCES()) {
-      DATANAMETYPE R;
-      INITIALIZEDATANAME(R);
-      int16_t STATUS = 0;
-      BREAKUPSOURCELINE(s, R, STATUS);
-      if (STATUS != OK) continue;
-      int16_t CSTORE = COMPSTORAGEBYTE;
-      UPDATEDIGITSANDSIGN(R, STATUS);
-      UPDATEDATASIZE(R, CSTORE, STATUS);
-      out.push_back(R);
+      DATANAMETYPE entry;
+      INITIALIZEDATANAME(entry);
+      int16_t status = 0;
+      BREAKUPSOURCELINE(s, entry, status);
+      if (status != kOk) continue;
+      int16_t binary_storage = kByteStorage;
+      UPDATEDIGITSANDSIGN(entry, status);
+      UPDATEDATASIZE(entry, binary_storage, status);
+      out.push_back(entry);
     }
     return out;
   }();
-  return records;
+  return kRecords;
 }
 
 // A scratch directory for the work file and the report.
@@ -127,132 +127,132 @@ struct SCRATCH {
   }
 };
 
-void BM_COLLECTSENTENCES(benchmark::State& state) {
+void BM_CollectSentences(benchmark::State& state) {
   const auto& lines = LINES();
-  COBOLRECORDTYPE RAWSLINE;
-  std::string Y;
+  COBOLRECORDTYPE line;
+  std::string sentence;
   for (auto _ : state) {
-    QUOTEFOUND = FALSE;
+    quote_found = kFalse;
     for (const std::string& l : lines) {
-      FILLRAWSLINE(l, RAWSLINE);
-      if (COLLECTSENTENCELINE(RAWSLINE, Y) == TRUE) {
-        benchmark::DoNotOptimize(Y.data());
-        Y.clear();
+      FILLRAWSLINE(l, line);
+      if (COLLECTSENTENCELINE(line, sentence) == kTrue) {
+        benchmark::DoNotOptimize(sentence.data());
+        sentence.clear();
       }
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }
-BENCHMARK(BM_COLLECTSENTENCES);
+BENCHMARK(BM_CollectSentences);
 
-void BM_PARSE(benchmark::State& state) {
+void BM_Parse(benchmark::State& state) {
   const auto& sentences = SENTENCES();
   std::string s;
-  DATANAMETYPE R;
+  DATANAMETYPE entry;
   for (auto _ : state) {
     for (const std::string& text : sentences) {
       s = text;
-      INITIALIZEDATANAME(R);
-      int16_t STATUS = 0;
-      BREAKUPSOURCELINE(s, R, STATUS);
-      benchmark::DoNotOptimize(R);
+      INITIALIZEDATANAME(entry);
+      int16_t status = 0;
+      BREAKUPSOURCELINE(s, entry, status);
+      benchmark::DoNotOptimize(entry);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sentences.size()));
 }
-BENCHMARK(BM_PARSE);
+BENCHMARK(BM_Parse);
 
-void BM_SIZE(benchmark::State& state) {
+void BM_Size(benchmark::State& state) {
   std::vector<DATANAMETYPE> records = RECORDS();
-  int16_t CSTORE = COMPSTORAGEWORD;
+  int16_t binary_storage = kWordStorage;
   for (auto _ : state) {
-    for (DATANAMETYPE& R : records) {
-      int16_t STATUS = 0;
-      UPDATEDIGITSANDSIGN(R, STATUS);
-      UPDATEDATASIZE(R, CSTORE, STATUS);
-      benchmark::DoNotOptimize(R.SIZE);
+    for (DATANAMETYPE& entry : records) {
+      int16_t status = 0;
+      UPDATEDIGITSANDSIGN(entry, status);
+      UPDATEDATASIZE(entry, binary_storage, status);
+      benchmark::DoNotOptimize(entry.size);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_SIZE);
+BENCHMARK(BM_Size);
 
 // The group steps and the work file write, as the driver runs them per entry.
-void BM_GROUPSTEP(benchmark::State& state) {
+void BM_GroupStep(benchmark::State& state) {
   SCRATCH scratch;
   const auto& records = RECORDS();
-  int16_t HANDLE = 0, STATUS = 0, CSTORE = COMPSTORAGEBYTE;
-  std::string W(DATANAMESIZE, ' ');
-  WORKFILESUB(WORKFILE::OPEN, "KARTO@@.WRK", W, 0, HANDLE, STATUS);
-  GROUPTABLE GROUP{};
-  int32_t NORECORDS = 0;
+  int16_t handle = 0, status = 0, binary_storage = kByteStorage;
+  std::string blank_record(kDataEntrySize, ' ');
+  WORKFILESUB(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
+  GROUPTABLE groups{};
+  int32_t record_count = 0;
   RESETGROUPSTATE();
   for (auto _ : state) {
-    for (DATANAMETYPE R : records) {
-      ++NORECORDS;
-      PROCESSGROUPSTARTEND(R, GROUP, NORECORDS, HANDLE);
-      UPDATEGROUPARRAY(R, GROUP, CSTORE, STATUS);
-      std::string DN = DATANAMETOSTRING(R);
-      WORKFILESUB(WORKFILE::WRITE, "", DN, NORECORDS, HANDLE, STATUS);
+    for (DATANAMETYPE entry : records) {
+      ++record_count;
+      PROCESSGROUPSTARTEND(entry, groups, record_count, handle);
+      UPDATEGROUPARRAY(entry, groups, binary_storage, status);
+      std::string image = DATANAMETOSTRING(entry);
+      WORKFILESUB(work_file::kWrite, "", image, record_count, handle, status);
     }
   }
-  WORKFILESUB(WORKFILE::CLOSE, "", W, 0, HANDLE, STATUS);
+  WORKFILESUB(work_file::kClose, "", blank_record, 0, handle, status);
   CLOSEALLWORKFILES();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_GROUPSTEP);
+BENCHMARK(BM_GroupStep);
 
-void BM_OFFSETSTEP(benchmark::State& state) {
+void BM_OffsetStep(benchmark::State& state) {
   std::vector<DATANAMETYPE> records = RECORDS();
   RESETOFFSETSTATE();
-  int16_t SECONDFILE = FALSE;
+  int16_t restart = kFalse;
   for (auto _ : state) {
-    for (DATANAMETYPE& R : records) {
-      UPDATERECORDOFFSET(R, SECONDFILE);
-      benchmark::DoNotOptimize(R.OFFSET);
+    for (DATANAMETYPE& entry : records) {
+      UPDATERECORDOFFSET(entry, restart);
+      benchmark::DoNotOptimize(entry.offset);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_OFFSETSTEP);
+BENCHMARK(BM_OffsetStep);
 
-void BM_RECORDIMAGE(benchmark::State& state) {
+void BM_RecordImage(benchmark::State& state) {
   const auto& records = RECORDS();
   for (auto _ : state) {
-    for (const DATANAMETYPE& R : records) {
-      std::string DN = DATANAMETOSTRING(R);
-      DATANAMETYPE back = STRINGTODATANAME(DN);
+    for (const DATANAMETYPE& entry : records) {
+      std::string image = DATANAMETOSTRING(entry);
+      DATANAMETYPE back = STRINGTODATANAME(image);
       benchmark::DoNotOptimize(back);
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_RECORDIMAGE);
+BENCHMARK(BM_RecordImage);
 
 // The report writer over a work file of state.range(0) records: reading the
 // records back, the offset step and the formatting of the report lines.
-void BM_REPORT(benchmark::State& state) {
+void BM_Report(benchmark::State& state) {
   SCRATCH scratch;
   const auto& records = RECORDS();
   const long n = state.range(0);
   {
-    DOSFS::RECORDFILE work;
-    work.OPEN("KARTO@@.WRK", DATANAMESIZE, true);
+    dos::RECORDFILE work;
+    work.OPEN("KARTO@@.WRK", kDataEntrySize, true);
     for (long i = 0; i < n; ++i) work.WRITE(i + 1, DATANAMETOSTRING(records[static_cast<size_t>(i) % records.size()]));
     work.CLOSE();
   }
-  CLOCK::SETFIXED({2026, 1, 2, 3, 4, 5});
+  wall_clock::SETFIXED({2026, 1, 2, 3, 4, 5});
   for (auto _ : state) {
     RESETHEADERSTATE();
     RESETOFFSETSTATE();
-    int32_t NODATANAMES = 0;
-    int16_t RESTART = FALSE;
-    int16_t rc = SHOWWORKFILE("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", NODATANAMES, RESTART, FALSE);
+    int32_t entry_count = 0;
+    int16_t restart = kFalse;
+    int16_t rc = SHOWWORKFILE("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, restart, kFalse);
     benchmark::DoNotOptimize(rc);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_REPORT)->Arg(1000)->Arg(30000);
+BENCHMARK(BM_Report)->Arg(1000)->Arg(30000);
 
 }  // namespace
 

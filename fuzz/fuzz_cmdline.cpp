@@ -42,31 +42,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(joined == stripped, "the words are not the tail without its separators");
 
   std::set<std::string> before = FUZZ::TREE();
-  JOBSTATE JOB;
+  JOBSTATE job;
   size_t lead = raw.find_first_not_of(' ');
-  JOB.INITIALINPUT = UPCASE(lead == std::string::npos ? std::string() : raw.substr(lead));
-  if (JOB.INITIALINPUT.empty()) return 0;  // interactive mode, not this path
-  CONSOLE::STARTCAPTURE();
-  int16_t rc = HANDLECOMMANDLINE(JOB);
-  std::string out = CONSOLE::STOPCAPTURE();
-  FUZZCHECK(rc == 0 || rc == RC::BADCOMMANDLINE, "command line handling returned %d", rc);
+  job.command_tail = UPCASE(lead == std::string::npos ? std::string() : raw.substr(lead));
+  if (job.command_tail.empty()) return 0;  // interactive mode, not this path
+  console::STARTCAPTURE();
+  int16_t rc = HANDLECOMMANDLINE(job);
+  std::string out = console::STOPCAPTURE();
+  FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine, "command line handling returned %d", rc);
   if (rc == 0) {
-    FUZZCHECK(JOB.RUNNINGINBATCH == TRUE, "accepted but not batch mode");
-    FUZZCHECK(JOB.COMMANDLINEOPTIONS.size() == 6, "accepted with %zu parameters", JOB.COMMANDLINEOPTIONS.size() - 1);
+    FUZZCHECK(job.in_batch == kTrue, "accepted but not batch mode");
+    FUZZCHECK(job.tail_words.size() == 6, "accepted with %zu parameters", job.tail_words.size() - 1);
     // The lookup is a directory search, so a wildcard name, or a directory
     // ("SRC\" stands for "SRC\*.*"), that matches a file passes here and is
     // refused by the open of the source.
-    const std::string& in = JOB.INPUTFILENAME;
-    FUZZCHECK(DOSFS::FILEEXISTS(in) || in.find_first_of("*?") != std::string::npos || in.back() == ':' ||
+    const std::string& in = job.input_file_name;
+    FUZZCHECK(dos::FILEEXISTS(in) || in.find_first_of("*?") != std::string::npos || in.back() == ':' ||
                   in.back() == '\\',
               "accepted a source that does not exist: [%s]",
-              JOB.INPUTFILENAME.c_str());
-    FUZZCHECK(JOB.COMPSTORAGE == COMPSTORAGEBYTE || JOB.COMPSTORAGE == COMPSTORAGEWORD, "storage rule %d",
-              JOB.COMPSTORAGE);
+              job.input_file_name.c_str());
+    FUZZCHECK(job.binary_storage == kByteStorage || job.binary_storage == kWordStorage, "storage rule %d",
+              job.binary_storage);
     FUZZCHECK(out.empty(), "accepted tail printed [%s]", out.c_str());
   } else {
-    FUZZCHECK(out.find("Commmand line error in:" + JOB.INITIALINPUT) != std::string::npos ||
-                  out.find(USAGETEXT) != std::string::npos,
+    FUZZCHECK(out.find("Commmand line error in:" + job.command_tail) != std::string::npos ||
+                  out.find(kUsageText) != std::string::npos,
               "refused without the error line or the usage: [%s]", out.c_str());
   }
   FUZZCHECK(FUZZ::TREE() == before, "the command-line analysis changed the directory");

@@ -23,23 +23,23 @@
 
 namespace {
 
-const int16_t KEYS[] = {CR,     ESCAPE,  UPARROW, DOWNARROW, HOME,   ENDKEY, PAGEUP, PAGEDOWN, UPARROW,
-                        DOWNARROW, DOWNARROW, TABKEY,  'A',       LEFTARROW, F10KEY, 0};
+const int16_t kKeys[] = {kEnter,     kEscape,  kUpArrow, kDownArrow, kHome,   kEnd, kPageUp, kPageDown, kUpArrow,
+                        kDownArrow, kDownArrow, kTab,  'A',       kLeftArrow, kF10, 0};
 
 struct OP {
-  bool PRESS;
-  int16_t KEY, ROW, COLUMN;
+  bool is_press;
+  int16_t key, row, column;
 };
-std::vector<OP> OPS;
-size_t NEXTOP = 0;
+std::vector<OP> ops;
+size_t next_op = 0;
 
 void FEED() {
-  if (NEXTOP >= OPS.size()) return;
-  const OP& op = OPS[NEXTOP++];
-  if (op.PRESS)
-    MOUSE::POSTPRESS(op.ROW, op.COLUMN);
+  if (next_op >= ops.size()) return;
+  const OP& op = ops[next_op++];
+  if (op.is_press)
+    mouse::POSTPRESS(op.row, op.column);
   else
-    KEYBOARD::PUSHKEYS({op.KEY});
+    keyboard::PUSHKEYS({op.key});
 }
 
 }  // namespace
@@ -55,48 +55,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ::INSCRATCH scratch;
   // Inside the scratch tree: the window may still climb out of it, but
   // starting in SRC gives it a parent and a subdirectory to move between.
-  DOSFS::CHANGEDIRECTORY("SRC");
-  OPS.clear();
-  NEXTOP = 0;
-  for (size_t i = 1; i + 1 < size && OPS.size() < 400; i += 2) {
+  dos::CHANGEDIRECTORY("SRC");
+  ops.clear();
+  next_op = 0;
+  for (size_t i = 1; i + 1 < size && ops.size() < 400; i += 2) {
     uint8_t a = data[i], b = data[i + 1];
     if (a & 0x80)
-      OPS.push_back({true, 0, static_cast<int16_t>(1 + (a & 0x7f) % 25), static_cast<int16_t>(1 + b % 80)});
+      ops.push_back({true, 0, static_cast<int16_t>(1 + (a & 0x7f) % 25), static_cast<int16_t>(1 + b % 80)});
     else
-      OPS.push_back({false, KEYS[b % (sizeof KEYS / sizeof KEYS[0])], 0, 0});
+      ops.push_back({false, kKeys[b % (sizeof kKeys / sizeof kKeys[0])], 0, 0});
   }
 
-  SCREEN::RESET();
-  KEYBOARD::RESET();
-  MOUSE::RESET();
-  DWIN::RESET();
-  MOUSE::SETPRESENT((data[0] & 1) != 0);
-  for (uint16_t off = 0; off < SCREEN::BUFFERBYTES; ++off)
-    SCREEN::POKE(SCREEN::COLORSEGMENT, off, static_cast<uint8_t>(off * 13 + 5));
-  SCREEN::SETATTRIBUTE(0x2e);
-  SCREEN::LOCATE(7, 33);
-  std::vector<uint8_t> before(SCREEN::BUFFER(), SCREEN::BUFFER() + SCREEN::BUFFERBYTES);
+  text_screen::RESET();
+  keyboard::RESET();
+  mouse::RESET();
+  dir_window::RESET();
+  mouse::SETPRESENT((data[0] & 1) != 0);
+  for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
+    text_screen::POKE(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 13 + 5));
+  text_screen::SETATTRIBUTE(0x2e);
+  text_screen::LOCATE(7, 33);
+  std::vector<uint8_t> before(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
   // Compared as host paths: the short alias of a long directory name may
   // change when other programs add entries beside it.
   const std::string cwd = std::filesystem::current_path().string();
-  const bool visible = SCREEN::CURSORVISIBLE();
-  KEYBOARD::SETIDLEHOOK(FEED);
+  const bool visible = text_screen::CURSORVISIBLE();
+  keyboard::SETIDLEHOOK(FEED);
 
   std::string chosen = "stale";
   DIRECTORYWINDOW(chosen, "*.*", 0);
-  KEYBOARD::SETIDLEHOOK({});
+  keyboard::SETIDLEHOOK({});
 
-  FUZZCHECK(std::equal(before.begin(), before.end(), SCREEN::BUFFER()), "screen not restored");
-  FUZZCHECK(SCREEN::CURSORROW() == 7 && SCREEN::CURSORCOL() == 33, "cursor at %d,%d", SCREEN::CURSORROW(),
-            SCREEN::CURSORCOL());
-  FUZZCHECK(SCREEN::CURSORVISIBLE() == visible, "cursor visibility changed");
-  FUZZCHECK(SCREEN::GETATTRIBUTE() == 0x2e, "colour %d", SCREEN::GETATTRIBUTE());
+  FUZZCHECK(std::equal(before.begin(), before.end(), text_screen::BUFFER()), "screen not restored");
+  FUZZCHECK(text_screen::CURSORROW() == 7 && text_screen::CURSORCOL() == 33, "cursor at %d,%d", text_screen::CURSORROW(),
+            text_screen::CURSORCOL());
+  FUZZCHECK(text_screen::CURSORVISIBLE() == visible, "cursor visibility changed");
+  FUZZCHECK(text_screen::GETATTRIBUTE() == 0x2e, "colour %d", text_screen::GETATTRIBUTE());
   FUZZCHECK(std::filesystem::current_path().string() == cwd, "current directory %s, was %s",
             std::filesystem::current_path().string().c_str(), cwd.c_str());
   // A directory with more than the directory bit (a hidden one) is chosen
   // like a file, so the name may be a directory; it must name something.
   uint8_t attr = 0;
   if (!chosen.empty())
-    FUZZCHECK(DOSFS::GETATTRIBUTE(chosen, attr) == 0, "returned [%s], which names nothing", chosen.c_str());
+    FUZZCHECK(dos::GETATTRIBUTE(chosen, attr) == 0, "returned [%s], which names nothing", chosen.c_str());
   return 0;
 }

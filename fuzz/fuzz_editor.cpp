@@ -22,72 +22,72 @@
 
 namespace {
 
-const int16_t SPECIALKEYS[] = {DBSPACE, TABKEY,   CR,         ESCAPE,   SHIFTTAB, ALTD,     F1KEY,    F10KEY,
-                               HOME,    UPARROW,  PAGEUP,     LEFTARROW, RIGHTARROW, ENDKEY, DOWNARROW, PAGEDOWN,
-                               INSERT,  DELETE,   CTRLEND,    CTRLHOME, 255,      1,        127,      -1,
+const int16_t kSpecialKeys[] = {kBackspace, kTab,   kEnter,         kEscape,   kShiftTab, kAltD,     kF1,    kF10,
+                               kHome,    kUpArrow,  kPageUp,     kLeftArrow, kRightArrow, kEnd, kDownArrow, kPageDown,
+                               kInsert,  kDelete,   kCtrlEnd,    kCtrlHome, 255,      1,        127,      -1,
                                -200,    154,      129};
 
 int16_t KEYFROMBYTE(uint8_t b) {
-  constexpr size_t n = sizeof SPECIALKEYS / sizeof SPECIALKEYS[0];
+  constexpr size_t kKeyCount = sizeof kSpecialKeys / sizeof kSpecialKeys[0];
   if (b >= 0x20 && b < 0x7f) return b;  // printable: typed as is
-  return SPECIALKEYS[b % n];
+  return kSpecialKeys[b % kKeyCount];
 }
 
 // Keys the editor handles itself and never returns.
 bool EDITINGKEY(int16_t k) {
-  return k == DBSPACE || k == LEFTARROW || k == RIGHTARROW || k == HOME || k == ENDKEY || k == INSERT ||
-         k == DELETE || (k >= 32 && k <= 254);
+  return k == kBackspace || k == kLeftArrow || k == kRightArrow || k == kHome || k == kEnd || k == kInsert ||
+         k == kDelete || (k >= 32 && k <= 254);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
-  const int16_t LEFTCOL = static_cast<int16_t>(1 + data[0] % 80);
-  const int16_t MAXSIZE = static_cast<int16_t>(1 + data[1] % (81 - LEFTCOL));
-  const int16_t UPPER = (data[2] & 1) ? -1 : 0;
-  const int16_t ROW = static_cast<int16_t>(1 + (data[2] >> 1) % 25);
+  const int16_t left_column = static_cast<int16_t>(1 + data[0] % 80);
+  const int16_t field_size = static_cast<int16_t>(1 + data[1] % (81 - left_column));
+  const int16_t upper_case = (data[2] & 1) ? -1 : 0;
+  const int16_t row = static_cast<int16_t>(1 + (data[2] >> 1) % 25);
   size_t textlen = data[3] % 100;
   size_t pos = 4;
-  std::string TEXT(reinterpret_cast<const char*>(data + pos), std::min(textlen, size - pos));
-  pos += TEXT.size();
+  std::string text(reinterpret_cast<const char*>(data + pos), std::min(textlen, size - pos));
+  pos += text.size();
 
-  SCREEN::RESET();
-  KEYBOARD::RESET();
-  EDITU::RESET();
+  text_screen::RESET();
+  keyboard::RESET();
+  field_editor::RESET();
   // A patterned screen, so that a stray write shows.
-  for (uint16_t off = 0; off < SCREEN::BUFFERBYTES; ++off)
-    SCREEN::POKE(SCREEN::COLORSEGMENT, off, static_cast<uint8_t>(off * 7 + 3));
-  SCREEN::SETATTRIBUTE(0x1e);
-  std::vector<uint8_t> before(SCREEN::BUFFER(), SCREEN::BUFFER() + SCREEN::BUFFERBYTES);
+  for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
+    text_screen::POKE(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 7 + 3));
+  text_screen::SETATTRIBUTE(0x1e);
+  std::vector<uint8_t> before(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
 
   std::vector<int16_t> keys;
   for (; pos < size; ++pos) keys.push_back(KEYFROMBYTE(data[pos]));
-  KEYBOARD::PUSHKEYS(keys);
+  keyboard::PUSHKEYS(keys);
 
   for (int call = 0; call < 1000; ++call) {
-    SCREEN::LOCATE(ROW, LEFTCOL);
-    int16_t KEYCODE = 0;
-    EDITSTRING(TEXT, LEFTCOL, MAXSIZE, KEYCODE, UPPER);
-    FUZZCHECK(TEXT.size() == static_cast<size_t>(MAXSIZE), "text of %zu characters for a field of %d", TEXT.size(),
-              MAXSIZE);
-    FUZZCHECK(!EDITINGKEY(KEYCODE), "editing key %d returned", KEYCODE);
-    FUZZCHECK(SCREEN::CURSORROW() == ROW, "cursor left the field's row: %d", SCREEN::CURSORROW());
-    const uint8_t* now = SCREEN::BUFFER();
-    for (int16_t r = 1; r <= SCREEN::ROWS; ++r)
-      for (int16_t c = 1; c <= SCREEN::COLUMNS; ++c) {
-        uint16_t off = SCREEN::CELLOFFSET(r, c);
-        bool infield = r == ROW && c >= LEFTCOL && c < LEFTCOL + MAXSIZE;
+    text_screen::LOCATE(row, left_column);
+    int16_t key_code = 0;
+    EDITSTRING(text, left_column, field_size, key_code, upper_case);
+    FUZZCHECK(text.size() == static_cast<size_t>(field_size), "text of %zu characters for a field of %d", text.size(),
+              field_size);
+    FUZZCHECK(!EDITINGKEY(key_code), "editing key %d returned", key_code);
+    FUZZCHECK(text_screen::CURSORROW() == row, "cursor left the field's row: %d", text_screen::CURSORROW());
+    const uint8_t* now = text_screen::BUFFER();
+    for (int16_t r = 1; r <= text_screen::kRows; ++r)
+      for (int16_t c = 1; c <= text_screen::kColumns; ++c) {
+        uint16_t off = text_screen::CELLOFFSET(r, c);
+        bool infield = r == row && c >= left_column && c < left_column + field_size;
         if (infield) {
-          FUZZCHECK(now[off] == static_cast<uint8_t>(TEXT[static_cast<size_t>(c - LEFTCOL)]),
+          FUZZCHECK(now[off] == static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]),
                     "screen column %d shows %d, text has %d", c, now[off],
-                    static_cast<uint8_t>(TEXT[static_cast<size_t>(c - LEFTCOL)]));
+                    static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]));
         } else {
           FUZZCHECK(now[off] == before[off] && now[off + 1] == before[off + 1], "cell %d,%d changed outside the field",
                     r, c);
         }
       }
-    if (KEYBOARD::PENDING() == 0) break;
+    if (keyboard::PENDING() == 0) break;
   }
   return 0;
 }

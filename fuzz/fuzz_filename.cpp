@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ::INSCRATCH scratch;
   std::string name(reinterpret_cast<const char*>(data), size);
   std::set<std::string> before = FUZZ::TREE();
-  std::string cwd = DOSFS::CURRENTDIRECTORY();
+  std::string cwd = dos::CURRENTDIRECTORY();
   int16_t r = ISVALIDFILENAME(name);
-  FUZZCHECK(r == TRUE || r == FALSE, "answer %d", r);
-  if (r == TRUE) FUZZCHECK(SHAPEOK(name), "accepted [%s]", name.c_str());
+  FUZZCHECK(r == kTrue || r == kFalse, "answer %d", r);
+  if (r == kTrue) FUZZCHECK(SHAPEOK(name), "accepted [%s]", name.c_str());
   (void)FINDORDINARYFILE(name);
-  FUZZCHECK(DOSFS::CURRENTDIRECTORY() == cwd, "current directory changed");
+  FUZZCHECK(dos::CURRENTDIRECTORY() == cwd, "current directory changed");
   FUZZCHECK(FUZZ::TREE() == before, "the name check changed the directory");
   return 0;
 }

@@ -33,46 +33,46 @@
 
 namespace {
 
-const std::string SOURCENAME = "IN.CBL";
-const std::string REPORTNAME = "OUT.RPT";
-const std::string WORKNAME = "KARTO@@.WRK";
+const std::string kSourceFileName = "IN.CBL";
+const std::string kReportFileName = "OUT.RPT";
+const std::string kWorkFileName = "KARTO@@.WRK";
 
 struct JOB {
-  int16_t STATUS = 0;
-  int16_t COMPSTORAGE = COMPSTORAGEBYTE;
-  int16_t WORKHANDLE = 0;
-  int32_t NORECORDS = 0;
-  GROUPTABLE GROUP{};
+  int16_t status = 0;
+  int16_t binary_storage = kByteStorage;
+  int16_t work_handle = 0;
+  int32_t record_count = 0;
+  GROUPTABLE groups{};
 };
 
-void RECORDSTEPS(DATANAMETYPE& R, JOB& J) {
-  UPDATEDIGITSANDSIGN(R, J.STATUS);
-  UPDATEDATASIZE(R, J.COMPSTORAGE, J.STATUS);
-  ++J.NORECORDS;
-  PROCESSGROUPSTARTEND(R, J.GROUP, J.NORECORDS, J.WORKHANDLE);
-  UPDATEGROUPARRAY(R, J.GROUP, J.COMPSTORAGE, J.STATUS);
-  std::string DN = DATANAMETOSTRING(R);
-  WORKFILESUB(WORKFILE::WRITE, "", DN, J.NORECORDS, J.WORKHANDLE, J.STATUS);
+void RECORDSTEPS(DATANAMETYPE& entry, JOB& job) {
+  UPDATEDIGITSANDSIGN(entry, job.status);
+  UPDATEDATASIZE(entry, job.binary_storage, job.status);
+  ++job.record_count;
+  PROCESSGROUPSTARTEND(entry, job.groups, job.record_count, job.work_handle);
+  UPDATEGROUPARRAY(entry, job.groups, job.binary_storage, job.status);
+  std::string image = DATANAMETOSTRING(entry);
+  WORKFILESUB(work_file::kWrite, "", image, job.record_count, job.work_handle, job.status);
 }
 
-int LEVELNUMBER(const DATANAMETYPE& R) {
-  char a = R.LEVEL[0], b = R.LEVEL[1];
+int LEVELNUMBER(const DATANAMETYPE& entry) {
+  char a = entry.level[0], b = entry.level[1];
   if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
   return (a - '0') * 10 + (b - '0');
 }
 
-constexpr long long NONUMBER = INT64_MIN;
+constexpr long long kNoNumber = INT64_MIN;
 
 // Reads a number written right-aligned, possibly with a minus sign.
 long long NUMBERTEXT(const std::string& f) {
   size_t s = f.find_first_not_of(' ');
-  if (s == std::string::npos) return NONUMBER;
+  if (s == std::string::npos) return kNoNumber;
   bool neg = f[s] == '-';
   if (neg) ++s;
-  if (s >= f.size()) return NONUMBER;
+  if (s >= f.size()) return kNoNumber;
   long long v = 0;
   for (size_t i = s; i < f.size(); ++i) {
-    if (f[i] < '0' || f[i] > '9' || v > INT64_MAX / 20) return NONUMBER;
+    if (f[i] < '0' || f[i] > '9' || v > INT64_MAX / 20) return kNoNumber;
     v = v * 10 + (f[i] - '0');
   }
   return neg ? -v : v;
@@ -85,13 +85,13 @@ size_t OVERFLOW(long long v, size_t width) {
 }
 
 struct ITEM {
-  DATANAMETYPE R;
-  int LEVEL;
-  long long OFFSET;  // from the report, NONUMBER until read
+  DATANAMETYPE entry;
+  int level;
+  long long offset;  // from the report, NONUMBER until read
 };
 
 // Records whose layout was checked, shown at exit when FUZZ_VERBOSE is set.
-long CHECKEDRECORDS = 0, RECORDSSEEN = 0;
+long checked_records = 0, records_seen = 0;
 
 // Checks one level-01 record, items [first, last).
 void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
@@ -101,25 +101,25 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
   for (size_t k = first; k < last; ++k) {
     const ITEM& it = items[k];
     size_t i = k - first;
-    int lv = it.LEVEL;
+    int lv = it.level;
     if (k == first) {
-      if (lv != 1 || it.R.DATATYPE != GROUPITEM || it.R.SIGNSEPARATE != 0) return;
+      if (lv != 1 || it.entry.data_type != kGroupItem || it.entry.sign_separate != 0) return;
       stack.push_back(static_cast<long>(i));
       continue;
     }
     if (lv == 88) continue;
     if (lv < 2 || lv > 49) return;  // 66, 77 or an odd level inside the record
-    while (!stack.empty() && items[first + stack.back()].LEVEL > lv) stack.pop_back();
+    while (!stack.empty() && items[first + stack.back()].level > lv) stack.pop_back();
     if (stack.empty()) return;
-    if (items[first + stack.back()].LEVEL == lv) {
+    if (items[first + stack.back()].level == lv) {
       stack.pop_back();
-    } else if (stack.size() > 1 && items[first + stack[stack.size() - 2]].LEVEL >= lv) {
+    } else if (stack.size() > 1 && items[first + stack[stack.size() - 2]].level >= lv) {
       return;
     }
     if (stack.empty()) return;
     long p = stack.back();
-    if (items[first + p].R.DATATYPE != GROUPITEM) return;  // members under an elementary item
-    if (items[first + p].LEVEL >= lv) return;              // a level between two used levels
+    if (items[first + p].entry.data_type != kGroupItem) return;  // members under an elementary item
+    if (items[first + p].level >= lv) return;              // a level between two used levels
     parent[i] = p;
     stack.push_back(static_cast<long>(i));
   }
@@ -129,62 +129,62 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
   std::vector<long long> members(n, 0);
   for (size_t i = n; i-- > 1;) {
     const ITEM& it = items[first + i];
-    if (it.LEVEL == 88) continue;
-    if (it.R.DATATYPE == GROUPITEM) {
-      if (it.R.OCCURS == 0) return;
+    if (it.level == 88) continue;
+    if (it.entry.data_type == kGroupItem) {
+      if (it.entry.occurs == 0) return;
       // A SIGN SEPARATE clause on a group gives the group a byte of its own
       // in the size step (reported, not yet settled); such records are left out.
-      if (it.R.SIGNSEPARATE != 0) return;
+      if (it.entry.sign_separate != 0) return;
       own[i] = members[i];
     } else {
-      own[i] = it.R.SIZE;
+      own[i] = it.entry.size;
     }
-    if (it.R.OCCURS < 0 || own[i] < 0) return;
-    long long storage = own[i] * it.R.OCCURS;
+    if (it.entry.occurs < 0 || own[i] < 0) return;
+    long long storage = own[i] * it.entry.occurs;
     if (storage > 32767) return;
-    if (parent[i] >= 0 && it.R.REDEFINEFLAG == 0) members[parent[i]] += storage;
+    if (parent[i] >= 0 && it.entry.redefines_flag == 0) members[parent[i]] += storage;
   }
   own[0] = members[0];
   if (own[0] > 32767) return;
   // A REDEFINES must be as long as the item before it at its level.
   for (size_t i = 1; i < n; ++i) {
     const ITEM& it = items[first + i];
-    if (it.LEVEL == 88 || it.R.REDEFINEFLAG == 0) continue;
+    if (it.level == 88 || it.entry.redefines_flag == 0) continue;
     long prev = -1;
     for (size_t j = i; j-- > 1;) {
-      if (items[first + j].LEVEL == 88) continue;
+      if (items[first + j].level == 88) continue;
       if (parent[j] == parent[i]) { prev = static_cast<long>(j); break; }
-      if (items[first + j].LEVEL < it.LEVEL) break;
+      if (items[first + j].level < it.level) break;
     }
     if (prev < 0) return;
-    if (own[prev] * items[first + prev].R.OCCURS != own[i] * it.R.OCCURS) return;
+    if (own[prev] * items[first + prev].entry.occurs != own[i] * it.entry.occurs) return;
   }
   // Properties.
-  ++CHECKEDRECORDS;
+  ++checked_records;
   for (size_t i = 0; i < n; ++i) {
     const ITEM& it = items[first + i];
-    if (it.LEVEL == 88) continue;
-    if (it.R.DATATYPE == GROUPITEM)
-      FUZZCHECK(it.R.SIZE == own[i], "group %s: size %d, members add up to %lld",
-                FIELDTEXT(it.R.DATANAME).c_str(), it.R.SIZE, own[i]);
+    if (it.level == 88) continue;
+    if (it.entry.data_type == kGroupItem)
+      FUZZCHECK(it.entry.size == own[i], "group %s: size %d, members add up to %lld",
+                FIELDTEXT(it.entry.data_name).c_str(), it.entry.size, own[i]);
   }
   std::vector<bool> underredefines(n, false);
   for (size_t i = 1; i < n; ++i) {
     const ITEM& it = items[first + i];
-    if (it.LEVEL == 88) continue;
-    underredefines[i] = it.R.REDEFINEFLAG != 0 || underredefines[parent[i]];
+    if (it.level == 88) continue;
+    underredefines[i] = it.entry.redefines_flag != 0 || underredefines[parent[i]];
     if (underredefines[i]) continue;
     const ITEM& p = items[first + parent[i]];
-    FUZZCHECK(it.OFFSET != NONUMBER && p.OFFSET != NONUMBER, "offset of %s not shown",
-              FIELDTEXT(it.R.DATANAME).c_str());
-    long long end = it.OFFSET + own[i] * it.R.OCCURS;
-    FUZZCHECK(it.OFFSET >= p.OFFSET && end <= p.OFFSET + own[parent[i]],
+    FUZZCHECK(it.offset != kNoNumber && p.offset != kNoNumber, "offset of %s not shown",
+              FIELDTEXT(it.entry.data_name).c_str());
+    long long end = it.offset + own[i] * it.entry.occurs;
+    FUZZCHECK(it.offset >= p.offset && end <= p.offset + own[parent[i]],
               "%s at offset %lld, %lld bytes, outside its group %s at %lld of %lld bytes",
-              FIELDTEXT(it.R.DATANAME).c_str(), it.OFFSET, own[i] * it.R.OCCURS,
-              FIELDTEXT(p.R.DATANAME).c_str(), p.OFFSET, own[parent[i]]);
+              FIELDTEXT(it.entry.data_name).c_str(), it.offset, own[i] * it.entry.occurs,
+              FIELDTEXT(p.entry.data_name).c_str(), p.offset, own[parent[i]]);
   }
-  FUZZCHECK(items[first].OFFSET == 0, "a level-01 record at offset %lld",
-            items[first].OFFSET);
+  FUZZCHECK(items[first].offset == 0, "a level-01 record at offset %lld",
+            items[first].offset);
 }
 
 void RESETRUN() {
@@ -200,8 +200,8 @@ void RESETRUN() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FUZZ::MAKESCRATCHDIR();
   if (std::getenv("FUZZ_VERBOSE"))
-    std::atexit([] { std::fprintf(stderr, "layout checked in %ld of %ld records\n", CHECKEDRECORDS, RECORDSSEEN); });
-  CLOCK::SETFIXED({2026, 3, 4, 5, 6, 7});
+    std::atexit([] { std::fprintf(stderr, "layout checked in %ld of %ld records\n", checked_records, records_seen); });
+  wall_clock::SETFIXED({2026, 3, 4, 5, 6, 7});
   return 0;
 }
 
@@ -209,95 +209,95 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ::INSCRATCH scratch;
   // The first byte picks the storage rule, the rest is the source file.
   if (size < 1) return 0;
-  JOB J;
-  J.COMPSTORAGE = (data[0] & 1) ? COMPSTORAGEWORD : COMPSTORAGEBYTE;
-  FUZZ::WRITEBYTES(SOURCENAME, data + 1, size - 1);
-  std::remove(REPORTNAME.c_str());
+  JOB job;
+  job.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
+  FUZZ::WRITEBYTES(kSourceFileName, data + 1, size - 1);
+  std::remove(kReportFileName.c_str());
   RESETRUN();
-  CONSOLE::STARTCAPTURE();
+  console::STARTCAPTURE();
 
-  std::string W(DATANAMESIZE, ' ');
-  WORKFILESUB(WORKFILE::OPEN, WORKNAME, W, 0, J.WORKHANDLE, J.STATUS);
-  FUZZCHECK(J.STATUS == 0, "work file not created: %d", J.STATUS);
+  std::string blank_record(kDataEntrySize, ' ');
+  WORKFILESUB(work_file::kOpen, kWorkFileName, blank_record, 0, job.work_handle, job.status);
+  FUZZCHECK(job.status == 0, "work file not created: %d", job.status);
 
-  DOSFS::TEXTREADER IN;
-  int16_t E = IN.OPEN(SOURCENAME);
-  FUZZCHECK(E == 0, "source not opened: %d", E);
-  QUOTEFOUND = FALSE;
-  DATANAMETYPE DATANAME;
-  INITIALIZEDATANAME(DATANAME);
-  if (IN.ATEOF()) {
-    J.STATUS = EMPTYINPUTFILE;
+  dos::TEXTREADER in;
+  int16_t open_error = in.OPEN(kSourceFileName);
+  FUZZCHECK(open_error == 0, "source not opened: %d", open_error);
+  quote_found = kFalse;
+  DATANAMETYPE data_name;
+  INITIALIZEDATANAME(data_name);
+  if (in.ATEOF()) {
+    job.status = kEmptyInputFile;
   } else {
-    std::string X, Y;
-    COBOLRECORDTYPE RAWSLINE;
-    bool NEEDAN01 = true;
-    while (!IN.ATEOF()) {
-      J.STATUS = 0;
-      FUZZCHECK(IN.READLINE(X) == 0, "source read failed");
-      FILLRAWSLINE(X, RAWSLINE);
-      if (COLLECTSENTENCELINE(RAWSLINE, Y) != TRUE) continue;
-      INITIALIZEDATANAME(DATANAME);
-      BREAKUPSOURCELINE(Y, DATANAME, J.STATUS);
-      if (J.STATUS == OK) {
-        if (FIELDTEXT(DATANAME.LEVEL) == "01") NEEDAN01 = false;
-        if (NEEDAN01) {
-          DATANAMETYPE FIRST01;
-          INITIALIZEDATANAME(FIRST01);
-          SETFIELD(FIRST01.LEVEL, "01");
-          SETFIELD(FIRST01.DATANAME, "SYSTEM-GENERATED-01-DATANAME");
-          FIRST01.DATATYPE = GROUPITEM;
-          RECORDSTEPS(FIRST01, J);
-          NEEDAN01 = false;
+    std::string physical_line, sentence;
+    COBOLRECORDTYPE line;
+    bool needs_level_01 = true;
+    while (!in.ATEOF()) {
+      job.status = 0;
+      FUZZCHECK(in.READLINE(physical_line) == 0, "source read failed");
+      FILLRAWSLINE(physical_line, line);
+      if (COLLECTSENTENCELINE(line, sentence) != kTrue) continue;
+      INITIALIZEDATANAME(data_name);
+      BREAKUPSOURCELINE(sentence, data_name, job.status);
+      if (job.status == kOk) {
+        if (FIELDTEXT(data_name.level) == "01") needs_level_01 = false;
+        if (needs_level_01) {
+          DATANAMETYPE generated_level_01;
+          INITIALIZEDATANAME(generated_level_01);
+          SETFIELD(generated_level_01.level, "01");
+          SETFIELD(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+          generated_level_01.data_type = kGroupItem;
+          RECORDSTEPS(generated_level_01, job);
+          needs_level_01 = false;
         }
-        RECORDSTEPS(DATANAME, J);
-      } else if (J.STATUS == LOGICALEOF) {
+        RECORDSTEPS(data_name, job);
+      } else if (job.status == kLogicalEof) {
         break;
       }
-      Y.clear();
+      sentence.clear();
     }
-    if (J.STATUS == LOGICALEOF) J.STATUS = OK;
-    INITIALIZEDATANAME(DATANAME);
-    SETFIELD(DATANAME.LEVEL, "01");
-    PROCESSGROUPSTARTEND(DATANAME, J.GROUP, J.NORECORDS, J.WORKHANDLE);
-    UPDATEGROUPARRAY(DATANAME, J.GROUP, J.COMPSTORAGE, J.STATUS);
+    if (job.status == kLogicalEof) job.status = kOk;
+    INITIALIZEDATANAME(data_name);
+    SETFIELD(data_name.level, "01");
+    PROCESSGROUPSTARTEND(data_name, job.groups, job.record_count, job.work_handle);
+    UPDATEGROUPARRAY(data_name, job.groups, job.binary_storage, job.status);
   }
-  if (J.STATUS != 0) {
-    WRITEERROROUTPUT(DATANAME, J.STATUS, TRUE);
-    IN.CLOSE();
+  if (job.status != 0) {
+    WRITEERROROUTPUT(data_name, job.status, kTrue);
+    in.CLOSE();
     CLOSEALLWORKFILES();
-    CONSOLE::STOPCAPTURE();
+    console::STOPCAPTURE();
     return 0;
   }
-  IN.CLOSE();
-  WORKFILESUB(WORKFILE::CLOSE, "", W, 0, J.WORKHANDLE, J.STATUS);
-  int32_t NODATANAMES = -1;
-  int16_t RESTART = FALSE;
-  int16_t rc = SHOWWORKFILE(SOURCENAME, WORKNAME, REPORTNAME, NODATANAMES, RESTART, FALSE);
+  in.CLOSE();
+  WORKFILESUB(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
+  int32_t entry_count = -1;
+  int16_t restart = kFalse;
+  int16_t rc = SHOWWORKFILE(kSourceFileName, kWorkFileName, kReportFileName, entry_count, restart, kFalse);
   FUZZCHECK(rc == 0, "report failed: %d", rc);
-  FUZZCHECK(NODATANAMES == J.NORECORDS, "count %d, records written %d", NODATANAMES, J.NORECORDS);
-  std::string layout = FUZZ::READBYTES(REPORTNAME);
-  rc = OUTPUTCOBOLFILE(SOURCENAME, REPORTNAME);
+  FUZZCHECK(entry_count == job.record_count, "count %d, records written %d", entry_count, job.record_count);
+  std::string layout = FUZZ::READBYTES(kReportFileName);
+  rc = OUTPUTCOBOLFILE(kSourceFileName, kReportFileName);
   FUZZCHECK(rc == 0, "listing failed: %d", rc);
-  std::string whole = FUZZ::READBYTES(REPORTNAME);
-  CONSOLE::STOPCAPTURE();
+  std::string whole = FUZZ::READBYTES(kReportFileName);
+  console::STOPCAPTURE();
 
   // The records as written, for the sizes, levels and flags.
   std::vector<ITEM> items;
   {
-    DOSFS::RECORDFILE WF;
-    FUZZCHECK(WF.OPEN(WORKNAME, DATANAMESIZE, false) == 0, "work file gone");
-    long count = WF.RECORDCOUNT();
-    FUZZCHECK(count == J.NORECORDS, "work file holds %ld records, %d written", count, J.NORECORDS);
+    dos::RECORDFILE work;
+    FUZZCHECK(work.OPEN(kWorkFileName, kDataEntrySize, false) == 0, "work file gone");
+    long count = work.RECORDCOUNT();
+    FUZZCHECK(count == job.record_count, "work file holds %ld records, %d written", count, job.record_count);
     std::string rec;
     for (long i = 1; i <= count; ++i) {
-      FUZZCHECK(WF.READ(i, rec) == 0, "work file record %ld unreadable", i);
-      DATANAMETYPE R = STRINGTODATANAME(rec);
-      items.push_back({R, LEVELNUMBER(R), NONUMBER});
+      FUZZCHECK(work.READ(i, rec) == 0, "work file record %ld unreadable", i);
+      DATANAMETYPE entry = STRINGTODATANAME(rec);
+      items.push_back({entry, LEVELNUMBER(entry), kNoNumber});
     }
-    WF.CLOSE();
+    work.CLOSE();
   }
-  std::remove(WORKNAME.c_str());
+  std::remove(kWorkFileName.c_str());
 
   // Layout report: fixed widths, one detail line per record.
   std::string tail;
@@ -307,21 +307,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     size_t w = l.size();
-    if (w >= 76 && detail < items.size() && l.compare(0, 2, FIELDTEXT(items[detail].R.LEVEL)) == 0 &&
-        l.compare(3, 30, FIELDTEXT(items[detail].R.DATANAME)) == 0) {
+    if (w >= 76 && detail < items.size() && l.compare(0, 2, FIELDTEXT(items[detail].entry.level)) == 0 &&
+        l.compare(3, 30, FIELDTEXT(items[detail].entry.data_name)) == 0) {
       // A detail line: 76 characters, more only by the digits of a number
       // too wide for its column.
       ITEM& it = items[detail];
       size_t cut = l.find_last_of(' ');
-      it.OFFSET = NUMBERTEXT(l.substr(cut == std::string::npos ? 0 : cut));
-      FUZZCHECK(it.OFFSET != NONUMBER, "no offset on detail line %zu: [%s]", i + 1, l.c_str());
-      size_t extra = OVERFLOW(it.OFFSET, 5);
-      if (it.R.OCCURS > 1) extra += OVERFLOW(it.R.OCCURS, 5);
-      if (it.R.DATATYPE != CONDITION) extra += OVERFLOW(it.R.SIZE, 5);
+      it.offset = NUMBERTEXT(l.substr(cut == std::string::npos ? 0 : cut));
+      FUZZCHECK(it.offset != kNoNumber, "no offset on detail line %zu: [%s]", i + 1, l.c_str());
+      size_t extra = OVERFLOW(it.offset, 5);
+      if (it.entry.occurs > 1) extra += OVERFLOW(it.entry.occurs, 5);
+      if (it.entry.data_type != kCondition) extra += OVERFLOW(it.entry.size, 5);
       FUZZCHECK(w == 76 + extra, "detail line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
-      if (extra == 0 && it.R.DATATYPE != CONDITION)
-        FUZZCHECK(NUMBERTEXT(l.substr(64, 5)) == it.R.SIZE, "size column of record %zu", detail + 1);
-      if (FIELDTEXT(it.R.REDEFINES).find_first_not_of(' ') != std::string::npos) {
+      if (extra == 0 && it.entry.data_type != kCondition)
+        FUZZCHECK(NUMBERTEXT(l.substr(64, 5)) == it.entry.size, "size column of record %zu", detail + 1);
+      if (FIELDTEXT(it.entry.redefines).find_first_not_of(' ') != std::string::npos) {
         FUZZCHECK(i + 1 < lines.size() && lines[i + 1].size() == 62 && lines[i + 1].compare(10, 9, "REDEFINES") == 0,
                   "no REDEFINES line after record %zu", detail + 1);
         ++i;
@@ -338,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::vector<std::string> lst = FUZZ::SPLITCRLF(whole.substr(layout.size()), &tail);
     FUZZCHECK(tail.empty(), "listing ends without CR LF");
-    std::vector<std::string> src = FUZZ::SPLITSOURCE(FUZZ::READBYTES(SOURCENAME));
+    std::vector<std::string> src = FUZZ::SPLITSOURCE(FUZZ::READBYTES(kSourceFileName));
     bool crtail = size > 1 && data[size - 1] == '\r';  // a CR that ends the file without LF
     size_t k = 0;
     auto header = [&](bool first) {
@@ -371,13 +371,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Offsets and sizes, record by record.
   for (size_t a = 0; a < items.size();) {
     size_t b = a + 1;
-    while (b < items.size() && items[b].LEVEL != 1 && items[b].LEVEL != 77) ++b;
-    if (items[a].LEVEL == 1) {
-      ++RECORDSSEEN;
+    while (b < items.size() && items[b].level != 1 && items[b].level != 77) ++b;
+    if (items[a].level == 1) {
+      ++records_seen;
       CHECKRECORD(items, a, b);
     }
     a = b;
   }
-  std::remove(REPORTNAME.c_str());
+  std::remove(kReportFileName.c_str());
   return 0;
 }

@@ -20,31 +20,31 @@
 
 namespace {
 
-const std::string WORKNAME = "KARTO@@.WRK";
+const std::string kWorkFileName = "KARTO@@.WRK";
 
 bool SAMERECORD(const DATANAMETYPE& a, const DATANAMETYPE& b) {
-  return a.LEVEL == b.LEVEL && a.DATANAME == b.DATANAME && a.PICTURE == b.PICTURE && a.DATATYPE == b.DATATYPE &&
-         a.DIGITS == b.DIGITS && a.REDEFINES == b.REDEFINES && a.REDEFINEFLAG == b.REDEFINEFLAG &&
-         a.SIZE == b.SIZE && a.OCCURS == b.OCCURS && a.ISSIGNED == b.ISSIGNED && a.SIGNSEPARATE == b.SIGNSEPARATE &&
-         a.SIGNLEADING == b.SIGNLEADING && a.OFFSET == b.OFFSET && a.COMPSTORAGE == b.COMPSTORAGE;
+  return a.level == b.level && a.data_name == b.data_name && a.picture == b.picture && a.data_type == b.data_type &&
+         a.digits == b.digits && a.redefines == b.redefines && a.redefines_flag == b.redefines_flag &&
+         a.size == b.size && a.occurs == b.occurs && a.is_signed == b.is_signed && a.sign_separate == b.sign_separate &&
+         a.sign_leading == b.sign_leading && a.offset == b.offset && a.binary_storage == b.binary_storage;
 }
 
 struct STEPS {
-  GROUPTABLE GROUP{};
-  int32_t NORECORDS = 0;
-  int16_t HANDLE = 0;
-  int16_t STATUS = 0;
-  int16_t CSTORE = COMPSTORAGEBYTE;
-  void RUN(DATANAMETYPE& R, bool write) {
-    UPDATEDIGITSANDSIGN(R, STATUS);
-    UPDATEDATASIZE(R, CSTORE, STATUS);
-    if (write) ++NORECORDS;
-    PROCESSGROUPSTARTEND(R, GROUP, NORECORDS, HANDLE);
-    UPDATEGROUPARRAY(R, GROUP, CSTORE, STATUS);
+  GROUPTABLE groups{};
+  int32_t record_count = 0;
+  int16_t handle = 0;
+  int16_t status = 0;
+  int16_t binary_storage = kByteStorage;
+  void RUN(DATANAMETYPE& entry, bool write) {
+    UPDATEDIGITSANDSIGN(entry, status);
+    UPDATEDATASIZE(entry, binary_storage, status);
+    if (write) ++record_count;
+    PROCESSGROUPSTARTEND(entry, groups, record_count, handle);
+    UPDATEGROUPARRAY(entry, groups, binary_storage, status);
     if (write) {
-      std::string DN = DATANAMETOSTRING(R);
-      WORKFILESUB(WORKFILE::WRITE, "", DN, NORECORDS, HANDLE, STATUS);
-      FUZZCHECK(STATUS == 0, "work file write failed: %d", STATUS);
+      std::string image = DATANAMETOSTRING(entry);
+      WORKFILESUB(work_file::kWrite, "", image, record_count, handle, status);
+      FUZZCHECK(status == 0, "work file write failed: %d", status);
     }
   }
 };
@@ -63,76 +63,76 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RESETGROUPSTATE();
   CLOSEALLWORKFILES();
   // First byte: storage rule and literal delimiter; the rest is the sentence.
-  STEPS S;
-  S.CSTORE = (data[0] & 1) ? COMPSTORAGEWORD : COMPSTORAGEBYTE;
-  QUOTECHARACTER = (data[0] & 2) ? "'" : "\"";
-  std::string SENTENCE(reinterpret_cast<const char*>(data + 1), size - 1);
+  STEPS steps;
+  steps.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
+  quote_character = (data[0] & 2) ? "'" : "\"";
+  std::string sentence(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  DATANAMETYPE R;
-  INITIALIZEDATANAME(R);
-  int16_t STATUS = -1;
-  BREAKUPSOURCELINE(SENTENCE, R, STATUS);
-  if (STATUS != OK) {
-    FUZZCHECK(STATUS == BADLEVEL || STATUS == BADDATANAME || STATUS == NULLLINE || STATUS == OCCURSWITHOUTNUMBER ||
-                  STATUS == OCCURSTOOLARGE || STATUS == BADREDEFINESNAME || STATUS == MISSINGPICTURECLAUSE ||
-                  STATUS == LOGICALEOF,
-              "unknown status %d", STATUS);
+  DATANAMETYPE entry;
+  INITIALIZEDATANAME(entry);
+  int16_t status = -1;
+  BREAKUPSOURCELINE(sentence, entry, status);
+  if (status != kOk) {
+    FUZZCHECK(status == kBadLevel || status == kBadDataName || status == kNullLine || status == kOccursWithoutNumber ||
+                  status == kOccursTooLarge || status == kBadRedefinesName || status == kMissingPictureClause ||
+                  status == kLogicalEof,
+              "unknown status %d", status);
     return 0;
   }
-  std::string LEVEL = FIELDTEXT(R.LEVEL);
-  bool special = LEVEL == "66" || LEVEL == "88";
-  FUZZCHECK(special || LEVEL == "77" || (LEVEL >= "00" && LEVEL <= "49"), "level [%s] accepted", LEVEL.c_str());
-  std::string NAME = FIELDTEXT(R.DATANAME);
-  FUZZCHECK(special || NAME.find_first_not_of(' ') != std::string::npos, "blank data name accepted");
-  bool hasredefines = FIELDTEXT(R.REDEFINES).find_first_not_of(' ') != std::string::npos;
-  FUZZCHECK(R.REDEFINEFLAG == (hasredefines ? BYTETRUE : BYTEFALSE), "REDEFINEFLAG %d", R.REDEFINEFLAG);
-  FUZZCHECK(R.OCCURS >= 0, "OCCURS %d", R.OCCURS);
+  std::string level = FIELDTEXT(entry.level);
+  bool special = level == "66" || level == "88";
+  FUZZCHECK(special || level == "77" || (level >= "00" && level <= "49"), "level [%s] accepted", level.c_str());
+  std::string name = FIELDTEXT(entry.data_name);
+  FUZZCHECK(special || name.find_first_not_of(' ') != std::string::npos, "blank data name accepted");
+  bool hasredefines = FIELDTEXT(entry.redefines).find_first_not_of(' ') != std::string::npos;
+  FUZZCHECK(entry.redefines_flag == (hasredefines ? kByteTrue : kByteFalse), "REDEFINEFLAG %d", entry.redefines_flag);
+  FUZZCHECK(entry.occurs >= 0, "OCCURS %d", entry.occurs);
 
-  std::string W(DATANAMESIZE, ' ');
-  WORKFILESUB(WORKFILE::OPEN, WORKNAME, W, 0, S.HANDLE, S.STATUS);
-  FUZZCHECK(S.STATUS == 0, "work file not created: %d", S.STATUS);
-  DATANAMETYPE REC;
-  INITIALIZEDATANAME(REC);
-  SETFIELD(REC.LEVEL, "01");
-  SETFIELD(REC.DATANAME, "REC");
-  REC.DATATYPE = GROUPITEM;
-  S.RUN(REC, true);
-  S.RUN(R, true);
-  FUZZCHECK(R.SIZE >= 0, "size %d for [%s]", R.SIZE, SENTENCE.c_str());
-  FUZZCHECK((R.DATATYPE >= ALPHANUMERIC && R.DATATYPE <= GROUPITEM) || R.DATATYPE == PACKEDD,
-            "data type %d after the group step", R.DATATYPE);
-  if (special) FUZZCHECK(R.SIZE == 0, "a %s entry with size %d", LEVEL.c_str(), R.SIZE);
-  FUZZCHECK(SAMERECORD(DECODEDATANAME(ENCODEDATANAME(R)), R), "record changed by the 97-byte image");
+  std::string blank_record(kDataEntrySize, ' ');
+  WORKFILESUB(work_file::kOpen, kWorkFileName, blank_record, 0, steps.handle, steps.status);
+  FUZZCHECK(steps.status == 0, "work file not created: %d", steps.status);
+  DATANAMETYPE record;
+  INITIALIZEDATANAME(record);
+  SETFIELD(record.level, "01");
+  SETFIELD(record.data_name, "REC");
+  record.data_type = kGroupItem;
+  steps.RUN(record, true);
+  steps.RUN(entry, true);
+  FUZZCHECK(entry.size >= 0, "size %d for [%s]", entry.size, sentence.c_str());
+  FUZZCHECK((entry.data_type >= kAlphanumeric && entry.data_type <= kGroupItem) || entry.data_type == kPackedDecimal,
+            "data type %d after the group step", entry.data_type);
+  if (special) FUZZCHECK(entry.size == 0, "a %s entry with size %d", level.c_str(), entry.size);
+  FUZZCHECK(SAMERECORD(DECODEDATANAME(ENCODEDATANAME(entry)), entry), "record changed by the 97-byte image");
 
-  DATANAMETYPE CLOSING;
-  INITIALIZEDATANAME(CLOSING);
-  SETFIELD(CLOSING.LEVEL, "01");
-  S.RUN(CLOSING, false);
-  FUZZCHECK(S.GROUP[1].ACTIVE == 0, "the closing record left level 01 open");
+  DATANAMETYPE closing_entry;
+  INITIALIZEDATANAME(closing_entry);
+  SETFIELD(closing_entry.level, "01");
+  steps.RUN(closing_entry, false);
+  FUZZCHECK(steps.groups[1].active == 0, "the closing record left level 01 open");
 
   std::string back;
-  WORKFILESUB(WORKFILE::READ, "", back, 1, S.HANDLE, S.STATUS);
-  FUZZCHECK(S.STATUS == 0, "work file read failed: %d", S.STATUS);
-  DATANAMETYPE RECBACK = STRINGTODATANAME(back);
-  int lv = (LEVEL[0] >= '0' && LEVEL[0] <= '9' && LEVEL[1] >= '0' && LEVEL[1] <= '9')
-               ? (LEVEL[0] - '0') * 10 + (LEVEL[1] - '0')
+  WORKFILESUB(work_file::kRead, "", back, 1, steps.handle, steps.status);
+  FUZZCHECK(steps.status == 0, "work file read failed: %d", steps.status);
+  DATANAMETYPE stored_record = STRINGTODATANAME(back);
+  int lv = (level[0] >= '0' && level[0] <= '9' && level[1] >= '0' && level[1] <= '9')
+               ? (level[0] - '0') * 10 + (level[1] - '0')
                : -1;
-  long long storage = static_cast<long long>(R.OCCURS) * R.SIZE;
+  long long storage = static_cast<long long>(entry.occurs) * entry.size;
   // A group with SIGN SEPARATE counts its own sign byte into itself as well,
   // so its storage is not OCCURS x SIZE of the entry as read.
-  const bool signedgroup = R.DATATYPE == GROUPITEM && R.SIGNSEPARATE != 0;
+  const bool signedgroup = entry.data_type == kGroupItem && entry.sign_separate != 0;
   if (lv >= 2 && lv != 66 && lv != 88 && storage <= 32767 && !signedgroup) {
     // A level-77 item stands alone: it closes the record and adds nothing.
-    long long expect = (R.REDEFINEFLAG || lv == 77) ? 0 : storage;
-    FUZZCHECK(RECBACK.SIZE == expect, "record size %d for an entry of %lld bytes [%s]", RECBACK.SIZE, storage,
-              SENTENCE.c_str());
+    long long expect = (entry.redefines_flag || lv == 77) ? 0 : storage;
+    FUZZCHECK(stored_record.size == expect, "record size %d for an entry of %lld bytes [%s]", stored_record.size, storage,
+              sentence.c_str());
   }
-  WORKFILESUB(WORKFILE::READ, "", back, 2, S.HANDLE, S.STATUS);
-  DATANAMETYPE ITEMBACK = STRINGTODATANAME(back);
+  WORKFILESUB(work_file::kRead, "", back, 2, steps.handle, steps.status);
+  DATANAMETYPE stored_entry = STRINGTODATANAME(back);
   // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
-  if (R.DATATYPE == GROUPITEM && lv >= 2 && lv <= 49 && R.OCCURS > 0 && R.SIGNSEPARATE == 0)
-    FUZZCHECK(ITEMBACK.SIZE == 0, "empty group written back with size %d", ITEMBACK.SIZE);
-  WORKFILESUB(WORKFILE::CLOSE, "", back, 0, S.HANDLE, S.STATUS);
-  WORKFILESUB(WORKFILE::DELETE, WORKNAME, back, 0, S.HANDLE, S.STATUS);
+  if (entry.data_type == kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && entry.sign_separate == 0)
+    FUZZCHECK(stored_entry.size == 0, "empty group written back with size %d", stored_entry.size);
+  WORKFILESUB(work_file::kClose, "", back, 0, steps.handle, steps.status);
+  WORKFILESUB(work_file::kDelete, kWorkFileName, back, 0, steps.handle, steps.status);
   return 0;
 }

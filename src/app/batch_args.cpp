@@ -19,37 +19,37 @@ bool ALLOF(const std::string& text, std::string_view allowed) {
 
 }  // namespace
 
-int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& PARAMARRAY) {
+int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& words) {
   // Index 0 is unused, so five parameters make six elements.
-  if (PARAMARRAY.size() != 6) return RC::BADCOMMANDLINE;
-  if (!FINDORDINARYFILE(PARAMARRAY[1])) return RC::BADCOMMANDLINE;
-  if (ISVALIDFILENAME(PARAMARRAY[2]) != TRUE) return RC::BADCOMMANDLINE;
-  if (!ALLOF(PARAMARRAY[3], "YNyn")) return RC::BADCOMMANDLINE;
-  if (!ALLOF(PARAMARRAY[4], "YNyn")) return RC::BADCOMMANDLINE;
-  if (!ALLOF(PARAMARRAY[5], "BbWw")) return RC::BADCOMMANDLINE;
-  return OK;
+  if (words.size() != 6) return exit_code::kBadCommandLine;
+  if (!FINDORDINARYFILE(words[1])) return exit_code::kBadCommandLine;
+  if (ISVALIDFILENAME(words[2]) != kTrue) return exit_code::kBadCommandLine;
+  if (!ALLOF(words[3], "YNyn")) return exit_code::kBadCommandLine;
+  if (!ALLOF(words[4], "YNyn")) return exit_code::kBadCommandLine;
+  if (!ALLOF(words[5], "BbWw")) return exit_code::kBadCommandLine;
+  return kOk;
 }
 
-int16_t HANDLECOMMANDLINE(JOBSTATE& JOB) {
+int16_t HANDLECOMMANDLINE(JOBSTATE& job) {
   // A help request anywhere in the tail wins over everything else in it.
-  if (JOB.INITIALINPUT.find("/H") != std::string::npos || JOB.INITIALINPUT.find("/?") != std::string::npos) {
-    CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
-    CONSOLE::WRITELINE(USAGETEXT);
-    return RC::BADCOMMANDLINE;
+  if (job.command_tail.find("/H") != std::string::npos || job.command_tail.find("/?") != std::string::npos) {
+    console::WRITELINE(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+    console::WRITELINE(kUsageText);
+    return exit_code::kBadCommandLine;
   }
-  JOB.COMMANDLINEOPTIONS.assign(1, std::string());
-  PARSECOMMANDLINE(JOB.INITIALINPUT, JOB.COMMANDLINEOPTIONS);
-  JOB.STATUS = ANALYZEINITIALINPUT(JOB.COMMANDLINEOPTIONS);
-  if (JOB.STATUS != OK) {
-    CONSOLE::WRITELINE("Commmand line error in:" + JOB.INITIALINPUT);
-    return RC::BADCOMMANDLINE;
+  job.tail_words.assign(1, std::string());
+  PARSECOMMANDLINE(job.command_tail, job.tail_words);
+  job.status = ANALYZEINITIALINPUT(job.tail_words);
+  if (job.status != kOk) {
+    console::WRITELINE("Commmand line error in:" + job.command_tail);
+    return exit_code::kBadCommandLine;
   }
-  const std::vector<std::string>& P = JOB.COMMANDLINEOPTIONS;
-  JOB.RUNNINGINBATCH = TRUE;
-  JOB.INPUTFILENAME = P[1];
-  JOB.OUTPUTFILENAME = P[2];
-  JOB.SHOWCOBOLFILE = P[3] == "Y" ? TRUE : FALSE;
-  if (P[4] == "Y") JOB.APPENDIT = TRUE;
-  JOB.COMPSTORAGE = P[5] == "W" ? COMPSTORAGEWORD : COMPSTORAGEBYTE;
-  return OK;
+  const std::vector<std::string>& words = job.tail_words;
+  job.in_batch = kTrue;
+  job.input_file_name = words[1];
+  job.output_file_name = words[2];
+  job.show_cobol_file = words[3] == "Y" ? kTrue : kFalse;
+  if (words[4] == "Y") job.append = kTrue;
+  job.binary_storage = words[5] == "W" ? kWordStorage : kByteStorage;
+  return kOk;
 }

@@ -9,16 +9,16 @@
 struct JOBSTATE;
 
 // The usage line of the help output.
-inline constexpr const char* USAGETEXT =
+inline constexpr const char* kUsageText =
     "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
 
 // 0 when PARAMARRAY (indexed from 1) holds five usable parameters: an
 // existing ordinary source file, a valid report name and the three options.
 // Otherwise RC::BADCOMMANDLINE.
-int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& PARAMARRAY);
+int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& words);
 
 // Runs the command-line handling on a non-empty INITIALINPUT. Returns 0 when
 // the job settings are filled and the run goes on in batch mode; otherwise
 // the help text or the error line has been written and the result is the
 // exit code (RC::BADCOMMANDLINE).
-int16_t HANDLECOMMANDLINE(JOBSTATE& JOB);
+int16_t HANDLECOMMANDLINE(JOBSTATE& job);

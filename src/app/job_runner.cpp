@@ -23,7 +23,7 @@
 #include "ui/input_form.h"
 #include "ui/notice_box.h"
 
-namespace KARTO {
+namespace karto {
 
 std::string COMMANDTAIL(int argc, char** argv) {
   std::string tail;
@@ -58,26 +58,26 @@ std::string COUNTTEXT(int32_t count) {
 
 namespace {
 
-constexpr int16_t BEEPFREQUENCY = 800;
-constexpr int16_t BEEPTICKS = 8;
+constexpr int16_t kBeepFrequency = 800;
+constexpr int16_t kBeepTicks = 8;
 
 // What the caller of a job step does next.
-enum class NEXT { GOON, ENDRUN };
+enum class NEXT { kGoOn, kEndRun };
 
 class DRIVER {
  public:
   int RUN(const std::string& tail);
 
  private:
-  JOBSTATE J;
-  int EXITCODE = 0;
+  JOBSTATE job_;
+  int exit_code_ = 0;
   // The record image of the record steps, kept so that no entry allocates one.
-  std::string DN;
+  std::string record_image_;
   // Interactive mode: what the shell shows once the terminal is given back,
   // so the reason for the end stays readable (true: standard error).
-  std::vector<std::pair<bool, std::string>> AFTERWORDS;
+  std::vector<std::pair<bool, std::string>> closing_messages_;
 
-  bool BATCH() const { return J.RUNNINGINBATCH != FALSE; }
+  bool BATCH() const { return job_.in_batch != kFalse; }
   // A message of batch mode on its own line, after any open "Processing:".
   void MESSAGELINE(const std::string& text);
   // The message row of the form, or a line in batch mode.
@@ -93,7 +93,7 @@ class DRIVER {
   bool ASKANOTHER();
   void PREPARENEXTJOB();
 
-  int16_t RECORDSTEPS(DATANAMETYPE& R);
+  int16_t RECORDSTEPS(DATANAMETYPE& entry);
   NEXT FIRSTSTATUSCHECK();
   NEXT READSOURCE();
   NEXT SECONDSTATUSCHECK();
@@ -102,11 +102,11 @@ class DRIVER {
 };
 
 void DRIVER::MESSAGELINE(const std::string& text) {
-  if (J.LINEOPEN) {
-    CONSOLE::WRITELINE("");
-    J.LINEOPEN = false;
+  if (job_.line_open) {
+    console::WRITELINE("");
+    job_.line_open = false;
   }
-  CONSOLE::WRITELINE(text);
+  console::WRITELINE(text);
 }
 
 void DRIVER::SHOWMESSAGE(const std::string& text) {
@@ -114,7 +114,7 @@ void DRIVER::SHOWMESSAGE(const std::string& text) {
     MESSAGELINE(text);
     return;
   }
-  ATTCOLOR(MESSAGEATTRIBUTE);
+  ATTCOLOR(kMessageAttribute);
   PRINTINMESSAGEAREA(text);
 }
 
@@ -124,44 +124,44 @@ void DRIVER::SHOWBOX(const std::string& text) {
   if (BATCH())
     MESSAGELINE(text);
   else
-    ERRORMESSAGE(ERRY, ERRX, text);
+    ERRORMESSAGE(kErrorRow, kErrorColumn, text);
 }
 
 void DRIVER::CLOSEALLFILES() {
-  J.IHANDLE.CLOSE();
+  job_.input_file.CLOSE();
   CLOSEALLWORKFILES();
 }
 
 NEXT DRIVER::STOPAT(int code, const std::string& lastwords) {
   CLOSEALLFILES();
   if (BATCH()) {
-    if (J.LINEOPEN) {
-      CONSOLE::WRITELINE("");
-      J.LINEOPEN = false;
+    if (job_.line_open) {
+      console::WRITELINE("");
+      job_.line_open = false;
     }
   } else {
-    SCREEN::NEWLINE();
-    if (!lastwords.empty()) AFTERWORDS.emplace_back(false, lastwords);
+    text_screen::NEWLINE();
+    if (!lastwords.empty()) closing_messages_.emplace_back(false, lastwords);
   }
-  EXITCODE = code;
-  return NEXT::ENDRUN;
+  exit_code_ = code;
+  return NEXT::kEndRun;
 }
 
 // A file that cannot be read or written after the analysis has begun: the
 // job is not finished, so nothing may look as if it were. The work file
 // stays where it is, as at any stop.
 NEXT DRIVER::FILEFAILURE(const std::string& name, int16_t err) {
-  const std::string text = "Error on " + name + " - " + DOSFS::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err);
+  const std::string text = "Error on " + name + " - " + dos::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err);
   if (BATCH()) {
-    if (J.LINEOPEN) {
-      CONSOLE::WRITELINE("");
-      J.LINEOPEN = false;
+    if (job_.line_open) {
+      console::WRITELINE("");
+      job_.line_open = false;
     }
-    CONSOLE::ERRORLINE(text);
+    console::ERRORLINE(text);
   } else {
-    SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
-    ERRORMESSAGE(ERRY, ERRX, text);
-    AFTERWORDS.emplace_back(true, text);
+    sound::TONE(kBeepFrequency, kBeepTicks);
+    ERRORMESSAGE(kErrorRow, kErrorColumn, text);
+    closing_messages_.emplace_back(true, text);
   }
   return STOPAT(err, "");
 }
@@ -169,226 +169,226 @@ NEXT DRIVER::FILEFAILURE(const std::string& name, int16_t err) {
 // Gives the terminal back before anything is written to the shell.
 int DRIVER::ENDPROGRAM() {
   if (!BATCH()) {
-    TERMINAL::STOP();
-    for (const auto& [iserror, text] : AFTERWORDS) {
+    terminal::STOP();
+    for (const auto& [iserror, text] : closing_messages_) {
       if (iserror)
-        CONSOLE::ERRORLINE(text);
+        console::ERRORLINE(text);
       else
-        CONSOLE::WRITELINE(text);
+        console::WRITELINE(text);
     }
   }
-  return EXITCODE;
+  return exit_code_;
 }
 
 // Returns the status of the work-file write: a record that did not reach the
 // work file would be missing from the report, so the caller stops the job.
-int16_t DRIVER::RECORDSTEPS(DATANAMETYPE& R) {
-  UPDATEDIGITSANDSIGN(R, J.STATUS);
-  UPDATEDATASIZE(R, J.COMPSTORAGE, J.STATUS);
-  ++J.NORECORDS;
-  PROCESSGROUPSTARTEND(R, J.GROUP, J.NORECORDS, J.WORKHANDLE);
-  UPDATEGROUPARRAY(R, J.GROUP, J.COMPSTORAGE, J.STATUS);
-  const DATANAMEIMAGE image = ENCODEDATANAME(R);
-  DN.assign(reinterpret_cast<const char*>(image.data()), image.size());
-  WORKFILESUB(WORKFILE::WRITE, "", DN, J.NORECORDS, J.WORKHANDLE, J.STATUS);
-  return J.STATUS;
+int16_t DRIVER::RECORDSTEPS(DATANAMETYPE& entry) {
+  UPDATEDIGITSANDSIGN(entry, job_.status);
+  UPDATEDATASIZE(entry, job_.binary_storage, job_.status);
+  ++job_.record_count;
+  PROCESSGROUPSTARTEND(entry, job_.groups, job_.record_count, job_.work_handle);
+  UPDATEGROUPARRAY(entry, job_.groups, job_.binary_storage, job_.status);
+  const DATANAMEIMAGE image = ENCODEDATANAME(entry);
+  record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
+  WORKFILESUB(work_file::kWrite, "", record_image_, job_.record_count, job_.work_handle, job_.status);
+  return job_.status;
 }
 
 NEXT DRIVER::FIRSTSTATUSCHECK() {
-  if (J.STATUS == OK) {
+  if (job_.status == kOk) {
     if (BATCH()) {
-      J.MSG = "Processing:" + J.INITIALINPUT;
-      CONSOLE::WRITE(J.MSG);
-      J.LINEOPEN = true;
+      job_.message = "Processing:" + job_.command_tail;
+      console::WRITE(job_.message);
+      job_.line_open = true;
     } else {
       // Empty in the first job, blanks later: clears the message row.
-      ATTCOLOR(MESSAGEATTRIBUTE);
-      PRINTINMESSAGEAREA(J.MSG);
+      ATTCOLOR(kMessageAttribute);
+      PRINTINMESSAGEAREA(job_.message);
     }
-    return NEXT::GOON;
+    return NEXT::kGoOn;
   }
-  if (J.STATUS == NOCOBOLFILESELECTED) {
-    J.MSG = "No COBOL File selected. End of Job.";
-    SHOWMESSAGE(J.MSG);
-    return STOPAT(NOCOBOLFILESELECTED, J.MSG);
+  if (job_.status == kNoCobolFileSelected) {
+    job_.message = "No COBOL File selected. End of Job.";
+    SHOWMESSAGE(job_.message);
+    return STOPAT(kNoCobolFileSelected, job_.message);
   }
-  SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
-  J.MSG = "Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS);
-  SHOWMESSAGE(J.MSG);
-  return STOPAT(J.STATUS, J.MSG);
+  sound::TONE(kBeepFrequency, kBeepTicks);
+  job_.message = "Can't Continue - Status=" + SIGNEDNUMBER(job_.status);
+  SHOWMESSAGE(job_.message);
+  return STOPAT(job_.status, job_.message);
 }
 
 NEXT DRIVER::READSOURCE() {
-  if (J.IHANDLE.ATEOF()) {
-    J.STATUS = EMPTYINPUTFILE;
-    return NEXT::GOON;
+  if (job_.input_file.ATEOF()) {
+    job_.status = kEmptyInputFile;
+    return NEXT::kGoOn;
   }
-  J.Y.clear();
+  job_.sentence.clear();
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
-  while (!J.IHANDLE.ATEOF()) {
-    J.STATUS = OK;
-    if (int16_t e = J.IHANDLE.READLINE(J.X)) return FILEFAILURE(J.INPUTFILENAME, e);
-    FILLRAWSLINE(J.X, J.RAWSLINE);
-    if (COLLECTSENTENCELINE(J.RAWSLINE, J.Y) == FALSE) continue;
-    INITIALIZEDATANAME(J.DATANAME);
-    BREAKUPSOURCELINE(J.Y, J.DATANAME, J.STATUS);
-    if (J.STATUS == OK) {
-      if (J.DATANAME.LEVEL[0] == '0' && J.DATANAME.LEVEL[1] == '1') J.NEEDAN01 = FALSE;
-      if (J.NEEDAN01 != FALSE) {
+  while (!job_.input_file.ATEOF()) {
+    job_.status = kOk;
+    if (int16_t e = job_.input_file.READLINE(job_.physical_line)) return FILEFAILURE(job_.input_file_name, e);
+    FILLRAWSLINE(job_.physical_line, job_.line);
+    if (COLLECTSENTENCELINE(job_.line, job_.sentence) == kFalse) continue;
+    INITIALIZEDATANAME(job_.data_name);
+    BREAKUPSOURCELINE(job_.sentence, job_.data_name, job_.status);
+    if (job_.status == kOk) {
+      if (job_.data_name.level[0] == '0' && job_.data_name.level[1] == '1') job_.needs_level_01 = kFalse;
+      if (job_.needs_level_01 != kFalse) {
         // The layout needs a record to hang the first items on.
-        INITIALIZEDATANAME(J.FIRST01);
-        SETFIELD(J.FIRST01.LEVEL, "01");
-        SETFIELD(J.FIRST01.DATANAME, "SYSTEM-GENERATED-01-DATANAME");
-        J.FIRST01.DATATYPE = GROUPITEM;
-        if (int16_t e = RECORDSTEPS(J.FIRST01)) return FILEFAILURE(J.WORKFILENAME, e);
-        J.NEEDAN01 = FALSE;
+        INITIALIZEDATANAME(job_.generated_level_01);
+        SETFIELD(job_.generated_level_01.level, "01");
+        SETFIELD(job_.generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+        job_.generated_level_01.data_type = kGroupItem;
+        if (int16_t e = RECORDSTEPS(job_.generated_level_01)) return FILEFAILURE(job_.work_file_name, e);
+        job_.needs_level_01 = kFalse;
       }
-      if (int16_t e = RECORDSTEPS(J.DATANAME)) return FILEFAILURE(J.WORKFILENAME, e);
+      if (int16_t e = RECORDSTEPS(job_.data_name)) return FILEFAILURE(job_.work_file_name, e);
     }
-    if (J.STATUS == LOGICALEOF) break;
-    if (J.STATUS == OCCURSTOOLARGE) toolarge = true;
-    J.Y.clear();
+    if (job_.status == kLogicalEof) break;
+    if (job_.status == kOccursTooLarge) toolarge = true;
+    job_.sentence.clear();
   }
-  if (J.STATUS == LOGICALEOF) J.STATUS = OK;
-  if (toolarge && J.STATUS == OK) J.STATUS = OCCURSTOOLARGE;
+  if (job_.status == kLogicalEof) job_.status = kOk;
+  if (toolarge && job_.status == kOk) job_.status = kOccursTooLarge;
   // A level-01 record that is neither counted nor written closes every
   // group still open.
-  INITIALIZEDATANAME(J.DATANAME);
-  SETFIELD(J.DATANAME.LEVEL, "01");
-  PROCESSGROUPSTARTEND(J.DATANAME, J.GROUP, J.NORECORDS, J.WORKHANDLE);
-  UPDATEGROUPARRAY(J.DATANAME, J.GROUP, J.COMPSTORAGE, J.STATUS);
-  return NEXT::GOON;
+  INITIALIZEDATANAME(job_.data_name);
+  SETFIELD(job_.data_name.level, "01");
+  PROCESSGROUPSTARTEND(job_.data_name, job_.groups, job_.record_count, job_.work_handle);
+  UPDATEGROUPARRAY(job_.data_name, job_.groups, job_.binary_storage, job_.status);
+  return NEXT::kGoOn;
 }
 
 NEXT DRIVER::SECONDSTATUSCHECK() {
-  if (J.STATUS == OK) return NEXT::GOON;
-  if (J.LINEOPEN) {
-    CONSOLE::WRITELINE("");
-    J.LINEOPEN = false;
+  if (job_.status == kOk) return NEXT::kGoOn;
+  if (job_.line_open) {
+    console::WRITELINE("");
+    job_.line_open = false;
   }
-  WRITEERROROUTPUT(J.DATANAME, J.STATUS, J.RUNNINGINBATCH);
-  SOUND::TONE(BEEPFREQUENCY, BEEPTICKS);
-  const std::string text = "Can't Continue - Status=" + SIGNEDNUMBER(J.STATUS);
+  WRITEERROROUTPUT(job_.data_name, job_.status, job_.in_batch);
+  sound::TONE(kBeepFrequency, kBeepTicks);
+  const std::string text = "Can't Continue - Status=" + SIGNEDNUMBER(job_.status);
   SHOWMESSAGE(text);
   // The analysis has run: a calling script sees a normal end.
   return STOPAT(0, text);
 }
 
 NEXT DRIVER::FINISHJOB() {
-  J.IHANDLE.CLOSE();
+  job_.input_file.CLOSE();
   std::string none;
-  WORKFILESUB(WORKFILE::CLOSE, "", none, 0, J.WORKHANDLE, J.STATUS);
+  WORKFILESUB(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
   // Records that did not reach the disk would make a wrong report.
-  if (J.STATUS != OK) return FILEFAILURE(J.WORKFILENAME, J.STATUS);
+  if (job_.status != kOk) return FILEFAILURE(job_.work_file_name, job_.status);
 
-  if (int16_t e = SHOWWORKFILE(J.INPUTFILENAME, J.WORKFILENAME, J.OUTPUTFILENAME, J.NODATANAMES, J.RESTART,
-                               J.APPENDIT))
+  if (int16_t e = SHOWWORKFILE(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, job_.restart,
+                               job_.append))
     return FILEFAILURE(REPORTFAILEDFILE(), e);
-  if (J.SHOWCOBOLFILE != FALSE) {
-    if (int16_t e = OUTPUTCOBOLFILE(J.INPUTFILENAME, J.OUTPUTFILENAME)) return FILEFAILURE(REPORTFAILEDFILE(), e);
+  if (job_.show_cobol_file != kFalse) {
+    if (int16_t e = OUTPUTCOBOLFILE(job_.input_file_name, job_.output_file_name)) return FILEFAILURE(REPORTFAILEDFILE(), e);
   }
   int16_t nohandle = 0;
-  WORKFILESUB(WORKFILE::DELETE, J.WORKFILENAME, none, 0, nohandle, J.STATUS);
+  WORKFILESUB(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
 
-  J.MSG = COUNTTEXT(J.NODATANAMES) + " datanames processed.";
+  job_.message = COUNTTEXT(job_.entry_count) + " datanames processed.";
   if (BATCH()) {
-    CONSOLE::WRITELINE(J.MSG + " End of Job " + std::string(NOTICE::PROGRAMNAME));
-    J.LINEOPEN = false;
+    console::WRITELINE(job_.message + " End of Job " + std::string(notice::kProgramName));
+    job_.line_open = false;
   }
-  return NEXT::GOON;
+  return NEXT::kGoOn;
 }
 
 // The count stays readable for a moment, then the question; only Y and N
 // count as answers.
 bool DRIVER::ASKANOTHER() {
-  ATTCOLOR(MESSAGEATTRIBUTE);
-  PRINTINMESSAGEAREA(J.MSG);
-  TIMER::PAUSE(SLEEPTIME);
-  KEYBOARD::FLUSHKEYS();
+  ATTCOLOR(kMessageAttribute);
+  PRINTINMESSAGEAREA(job_.message);
+  timer::PAUSE(kSleepTime);
+  keyboard::FLUSHKEYS();
   PRINTINMESSAGEAREA(" Analyze another file Y/N?");
   for (;;) {
-    const int16_t key = KEYBOARD::READKEY();
+    const int16_t key = keyboard::READKEY();
     // An extended key reads as a zero byte and its scan code.
-    J.OPT = key > 0 ? std::string(1, static_cast<char>(key))
+    job_.answer = key > 0 ? std::string(1, static_cast<char>(key))
                     : std::string(1, '\0') + static_cast<char>(-key);
-    J.OPT = UPCASE(J.OPT);
+    job_.answer = UPCASE(job_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
-    if (key > 0 && J.OPT.find_first_of("YN") != std::string::npos) break;
+    if (key > 0 && job_.answer.find_first_of("YN") != std::string::npos) break;
   }
-  SCREEN::PRINT(J.OPT);
-  return J.OPT != "N";
+  text_screen::PRINT(job_.answer);
+  return job_.answer != "N";
 }
 
 void DRIVER::PREPARENEXTJOB() {
-  J.RESTART = TRUE;
-  J.STATUS = OK;
-  J.W.assign(DATANAMESIZE, ' ');
-  WORKFILESUB(WORKFILE::OPEN, J.WORKFILENAME, J.W, 0, J.WORKHANDLE, J.STATUS);
-  if (J.STATUS != OK) {
+  job_.restart = kTrue;
+  job_.status = kOk;
+  job_.blank_record.assign(kDataEntrySize, ' ');
+  WORKFILESUB(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  if (job_.status != kOk) {
     // The next form still comes up: Escape there ends the run as usual,
     // F10 ends it at the status check.
-    ERRORMESSAGE(ERRY, ERRX, "Bad Open of Workfile/Restart-Status =" + SIGNEDNUMBER(J.STATUS));
+    ERRORMESSAGE(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + SIGNEDNUMBER(job_.status));
     return;
   }
-  J.INPUTFILENAME.clear();
-  J.OUTPUTFILENAME.clear();
-  J.MSG.assign(J.MSG.size(), ' ');
+  job_.input_file_name.clear();
+  job_.output_file_name.clear();
+  job_.message.assign(job_.message.size(), ' ');
 }
 
 NEXT DRIVER::ENDOFRUN() {
-  DOSFS::TEXTWRITER OHANDLE;
-  int16_t e = OHANDLE.OPEN(J.OUTPUTFILENAME, true);
+  dos::TEXTWRITER report_file;
+  int16_t e = report_file.OPEN(job_.output_file_name, true);
   if (e == 0) {
-    OHANDLE.WRITELINE("");
+    report_file.WRITELINE("");
     if (BATCH()) {
-      OHANDLE.WRITELINE(std::string(NOTICE::CREDITHEADING));
-      for (std::string_view line : NOTICE::CREDITLINES) OHANDLE.WRITELINE(std::string(line));
-      OHANDLE.WRITELINE("");
+      report_file.WRITELINE(std::string(notice::kCreditHeading));
+      for (std::string_view line : notice::kCreditLines) report_file.WRITELINE(std::string(line));
+      report_file.WRITELINE("");
     }
-    OHANDLE.WRITELINE(std::string(30, ' ') + "*** END OF REPORT ***");
-    OHANDLE.WRITE("\f");
+    report_file.WRITELINE(std::string(30, ' ') + "*** END OF REPORT ***");
+    report_file.WRITE("\f");
     // The writer keeps its first failure and reports it here.
-    e = OHANDLE.CLOSE();
+    e = report_file.CLOSE();
   }
-  if (e != 0) return FILEFAILURE(J.OUTPUTFILENAME, e);
+  if (e != 0) return FILEFAILURE(job_.output_file_name, e);
   if (!BATCH()) {
-    SCREEN::NEWLINE();
-    SCREEN::NEWLINE();
-    ATTCOLOR(J.SAVEVIDEOATTTRIBUTE);
-    AFTERWORDS.emplace_back(false, "End of Job KARTO; ErrorLevel=" + SIGNEDNUMBER(J.STATUS));
+    text_screen::NEWLINE();
+    text_screen::NEWLINE();
+    ATTCOLOR(job_.saved_video_attribute);
+    closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + SIGNEDNUMBER(job_.status));
   }
-  EXITCODE = J.STATUS;
-  return NEXT::ENDRUN;
+  exit_code_ = job_.status;
+  return NEXT::kEndRun;
 }
 
 int16_t DRIVER::STARTINTERACTIVE() {
-  if (TERMINAL::START() != 0) {
-    CONSOLE::ERRORLINE(
+  if (terminal::START() != 0) {
+    console::ERRORLINE(
         "karto: interactive mode needs a terminal; for a batch run give the job as "
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
-    return TERMINAL::NOTERMINAL;
+    return terminal::kNoTerminal;
   }
-  GETINPUT::SETDIRECTORYWINDOW(DIRECTORYWINDOW);
-  J.SAVEVIDEOATTTRIBUTE = SCREEN::GETATTRIBUTE();
-  ATTCOLOR(SCREENATTRIBUTE);
-  SCREEN::CLS();
+  input_form::SETDIRECTORYWINDOW(DIRECTORYWINDOW);
+  job_.saved_video_attribute = text_screen::GETATTRIBUTE();
+  ATTCOLOR(kScreenAttribute);
+  text_screen::CLS();
   return 0;
 }
 
 int DRIVER::RUN(const std::string& tail) {
   RESETQUOTESTATE();
-  J.SHOWCOBOLFILE = FALSE;
-  J.RUNNINGINBATCH = FALSE;
-  J.APPENDIT = FALSE;
-  INITIALIZEDATANAME(J.DATANAME);
+  job_.show_cobol_file = kFalse;
+  job_.in_batch = kFalse;
+  job_.append = kFalse;
+  INITIALIZEDATANAME(job_.data_name);
 
   const std::size_t first = tail.find_first_not_of(' ');
-  J.INITIALINPUT = first == std::string::npos ? std::string() : UPCASE(tail.substr(first));
-  if (!J.INITIALINPUT.empty()) {
-    if (int16_t rc = HANDLECOMMANDLINE(J)) {
+  job_.command_tail = first == std::string::npos ? std::string() : UPCASE(tail.substr(first));
+  if (!job_.command_tail.empty()) {
+    if (int16_t rc = HANDLECOMMANDLINE(job_)) {
       CLOSEALLFILES();
       return rc;
     }
@@ -396,37 +396,37 @@ int DRIVER::RUN(const std::string& tail) {
     return rc;
   }
 
-  J.WORKFILENAME = KARTO::WORKFILENAME;
-  J.RESTART = FALSE;
-  J.W.assign(DATANAMESIZE, ' ');
+  job_.work_file_name = karto::kWorkFileName;
+  job_.restart = kFalse;
+  job_.blank_record.assign(kDataEntrySize, ' ');
 
   if (BATCH())
-    CONSOLE::WRITELINE(std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE));
+    console::WRITELINE(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
   else
     PRINTADVERTISEMENT();
 
-  WORKFILESUB(WORKFILE::OPEN, J.WORKFILENAME, J.W, 0, J.WORKHANDLE, J.STATUS);
-  if (J.STATUS != OK) SHOWBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(J.STATUS));
+  WORKFILESUB(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  if (job_.status != kOk) SHOWBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(job_.status));
 
   for (;;) {
-    J.GROUP = GROUPTABLE{};
-    J.NEEDAN01 = TRUE;
-    J.NORECORDS = 0;
-    QUOTEFOUND = FALSE;
+    job_.groups = GROUPTABLE{};
+    job_.needs_level_01 = kTrue;
+    job_.record_count = 0;
+    quote_found = kFalse;
 
-    if (!BATCH()) GETUSERINPUT(J.INPUTFILENAME, J.OUTPUTFILENAME, J.SHOWCOBOLFILE, J.COMPSTORAGE, J.STATUS);
-    if (J.STATUS == OK) {
-      J.E = J.IHANDLE.OPEN(J.INPUTFILENAME);
-      if (J.E != 0) {
-        J.STATUS = J.E;
-        J.MSG = "Error on Open of Input File # " + SIGNEDNUMBER(J.E);
-        SHOWBOX(J.MSG);
+    if (!BATCH()) GETUSERINPUT(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
+    if (job_.status == kOk) {
+      job_.open_error = job_.input_file.OPEN(job_.input_file_name);
+      if (job_.open_error != 0) {
+        job_.status = job_.open_error;
+        job_.message = "Error on Open of Input File # " + SIGNEDNUMBER(job_.open_error);
+        SHOWBOX(job_.message);
       }
     }
-    if (FIRSTSTATUSCHECK() == NEXT::ENDRUN) return ENDPROGRAM();
-    if (READSOURCE() == NEXT::ENDRUN) return ENDPROGRAM();
-    if (SECONDSTATUSCHECK() == NEXT::ENDRUN) return ENDPROGRAM();
-    if (FINISHJOB() == NEXT::ENDRUN) return ENDPROGRAM();
+    if (FIRSTSTATUSCHECK() == NEXT::kEndRun) return ENDPROGRAM();
+    if (READSOURCE() == NEXT::kEndRun) return ENDPROGRAM();
+    if (SECONDSTATUSCHECK() == NEXT::kEndRun) return ENDPROGRAM();
+    if (FINISHJOB() == NEXT::kEndRun) return ENDPROGRAM();
     if (BATCH() || !ASKANOTHER()) break;
     PREPARENEXTJOB();
   }

@@ -13,47 +13,47 @@
 
 // The state of the run and of the job in hand.
 struct JOBSTATE {
-  std::string INITIALINPUT;                     // command tail, upper case
-  std::vector<std::string> COMMANDLINEOPTIONS;  // its words, from 1
-  int16_t RUNNINGINBATCH = FALSE;
-  std::string INPUTFILENAME;
-  std::string OUTPUTFILENAME;
-  int16_t SHOWCOBOLFILE = FALSE;
-  int16_t APPENDIT = FALSE;
-  int16_t COMPSTORAGE = 0;
-  int16_t STATUS = OK;
-  std::string WORKFILENAME;
-  int16_t WORKHANDLE = 0;
-  int16_t RESTART = FALSE;
-  std::string W;
-  DOSFS::TEXTREADER IHANDLE;
-  int16_t E = 0;
-  std::string X;
-  COBOLRECORDTYPE RAWSLINE{};
-  std::string Y;
-  DATANAMETYPE DATANAME{};
-  DATANAMETYPE FIRST01{};
-  int16_t NEEDAN01 = TRUE;
+  std::string command_tail;                     // command tail, upper case
+  std::vector<std::string> tail_words;  // its words, from 1
+  int16_t in_batch = kFalse;
+  std::string input_file_name;
+  std::string output_file_name;
+  int16_t show_cobol_file = kFalse;
+  int16_t append = kFalse;
+  int16_t binary_storage = 0;
+  int16_t status = kOk;
+  std::string work_file_name;
+  int16_t work_handle = 0;
+  int16_t restart = kFalse;
+  std::string blank_record;
+  dos::TEXTREADER input_file;
+  int16_t open_error = 0;
+  std::string physical_line;
+  COBOLRECORDTYPE line{};
+  std::string sentence;
+  DATANAMETYPE data_name{};
+  DATANAMETYPE generated_level_01{};
+  int16_t needs_level_01 = kTrue;
   // Counted in 32 bits: a generated copybook may hold far more than 32,767
   // entries.
-  int32_t NORECORDS = 0;
-  GROUPTABLE GROUP{};
-  int32_t NODATANAMES = 0;
-  std::string MSG;
-  std::string OPT;
-  int16_t SAVEVIDEOATTTRIBUTE = 7;
+  int32_t record_count = 0;
+  GROUPTABLE groups{};
+  int32_t entry_count = 0;
+  std::string message;
+  std::string answer;
+  int16_t saved_video_attribute = 7;
   // Batch mode: "Processing:" has been written and its line is still open.
-  bool LINEOPEN = false;
+  bool line_open = false;
 };
 
-namespace KARTO {
+namespace karto {
 
-constexpr const char* WORKFILENAME = "KARTO@@.WRK";
-constexpr int16_t ERRX = 5;
-constexpr int16_t ERRY = 20;
-constexpr int16_t SLEEPTIME = 2;
-constexpr int16_t MESSAGEATTRIBUTE = 63;  // bright white on cyan
-constexpr int16_t SCREENATTRIBUTE = 23;   // light grey on blue
+constexpr const char* kWorkFileName = "KARTO@@.WRK";
+constexpr int16_t kErrorColumn = 5;
+constexpr int16_t kErrorRow = 20;
+constexpr int16_t kSleepTime = 2;
+constexpr int16_t kMessageAttribute = 63;  // bright white on cyan
+constexpr int16_t kScreenAttribute = 23;   // light grey on blue
 
 // The command tail: the program's arguments joined with single blanks.
 std::string COMMANDTAIL(int argc, char** argv);

@@ -2,8 +2,8 @@
 #include "app/job_runner.h"
 
 int main(int argc, char** argv) {
-  const int rc = KARTO::RUN(KARTO::COMMANDTAIL(argc, argv));
-  CONSOLE::FLUSH();
+  const int rc = karto::RUN(karto::COMMANDTAIL(argc, argv));
+  console::FLUSH();
   // A calling script sees the low byte of the code.
   return rc & 0xFF;
 }

@@ -33,47 +33,47 @@ void GETTEXT(const DATANAMEIMAGE& in, std::size_t at, std::array<char, N>& f) {
 DATANAMEIMAGE ENCODEDATANAME(const DATANAMETYPE& r) {
   DATANAMEIMAGE out;
   out.fill(' ');
-  PUTTEXT(out, DN::LEVEL, r.LEVEL);
-  PUTTEXT(out, DN::DATANAME, r.DATANAME);
-  PUTTEXT(out, DN::PICTURE, r.PICTURE);
-  PUTLE<int16_t>(out, DN::DATATYPE, r.DATATYPE);
-  PUTLE<int16_t>(out, DN::DIGITS, r.DIGITS);
-  PUTTEXT(out, DN::REDEFINES, r.REDEFINES);
-  out[DN::REDEFINEFLAG] = r.REDEFINEFLAG;
-  PUTLE<int32_t>(out, DN::SIZE, r.SIZE);
-  PUTLE<int16_t>(out, DN::OCCURS, r.OCCURS);
-  out[DN::ISSIGNED] = r.ISSIGNED;
-  out[DN::SIGNSEPARATE] = r.SIGNSEPARATE;
-  out[DN::SIGNLEADING] = r.SIGNLEADING;
-  PUTLE<int32_t>(out, DN::OFFSET, r.OFFSET);
-  PUTLE<int16_t>(out, DN::COMPSTORAGE, r.COMPSTORAGE);
+  PUTTEXT(out, entry_offsets::kLevel, r.level);
+  PUTTEXT(out, entry_offsets::kDataName, r.data_name);
+  PUTTEXT(out, entry_offsets::kPicture, r.picture);
+  PUTLE<int16_t>(out, entry_offsets::kDataType, r.data_type);
+  PUTLE<int16_t>(out, entry_offsets::kDigits, r.digits);
+  PUTTEXT(out, entry_offsets::kRedefines, r.redefines);
+  out[entry_offsets::kRedefinesFlag] = r.redefines_flag;
+  PUTLE<int32_t>(out, entry_offsets::kSize, r.size);
+  PUTLE<int16_t>(out, entry_offsets::kOccurs, r.occurs);
+  out[entry_offsets::kIsSigned] = r.is_signed;
+  out[entry_offsets::kSignSeparate] = r.sign_separate;
+  out[entry_offsets::kSignLeading] = r.sign_leading;
+  PUTLE<int32_t>(out, entry_offsets::kOffset, r.offset);
+  PUTLE<int16_t>(out, entry_offsets::kBinaryStorage, r.binary_storage);
   return out;
 }
 
 DATANAMETYPE DECODEDATANAME(const DATANAMEIMAGE& in) {
   DATANAMETYPE r{};
-  GETTEXT(in, DN::LEVEL, r.LEVEL);
-  GETTEXT(in, DN::DATANAME, r.DATANAME);
-  GETTEXT(in, DN::PICTURE, r.PICTURE);
-  r.DATATYPE = GETLE<int16_t>(in, DN::DATATYPE);
-  r.DIGITS = GETLE<int16_t>(in, DN::DIGITS);
-  GETTEXT(in, DN::REDEFINES, r.REDEFINES);
-  r.REDEFINEFLAG = in[DN::REDEFINEFLAG];
-  r.SIZE = GETLE<int32_t>(in, DN::SIZE);
-  r.OCCURS = GETLE<int16_t>(in, DN::OCCURS);
-  r.ISSIGNED = in[DN::ISSIGNED];
-  r.SIGNSEPARATE = in[DN::SIGNSEPARATE];
-  r.SIGNLEADING = in[DN::SIGNLEADING];
-  r.OFFSET = GETLE<int32_t>(in, DN::OFFSET);
-  r.COMPSTORAGE = GETLE<int16_t>(in, DN::COMPSTORAGE);
+  GETTEXT(in, entry_offsets::kLevel, r.level);
+  GETTEXT(in, entry_offsets::kDataName, r.data_name);
+  GETTEXT(in, entry_offsets::kPicture, r.picture);
+  r.data_type = GETLE<int16_t>(in, entry_offsets::kDataType);
+  r.digits = GETLE<int16_t>(in, entry_offsets::kDigits);
+  GETTEXT(in, entry_offsets::kRedefines, r.redefines);
+  r.redefines_flag = in[entry_offsets::kRedefinesFlag];
+  r.size = GETLE<int32_t>(in, entry_offsets::kSize);
+  r.occurs = GETLE<int16_t>(in, entry_offsets::kOccurs);
+  r.is_signed = in[entry_offsets::kIsSigned];
+  r.sign_separate = in[entry_offsets::kSignSeparate];
+  r.sign_leading = in[entry_offsets::kSignLeading];
+  r.offset = GETLE<int32_t>(in, entry_offsets::kOffset);
+  r.binary_storage = GETLE<int16_t>(in, entry_offsets::kBinaryStorage);
   return r;
 }
 
 std::string PICTURETEXT(const DATANAMETYPE& rec) {
-  if (rec.WHOLEPICTURE.size() > rec.PICTURE.size() &&
-      rec.WHOLEPICTURE.compare(0, rec.PICTURE.size(), rec.PICTURE.data(), rec.PICTURE.size()) == 0)
-    return rec.WHOLEPICTURE;
-  return FIELDTEXT(rec.PICTURE);
+  if (rec.full_picture.size() > rec.picture.size() &&
+      rec.full_picture.compare(0, rec.picture.size(), rec.picture.data(), rec.picture.size()) == 0)
+    return rec.full_picture;
+  return FIELDTEXT(rec.picture);
 }
 
 std::string DATANAMETOSTRING(const DATANAMETYPE& rec) {
@@ -90,29 +90,29 @@ DATANAMETYPE STRINGTODATANAME(const std::string& image) {
 
 namespace {
 struct CASETABLES {
-  std::array<char, 256> UP;
-  std::array<char, 256> LOW;
+  std::array<char, 256> upper;
+  std::array<char, 256> lower;
   CASETABLES() {
-    for (int i = 0; i < 256; ++i) UP[i] = LOW[i] = static_cast<char>(i);
+    for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<char>(i);
     for (int c = 'a'; c <= 'z'; ++c) {
-      UP[c] = static_cast<char>(c - 32);
-      LOW[c - 32] = static_cast<char>(c);
+      upper[c] = static_cast<char>(c - 32);
+      lower[c - 32] = static_cast<char>(c);
     }
     const int pairs[7][2] = {{132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128}};
     for (const auto& p : pairs) {
-      UP[p[0]] = static_cast<char>(p[1]);
-      LOW[p[1]] = static_cast<char>(p[0]);
+      upper[p[0]] = static_cast<char>(p[1]);
+      lower[p[1]] = static_cast<char>(p[0]);
     }
   }
 };
 const CASETABLES& TABLES() {
-  static const CASETABLES t;
-  return t;
+  static const CASETABLES kTables;
+  return kTables;
 }
 }  // namespace
 
-char UPCASECHAR(char c) { return TABLES().UP[static_cast<unsigned char>(c)]; }
-char LOWCASECHAR(char c) { return TABLES().LOW[static_cast<unsigned char>(c)]; }
+char UPCASECHAR(char c) { return TABLES().upper[static_cast<unsigned char>(c)]; }
+char LOWCASECHAR(char c) { return TABLES().lower[static_cast<unsigned char>(c)]; }
 
 std::string UPCASE(const std::string& text) {
   std::string out(text);

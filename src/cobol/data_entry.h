@@ -7,89 +7,89 @@
 #include <string>
 
 // Flags held in 16-bit integers.
-constexpr int16_t TRUE = -1;
-constexpr int16_t FALSE = 0;
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
 // Flags stored inside records.
-constexpr uint8_t BYTETRUE = 255;
-constexpr uint8_t BYTEFALSE = 0;
+constexpr uint8_t kByteTrue = 255;
+constexpr uint8_t kByteFalse = 0;
 
 // Status codes: one 16-bit status passed from step to step of a job.
-constexpr int16_t OK = 0;
-constexpr int16_t BADLEVEL = 1;
-constexpr int16_t BADDATANAME = 2;
-constexpr int16_t BADPICTURE = 3;
-constexpr int16_t NULLLINE = 4;
-constexpr int16_t OCCURSWITHOUTNUMBER = 5;
-constexpr int16_t BADREDEFINESNAME = 6;
-constexpr int16_t MISSINGPICTURECLAUSE = 7;
-constexpr int16_t NOMOREDATA = 8;
-constexpr int16_t INVALIDCOMP5PICTURE = 9;
+constexpr int16_t kOk = 0;
+constexpr int16_t kBadLevel = 1;
+constexpr int16_t kBadDataName = 2;
+constexpr int16_t kBadPicture = 3;
+constexpr int16_t kNullLine = 4;
+constexpr int16_t kOccursWithoutNumber = 5;
+constexpr int16_t kBadRedefinesName = 6;
+constexpr int16_t kMissingPictureClause = 7;
+constexpr int16_t kNoMoreData = 8;
+constexpr int16_t kInvalidComp5Picture = 9;
 // An OCCURS count above 32767: the record's 16-bit field cannot hold it,
 // so the layout of that record cannot be reported.
-constexpr int16_t OCCURSTOOLARGE = 10;
-constexpr int16_t NOCOBOLFILESELECTED = 20;
-constexpr int16_t EMPTYINPUTFILE = 25;
-constexpr int16_t LOGICALEOF = 30;
-constexpr int16_t INPUTFILENOTFOUND = 35;
+constexpr int16_t kOccursTooLarge = 10;
+constexpr int16_t kNoCobolFileSelected = 20;
+constexpr int16_t kEmptyInputFile = 25;
+constexpr int16_t kLogicalEof = 30;
+constexpr int16_t kInputFileNotFound = 35;
 
-namespace RC {
-constexpr int16_t BADCOMMANDLINE = 8;
+namespace exit_code {
+constexpr int16_t kBadCommandLine = 8;
 }
 
 // Data type codes.
-constexpr int16_t ALPHANUMERIC = 1;
-constexpr int16_t NUMERIC = 2;
-constexpr int16_t EDITEDNUMERIC = 3;
-constexpr int16_t COMP = 4;
-constexpr int16_t COMP1 = 5;
-constexpr int16_t COMP2 = 6;
-constexpr int16_t COMP3 = 7;
-constexpr int16_t COMP4 = 8;
-constexpr int16_t COMP5 = 9;
-constexpr int16_t COMPX = 10;
-constexpr int16_t RENAMES = 11;
-constexpr int16_t CONDITION = 12;
-constexpr int16_t GROUPITEM = 13;
-constexpr int16_t GROUPCOMP = 14;
-constexpr int16_t GROUPCOMP1 = 15;
-constexpr int16_t GROUPCOMP2 = 16;
-constexpr int16_t GROUPCOMP3 = 17;
-constexpr int16_t GROUPCOMP4 = 18;
-constexpr int16_t GROUPCOMP5 = 19;
-constexpr int16_t GROUPCOMPX = 20;
-constexpr int16_t PACKEDD = 21;
-constexpr int16_t GROUPPACKEDD = 22;
-constexpr int16_t MAXDATATYPES = 25;
+constexpr int16_t kAlphanumeric = 1;
+constexpr int16_t kNumeric = 2;
+constexpr int16_t kEditedNumeric = 3;
+constexpr int16_t kComp = 4;
+constexpr int16_t kComp1 = 5;
+constexpr int16_t kComp2 = 6;
+constexpr int16_t kComp3 = 7;
+constexpr int16_t kComp4 = 8;
+constexpr int16_t kComp5 = 9;
+constexpr int16_t kCompX = 10;
+constexpr int16_t kRenames = 11;
+constexpr int16_t kCondition = 12;
+constexpr int16_t kGroupItem = 13;
+constexpr int16_t kGroupComp = 14;
+constexpr int16_t kGroupComp1 = 15;
+constexpr int16_t kGroupComp2 = 16;
+constexpr int16_t kGroupComp3 = 17;
+constexpr int16_t kGroupComp4 = 18;
+constexpr int16_t kGroupComp5 = 19;
+constexpr int16_t kGroupCompX = 20;
+constexpr int16_t kPackedDecimal = 21;
+constexpr int16_t kGroupPackedDecimal = 22;
+constexpr int16_t kMaxDataTypes = 25;
 
 // Storage rule for USAGE BINARY and COMP items.
-constexpr int16_t COMPSTORAGEBYTE = 101;
-constexpr int16_t COMPSTORAGEWORD = 102;
+constexpr int16_t kByteStorage = 101;
+constexpr int16_t kWordStorage = 102;
 
 // Two blank bytes read as a 16-bit integer: the type of a record no parse has set.
-constexpr int16_t UNSETDATATYPE = 8224;
+constexpr int16_t kUnsetDataType = 8224;
 
 // One data description entry. In memory the fields are plain members;
 // on disk (the work file) a record is exactly DATANAMESIZE bytes, written by
 // ENCODEDATANAME and read by DECODEDATANAME, integers little-endian.
 struct DATANAMETYPE {
-  std::array<char, 2> LEVEL;
-  std::array<char, 30> DATANAME;
-  std::array<char, 15> PICTURE;
-  int16_t DATATYPE;
-  int16_t DIGITS;
-  std::array<char, 30> REDEFINES;
-  uint8_t REDEFINEFLAG;
-  int32_t SIZE;
-  int16_t OCCURS;
-  uint8_t ISSIGNED;
-  uint8_t SIGNSEPARATE;
-  uint8_t SIGNLEADING;
-  int32_t OFFSET;
-  int16_t COMPSTORAGE;
+  std::array<char, 2> level;
+  std::array<char, 30> data_name;
+  std::array<char, 15> picture;
+  int16_t data_type;
+  int16_t digits;
+  std::array<char, 30> redefines;
+  uint8_t redefines_flag;
+  int32_t size;
+  int16_t occurs;
+  uint8_t is_signed;
+  uint8_t sign_separate;
+  uint8_t sign_leading;
+  int32_t offset;
+  int16_t binary_storage;
   // In memory only, never part of the 97-byte image: the picture string as
   // written when it is longer than the PICTURE field, so that its positions,
   // sign and display type come from all of it. Empty otherwise.
-  std::string WHOLEPICTURE;
+  std::string full_picture;
 };
 
 // The picture to analyse: WHOLEPICTURE when it belongs to this record (its
@@ -97,42 +97,42 @@ struct DATANAMETYPE {
 std::string PICTURETEXT(const DATANAMETYPE& rec);
 
 // Byte offsets of the fields in the 97-byte image.
-namespace DN {
-constexpr std::size_t LEVEL = 0;
-constexpr std::size_t DATANAME = 2;
-constexpr std::size_t PICTURE = 32;
-constexpr std::size_t DATATYPE = 47;
-constexpr std::size_t DIGITS = 49;
-constexpr std::size_t REDEFINES = 51;
-constexpr std::size_t REDEFINEFLAG = 81;
-constexpr std::size_t SIZE = 82;
-constexpr std::size_t OCCURS = 86;
-constexpr std::size_t ISSIGNED = 88;
-constexpr std::size_t SIGNSEPARATE = 89;
-constexpr std::size_t SIGNLEADING = 90;
-constexpr std::size_t OFFSET = 91;
-constexpr std::size_t COMPSTORAGE = 95;
-constexpr std::size_t END = 97;
+namespace entry_offsets {
+constexpr std::size_t kLevel = 0;
+constexpr std::size_t kDataName = 2;
+constexpr std::size_t kPicture = 32;
+constexpr std::size_t kDataType = 47;
+constexpr std::size_t kDigits = 49;
+constexpr std::size_t kRedefines = 51;
+constexpr std::size_t kRedefinesFlag = 81;
+constexpr std::size_t kSize = 82;
+constexpr std::size_t kOccurs = 86;
+constexpr std::size_t kIsSigned = 88;
+constexpr std::size_t kSignSeparate = 89;
+constexpr std::size_t kSignLeading = 90;
+constexpr std::size_t kOffset = 91;
+constexpr std::size_t kBinaryStorage = 95;
+constexpr std::size_t kEnd = 97;
 }  // namespace DN
 
-constexpr std::size_t DATANAMESIZE = 97;
-static_assert(DN::END == DATANAMESIZE, "a data-name record is 97 bytes");
-static_assert(DN::DATANAME == DN::LEVEL + sizeof(DATANAMETYPE::LEVEL));
-static_assert(DN::PICTURE == DN::DATANAME + sizeof(DATANAMETYPE::DATANAME));
-static_assert(DN::DATATYPE == DN::PICTURE + sizeof(DATANAMETYPE::PICTURE));
-static_assert(DN::DIGITS == DN::DATATYPE + sizeof(DATANAMETYPE::DATATYPE));
-static_assert(DN::REDEFINES == DN::DIGITS + sizeof(DATANAMETYPE::DIGITS));
-static_assert(DN::REDEFINEFLAG == DN::REDEFINES + sizeof(DATANAMETYPE::REDEFINES));
-static_assert(DN::SIZE == DN::REDEFINEFLAG + sizeof(DATANAMETYPE::REDEFINEFLAG));
-static_assert(DN::OCCURS == DN::SIZE + sizeof(DATANAMETYPE::SIZE));
-static_assert(DN::ISSIGNED == DN::OCCURS + sizeof(DATANAMETYPE::OCCURS));
-static_assert(DN::SIGNSEPARATE == DN::ISSIGNED + sizeof(DATANAMETYPE::ISSIGNED));
-static_assert(DN::SIGNLEADING == DN::SIGNSEPARATE + sizeof(DATANAMETYPE::SIGNSEPARATE));
-static_assert(DN::OFFSET == DN::SIGNLEADING + sizeof(DATANAMETYPE::SIGNLEADING));
-static_assert(DN::COMPSTORAGE == DN::OFFSET + sizeof(DATANAMETYPE::OFFSET));
-static_assert(DN::END == DN::COMPSTORAGE + sizeof(DATANAMETYPE::COMPSTORAGE));
+constexpr std::size_t kDataEntrySize = 97;
+static_assert(entry_offsets::kEnd == kDataEntrySize, "a data-name record is 97 bytes");
+static_assert(entry_offsets::kDataName == entry_offsets::kLevel + sizeof(DATANAMETYPE::level));
+static_assert(entry_offsets::kPicture == entry_offsets::kDataName + sizeof(DATANAMETYPE::data_name));
+static_assert(entry_offsets::kDataType == entry_offsets::kPicture + sizeof(DATANAMETYPE::picture));
+static_assert(entry_offsets::kDigits == entry_offsets::kDataType + sizeof(DATANAMETYPE::data_type));
+static_assert(entry_offsets::kRedefines == entry_offsets::kDigits + sizeof(DATANAMETYPE::digits));
+static_assert(entry_offsets::kRedefinesFlag == entry_offsets::kRedefines + sizeof(DATANAMETYPE::redefines));
+static_assert(entry_offsets::kSize == entry_offsets::kRedefinesFlag + sizeof(DATANAMETYPE::redefines_flag));
+static_assert(entry_offsets::kOccurs == entry_offsets::kSize + sizeof(DATANAMETYPE::size));
+static_assert(entry_offsets::kIsSigned == entry_offsets::kOccurs + sizeof(DATANAMETYPE::occurs));
+static_assert(entry_offsets::kSignSeparate == entry_offsets::kIsSigned + sizeof(DATANAMETYPE::is_signed));
+static_assert(entry_offsets::kSignLeading == entry_offsets::kSignSeparate + sizeof(DATANAMETYPE::sign_separate));
+static_assert(entry_offsets::kOffset == entry_offsets::kSignLeading + sizeof(DATANAMETYPE::sign_leading));
+static_assert(entry_offsets::kBinaryStorage == entry_offsets::kOffset + sizeof(DATANAMETYPE::offset));
+static_assert(entry_offsets::kEnd == entry_offsets::kBinaryStorage + sizeof(DATANAMETYPE::binary_storage));
 
-using DATANAMEIMAGE = std::array<uint8_t, DATANAMESIZE>;
+using DATANAMEIMAGE = std::array<uint8_t, kDataEntrySize>;
 
 DATANAMEIMAGE ENCODEDATANAME(const DATANAMETYPE& rec);
 DATANAMETYPE DECODEDATANAME(const DATANAMEIMAGE& image);

@@ -15,24 +15,24 @@ std::string SIGNEDNUMBER(int16_t value) {
 
 }  // namespace
 
-void WRITEERROROUTPUT(const DATANAMETYPE& DATANAME, const int16_t& STATUS, const int16_t& BATCH) {
-  if (STATUS == BADLEVEL || STATUS == NULLLINE || STATUS == NOMOREDATA) return;
-  if (BATCH != 0) {
-    CONSOLE::WRITELINE("Error in output; Status=" + SIGNEDNUMBER(STATUS));
+void WRITEERROROUTPUT(const DATANAMETYPE& data_name, const int16_t& status, const int16_t& batch) {
+  if (status == kBadLevel || status == kNullLine || status == kNoMoreData) return;
+  if (batch != 0) {
+    console::WRITELINE("Error in output; Status=" + SIGNEDNUMBER(status));
     return;
   }
   const std::string lines[] = {
-      " Error In Output - Status =" + SIGNEDNUMBER(STATUS) + " ",
-      " LEVEL    = " + FIELDTEXT(DATANAME.LEVEL),
-      " DataName = " + FIELDTEXT(DATANAME.DATANAME),
-      " Picture  = " + FIELDTEXT(DATANAME.PICTURE),
+      " Error In Output - Status =" + SIGNEDNUMBER(status) + " ",
+      " LEVEL    = " + FIELDTEXT(data_name.level),
+      " DataName = " + FIELDTEXT(data_name.data_name),
+      " Picture  = " + FIELDTEXT(data_name.picture),
       "",
   };
   for (const std::string& line : lines) {
-    SCREEN::PRINT(line);
-    SCREEN::NEWLINE();
+    text_screen::PRINT(line);
+    text_screen::NEWLINE();
   }
   // The prompt keeps the cursor on its line while the key is awaited.
-  SCREEN::PRINT("Press Any Key ..");
-  KEYBOARD::READKEY();
+  text_screen::PRINT("Press Any Key ..");
+  keyboard::READKEY();
 }

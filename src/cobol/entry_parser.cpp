@@ -7,22 +7,22 @@
 #include "cobol/source_line.h"
 #include "cobol/word_splitter.h"
 
-void INITIALIZEDATANAME(DATANAMETYPE& DATANAME) {
-  DATANAME.LEVEL = {'0', '0'};
-  DATANAME.DATANAME.fill(' ');
-  DATANAME.PICTURE.fill(' ');
-  DATANAME.DATATYPE = UNSETDATATYPE;  // the two blanks of an unparsed record
-  DATANAME.DIGITS = 0;
-  DATANAME.REDEFINES.fill(' ');
-  DATANAME.REDEFINEFLAG = BYTEFALSE;
-  DATANAME.SIZE = 0;
-  DATANAME.OCCURS = 1;
-  DATANAME.ISSIGNED = BYTEFALSE;
-  DATANAME.SIGNSEPARATE = BYTEFALSE;
-  DATANAME.SIGNLEADING = BYTEFALSE;
-  DATANAME.OFFSET = 0;
-  DATANAME.COMPSTORAGE = 0;
-  DATANAME.WHOLEPICTURE.clear();
+void INITIALIZEDATANAME(DATANAMETYPE& data_name) {
+  data_name.level = {'0', '0'};
+  data_name.data_name.fill(' ');
+  data_name.picture.fill(' ');
+  data_name.data_type = kUnsetDataType;  // the two blanks of an unparsed record
+  data_name.digits = 0;
+  data_name.redefines.fill(' ');
+  data_name.redefines_flag = kByteFalse;
+  data_name.size = 0;
+  data_name.occurs = 1;
+  data_name.is_signed = kByteFalse;
+  data_name.sign_separate = kByteFalse;
+  data_name.sign_leading = kByteFalse;
+  data_name.offset = 0;
+  data_name.binary_storage = 0;
+  data_name.full_picture.clear();
 }
 
 namespace {
@@ -51,7 +51,7 @@ int32_t OCCURSVALUE(WORD word) {
 
 // A count too large for the record would give every later item a wrong
 // offset, so it gets a status of its own that the driver does not let pass.
-int16_t OCCURSFAILURE(int32_t value) { return value == -2 ? OCCURSTOOLARGE : OCCURSWITHOUTNUMBER; }
+int16_t OCCURSFAILURE(int32_t value) { return value == -2 ? kOccursTooLarge : kOccursWithoutNumber; }
 
 bool ALLBLANK(WORD word) {
   for (const char c : word)
@@ -68,19 +68,19 @@ void SETFIELDTO(std::array<char, N>& field, WORD value) {
 
 // A comma before a blank separates like a blank: the comma that ends a word
 // goes, and a word that was nothing but the comma goes with it.
-void DROPSEPARATORCOMMAS(std::vector<WORD>& WORDS) {
+void DROPSEPARATORCOMMAS(std::vector<WORD>& words) {
   std::size_t out = 1;
-  for (std::size_t i = 1; i < WORDS.size(); ++i) {
-    WORD w = WORDS[i];
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    WORD w = words[i];
     if (!w.empty() && w.back() == ',') {
       w.remove_suffix(1);
       if (w.empty()) continue;
     }
-    WORDS[out++] = w;
+    words[out++] = w;
   }
   // A sentence of commas only still splits into one empty word.
-  if (out == 1) WORDS[out++] = WORD();
-  WORDS.resize(out);
+  if (out == 1) words[out++] = WORD();
+  words.resize(out);
 }
 
 bool ISNUMERICPICTURE(const std::string& picture) {
@@ -95,37 +95,37 @@ bool ISNUMERICPICTURE(const std::string& picture) {
 // The words a clause is known by. A word matches when its letters, upper-
 // cased, are the keyword; the keywords hold no letters outside A-Z, and the
 // case rule maps nothing else onto A-Z.
-enum class CLAUSE { NONE, OCCURS, REDEFINES, PICTURE, SEPARATE, LEADING, USAGE };
+enum class CLAUSE { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kUsage };
 
 struct KEYWORD {
-  std::string_view TEXT;
-  CLAUSE KIND;
-  int16_t TYPE;  // the usage, for USAGE words
+  std::string_view text;
+  CLAUSE kind;
+  int16_t data_type;  // the usage, for USAGE words
 };
 
-constexpr KEYWORD KEYWORDS[] = {
-    {"OCCURS", CLAUSE::OCCURS, 0},
-    {"REDEFINES", CLAUSE::REDEFINES, 0},
-    {"PIC", CLAUSE::PICTURE, 0},
-    {"PICTURE", CLAUSE::PICTURE, 0},
-    {"SEPARATE", CLAUSE::SEPARATE, 0},
-    {"LEADING", CLAUSE::LEADING, 0},
-    {"COMP", CLAUSE::USAGE, COMP},
-    {"COMPUTATIONAL", CLAUSE::USAGE, COMP},
-    {"BINARY", CLAUSE::USAGE, COMP},
-    {"COMP-1", CLAUSE::USAGE, COMP1},
-    {"COMPUTATIONAL-1", CLAUSE::USAGE, COMP1},
-    {"COMP-2", CLAUSE::USAGE, COMP2},
-    {"COMPUTATIONAL-2", CLAUSE::USAGE, COMP2},
-    {"COMP-3", CLAUSE::USAGE, COMP3},
-    {"COMPUTATIONAL-3", CLAUSE::USAGE, COMP3},
-    {"PACKED-DECIMAL", CLAUSE::USAGE, PACKEDD},
-    {"COMP-4", CLAUSE::USAGE, COMP4},
-    {"COMPUTATIONAL-4", CLAUSE::USAGE, COMP4},
-    {"COMP-5", CLAUSE::USAGE, COMP5},
-    {"COMPUTATIONAL-5", CLAUSE::USAGE, COMP5},
-    {"COMP-X", CLAUSE::USAGE, COMPX},
-    {"COMPUTATIONAL-X", CLAUSE::USAGE, COMPX},
+constexpr KEYWORD kKeywords[] = {
+    {"OCCURS", CLAUSE::kOccurs, 0},
+    {"REDEFINES", CLAUSE::kRedefines, 0},
+    {"PIC", CLAUSE::kPicture, 0},
+    {"PICTURE", CLAUSE::kPicture, 0},
+    {"SEPARATE", CLAUSE::kSeparate, 0},
+    {"LEADING", CLAUSE::kLeading, 0},
+    {"COMP", CLAUSE::kUsage, kComp},
+    {"COMPUTATIONAL", CLAUSE::kUsage, kComp},
+    {"BINARY", CLAUSE::kUsage, kComp},
+    {"COMP-1", CLAUSE::kUsage, kComp1},
+    {"COMPUTATIONAL-1", CLAUSE::kUsage, kComp1},
+    {"COMP-2", CLAUSE::kUsage, kComp2},
+    {"COMPUTATIONAL-2", CLAUSE::kUsage, kComp2},
+    {"COMP-3", CLAUSE::kUsage, kComp3},
+    {"COMPUTATIONAL-3", CLAUSE::kUsage, kComp3},
+    {"PACKED-DECIMAL", CLAUSE::kUsage, kPackedDecimal},
+    {"COMP-4", CLAUSE::kUsage, kComp4},
+    {"COMPUTATIONAL-4", CLAUSE::kUsage, kComp4},
+    {"COMP-5", CLAUSE::kUsage, kComp5},
+    {"COMPUTATIONAL-5", CLAUSE::kUsage, kComp5},
+    {"COMP-X", CLAUSE::kUsage, kCompX},
+    {"COMPUTATIONAL-X", CLAUSE::kUsage, kCompX},
 };
 
 bool SAMEWORD(WORD word, std::string_view keyword) {
@@ -149,162 +149,162 @@ const KEYWORD* FINDKEYWORD(WORD word) {
     default:
       return nullptr;
   }
-  for (const KEYWORD& k : KEYWORDS)
-    if (SAMEWORD(word, k.TEXT)) return &k;
+  for (const KEYWORD& k : kKeywords)
+    if (SAMEWORD(word, k.text)) return &k;
   return nullptr;
 }
 
 }  // namespace
 
-void BREAKUPSOURCELINE(std::string& SOURCEIN, DATANAMETYPE& DATANAME, int16_t& STATUS) {
-  STATUS = OK;
-  bool PICTUREFOUND = false;
-  int32_t OCCUR = 1;
-  if (SOURCEIN.empty()) {
-    STATUS = NULLLINE;
+void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& status) {
+  status = kOk;
+  bool has_picture = false;
+  int32_t occurs_count = 1;
+  if (sentence.empty()) {
+    status = kNullLine;
     return;
   }
-  std::size_t keep = SOURCEIN.size();
-  while (keep > 0 && (SOURCEIN[keep - 1] == ' ' || SOURCEIN[keep - 1] == '\0')) --keep;
-  SOURCEIN.resize(keep);
-  if (!SOURCEIN.empty() && SOURCEIN.back() == '.') SOURCEIN.pop_back();
+  std::size_t keep = sentence.size();
+  while (keep > 0 && (sentence[keep - 1] == ' ' || sentence[keep - 1] == '\0')) --keep;
+  sentence.resize(keep);
+  if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
   // Most entries hold no literal at all.
-  if (!QUOTECHARACTER.empty() && SOURCEIN.find(QUOTECHARACTER[0]) != std::string::npos)
-    SOURCEIN = REMOVEQUOTEDSTRING(SOURCEIN, QUOTECHARACTER);
+  if (!quote_character.empty() && sentence.find(quote_character[0]) != std::string::npos)
+    sentence = REMOVEQUOTEDSTRING(sentence, quote_character);
 
   // The words point into SOURCEIN, which stays as it is from here on.
-  static thread_local std::vector<WORD> WORDS;
-  PARSECOMMANDLINE(std::string_view(SOURCEIN), WORDS);
-  DROPSEPARATORCOMMAS(WORDS);
-  const std::size_t MAXELEMENTS = WORDS.size() - 1;
+  static thread_local std::vector<WORD> words;
+  PARSECOMMANDLINE(std::string_view(sentence), words);
+  DROPSEPARATORCOMMAS(words);
+  const std::size_t last_word = words.size() - 1;
 
-  if (MAXELEMENTS >= 2 && WORDS[1].starts_with("PROCEDURE") && WORDS[2].starts_with("DIVISION")) {
-    STATUS = LOGICALEOF;
+  if (last_word >= 2 && words[1].starts_with("PROCEDURE") && words[2].starts_with("DIVISION")) {
+    status = kLogicalEof;
     return;
   }
 
-  INITIALIZEDATANAME(DATANAME);
-  int16_t WDATATYPE = ALPHANUMERIC;
-  WORD WPICTURE;
-  WORD WREDEFINE;
+  INITIALIZEDATANAME(data_name);
+  int16_t data_type = kAlphanumeric;
+  WORD picture_word;
+  WORD redefined_name;
 
   // The level is the last two characters of "00" and word 1.
-  const WORD LEVELWORD = WORDS[1];
-  char WLEVEL[2];
-  WLEVEL[1] = LEVELWORD.size() >= 1 ? LEVELWORD[LEVELWORD.size() - 1] : '0';
-  WLEVEL[0] = LEVELWORD.size() >= 2 ? LEVELWORD[LEVELWORD.size() - 2] : '0';
-  const WORD LEVEL(WLEVEL, 2);
-  const WORD NAME = MAXELEMENTS >= 2 ? WORDS[2] : WORD();
+  const WORD level_word = words[1];
+  char level_chars[2];
+  level_chars[1] = level_word.size() >= 1 ? level_word[level_word.size() - 1] : '0';
+  level_chars[0] = level_word.size() >= 2 ? level_word[level_word.size() - 2] : '0';
+  const WORD level(level_chars, 2);
+  const WORD name = last_word >= 2 ? words[2] : WORD();
 
-  if (LEVEL == "66" || LEVEL == "88") {
-    SETFIELDTO(DATANAME.LEVEL, LEVEL);
-    SETFIELDTO(DATANAME.DATANAME, NAME);
-    DATANAME.DATATYPE = LEVEL == "66" ? RENAMES : CONDITION;
+  if (level == "66" || level == "88") {
+    SETFIELDTO(data_name.level, level);
+    SETFIELDTO(data_name.data_name, name);
+    data_name.data_type = level == "66" ? kRenames : kCondition;
     return;
   }
   // Compared as characters, so pairs such as 0A pass as well.
-  if (!(LEVEL == "77" || (LEVEL >= "00" && LEVEL <= "49"))) {
-    STATUS = BADLEVEL;
+  if (!(level == "77" || (level >= "00" && level <= "49"))) {
+    status = kBadLevel;
     return;
   }
-  if (NAME.empty() || ALLBLANK(NAME)) {
-    STATUS = BADDATANAME;
+  if (name.empty() || ALLBLANK(name)) {
+    status = kBadDataName;
     return;
   }
 
-  bool SIGNSEPARATE = false;
-  bool SIGNLEADING = false;
+  bool sign_separate = false;
+  bool sign_leading = false;
   // An operand is taken as written, and is still looked at as a word of its
   // own on the next pass.
-  for (std::size_t POINTER = 3; POINTER <= MAXELEMENTS; ++POINTER) {
-    const KEYWORD* k = FINDKEYWORD(WORDS[POINTER]);
+  for (std::size_t word_index = 3; word_index <= last_word; ++word_index) {
+    const KEYWORD* k = FINDKEYWORD(words[word_index]);
     if (!k) continue;
-    const bool HASNEXT = POINTER + 1 <= MAXELEMENTS;
-    switch (k->KIND) {
-      case CLAUSE::OCCURS:
-        if (!HASNEXT) {
-          STATUS = OCCURSWITHOUTNUMBER;
+    const bool has_operand = word_index + 1 <= last_word;
+    switch (k->kind) {
+      case CLAUSE::kOccurs:
+        if (!has_operand) {
+          status = kOccursWithoutNumber;
           return;
         }
-        OCCUR = OCCURSVALUE(WORDS[POINTER + 1]);
-        if (OCCUR < 0) {
-          STATUS = OCCURSFAILURE(OCCUR);
+        occurs_count = OCCURSVALUE(words[word_index + 1]);
+        if (occurs_count < 0) {
+          status = OCCURSFAILURE(occurs_count);
           return;
         }
         // A variable table takes the room of its largest size.
-        if (POINTER + 3 <= MAXELEMENTS && SAMEWORD(WORDS[POINTER + 2], "TO") && ALLDIGITS(WORDS[POINTER + 3])) {
-          OCCUR = OCCURSVALUE(WORDS[POINTER + 3]);
-          if (OCCUR < 0) {
-            STATUS = OCCURSFAILURE(OCCUR);
+        if (word_index + 3 <= last_word && SAMEWORD(words[word_index + 2], "TO") && ALLDIGITS(words[word_index + 3])) {
+          occurs_count = OCCURSVALUE(words[word_index + 3]);
+          if (occurs_count < 0) {
+            status = OCCURSFAILURE(occurs_count);
             return;
           }
         }
         break;
-      case CLAUSE::REDEFINES:
-        if (!HASNEXT) {
-          STATUS = BADREDEFINESNAME;
+      case CLAUSE::kRedefines:
+        if (!has_operand) {
+          status = kBadRedefinesName;
           return;
         }
-        WREDEFINE = WORDS[POINTER + 1];
+        redefined_name = words[word_index + 1];
         break;
-      case CLAUSE::PICTURE:
-        PICTUREFOUND = true;
-        if (!HASNEXT) {
-          STATUS = MISSINGPICTURECLAUSE;
+      case CLAUSE::kPicture:
+        has_picture = true;
+        if (!has_operand) {
+          status = kMissingPictureClause;
           return;
         }
-        if (WORDS[POINTER + 1] == "IS") {
-          if (POINTER + 2 > MAXELEMENTS) {
-            STATUS = MISSINGPICTURECLAUSE;
+        if (words[word_index + 1] == "IS") {
+          if (word_index + 2 > last_word) {
+            status = kMissingPictureClause;
             return;
           }
-          WPICTURE = WORDS[POINTER + 2];
+          picture_word = words[word_index + 2];
         } else {
-          WPICTURE = WORDS[POINTER + 1];
+          picture_word = words[word_index + 1];
         }
         break;
-      case CLAUSE::SEPARATE: SIGNSEPARATE = true; break;
-      case CLAUSE::LEADING: SIGNLEADING = true; break;
-      case CLAUSE::USAGE: WDATATYPE = k->TYPE; break;
-      case CLAUSE::NONE: break;
+      case CLAUSE::kSeparate: sign_separate = true; break;
+      case CLAUSE::kLeading: sign_leading = true; break;
+      case CLAUSE::kUsage: data_type = k->data_type; break;
+      case CLAUSE::kNone: break;
     }
   }
 
-  SETFIELDTO(DATANAME.LEVEL, LEVEL);
-  SETFIELDTO(DATANAME.DATANAME, NAME);
-  SETFIELDTO(DATANAME.PICTURE, WPICTURE);
-  if (WPICTURE.size() > DATANAME.PICTURE.size()) DATANAME.WHOLEPICTURE.assign(WPICTURE);
-  SETFIELDTO(DATANAME.REDEFINES, WREDEFINE);
-  DATANAME.REDEFINEFLAG = ALLBLANK(WREDEFINE.substr(0, DATANAME.REDEFINES.size())) ? BYTEFALSE : BYTETRUE;
-  DATANAME.DATATYPE = WDATATYPE;
-  DATANAME.OCCURS = static_cast<int16_t>(OCCUR);
-  DATANAME.SIGNSEPARATE = SIGNSEPARATE ? BYTETRUE : BYTEFALSE;
-  DATANAME.SIGNLEADING = SIGNLEADING ? BYTETRUE : BYTEFALSE;
+  SETFIELDTO(data_name.level, level);
+  SETFIELDTO(data_name.data_name, name);
+  SETFIELDTO(data_name.picture, picture_word);
+  if (picture_word.size() > data_name.picture.size()) data_name.full_picture.assign(picture_word);
+  SETFIELDTO(data_name.redefines, redefined_name);
+  data_name.redefines_flag = ALLBLANK(redefined_name.substr(0, data_name.redefines.size())) ? kByteFalse : kByteTrue;
+  data_name.data_type = data_type;
+  data_name.occurs = static_cast<int16_t>(occurs_count);
+  data_name.sign_separate = sign_separate ? kByteTrue : kByteFalse;
+  data_name.sign_leading = sign_leading ? kByteTrue : kByteFalse;
 
-  if (!PICTUREFOUND) {
-    switch (WDATATYPE) {
+  if (!has_picture) {
+    switch (data_type) {
       // Floating-point items never have a picture: they stand alone.
-      case COMP1:
-      case COMP2:
+      case kComp1:
+      case kComp2:
         break;
-      case COMP: DATANAME.DATATYPE = GROUPCOMP; break;
-      case COMP3: DATANAME.DATATYPE = GROUPCOMP3; break;
-      case PACKEDD: DATANAME.DATATYPE = GROUPPACKEDD; break;
-      case COMP4: DATANAME.DATATYPE = GROUPCOMP4; break;
-      case COMP5: DATANAME.DATATYPE = GROUPCOMP5; break;
-      case COMPX: DATANAME.DATATYPE = GROUPCOMPX; break;
-      default: DATANAME.DATATYPE = GROUPITEM; break;
+      case kComp: data_name.data_type = kGroupComp; break;
+      case kComp3: data_name.data_type = kGroupComp3; break;
+      case kPackedDecimal: data_name.data_type = kGroupPackedDecimal; break;
+      case kComp4: data_name.data_type = kGroupComp4; break;
+      case kComp5: data_name.data_type = kGroupComp5; break;
+      case kCompX: data_name.data_type = kGroupCompX; break;
+      default: data_name.data_type = kGroupItem; break;
     }
   }
 
-  if (DATANAME.DATATYPE == ALPHANUMERIC) {
-    const std::string picture = PICTURETEXT(DATANAME);
+  if (data_name.data_type == kAlphanumeric) {
+    const std::string picture = PICTURETEXT(data_name);
     if (picture[0] == 'X') {
       // stays alphanumeric
     } else if (ISNUMERICPICTURE(picture)) {
-      DATANAME.DATATYPE = NUMERIC;
+      data_name.data_type = kNumeric;
     } else {
-      DATANAME.DATATYPE = EDITEDNUMERIC;
+      data_name.data_type = kEditedNumeric;
     }
   }
 }

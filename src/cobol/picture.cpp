@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int64_t MAXPOSITIONS = std::numeric_limits<int32_t>::max();
-constexpr int16_t MAXDIGITS = std::numeric_limits<int16_t>::max();
+constexpr int64_t kMaxPositions = std::numeric_limits<int32_t>::max();
+constexpr int16_t kMaxDigits = std::numeric_limits<int16_t>::max();
 
 // The repeat factor inside parentheses: the number the text starts with
 // (leading blanks skipped, a fraction rounded to the nearest integer, ties to
@@ -30,31 +30,31 @@ int64_t REPEATVALUE(const std::string& text) {
   }
   if (!any) return 0;
   const double rounded = std::nearbyint(value);
-  return rounded > static_cast<double>(MAXPOSITIONS) ? MAXPOSITIONS : static_cast<int64_t>(rounded);
+  return rounded > static_cast<double>(kMaxPositions) ? kMaxPositions : static_cast<int64_t>(rounded);
 }
 
 // Character positions of a picture, counted wide and limited to what a 32-bit
 // size can hold.
-int64_t PICTUREPOSITIONS(const std::string& PICTURE) {
-  int64_t COUNT = 0;
-  bool INPAREN = false;
-  std::string VALBUFFER;
-  for (const char c : PICTURE) {
+int64_t PICTUREPOSITIONS(const std::string& picture) {
+  int64_t count = 0;
+  bool in_parens = false;
+  std::string repeat_digits;
+  for (const char c : picture) {
     if (c == '(') {
-      INPAREN = true;
+      in_parens = true;
     } else if (c == ')') {
       // A repeat factor replaces the position already counted for its symbol.
-      COUNT += REPEATVALUE(VALBUFFER) - 1;
-      INPAREN = false;
-      VALBUFFER.clear();
-    } else if (INPAREN) {
-      VALBUFFER.push_back(c);
+      count += REPEATVALUE(repeat_digits) - 1;
+      in_parens = false;
+      repeat_digits.clear();
+    } else if (in_parens) {
+      repeat_digits.push_back(c);
     } else if (c != 'S' && c != 'V') {
-      ++COUNT;
+      ++count;
     }
-    if (COUNT > MAXPOSITIONS) COUNT = MAXPOSITIONS;
+    if (count > kMaxPositions) count = kMaxPositions;
   }
-  return COUNT;
+  return count;
 }
 
 std::string TRIMBLANKS(const std::string& text) {
@@ -66,10 +66,10 @@ std::string TRIMBLANKS(const std::string& text) {
 
 // Positions of the record's picture. DIGITS holds at most MAXDIGITS; beyond
 // that the count comes from the picture itself, so a size is never cut.
-int64_t ITEMPOSITIONS(const DATANAMETYPE& DATANAME) {
-  if (DATANAME.DIGITS < MAXDIGITS) return DATANAME.DIGITS;
-  const int64_t whole = PICTUREPOSITIONS(TRIMBLANKS(PICTURETEXT(DATANAME)));
-  return whole > MAXDIGITS ? whole : DATANAME.DIGITS;
+int64_t ITEMPOSITIONS(const DATANAMETYPE& data_name) {
+  if (data_name.digits < kMaxDigits) return data_name.digits;
+  const int64_t whole = PICTUREPOSITIONS(TRIMBLANKS(PICTURETEXT(data_name)));
+  return whole > kMaxDigits ? whole : data_name.digits;
 }
 
 // Smallest byte count whose range holds the largest value of that many
@@ -90,51 +90,51 @@ int32_t BINARYBYTES(int64_t digits, bool issigned) {
 
 }  // namespace
 
-int16_t DIGITCOUNT(const std::string& PICTURE) {
-  const int64_t count = PICTUREPOSITIONS(PICTURE);
-  return count > MAXDIGITS ? MAXDIGITS : static_cast<int16_t>(count);
+int16_t DIGITCOUNT(const std::string& picture) {
+  const int64_t count = PICTUREPOSITIONS(picture);
+  return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
 }
 
-void UPDATEDIGITSANDSIGN(DATANAMETYPE& DATANAME, int16_t& STATUS) {
-  (void)STATUS;
-  const std::string picture = TRIMBLANKS(PICTURETEXT(DATANAME));
-  DATANAME.DIGITS = DIGITCOUNT(picture);
-  DATANAME.ISSIGNED = !picture.empty() && picture[0] == 'S' ? BYTETRUE : BYTEFALSE;
+void UPDATEDIGITSANDSIGN(DATANAMETYPE& data_name, int16_t& status) {
+  (void)status;
+  const std::string picture = TRIMBLANKS(PICTURETEXT(data_name));
+  data_name.digits = DIGITCOUNT(picture);
+  data_name.is_signed = !picture.empty() && picture[0] == 'S' ? kByteTrue : kByteFalse;
 }
 
-void UPDATEDATASIZE(DATANAMETYPE& DATANAME, int16_t& CSTORE, int16_t& STATUS) {
-  int64_t WSIZE = 0;
-  switch (DATANAME.DATATYPE) {
-    case COMP:
-    case COMP4:
-    case COMP5:
-      WSIZE = BINARYBYTES(DATANAME.DIGITS, DATANAME.ISSIGNED != BYTEFALSE);
-      if (CSTORE == COMPSTORAGEWORD) WSIZE = WSIZE <= 2 ? 2 : WSIZE <= 4 ? 4 : 8;
+void UPDATEDATASIZE(DATANAMETYPE& data_name, int16_t& binary_storage, int16_t& status) {
+  int64_t size = 0;
+  switch (data_name.data_type) {
+    case kComp:
+    case kComp4:
+    case kComp5:
+      size = BINARYBYTES(data_name.digits, data_name.is_signed != kByteFalse);
+      if (binary_storage == kWordStorage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
       break;
-    case COMP3:
-    case PACKEDD:
-      WSIZE = ITEMPOSITIONS(DATANAME) / 2 + 1;
+    case kComp3:
+    case kPackedDecimal:
+      size = ITEMPOSITIONS(data_name) / 2 + 1;
       break;
-    case COMP1:
-      WSIZE = 4;
+    case kComp1:
+      size = 4;
       break;
-    case COMP2:
-      WSIZE = 8;
+    case kComp2:
+      size = 8;
       break;
-    case COMPX:
-      if (DATANAME.PICTURE[0] == 'X') {
-        WSIZE = ITEMPOSITIONS(DATANAME);
-      } else if (DATANAME.PICTURE[0] == '9') {
-        WSIZE = BINARYBYTES(DATANAME.DIGITS, false);
+    case kCompX:
+      if (data_name.picture[0] == 'X') {
+        size = ITEMPOSITIONS(data_name);
+      } else if (data_name.picture[0] == '9') {
+        size = BINARYBYTES(data_name.digits, false);
       } else {
-        STATUS = INVALIDCOMP5PICTURE;
-        WSIZE = 0;
+        status = kInvalidComp5Picture;
+        size = 0;
       }
       break;
     default:
-      WSIZE = ITEMPOSITIONS(DATANAME) + (DATANAME.SIGNSEPARATE != BYTEFALSE ? 1 : 0);
+      size = ITEMPOSITIONS(data_name) + (data_name.sign_separate != kByteFalse ? 1 : 0);
       break;
   }
-  if (WSIZE < 0) WSIZE = 0;
-  DATANAME.SIZE = static_cast<int32_t>(WSIZE > MAXPOSITIONS ? MAXPOSITIONS : WSIZE);
+  if (size < 0) size = 0;
+  data_name.size = static_cast<int32_t>(size > kMaxPositions ? kMaxPositions : size);
 }

@@ -6,6 +6,6 @@
 
 #include "cobol/data_entry.h"
 
-int16_t DIGITCOUNT(const std::string& PICTURE);
-void UPDATEDIGITSANDSIGN(DATANAMETYPE& DATANAME, int16_t& STATUS);
-void UPDATEDATASIZE(DATANAMETYPE& DATANAME, int16_t& CSTORE, int16_t& STATUS);
+int16_t DIGITCOUNT(const std::string& picture);
+void UPDATEDIGITSANDSIGN(DATANAMETYPE& data_name, int16_t& status);
+void UPDATEDATASIZE(DATANAMETYPE& data_name, int16_t& binary_storage, int16_t& status);

@@ -5,91 +5,91 @@
 
 #include "cobol/data_entry.h"
 
-std::string QUOTECHARACTER = "\"";
-int16_t QUOTEFOUND = FALSE;
+std::string quote_character = "\"";
+int16_t quote_found = kFalse;
 
 void RESETQUOTESTATE() {
-  QUOTECHARACTER.assign(1, '"');
-  QUOTEFOUND = FALSE;
+  quote_character.assign(1, '"');
+  quote_found = kFalse;
 }
 
-void FILLRAWSLINE(const std::string& X, COBOLRECORDTYPE& RAWSLINE) {
-  const std::size_t n = X.size() < RAWSLINE.TEXT.size() ? X.size() : RAWSLINE.TEXT.size();
-  std::memcpy(RAWSLINE.TEXT.data(), X.data(), n);
-  std::memset(RAWSLINE.TEXT.data() + n, ' ', RAWSLINE.TEXT.size() - n);
+void FILLRAWSLINE(const std::string& physical_line, COBOLRECORDTYPE& line) {
+  const std::size_t n = physical_line.size() < line.text.size() ? physical_line.size() : line.text.size();
+  std::memcpy(line.text.data(), physical_line.data(), n);
+  std::memset(line.text.data() + n, ' ', line.text.size() - n);
 }
 
 namespace {
 
-constexpr std::size_t AREASFIRST = 7;   // column 8
-constexpr std::size_t AREABFIRST = 11;  // column 12
-constexpr std::size_t AREASEND = 72;    // one past column 72
+constexpr std::size_t kAreaAFirst = 7;   // column 8
+constexpr std::size_t kAreaBFirst = 11;  // column 12
+constexpr std::size_t kAreaBEnd = 72;    // one past column 72
 
 bool BLANKRANGE(const COBOLRECORDTYPE& line, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i)
-    if (line.TEXT[i] != ' ') return false;
+    if (line.text[i] != ' ') return false;
   return true;
 }
 
 }  // namespace
 
 int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
-  std::size_t first = AREASFIRST;
-  const std::size_t last = AREASEND;
-  while (first < last && line.TEXT[first] == ' ') ++first;
-  if (first == last) return FALSE;
+  std::size_t first = kAreaAFirst;
+  const std::size_t last = kAreaBEnd;
+  while (first < last && line.text[first] == ' ') ++first;
+  if (first == last) return kFalse;
   // Every directive starts with one of these.
-  switch (line.TEXT[first]) {
+  switch (line.text[first]) {
     case 'E': case 'e': case 'S': case 's': case 'C': case 'c': case '+':
       break;
     default:
-      return FALSE;
+      return kFalse;
   }
   // The directive word ends at a blank, period or comma; a tab is part of it.
   // No directive is longer than nine characters, so a longer word is none.
   char word[10];
   std::size_t len = 0;
   for (std::size_t i = first; i < last; ++i) {
-    const char c = line.TEXT[i];
+    const char c = line.text[i];
     if (c == ' ' || c == '.' || c == ',') break;
-    if (len == sizeof word) return FALSE;
+    if (len == sizeof word) return kFalse;
     word[len++] = UPCASECHAR(c);
   }
-  static constexpr std::string_view DIRECTIVES[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
+  static constexpr std::string_view kDirectives[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
   const std::string_view w(word, len);
-  for (const std::string_view d : DIRECTIVES)
-    if (w == d) return TRUE;
-  return FALSE;
+  for (const std::string_view d : kDirectives)
+    if (w == d) return kTrue;
+  return kFalse;
 }
 
 int16_t ISVALIDSOURCELINE(const COBOLRECORDTYPE& line) {
-  if (line.CONTINUATION() != ' ') return FALSE;
-  if (ISCOMPILERDIRECTIVE(line) != FALSE) return FALSE;
-  if (BLANKRANGE(line, AREASFIRST, AREASEND)) return FALSE;
-  return TRUE;
+  if (line.CONTINUATION() != ' ') return kFalse;
+  if (ISCOMPILERDIRECTIVE(line) != kFalse) return kFalse;
+  if (BLANKRANGE(line, kAreaAFirst, kAreaBEnd)) return kFalse;
+  return kTrue;
 }
 
 int16_t ENDOFSENTENCE(const COBOLRECORDTYPE& line) {
-  std::size_t last = AREASEND;
-  while (last > AREABFIRST && line.TEXT[last - 1] == ' ') --last;
-  if (last == AREABFIRST) return FALSE;
-  return line.TEXT[last - 1] == '.' ? TRUE : FALSE;
+  std::size_t last = kAreaBEnd;
+  while (last > kAreaBFirst && line.text[last - 1] == ' ') --last;
+  if (last == kAreaBFirst) return kFalse;
+  return line.text[last - 1] == '.' ? kTrue : kFalse;
 }
 
-void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& CHARACTER) {
-  for (std::size_t i = AREABFIRST; i < AREASEND; ++i) {
-    const char c = line.TEXT[i];
+void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& quote_char) {
+  for (std::size_t i = kAreaBFirst; i < kAreaBEnd; ++i) {
+    const char c = line.text[i];
     if (c == '"' || c == '\'') {
-      CHARACTER.assign(1, c);
+      quote_char.assign(1, c);
       return;
     }
   }
-  CHARACTER.clear();
+  quote_char.clear();
 }
 
-std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTECHAR) {
-  if (QUOTECHAR.empty()) return text;
-  const char q = QUOTECHAR[0];
+std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote_char) {
+  if (quote_char.empty()) return text;
+  const char q = quote_char[0];
   std::size_t at = text.find(q);
   if (at == std::string::npos) return text;
   // Everything outside pairs of quote characters stays, the quotes and what
@@ -111,12 +111,12 @@ std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTE
 namespace {
 
 void SELECTQUOTECHARACTER(const COBOLRECORDTYPE& line) {
-  if (QUOTEFOUND != FALSE) return;
+  if (quote_found != kFalse) return;
   std::string q;
   FINDQUOTECHARACTER(line, q);
   if (!q.empty()) {
-    QUOTECHARACTER = q;
-    QUOTEFOUND = TRUE;
+    quote_character = q;
+    quote_found = kTrue;
   }
 }
 
@@ -125,31 +125,31 @@ void SELECTQUOTECHARACTER(const COBOLRECORDTYPE& line) {
 // and everything after that quote joins the buffer as it stands; otherwise a
 // word goes on and its rest is joined to the buffer without the blanks between.
 // Returns false when the line adds nothing.
-bool APPENDCONTINUATION(const COBOLRECORDTYPE& line, std::string& Y) {
-  std::size_t first = AREABFIRST;
-  while (first < AREASEND && line.TEXT[first] == ' ') ++first;
-  if (first == AREASEND) return false;
+bool APPENDCONTINUATION(const COBOLRECORDTYPE& line, std::string& sentence) {
+  std::size_t first = kAreaBFirst;
+  while (first < kAreaBEnd && line.text[first] == ' ') ++first;
+  if (first == kAreaBEnd) return false;
   SELECTQUOTECHARACTER(line);
-  if (!QUOTECHARACTER.empty() && line.TEXT[first] == QUOTECHARACTER[0]) {
-    Y.append(line.TEXT.data() + first + 1, AREASEND - first - 1);
+  if (!quote_character.empty() && line.text[first] == quote_character[0]) {
+    sentence.append(line.text.data() + first + 1, kAreaBEnd - first - 1);
   } else {
-    std::size_t keep = Y.size();
-    while (keep > 0 && Y[keep - 1] == ' ') --keep;
-    Y.resize(keep);
-    Y.append(line.TEXT.data() + first, AREASEND - first);
+    std::size_t keep = sentence.size();
+    while (keep > 0 && sentence[keep - 1] == ' ') --keep;
+    sentence.resize(keep);
+    sentence.append(line.text.data() + first, kAreaBEnd - first);
   }
   return true;
 }
 
 }  // namespace
 
-int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& RAWSLINE, std::string& Y) {
-  if (RAWSLINE.CONTINUATION() == '-') {
-    if (Y.empty() || !APPENDCONTINUATION(RAWSLINE, Y)) return FALSE;
+int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& line, std::string& sentence) {
+  if (line.CONTINUATION() == '-') {
+    if (sentence.empty() || !APPENDCONTINUATION(line, sentence)) return kFalse;
   } else {
-    if (ISVALIDSOURCELINE(RAWSLINE) == FALSE) return FALSE;
-    SELECTQUOTECHARACTER(RAWSLINE);
-    Y.append(RAWSLINE.TEXT.data() + AREASFIRST, AREASEND - AREASFIRST);
+    if (ISVALIDSOURCELINE(line) == kFalse) return kFalse;
+    SELECTQUOTECHARACTER(line);
+    sentence.append(line.text.data() + kAreaAFirst, kAreaBEnd - kAreaAFirst);
   }
-  return ENDOFSENTENCE(RAWSLINE);
+  return ENDOFSENTENCE(line);
 }

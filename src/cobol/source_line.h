@@ -10,30 +10,30 @@
 // columns 1-6 sequence area, 7 indicator, 8-11 Area A, 12-72 Area B,
 // 73-80 identification area.
 struct COBOLRECORDTYPE {
-  std::array<char, 80> TEXT;
-  char CONTINUATION() const { return TEXT[6]; }
-  std::string AREAS() const { return std::string(TEXT.data() + 7, 65); }   // columns 8-72
-  std::string AREAA() const { return std::string(TEXT.data() + 7, 4); }    // columns 8-11
-  std::string AREAB() const { return std::string(TEXT.data() + 11, 61); }  // columns 12-72
+  std::array<char, 80> text;
+  char CONTINUATION() const { return text[6]; }
+  std::string AREAS() const { return std::string(text.data() + 7, 65); }   // columns 8-72
+  std::string AREAA() const { return std::string(text.data() + 7, 4); }    // columns 8-11
+  std::string AREAB() const { return std::string(text.data() + 11, 61); }  // columns 12-72
 };
 
 // The literal delimiter of the file being read, and whether it has been
 // chosen for this file. The delimiter starts as the double quote and is kept
 // from one file to the next; the flag is cleared at the start of each file.
-extern std::string QUOTECHARACTER;
-extern int16_t QUOTEFOUND;
+extern std::string quote_character;
+extern int16_t quote_found;
 // Program start: double quote, not found.
 void RESETQUOTESTATE();
 
 // Copies a physical line (without its line end) into the record: blank-padded
 // or cut after column 80.
-void FILLRAWSLINE(const std::string& X, COBOLRECORDTYPE& RAWSLINE);
+void FILLRAWSLINE(const std::string& physical_line, COBOLRECORDTYPE& line);
 
 int16_t ISVALIDSOURCELINE(const COBOLRECORDTYPE& line);
 int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line);
 int16_t ENDOFSENTENCE(const COBOLRECORDTYPE& line);
-void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& CHARACTER);
-std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTECHAR);
+void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& quote_char);
+std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote_char);
 
 // One step of sentence collection for the line just read: decides whether the
 // line takes part, applies the quote character selection, appends its program
@@ -42,4 +42,4 @@ std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& QUOTE
 // A line with a hyphen in column 7 continues a sentence already begun: after
 // a leading quote character the literal goes on as written; otherwise its
 // first word joins the last word of Y. With Y empty such a line is skipped.
-int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& RAWSLINE, std::string& Y);
+int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& line, std::string& sentence);

@@ -5,15 +5,15 @@
 namespace {
 // Blanks, tabs and semicolons; below 0x3C only, so one test of a bit mask
 // tells them.
-constexpr uint64_t SEPARATORS = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << ';');
+constexpr uint64_t kSeparatorMask = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << ';');
 bool ISSEPARATOR(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u < 64 && ((SEPARATORS >> u) & 1) != 0;
+  return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
 }
 
 // Calls WORD(first, length) for each word, in order; returns the count.
 template <class FN>
-std::size_t SPLIT(std::string_view text, FN&& WORD) {
+std::size_t SPLIT(std::string_view text, FN&& on_word) {
   std::size_t count = 0;
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -22,33 +22,33 @@ std::size_t SPLIT(std::string_view text, FN&& WORD) {
     if (i == n) break;
     std::size_t j = i;
     while (j < n && !ISSEPARATOR(text[j])) ++j;
-    WORD(++count, text.substr(i, j - i));
+    on_word(++count, text.substr(i, j - i));
     i = j;
   }
   return count;
 }
 }  // namespace
 
-void PARSECOMMANDLINE(const std::string& RAWCOMMANDLINE, std::vector<std::string>& PARAMARRAY) {
+void PARSECOMMANDLINE(const std::string& command_line, std::vector<std::string>& words) {
   // Index 0 is unused: the words are numbered from 1. The strings already in
   // the list are reused.
-  if (PARAMARRAY.size() < 2) PARAMARRAY.resize(2);
-  PARAMARRAY[0].clear();
-  std::size_t count = SPLIT(RAWCOMMANDLINE, [&](std::size_t k, std::string_view w) {
-    if (k >= PARAMARRAY.size()) PARAMARRAY.emplace_back();
-    PARAMARRAY[k].assign(w);
+  if (words.size() < 2) words.resize(2);
+  words[0].clear();
+  std::size_t count = SPLIT(command_line, [&](std::size_t k, std::string_view w) {
+    if (k >= words.size()) words.emplace_back();
+    words[k].assign(w);
   });
-  if (count == 0) PARAMARRAY[++count].clear();
-  PARAMARRAY.resize(count + 1);
+  if (count == 0) words[++count].clear();
+  words.resize(count + 1);
 }
 
-void PARSECOMMANDLINE(std::string_view RAWCOMMANDLINE, std::vector<std::string_view>& PARAMARRAY) {
-  PARAMARRAY.resize(2);
-  PARAMARRAY[0] = PARAMARRAY[1] = std::string_view();
-  std::size_t count = SPLIT(RAWCOMMANDLINE, [&](std::size_t k, std::string_view w) {
-    if (k >= PARAMARRAY.size()) PARAMARRAY.emplace_back();
-    PARAMARRAY[k] = w;
+void PARSECOMMANDLINE(std::string_view command_line, std::vector<std::string_view>& words) {
+  words.resize(2);
+  words[0] = words[1] = std::string_view();
+  std::size_t count = SPLIT(command_line, [&](std::size_t k, std::string_view w) {
+    if (k >= words.size()) words.emplace_back();
+    words[k] = w;
   });
   if (count == 0) count = 1;
-  PARAMARRAY.resize(count + 1);
+  words.resize(count + 1);
 }

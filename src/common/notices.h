@@ -5,32 +5,32 @@
 #include <array>
 #include <string_view>
 
-namespace NOTICE {
+namespace notice {
 
 // The version banner, one blank before and after.
-inline constexpr std::string_view PROGRAMNAME = " KARTO v 1.50 ";
+inline constexpr std::string_view kProgramName = " KARTO v 1.50 ";
 
 // Follows PROGRAMNAME on the batch banner line and in the help output.
-inline constexpr std::string_view BANNERNOTICE = "COBOL record layouts - karto developers";
+inline constexpr std::string_view kBannerNotice = "COBOL record layouts - karto developers";
 
 // The credit block of the batch-mode trailer: a heading line, then the
 // maker's name, trade and contact address.
-inline constexpr std::string_view CREDITHEADING = "     Report made with KARTO";
-inline constexpr std::array<std::string_view, 3> CREDITLINES = {
+inline constexpr std::string_view kCreditHeading = "     Report made with KARTO";
+inline constexpr std::array<std::string_view, 3> kCreditLines = {
     "The karto developers, open source",
     "Record layout tool for COBOL shops",
     "Contact: see the README of karto",
 };
 
 // Right-justified in the page header.
-inline constexpr std::string_view HEADERNOTICE = "(c) 2026, karto developers";
+inline constexpr std::string_view kHeaderNotice = "(c) 2026, karto developers";
 
 // Follows "Analyze KARTO v 1.50 " in the input form's title.
-inline constexpr std::string_view FORMTITLENOTICE = "(c) 2026 karto project";
+inline constexpr std::string_view kFormTitleNotice = "(c) 2026 karto project";
 
 // The notice box of interactive mode: six text lines (the third a single
 // blank) and the tag line.
-inline constexpr std::array<std::string_view, 6> NOTICELINES = {
+inline constexpr std::array<std::string_view, 6> kNoticeLines = {
     "KARTO reads a COBOL program or copybook and reports, for every data",
     "item, its picture, type, occurrences, size and offset in its record.",
     " ",
@@ -38,19 +38,19 @@ inline constexpr std::array<std::string_view, 6> NOTICELINES = {
     "F10 starts the analysis; Esc leaves the program.",
     "Written by the karto developers.",
 };
-inline constexpr std::string_view NOTICETAGLINE = "KARTO v 1.50 - record layouts for COBOL maintainers";
+inline constexpr std::string_view kNoticeTagLine = "KARTO v 1.50 - record layouts for COBOL maintainers";
 
-static_assert(PROGRAMNAME.size() == 14);
-static_assert(BANNERNOTICE.size() == 39);
-static_assert(CREDITHEADING.size() == 27 && CREDITHEADING.substr(0, 5) == "     ");
-static_assert(CREDITLINES[0].size() == 33 && CREDITLINES[1].size() == 34 && CREDITLINES[2].size() == 32);
-static_assert(HEADERNOTICE.size() == 26);
-static_assert(FORMTITLENOTICE.size() == 22);
-static_assert(NOTICETAGLINE.size() <= 72);
+static_assert(kProgramName.size() == 14);
+static_assert(kBannerNotice.size() == 39);
+static_assert(kCreditHeading.size() == 27 && kCreditHeading.substr(0, 5) == "     ");
+static_assert(kCreditLines[0].size() == 33 && kCreditLines[1].size() == 34 && kCreditLines[2].size() == 32);
+static_assert(kHeaderNotice.size() == 26);
+static_assert(kFormTitleNotice.size() == 22);
+static_assert(kNoticeTagLine.size() <= 72);
 constexpr bool NOTICELINESFIT() {
-  for (auto l : NOTICELINES)
+  for (auto l : kNoticeLines)
     if (l.size() > 71) return false;
-  return NOTICELINES[2] == " ";
+  return kNoticeLines[2] == " ";
 }
 static_assert(NOTICELINESFIT());
 

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint8_t PLAINDIRECTORY = DOSFS::ATTRDIRECTORY;
+constexpr uint8_t kPlainDirectory = dos::kAttrDirectory;
 
 // The name field of the parent entry that the listing adds outside a root.
-const std::string PARENTNAME = "..           ";
+const std::string kParentName = "..           ";
 
 uint16_t GET16(const DTATYPE& r, std::size_t at) {
   return static_cast<uint16_t>(r[at] | (r[at + 1] << 8));
@@ -25,8 +25,8 @@ uint32_t GET32(const DTATYPE& r, std::size_t at) {
 // The name up to its first zero byte.
 std::string NAMETOZERO(const DTATYPE& r) {
   std::size_t n = 0;
-  while (n < DTA::NAMELENGTH && r[DTA::NAME + n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(r.data() + DTA::NAME), n);
+  while (n < dir_entry::kNameLength && r[dir_entry::kName + n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(r.data() + dir_entry::kName), n);
 }
 
 // Digits with a comma every three places.
@@ -69,28 +69,28 @@ void TWODIGITS(std::string& out, std::size_t at, int value) {
 
 }  // namespace
 
-std::string DTANAME(const DTATYPE& DTAIN) {
-  return std::string(reinterpret_cast<const char*>(DTAIN.data() + DTA::NAME), DTA::NAMELENGTH);
+std::string DTANAME(const DTATYPE& entry) {
+  return std::string(reinterpret_cast<const char*>(entry.data() + dir_entry::kName), dir_entry::kNameLength);
 }
 
-void SETDTANAME(DTATYPE& DTAIN, const std::string& NAME) {
-  for (std::size_t i = 0; i < DTA::NAMELENGTH; ++i)
-    DTAIN[DTA::NAME + i] = static_cast<uint8_t>(i < NAME.size() ? NAME[i] : ' ');
+void SETDTANAME(DTATYPE& entry, const std::string& name) {
+  for (std::size_t i = 0; i < dir_entry::kNameLength; ++i)
+    entry[dir_entry::kName + i] = static_cast<uint8_t>(i < name.size() ? name[i] : ' ');
 }
 
-void CLEANUPDTAFILENAME(DTATYPE& DTAIN) {
+void CLEANUPDTAFILENAME(DTATYPE& entry) {
   bool zero = false;
-  for (std::size_t i = 0; i < DTA::NAMELENGTH; ++i) {
-    if (zero) DTAIN[DTA::NAME + i] = 0;
-    if (DTAIN[DTA::NAME + i] == 0) zero = true;
+  for (std::size_t i = 0; i < dir_entry::kNameLength; ++i) {
+    if (zero) entry[dir_entry::kName + i] = 0;
+    if (entry[dir_entry::kName + i] == 0) zero = true;
   }
 }
 
-void JUSTIFYDTAFILENAME(DTATYPE& DTAIN) {
-  const std::string name = NAMETOZERO(DTAIN);
+void JUSTIFYDTAFILENAME(DTATYPE& entry) {
+  const std::string name = NAMETOZERO(entry);
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
-    SETDTANAME(DTAIN, name);
+    SETDTANAME(entry, name);
     return;
   }
   // The period goes to column 9, whatever the length of the base.
@@ -98,78 +98,78 @@ void JUSTIFYDTAFILENAME(DTATYPE& DTAIN) {
   if (aligned.size() < 8) aligned.append(8 - aligned.size(), ' ');
   aligned.push_back('.');
   aligned.append(name.substr(dot + 1, 3));
-  SETDTANAME(DTAIN, aligned);
+  SETDTANAME(entry, aligned);
 }
 
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& DTAARRAY, int16_t& FILECOUNT, const std::string& MASK, int16_t& LEFTOUT) {
-  const std::string UPMASK = UPCASE(MASK);
-  FILECOUNT = 0;
-  LEFTOUT = 0;
+void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
+  const std::string upper_mask = UPCASE(file_mask);
+  entry_count = 0;
+  left_out = 0;
 
-  if (DOSFS::CURRENTDIRECTORY().size() > 3) {
+  if (dos::CURRENTDIRECTORY().size() > 3) {
     DTATYPE parent;
     parent.fill(' ');
-    parent[DTA::ATTRIBUTE] = PLAINDIRECTORY;
-    SETDTANAME(parent, PARENTNAME);
-    DTAARRAY[++FILECOUNT] = parent;
+    parent[dir_entry::kAttribute] = kPlainDirectory;
+    SETDTANAME(parent, kParentName);
+    entries[++entry_count] = parent;
   }
 
-  DOSFS::SEARCH search;
+  dos::SEARCH search;
   DTATYPE hit;
-  const uint8_t mask = DOSFS::ATTRHIDDEN | DOSFS::ATTRDIRECTORY;
-  for (int16_t err = DOSFS::FINDFIRST("*.*", mask, search, hit); err == 0; err = DOSFS::FINDNEXT(search, hit)) {
+  const uint8_t mask = dos::kAttrHidden | dos::kAttrDirectory;
+  for (int16_t err = dos::FINDFIRST("*.*", mask, search, hit); err == 0; err = dos::FINDNEXT(search, hit)) {
     DTATYPE entry = hit;
     CLEANUPDTAFILENAME(entry);
-    const uint8_t attr = entry[DTA::ATTRIBUTE];
-    const bool plaindir = attr == PLAINDIRECTORY && entry[DTA::NAME] != '.';
-    if (!plaindir && !WILDMATCHFILE(NAMETOZERO(entry), UPMASK)) continue;
+    const uint8_t attr = entry[dir_entry::kAttribute];
+    const bool plaindir = attr == kPlainDirectory && entry[dir_entry::kName] != '.';
+    if (!plaindir && !WILDMATCHFILE(NAMETOZERO(entry), upper_mask)) continue;
     // The array holds the first MAXENTRIES taken; the rest are only counted.
-    if (FILECOUNT >= DTA::MAXENTRIES) {
-      if (LEFTOUT < INT16_MAX) ++LEFTOUT;
+    if (entry_count >= dir_entry::kMaxEntries) {
+      if (left_out < INT16_MAX) ++left_out;
       continue;
     }
-    if (attr & DOSFS::ATTRDIRECTORY)
-      for (std::size_t i = 0; i < DTA::NAMELENGTH && entry[DTA::NAME + i] != 0; ++i)
-        entry[DTA::NAME + i] = static_cast<uint8_t>(LOWCASECHAR(static_cast<char>(entry[DTA::NAME + i])));
+    if (attr & dos::kAttrDirectory)
+      for (std::size_t i = 0; i < dir_entry::kNameLength && entry[dir_entry::kName + i] != 0; ++i)
+        entry[dir_entry::kName + i] = static_cast<uint8_t>(LOWCASECHAR(static_cast<char>(entry[dir_entry::kName + i])));
     JUSTIFYDTAFILENAME(entry);
-    DTAARRAY[++FILECOUNT] = entry;
+    entries[++entry_count] = entry;
   }
 }
 
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& DTAARRAY, int16_t& FILECOUNT, const std::string& MASK) {
+void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask) {
   int16_t leftout = 0;
-  BUILDDIRECTORYARRAY(DTAARRAY, FILECOUNT, MASK, leftout);
+  BUILDDIRECTORYARRAY(entries, entry_count, file_mask, leftout);
 }
 
-void SORTDTAARRAY(DTAARRAYTYPE& DTAARRAY, const int16_t& FILECOUNT) {
-  if (FILECOUNT < 2) return;
-  const int16_t count = std::min(FILECOUNT, DTA::MAXENTRIES);
-  std::stable_sort(DTAARRAY.begin() + 1, DTAARRAY.begin() + 1 + count, [](const DTATYPE& a, const DTATYPE& b) {
-    return std::memcmp(a.data() + DTA::NAME, b.data() + DTA::NAME, DTA::NAMELENGTH) < 0;
+void SORTDTAARRAY(DTAARRAYTYPE& entries, const int16_t& entry_count) {
+  if (entry_count < 2) return;
+  const int16_t count = std::min(entry_count, dir_entry::kMaxEntries);
+  std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count, [](const DTATYPE& a, const DTATYPE& b) {
+    return std::memcmp(a.data() + dir_entry::kName, b.data() + dir_entry::kName, dir_entry::kNameLength) < 0;
   });
 }
 
-void DTATYPETODISPLAYTYPE(const DTATYPE& DTAIN, std::string& DISPLAYOUT) {
-  DISPLAYOUT.assign(DTA::DISPLAYWIDTH, ' ');
-  const std::string name = DTANAME(DTAIN);
-  DISPLAYOUT.replace(0, DTA::NAMELENGTH, name);
-  const uint8_t attr = DTAIN[DTA::ATTRIBUTE];
-  DISPLAYOUT.replace(14, 10, attr == PLAINDIRECTORY ? std::string("     <DIR>") : SIZETEXT(GET32(DTAIN, DTA::SIZE)));
-  if (name == PARENTNAME) {
-    DISPLAYOUT.replace(25, 8, "  Parent");
-    DISPLAYOUT.replace(34, 6, "Dir   ");
+void DTATYPETODISPLAYTYPE(const DTATYPE& entry, std::string& line) {
+  line.assign(dir_entry::kDisplayWidth, ' ');
+  const std::string name = DTANAME(entry);
+  line.replace(0, dir_entry::kNameLength, name);
+  const uint8_t attr = entry[dir_entry::kAttribute];
+  line.replace(14, 10, attr == kPlainDirectory ? std::string("     <DIR>") : SIZETEXT(GET32(entry, dir_entry::kSize)));
+  if (name == kParentName) {
+    line.replace(25, 8, "  Parent");
+    line.replace(34, 6, "Dir   ");
     return;
   }
   int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-  DOSFS::UNPACKDATE(GET16(DTAIN, DTA::DATE), month, day, year);
-  DOSFS::UNPACKTIME(GET16(DTAIN, DTA::TIME), hour, minute);
-  TWODIGITS(DISPLAYOUT, 25, month);
-  DISPLAYOUT[27] = '-';
-  TWODIGITS(DISPLAYOUT, 28, day);
-  DISPLAYOUT[30] = '-';
-  TWODIGITS(DISPLAYOUT, 31, year % 100);
-  TWODIGITS(DISPLAYOUT, 34, (hour + 11) % 12 + 1);
-  DISPLAYOUT[36] = ':';
-  TWODIGITS(DISPLAYOUT, 37, minute);
-  DISPLAYOUT[39] = hour >= 12 ? 'p' : 'a';
+  dos::UNPACKDATE(GET16(entry, dir_entry::kDate), month, day, year);
+  dos::UNPACKTIME(GET16(entry, dir_entry::kTime), hour, minute);
+  TWODIGITS(line, 25, month);
+  line[27] = '-';
+  TWODIGITS(line, 28, day);
+  line[30] = '-';
+  TWODIGITS(line, 31, year % 100);
+  TWODIGITS(line, 34, (hour + 11) % 12 + 1);
+  line[36] = ':';
+  TWODIGITS(line, 37, minute);
+  line[39] = hour >= 12 ? 'p' : 'a';
 }

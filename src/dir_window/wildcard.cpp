@@ -2,38 +2,38 @@
 
 #include "cobol/data_entry.h"
 
-int16_t WILDMATCHFILE(std::string FILENAME, std::string WILDCARD) {
-  while (!FILENAME.empty() && FILENAME.back() == '\0') FILENAME.pop_back();
-  FILENAME = UPCASE(FILENAME);
-  WILDCARD = UPCASE(WILDCARD);
-  if (WILDCARD == "*.*") return TRUE;
+int16_t WILDMATCHFILE(std::string filename, std::string wildcard) {
+  while (!filename.empty() && filename.back() == '\0') filename.pop_back();
+  filename = UPCASE(filename);
+  wildcard = UPCASE(wildcard);
+  if (wildcard == "*.*") return kTrue;
 
-  const std::size_t NAMELEN = FILENAME.size();
-  const std::size_t MASKLEN = WILDCARD.size();
+  const std::size_t name_length = filename.size();
+  const std::size_t wildcard_length = wildcard.size();
   // 1-based positions, as the rules are stated.
-  std::size_t FILEPOS = 1;
-  std::size_t WILDPOS = 1;
-  bool AFTERSTAR = false;
+  std::size_t name_pos = 1;
+  std::size_t wildcard_pos = 1;
+  bool after_star = false;
   for (;;) {
-    if (WILDPOS > MASKLEN) {
+    if (wildcard_pos > wildcard_length) {
       // A "*" stops on the name's last character so that a mask such as
       // "*L" can still match it; only then may that character be left over.
-      if (FILEPOS > NAMELEN) return TRUE;
-      return (AFTERSTAR && FILEPOS == NAMELEN) ? TRUE : FALSE;
+      if (name_pos > name_length) return kTrue;
+      return (after_star && name_pos == name_length) ? kTrue : kFalse;
     }
-    if (FILEPOS > NAMELEN) return FALSE;
-    const char W = WILDCARD[WILDPOS - 1];
-    const char F = FILENAME[FILEPOS - 1];
-    if (W == F || W == '?') {
-      ++FILEPOS;
-      ++WILDPOS;
-      AFTERSTAR = false;
-    } else if (W == '*') {
-      while (FILEPOS < NAMELEN && FILENAME[FILEPOS - 1] != ' ' && FILENAME[FILEPOS - 1] != '.') ++FILEPOS;
-      ++WILDPOS;
-      AFTERSTAR = true;
+    if (name_pos > name_length) return kFalse;
+    const char pattern_char = wildcard[wildcard_pos - 1];
+    const char name_char = filename[name_pos - 1];
+    if (pattern_char == name_char || pattern_char == '?') {
+      ++name_pos;
+      ++wildcard_pos;
+      after_star = false;
+    } else if (pattern_char == '*') {
+      while (name_pos < name_length && filename[name_pos - 1] != ' ' && filename[name_pos - 1] != '.') ++name_pos;
+      ++wildcard_pos;
+      after_star = true;
     } else {
-      return FALSE;
+      return kFalse;
     }
   }
 }

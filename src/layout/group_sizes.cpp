@@ -11,85 +11,85 @@
 namespace {
 
 // Level of the previous entry seen by PROCESSGROUPSTARTEND, for the whole run.
-int16_t LASTLEVEL = 0;
-bool BEENHERE = false;
+int16_t previous_level = 0;
+bool started = false;
 
 // Elementary type a NUMERIC member takes under a group with this USAGE, or 0.
-int16_t MEMBERTYPEFOR(int16_t groupType) {
-  switch (groupType) {
-    case GROUPCOMP: return COMP;
-    case GROUPCOMP1: return COMP1;
-    case GROUPCOMP2: return COMP2;
-    case GROUPCOMP3: return COMP3;
-    case GROUPCOMP4: return COMP4;
-    case GROUPCOMP5: return COMP5;
-    case GROUPCOMPX: return COMPX;
-    case GROUPPACKEDD: return PACKEDD;
+int16_t MEMBERTYPEFOR(int16_t group_type) {
+  switch (group_type) {
+    case kGroupComp: return kComp;
+    case kGroupComp1: return kComp1;
+    case kGroupComp2: return kComp2;
+    case kGroupComp3: return kComp3;
+    case kGroupComp4: return kComp4;
+    case kGroupComp5: return kComp5;
+    case kGroupCompX: return kCompX;
+    case kGroupPackedDecimal: return kPackedDecimal;
     default: return 0;
   }
 }
 
 // Writes the final size of one occurrence into the group's record and frees
 // the table entry.
-void CLOSEGROUP(GROUPTYPE& g, int16_t& HANDLE) {
+void CLOSEGROUP(GROUPTYPE& g, int16_t& handle) {
   std::string rec;
   int16_t status = 0;
   // A failed read or write leaves the record as it is; nothing acts on it.
-  WORKFILESUB(WORKFILE::READ, "", rec, g.RECORDNO, HANDLE, status);
+  WORKFILESUB(work_file::kRead, "", rec, g.record_number, handle, status);
   DATANAMETYPE d = STRINGTODATANAME(rec);
   // A table that occurs zero times has no storage.
-  d.SIZE = g.GROUPOCCURS == 0 ? 0 : LAYOUTMATH::CLAMP32(g.CURRENTSIZE / g.GROUPOCCURS);
+  d.size = g.occurs == 0 ? 0 : saturating::CLAMP32(g.current_size / g.occurs);
   rec = DATANAMETOSTRING(d);
-  WORKFILESUB(WORKFILE::WRITE, "", rec, g.RECORDNO, HANDLE, status);
-  g.RECORDNO = 0;
-  g.ACTIVE = 0;
-  g.CURRENTSIZE = 0;
-  g.GROUPOCCURS = 1;
-  g.GROUPREDEFINES = 0;
-  g.GROUPDATATYPE = 0;
+  WORKFILESUB(work_file::kWrite, "", rec, g.record_number, handle, status);
+  g.record_number = 0;
+  g.active = 0;
+  g.current_size = 0;
+  g.occurs = 1;
+  g.redefines = 0;
+  g.data_type = 0;
 }
 
 }  // namespace
 
-void PROCESSGROUPSTARTEND(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int32_t& RECNUM, int16_t& HANDLE) {
-  if (!BEENHERE) {
-    BEENHERE = true;
-    LASTLEVEL = 49;
+void PROCESSGROUPSTARTEND(DATANAMETYPE& data_name, GROUPTABLE& groups, int32_t& record_number, int16_t& handle) {
+  if (!started) {
+    started = true;
+    previous_level = 49;
   }
-  const int16_t THISLEVEL = LAYOUTMATH::LEVELNUMBER(DATANAME);
+  const int16_t level = saturating::LEVELNUMBER(data_name);
   // A level-77 item is a record of its own: it ends every open group as a
   // level-01 entry does.
-  const int16_t CLOSEFROM = THISLEVEL == 77 ? 1 : THISLEVEL;
-  if (LASTLEVEL >= CLOSEFROM) {
-    for (int i = 49; i >= CLOSEFROM; --i)
-      if (GROUP[i].ACTIVE) CLOSEGROUP(GROUP[i], HANDLE);
+  const int16_t first_closed_level = level == 77 ? 1 : level;
+  if (previous_level >= first_closed_level) {
+    for (int i = 49; i >= first_closed_level; --i)
+      if (groups[i].active) CLOSEGROUP(groups[i], handle);
   }
-  if (LAYOUTMATH::ISGROUPCODE(DATANAME.DATATYPE) && THISLEVEL <= 49) {
-    GROUPTYPE& g = GROUP[THISLEVEL];
-    g.ACTIVE = BYTETRUE;
-    g.RECORDNO = RECNUM;
-    g.GROUPOCCURS = DATANAME.OCCURS;
-    g.GROUPDATATYPE = DATANAME.DATATYPE;
-    g.GROUPREDEFINES = DATANAME.REDEFINEFLAG != 0 ? TRUE : FALSE;
+  if (saturating::ISGROUPCODE(data_name.data_type) && level <= 49) {
+    GROUPTYPE& g = groups[level];
+    g.active = kByteTrue;
+    g.record_number = record_number;
+    g.occurs = data_name.occurs;
+    g.data_type = data_name.data_type;
+    g.redefines = data_name.redefines_flag != 0 ? kTrue : kFalse;
   }
-  LASTLEVEL = THISLEVEL;
+  previous_level = level;
 }
 
-void UPDATEGROUPARRAY(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int16_t& COMPSTORAGE, int16_t& STATUS) {
-  (void)STATUS;
-  const int16_t DLEVEL = LAYOUTMATH::LEVELNUMBER(DATANAME);
+void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& binary_storage, int16_t& status) {
+  (void)status;
+  const int16_t level = saturating::LEVELNUMBER(data_name);
 
   // Only the nearest open group below the entry decides its USAGE.
-  if (DATANAME.DATATYPE == NUMERIC && DLEVEL >= 1 && DLEVEL <= 49) {
-    int i = DLEVEL;
+  if (data_name.data_type == kNumeric && level >= 1 && level <= 49) {
+    int i = level;
     do {
       --i;
-      if (GROUP[i].ACTIVE) {
-        const int16_t t = MEMBERTYPEFOR(GROUP[i].GROUPDATATYPE);
+      if (groups[i].active) {
+        const int16_t t = MEMBERTYPEFOR(groups[i].data_type);
         if (t != 0) {
-          DATANAME.DATATYPE = t;
-          int16_t localStatus = 0;
-          UPDATEDATASIZE(DATANAME, COMPSTORAGE, localStatus);
+          data_name.data_type = t;
+          int16_t local_status = 0;
+          UPDATEDATASIZE(data_name, binary_storage, local_status);
         }
         break;
       }
@@ -97,31 +97,31 @@ void UPDATEGROUPARRAY(DATANAMETYPE& DATANAME, GROUPTABLE& GROUP, int16_t& COMPST
   }
 
   // Every group is a plain group from here on; its USAGE lives on in the table.
-  if (LAYOUTMATH::ISGROUPCODE(DATANAME.DATATYPE)) DATANAME.DATATYPE = GROUPITEM;
+  if (saturating::ISGROUPCODE(data_name.data_type)) data_name.data_type = kGroupItem;
 
   // A level-77 item belongs to no group.
-  if (DLEVEL == 77) return;
+  if (level == 77) return;
 
   // Each open group holds the storage of all its occurrences: the entry's
   // storage times the occurs of every open group from that one inwards.
   // An entry that redefines another, or that takes no storage of its own,
   // adds nothing to any group.
-  const int64_t storage = LAYOUTMATH::STORAGE(DATANAME);
-  if (DATANAME.REDEFINEFLAG != 0 || storage == 0) return;
-  int64_t SCALEFACTOR = 1;
+  const int64_t storage = saturating::STORAGE(data_name);
+  if (data_name.redefines_flag != 0 || storage == 0) return;
+  int64_t scale_factor = 1;
   for (int i = 49; i >= 1; --i) {
-    GROUPTYPE& g = GROUP[i];
-    if (g.ACTIVE && DATANAME.REDEFINEFLAG == 0) {
-      const int64_t scaled = LAYOUTMATH::MUL(LAYOUTMATH::MUL(storage, g.GROUPOCCURS), SCALEFACTOR);
-      g.CURRENTSIZE = LAYOUTMATH::ADD(g.CURRENTSIZE, scaled);
-      SCALEFACTOR = LAYOUTMATH::MUL(g.GROUPOCCURS, SCALEFACTOR);
+    GROUPTYPE& g = groups[i];
+    if (g.active && data_name.redefines_flag == 0) {
+      const int64_t scaled = saturating::MUL(saturating::MUL(storage, g.occurs), scale_factor);
+      g.current_size = saturating::ADD(g.current_size, scaled);
+      scale_factor = saturating::MUL(g.occurs, scale_factor);
     }
     // A redefining group measures its own members only.
-    if (g.GROUPREDEFINES != 0) break;
+    if (g.redefines != 0) break;
   }
 }
 
 void RESETGROUPSTATE() {
-  LASTLEVEL = 0;
-  BEENHERE = false;
+  previous_level = 0;
+  started = false;
 }

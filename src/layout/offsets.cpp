@@ -9,131 +9,131 @@
 
 namespace {
 
-using LAYOUTMATH::ADD;
-using LAYOUTMATH::MUL;
+using saturating::ADD;
+using saturating::MUL;
 
 // Run-wide state of the walk.
-bool BEENHERE = false;
+bool started = false;
 // Bytes used so far at each level inside the enclosing group (levels 2-49).
-std::array<int64_t, 50> BYTESUSED{};
+std::array<int64_t, 50> bytes_used{};
 // OCCURS of the group most recently seen at each level (levels 2-49).
-std::array<int64_t, 50> LEVELOCCURS{};
+std::array<int64_t, 50> level_occurs{};
 // Level of the previous entry, condition names and RENAMES not counted.
-int16_t PRIORLEVEL = 99;
+int16_t previous_level = 99;
 // The previous entry at a level 02-49, with its offset.
-DATANAMETYPE LASTDATANAME{};
+DATANAMETYPE previous_entry{};
 
-bool ISGROUP(const DATANAMETYPE& d) { return d.DATATYPE == GROUPITEM; }
-bool HASREDEFINES(const DATANAMETYPE& d) { return d.REDEFINEFLAG != 0; }
+bool ISGROUP(const DATANAMETYPE& d) { return d.data_type == kGroupItem; }
+bool HASREDEFINES(const DATANAMETYPE& d) { return d.redefines_flag != 0; }
 
 int64_t USEDTHROUGH(int level) {
   int64_t sum = 0;
-  for (int k = 2; k <= level; ++k) sum = ADD(sum, BYTESUSED[k]);
+  for (int k = 2; k <= level; ++k) sum = ADD(sum, bytes_used[k]);
   return sum;
 }
 
 void CLEARDEEPERTHAN(int level) {
   for (int k = level + 1; k <= 49; ++k) {
-    BYTESUSED[k] = 0;
-    LEVELOCCURS[k] = 1;
+    bytes_used[k] = 0;
+    level_occurs[k] = 1;
   }
 }
 
-void NEWRECORD(DATANAMETYPE& d, int16_t DLEVEL) {
-  d.OFFSET = 0;
+void NEWRECORD(DATANAMETYPE& d, int16_t level) {
+  d.offset = 0;
   CLEARDEEPERTHAN(1);
-  LASTDATANAME.OFFSET = 0;
-  LASTDATANAME.SIZE = 0;
-  PRIORLEVEL = DLEVEL;
+  previous_entry.offset = 0;
+  previous_entry.size = 0;
+  previous_level = level;
 }
 
 // The entry ends one or more groups: the storage of the group just left,
 // all occurrences of it and of the groups nested in it, is folded into
 // this level.
-void BACKUP(DATANAMETYPE& d, int DLEVEL) {
-  int64_t SUBORDINATEBYTES = 0;
+void BACKUP(DATANAMETYPE& d, int level) {
+  int64_t subordinate_bytes = 0;
   if (!HASREDEFINES(d)) {
-    int64_t GSCALE = LEVELOCCURS[DLEVEL];
-    for (int k = DLEVEL + 1; k <= 49; ++k) {
-      SUBORDINATEBYTES = ADD(SUBORDINATEBYTES, MUL(BYTESUSED[k], GSCALE));
-      GSCALE = MUL(LEVELOCCURS[k], GSCALE);
+    int64_t scale = level_occurs[level];
+    for (int k = level + 1; k <= 49; ++k) {
+      subordinate_bytes = ADD(subordinate_bytes, MUL(bytes_used[k], scale));
+      scale = MUL(level_occurs[k], scale);
     }
   }
-  int64_t offset = USEDTHROUGH(DLEVEL);
+  int64_t offset = USEDTHROUGH(level);
   // A redefining entry starts where the group it redefines started.
   if (!HASREDEFINES(d)) {
-    offset = ADD(offset, SUBORDINATEBYTES);
-    BYTESUSED[DLEVEL] = ADD(BYTESUSED[DLEVEL], SUBORDINATEBYTES);
+    offset = ADD(offset, subordinate_bytes);
+    bytes_used[level] = ADD(bytes_used[level], subordinate_bytes);
   }
-  d.OFFSET = LAYOUTMATH::CLAMP32(offset);
-  if (!ISGROUP(d)) BYTESUSED[DLEVEL] = ADD(BYTESUSED[DLEVEL], LAYOUTMATH::STORAGE(d));
-  CLEARDEEPERTHAN(DLEVEL);
-  if (ISGROUP(d)) LEVELOCCURS[DLEVEL] = d.OCCURS;
+  d.offset = saturating::CLAMP32(offset);
+  if (!ISGROUP(d)) bytes_used[level] = ADD(bytes_used[level], saturating::STORAGE(d));
+  CLEARDEEPERTHAN(level);
+  if (ISGROUP(d)) level_occurs[level] = d.occurs;
 }
 
-void SIBLING(DATANAMETYPE& d, int DLEVEL) {
+void SIBLING(DATANAMETYPE& d, int level) {
   // A redefining entry steps back over the area it shares with the entry
   // before it.
-  if (HASREDEFINES(d)) BYTESUSED[DLEVEL] = ADD(BYTESUSED[DLEVEL], -LAYOUTMATH::STORAGE(d));
-  d.OFFSET = LAYOUTMATH::CLAMP32(USEDTHROUGH(DLEVEL));
+  if (HASREDEFINES(d)) bytes_used[level] = ADD(bytes_used[level], -saturating::STORAGE(d));
+  d.offset = saturating::CLAMP32(USEDTHROUGH(level));
   if (!ISGROUP(d))
-    BYTESUSED[DLEVEL] = ADD(BYTESUSED[DLEVEL], LAYOUTMATH::STORAGE(d));
+    bytes_used[level] = ADD(bytes_used[level], saturating::STORAGE(d));
   else
-    LEVELOCCURS[DLEVEL] = d.OCCURS;
+    level_occurs[level] = d.occurs;
 }
 
-void DOWN(DATANAMETYPE& d, int DLEVEL) {
-  d.OFFSET = LASTDATANAME.OFFSET;
+void DOWN(DATANAMETYPE& d, int level) {
+  d.offset = previous_entry.offset;
   if (!ISGROUP(d))
-    BYTESUSED[DLEVEL] = LAYOUTMATH::STORAGE(d);
+    bytes_used[level] = saturating::STORAGE(d);
   else
-    LEVELOCCURS[DLEVEL] = d.OCCURS;
+    level_occurs[level] = d.occurs;
 }
 
 }  // namespace
 
-void UPDATERECORDOFFSET(DATANAMETYPE& DATANAME, int16_t& SECONDFILE) {
-  if (!BEENHERE) {
-    BEENHERE = true;
-    PRIORLEVEL = 99;
+void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart) {
+  if (!started) {
+    started = true;
+    previous_level = 99;
   }
-  if (SECONDFILE != 0) {
-    BYTESUSED.fill(0);
-    LEVELOCCURS.fill(0);
-    SECONDFILE = FALSE;
-    PRIORLEVEL = 99;
-    LASTDATANAME = STRINGTODATANAME(std::string(DATANAMESIZE, ' '));
+  if (restart != 0) {
+    bytes_used.fill(0);
+    level_occurs.fill(0);
+    restart = kFalse;
+    previous_level = 99;
+    previous_entry = STRINGTODATANAME(std::string(kDataEntrySize, ' '));
   }
-  const int16_t DLEVEL = LAYOUTMATH::LEVELNUMBER(DATANAME);
+  const int16_t level = saturating::LEVELNUMBER(data_name);
 
-  if (DLEVEL == 88) {
+  if (level == 88) {
     // A condition name sits on the item it follows.
-    DATANAME.OFFSET = LASTDATANAME.OFFSET;
+    data_name.offset = previous_entry.offset;
     return;
   }
-  if (DLEVEL == 66) return;
-  if (DLEVEL == 1 || DLEVEL == 77) {
-    NEWRECORD(DATANAME, DLEVEL);
+  if (level == 66) return;
+  if (level == 1 || level == 77) {
+    NEWRECORD(data_name, level);
     return;
   }
   // No level the parser accepts falls here; such an entry is left as read
   // and does not disturb the walk.
-  if (DLEVEL > 49) return;
+  if (level > 49) return;
 
-  if (PRIORLEVEL > DLEVEL)
-    BACKUP(DATANAME, DLEVEL);
-  else if (PRIORLEVEL == DLEVEL)
-    SIBLING(DATANAME, DLEVEL);
+  if (previous_level > level)
+    BACKUP(data_name, level);
+  else if (previous_level == level)
+    SIBLING(data_name, level);
   else
-    DOWN(DATANAME, DLEVEL);
-  PRIORLEVEL = DLEVEL;
-  LASTDATANAME = DATANAME;
+    DOWN(data_name, level);
+  previous_level = level;
+  previous_entry = data_name;
 }
 
 void RESETOFFSETSTATE() {
-  BEENHERE = false;
-  BYTESUSED.fill(0);
-  LEVELOCCURS.fill(0);
-  PRIORLEVEL = 99;
-  LASTDATANAME = DATANAMETYPE{};
+  started = false;
+  bytes_used.fill(0);
+  level_occurs.fill(0);
+  previous_level = 99;
+  previous_entry = DATANAMETYPE{};
 }

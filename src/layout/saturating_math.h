@@ -11,25 +11,25 @@
 
 #include "cobol/data_entry.h"
 
-namespace LAYOUTMATH {
+namespace saturating {
 
-constexpr int64_t SIZELIMIT = int64_t{1} << 62;
+constexpr int64_t kSizeLimit = int64_t{1} << 62;
 
 inline int64_t SATURATE(int64_t v) {
-  if (v > SIZELIMIT) return SIZELIMIT;
-  if (v < -SIZELIMIT) return -SIZELIMIT;
+  if (v > kSizeLimit) return kSizeLimit;
+  if (v < -kSizeLimit) return -kSizeLimit;
   return v;
 }
 
 inline int64_t MUL(int64_t a, int64_t b) {
   int64_t r;
-  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? -SIZELIMIT : SIZELIMIT;
+  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? -kSizeLimit : kSizeLimit;
   return SATURATE(r);
 }
 
 inline int64_t ADD(int64_t a, int64_t b) {
   int64_t r;
-  if (__builtin_add_overflow(a, b, &r)) return a < 0 ? -SIZELIMIT : SIZELIMIT;
+  if (__builtin_add_overflow(a, b, &r)) return a < 0 ? -kSizeLimit : kSizeLimit;
   return SATURATE(r);
 }
 
@@ -41,19 +41,19 @@ inline int32_t CLAMP32(int64_t v) {
 }
 
 // Storage of all occurrences of an elementary entry.
-inline int64_t STORAGE(const DATANAMETYPE& d) { return MUL(d.OCCURS, d.SIZE); }
+inline int64_t STORAGE(const DATANAMETYPE& d) { return MUL(d.occurs, d.size); }
 
 // The numeric value of the two level characters: leading blanks skipped,
 // then the digits up to the first non-digit; 0 when there are none.
 inline int16_t LEVELNUMBER(const DATANAMETYPE& d) {
   std::size_t i = 0;
-  while (i < d.LEVEL.size() && d.LEVEL[i] == ' ') ++i;
+  while (i < d.level.size() && d.level[i] == ' ') ++i;
   int16_t v = 0;
-  for (; i < d.LEVEL.size() && d.LEVEL[i] >= '0' && d.LEVEL[i] <= '9'; ++i)
-    v = static_cast<int16_t>(v * 10 + (d.LEVEL[i] - '0'));
+  for (; i < d.level.size() && d.level[i] >= '0' && d.level[i] <= '9'; ++i)
+    v = static_cast<int16_t>(v * 10 + (d.level[i] - '0'));
   return v;
 }
 
-inline bool ISGROUPCODE(int16_t t) { return (t >= GROUPITEM && t <= GROUPCOMPX) || t == GROUPPACKEDD; }
+inline bool ISGROUPCODE(int16_t t) { return (t >= kGroupItem && t <= kGroupCompX) || t == kGroupPackedDecimal; }
 
 }  // namespace LAYOUTMATH

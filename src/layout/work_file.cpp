@@ -9,80 +9,80 @@
 namespace {
 
 // Open work files; a handle is the slot number plus one.
-constexpr std::size_t MAXWORKFILES = 8;
-std::array<std::unique_ptr<DOSFS::RECORDFILE>, MAXWORKFILES> OPENFILES;
+constexpr std::size_t kMaxWorkFiles = 8;
+std::array<std::unique_ptr<dos::RECORDFILE>, kMaxWorkFiles> open_files;
 
-DOSFS::RECORDFILE* FILEFOR(int16_t handle) {
-  if (handle < 1 || static_cast<std::size_t>(handle) > MAXWORKFILES) return nullptr;
-  DOSFS::RECORDFILE* f = OPENFILES[handle - 1].get();
+dos::RECORDFILE* FILEFOR(int16_t handle) {
+  if (handle < 1 || static_cast<std::size_t>(handle) > kMaxWorkFiles) return nullptr;
+  dos::RECORDFILE* f = open_files[handle - 1].get();
   return f && f->ISOPEN() ? f : nullptr;
 }
 
-void WORKFILESUB_OPEN(const std::string& FILENAME, const std::string& RECDATA, int16_t& HANDLE, int16_t& STATUS) {
-  if (RECDATA.empty()) {
-    STATUS = DOSFS::ERROTHER;
+void OpenWorkFile(const std::string& filename, const std::string& record, int16_t& handle, int16_t& status) {
+  if (record.empty()) {
+    status = dos::kErrOther;
     return;
   }
   std::size_t slot = 0;
-  while (slot < MAXWORKFILES && OPENFILES[slot] && OPENFILES[slot]->ISOPEN()) ++slot;
-  if (slot == MAXWORKFILES) {
-    STATUS = DOSFS::ERROTHER;
+  while (slot < kMaxWorkFiles && open_files[slot] && open_files[slot]->ISOPEN()) ++slot;
+  if (slot == kMaxWorkFiles) {
+    status = dos::kErrOther;
     return;
   }
-  auto f = std::make_unique<DOSFS::RECORDFILE>();
+  auto f = std::make_unique<dos::RECORDFILE>();
   // Creating deletes an older file of the name and locks the new one, so a
   // second run using the same name is refused here instead of sharing it.
-  const int16_t err = f->OPEN(FILENAME, RECDATA.size(), true);
+  const int16_t err = f->OPEN(filename, record.size(), true);
   if (err != 0) {
-    STATUS = err;
+    status = err;
     return;
   }
-  OPENFILES[slot] = std::move(f);
-  HANDLE = static_cast<int16_t>(slot + 1);
+  open_files[slot] = std::move(f);
+  handle = static_cast<int16_t>(slot + 1);
 }
 
 }  // namespace
 
-void WORKFILESUB(int16_t ACTION, const std::string& FILENAME, std::string& RECDATA, int32_t RECORDNUM,
-                 int16_t& HANDLE, int16_t& STATUS) {
-  STATUS = 0;
-  switch (ACTION) {
-    case WORKFILE::OPEN:
-      WORKFILESUB_OPEN(FILENAME, RECDATA, HANDLE, STATUS);
+void WORKFILESUB(int16_t action, const std::string& filename, std::string& record, int32_t record_number,
+                 int16_t& handle, int16_t& status) {
+  status = 0;
+  switch (action) {
+    case work_file::kOpen:
+      OpenWorkFile(filename, record, handle, status);
       break;
-    case WORKFILE::CLOSE: {
-      DOSFS::RECORDFILE* f = FILEFOR(HANDLE);
+    case work_file::kClose: {
+      dos::RECORDFILE* f = FILEFOR(handle);
       if (!f) {
-        STATUS = DOSFS::ERROTHER;
+        status = dos::kErrOther;
         break;
       }
       // The lock stays until the file is deleted after the report, so no
       // other run can take the name while the report reads it back.
-      STATUS = f->CLOSEKEEPINGLOCK();
-      OPENFILES[HANDLE - 1].reset();
+      status = f->CLOSEKEEPINGLOCK();
+      open_files[handle - 1].reset();
       break;
     }
-    case WORKFILE::READ: {
-      DOSFS::RECORDFILE* f = FILEFOR(HANDLE);
-      if (!f || RECORDNUM < 1) {
-        STATUS = DOSFS::ERROTHER;
+    case work_file::kRead: {
+      dos::RECORDFILE* f = FILEFOR(handle);
+      if (!f || record_number < 1) {
+        status = dos::kErrOther;
         break;
       }
-      RECDATA.assign(f->RECORDLENGTH(), ' ');
-      STATUS = f->READ(RECORDNUM, RECDATA);
+      record.assign(f->RECORDLENGTH(), ' ');
+      status = f->READ(record_number, record);
       break;
     }
-    case WORKFILE::WRITE: {
-      DOSFS::RECORDFILE* f = FILEFOR(HANDLE);
-      if (!f || RECORDNUM < 1) {
-        STATUS = DOSFS::ERROTHER;
+    case work_file::kWrite: {
+      dos::RECORDFILE* f = FILEFOR(handle);
+      if (!f || record_number < 1) {
+        status = dos::kErrOther;
         break;
       }
-      STATUS = f->WRITE(RECORDNUM, RECDATA);
+      status = f->WRITE(record_number, record);
       break;
     }
-    case WORKFILE::DELETE:
-      STATUS = DOSFS::DELETEFILE(FILENAME);
+    case work_file::kDelete:
+      status = dos::DELETEFILE(filename);
       break;
     default:
       break;
@@ -90,9 +90,9 @@ void WORKFILESUB(int16_t ACTION, const std::string& FILENAME, std::string& RECDA
 }
 
 void CLOSEALLWORKFILES() {
-  for (auto& f : OPENFILES) {
+  for (auto& f : open_files) {
     if (f && f->ISOPEN()) f->CLOSE();
     f.reset();
   }
-  DOSFS::RELEASEKEPTLOCKS();
+  dos::RELEASEKEPTLOCKS();
 }

@@ -6,11 +6,11 @@
 
 #include "platform/dos_files.h"
 
-namespace CONSOLE {
+namespace console {
 
 namespace {
 
-constexpr std::size_t OUTBUFFER = 16 * 1024;
+constexpr std::size_t kOutputBufferSize = 16 * 1024;
 
 void WRITEFD(int fd, const std::string& text) {
   std::size_t done = 0;
@@ -23,13 +23,13 @@ void WRITEFD(int fd, const std::string& text) {
 }
 
 struct STATE {
-  std::string OUT;            // standard output not yet written
-  bool CAPTURING = false;
-  std::string CAPTUREDOUT;
-  std::string CAPTUREDERR;
+  std::string out;            // standard output not yet written
+  bool capturing = false;
+  std::string captured_output;
+  std::string captured_errors;
   // What is still buffered goes out when the program ends.
   ~STATE() {
-    if (!OUT.empty()) WRITEFD(1, OUT);
+    if (!out.empty()) WRITEFD(1, out);
   }
 };
 
@@ -42,27 +42,27 @@ STATE& S() {
 
 void WRITE(const std::string& text) {
   STATE& s = S();
-  if (s.CAPTURING) {
-    s.CAPTUREDOUT += text;
+  if (s.capturing) {
+    s.captured_output += text;
     return;
   }
-  s.OUT += text;
-  if (s.OUT.size() >= OUTBUFFER) FLUSH();
+  s.out += text;
+  if (s.out.size() >= kOutputBufferSize) FLUSH();
 }
 
 void WRITELINE(const std::string& text) {
   STATE& s = S();
-  std::string& to = s.CAPTURING ? s.CAPTUREDOUT : s.OUT;
+  std::string& to = s.capturing ? s.captured_output : s.out;
   to += text;
   to += "\r\n";
-  if (!s.CAPTURING && s.OUT.size() >= OUTBUFFER) FLUSH();
+  if (!s.capturing && s.out.size() >= kOutputBufferSize) FLUSH();
 }
 
 void ERRORLINE(const std::string& text) {
   STATE& s = S();
-  if (s.CAPTURING) {
-    s.CAPTUREDERR += text;
-    s.CAPTUREDERR += '\n';
+  if (s.capturing) {
+    s.captured_errors += text;
+    s.captured_errors += '\n';
     return;
   }
   FLUSH();  // keep standard output and error in the order they were made
@@ -71,40 +71,40 @@ void ERRORLINE(const std::string& text) {
 
 void FLUSH() {
   STATE& s = S();
-  if (s.OUT.empty()) return;
-  WRITEFD(1, s.OUT);
-  s.OUT.clear();
+  if (s.out.empty()) return;
+  WRITEFD(1, s.out);
+  s.out.clear();
 }
 
 void STARTCAPTURE() {
   STATE& s = S();
   FLUSH();
-  s.CAPTURING = true;
-  s.CAPTUREDOUT.clear();
-  s.CAPTUREDERR.clear();
+  s.capturing = true;
+  s.captured_output.clear();
+  s.captured_errors.clear();
 }
 
 std::string STOPCAPTURE() {
   STATE& s = S();
-  s.CAPTURING = false;
+  s.capturing = false;
   std::string out;
-  out.swap(s.CAPTUREDOUT);
+  out.swap(s.captured_output);
   return out;
 }
 
-std::string CAPTUREDERRORS() { return S().CAPTUREDERR; }
+std::string CAPTUREDERRORS() { return S().captured_errors; }
 
 }  // namespace CONSOLE
 
-namespace CLOCK {
+namespace wall_clock {
 
 namespace {
-bool FIXED = false;
-DATETIME FIXEDTIME{};
+bool is_fixed = false;
+DATETIME fixed_time{};
 }  // namespace
 
 DATETIME NOW() {
-  if (FIXED) return FIXEDTIME;
+  if (is_fixed) return fixed_time;
   const time_t t = time(nullptr);
   struct tm tm {};
   localtime_r(&t, &tm);
@@ -112,10 +112,10 @@ DATETIME NOW() {
 }
 
 void SETFIXED(const DATETIME& when) {
-  FIXEDTIME = when;
-  FIXED = true;
+  fixed_time = when;
+  is_fixed = true;
 }
 
-void CLEARFIXED() { FIXED = false; }
+void CLEARFIXED() { is_fixed = false; }
 
 }  // namespace CLOCK

@@ -27,19 +27,19 @@
 
 // The mouse unit is reached through weak references, so that the backend
 // links (without a mouse) into programs that leave the mouse unit out.
-namespace MOUSE {
+namespace mouse {
 void SETPRESENT(bool present) __attribute__((weak));
 void POSTPRESS(int16_t row, int16_t column) __attribute__((weak));
 }  // namespace MOUSE
 
-namespace TERMINAL {
+namespace terminal {
 namespace {
 
 void MOUSEPRESENT(bool present) {
-  if (MOUSE::SETPRESENT) MOUSE::SETPRESENT(present);
+  if (mouse::SETPRESENT) mouse::SETPRESENT(present);
 }
 
-constexpr char32_t CP437[256] = {
+constexpr char32_t kCp437ToUnicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -76,46 +76,46 @@ constexpr char32_t CP437[256] = {
 
 // Code page 437 colour numbers (blue 1, green 2, cyan 3, red 4, magenta 5,
 // brown 6, light grey 7) in the terminal's colour numbering.
-constexpr short TERMCOLOR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Scan codes of Alt+A .. Alt+Z and of Alt+1 .. Alt+9, Alt+0.
-constexpr int16_t ALTLETTER[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+constexpr int16_t kAltLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Codes of our own for keys that curses has no name for.
-constexpr int CTRLHOMECODE = KEY_MAX + 1;
-constexpr int CTRLENDCODE = KEY_MAX + 2;
+constexpr int kCtrlHomeCode = KEY_MAX + 1;
+constexpr int kCtrlEndCode = KEY_MAX + 2;
 
 struct STATE {
-  bool ACTIVE = false;
-  bool COLOR = false;
-  bool DIRECTBRIGHT = false;  // colours 8-15 exist; else bold stands for them
-  short PAIR[16][8];          // colour pair of a foreground/background, 0 = none yet
-  short NEXTPAIR = 1;
-  uint64_t DRAWN = ~uint64_t{0};  // screen generation last shown
-  bool TOOSMALL = false;
-  int CURSORMODE = -1;            // last shape sent: 0 hidden, 1 underline, 2 block
-  const char* SHAPECAP = nullptr;  // terminal's cursor style string, if any
-  const char* SHAPERESET = nullptr;
-  CURSESSCREEN* TERM = nullptr;
+  bool active = false;
+  bool has_color = false;
+  bool has_bright_colors = false;  // colours 8-15 exist; else bold stands for them
+  short color_pairs[16][8];          // colour pair of a foreground/background, 0 = none yet
+  short next_pair = 1;
+  uint64_t drawn_generation = ~uint64_t{0};  // screen generation last shown
+  bool too_small = false;
+  int cursor_mode = -1;            // last shape sent: 0 hidden, 1 underline, 2 block
+  const char* cursor_style_cap = nullptr;  // terminal's cursor style string, if any
+  const char* cursor_style_reset = nullptr;
+  CURSESSCREEN* curses_screen = nullptr;
 };
-STATE S;
+STATE state;
 
 void CLEARPAIRS() {
-  for (auto& row : S.PAIR)
+  for (auto& row : state.color_pairs)
     for (auto& p : row) p = 0;
-  S.NEXTPAIR = 1;
+  state.next_pair = 1;
 }
 
 short PAIROF(int fg, int bg) {
-  short& p = S.PAIR[fg][bg];
+  short& p = state.color_pairs[fg][bg];
   if (p != 0) return p;
-  if (S.NEXTPAIR >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's default colours
-  short tfg = TERMCOLOR[fg & 7];
-  if (fg >= 8 && S.DIRECTBRIGHT) tfg = static_cast<short>(tfg + 8);
-  init_pair(S.NEXTPAIR, tfg, TERMCOLOR[bg]);
-  p = S.NEXTPAIR++;
+  if (state.next_pair >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's default colours
+  short tfg = kCursesColors[fg & 7];
+  if (fg >= 8 && state.has_bright_colors) tfg = static_cast<short>(tfg + 8);
+  init_pair(state.next_pair, tfg, kCursesColors[bg]);
+  p = state.next_pair++;
   return p;
 }
 
@@ -124,9 +124,9 @@ void ATTRIBUTES(uint8_t att, attr_t& a, short& pair) {
   a = A_NORMAL;
   pair = 0;
   if (att & 128) a |= A_BLINK;
-  if (S.COLOR) {
-    if (fg >= 8 && !S.DIRECTBRIGHT) a |= A_BOLD;
-    pair = PAIROF(S.DIRECTBRIGHT ? fg : fg & 7, bg);
+  if (state.has_color) {
+    if (fg >= 8 && !state.has_bright_colors) a |= A_BOLD;
+    pair = PAIROF(state.has_bright_colors ? fg : fg & 7, bg);
   } else {
     // Monochrome terminal: a lit background shows reversed, a bright
     // foreground bold.
@@ -136,16 +136,16 @@ void ATTRIBUTES(uint8_t att, attr_t& a, short& pair) {
 }
 
 void SENDSHAPE(int mode) {
-  if (mode == S.CURSORMODE) return;
-  S.CURSORMODE = mode;
+  if (mode == state.cursor_mode) return;
+  state.cursor_mode = mode;
   if (mode == 0) {
     curs_set(0);
     return;
   }
-  if (S.SHAPECAP) {
+  if (state.cursor_style_cap) {
     // Cursor styles: 4 a steady underline, 2 a steady block.
     curs_set(1);
-    putp(tiparm(S.SHAPECAP, mode == 1 ? 4 : 2));
+    putp(tiparm(state.cursor_style_cap, mode == 1 ? 4 : 2));
   } else {
     curs_set(mode == 1 ? 1 : 2);
   }
@@ -153,21 +153,21 @@ void SENDSHAPE(int mode) {
 
 void DRAWTOOSMALL() {
   erase();
-  static const char* const text = "KARTO needs a terminal of at least 80 x 25; please enlarge it.";
+  static const char* const kTooSmallMessage = "KARTO needs a terminal of at least 80 x 25; please enlarge it.";
   int width = COLS;
-  if (LINES > 0 && width > 0) mvaddnstr(0, 0, text, width);
+  if (LINES > 0 && width > 0) mvaddnstr(0, 0, kTooSmallMessage, width);
   curs_set(0);
-  S.CURSORMODE = -1;
+  state.cursor_mode = -1;
   refresh();
 }
 
 void DRAW() {
-  const uint8_t* buf = SCREEN::BUFFER();
+  const uint8_t* buf = text_screen::BUFFER();
   cchar_t cell;
-  for (int r = 0; r < SCREEN::ROWS; ++r) {
-    for (int c = 0; c < SCREEN::COLUMNS; ++c) {
-      const uint8_t* p = buf + r * SCREEN::ROWBYTES + 2 * c;
-      wchar_t wc[2] = {static_cast<wchar_t>(CP437[p[0]]), 0};
+  for (int r = 0; r < text_screen::kRows; ++r) {
+    for (int c = 0; c < text_screen::kColumns; ++c) {
+      const uint8_t* p = buf + r * text_screen::kRowBytes + 2 * c;
+      wchar_t wc[2] = {static_cast<wchar_t>(kCp437ToUnicode[p[0]]), 0};
       attr_t a;
       short pair;
       ATTRIBUTES(p[1], a, pair);
@@ -176,23 +176,23 @@ void DRAW() {
     }
   }
   int16_t top, bottom;
-  SCREEN::GETCURSORSHAPE(top, bottom);
+  text_screen::GETCURSORSHAPE(top, bottom);
   int mode = 0;
-  if (SCREEN::CURSORVISIBLE()) mode = (bottom - top <= 1) ? 1 : 2;
-  move(SCREEN::CURSORROW() - 1, SCREEN::CURSORCOL() - 1);
+  if (text_screen::CURSORVISIBLE()) mode = (bottom - top <= 1) ? 1 : 2;
+  move(text_screen::CURSORROW() - 1, text_screen::CURSORCOL() - 1);
   SENDSHAPE(mode);
   refresh();
 }
 
 void CHECKSIZE() {
-  S.TOOSMALL = LINES < SCREEN::ROWS || COLS < SCREEN::COLUMNS;
-  S.DRAWN = ~uint64_t{0};
+  state.too_small = LINES < text_screen::kRows || COLS < text_screen::kColumns;
+  state.drawn_generation = ~uint64_t{0};
 }
 
 void RESTORE() {
-  if (!S.ACTIVE) return;
-  S.ACTIVE = false;
-  if (S.SHAPERESET) putp(S.SHAPERESET);
+  if (!state.active) return;
+  state.active = false;
+  if (state.cursor_style_reset) putp(state.cursor_style_reset);
   curs_set(1);
   endwin();
 }
@@ -205,11 +205,11 @@ extern "C" void ONSIGNAL(int sig) {
 
 extern "C" void ONEXIT() { RESTORE(); }
 
-constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 int16_t FROMCHAR(wint_t wc) {
-  if (wc == 127 || wc == 8) return DBSPACE;
-  if (wc == '\n' || wc == '\r') return CR;
+  if (wc == 127 || wc == 8) return kBackspace;
+  if (wc == '\n' || wc == '\r') return kEnter;
   if (wc < 128) return static_cast<int16_t>(wc);
   int16_t b = CP437OF(static_cast<char32_t>(wc));
   return b > 0 ? b : 0;
@@ -221,42 +221,42 @@ int16_t AFTERESCAPE() {
   timeout(0);
   int rc = get_wch(&wc);
   if (rc == OK) {
-    if (wc >= 'a' && wc <= 'z') return static_cast<int16_t>(-ALTLETTER[wc - 'a']);
-    if (wc >= 'A' && wc <= 'Z') return static_cast<int16_t>(-ALTLETTER[wc - 'A']);
+    if (wc >= 'a' && wc <= 'z') return static_cast<int16_t>(-kAltLetterScanCodes[wc - 'a']);
+    if (wc >= 'A' && wc <= 'Z') return static_cast<int16_t>(-kAltLetterScanCodes[wc - 'A']);
     if (wc >= '1' && wc <= '9') return static_cast<int16_t>(-(120 + (wc - '1')));
     if (wc == '0') return -129;
     unget_wch(static_cast<wchar_t>(wc));
   } else if (rc == KEY_CODE_YES) {
     ungetch(static_cast<int>(wc));  // a function key after a lone Escape: keep both
   }
-  return ESCAPE;
+  return kEscape;
 }
 
 int16_t FROMKEYCODE(wint_t k) {
   if (k >= static_cast<wint_t>(KEY_F(1)) && k <= static_cast<wint_t>(KEY_F(10)))
-    return static_cast<int16_t>(F1KEY - static_cast<int>(k - KEY_F(1)));
+    return static_cast<int16_t>(kF1 - static_cast<int>(k - KEY_F(1)));
   switch (k) {
-    case KEY_UP: return UPARROW;
-    case KEY_DOWN: return DOWNARROW;
-    case KEY_LEFT: return LEFTARROW;
-    case KEY_RIGHT: return RIGHTARROW;
-    case KEY_HOME: return HOME;
-    case KEY_END: return ENDKEY;
-    case KEY_PPAGE: return PAGEUP;
-    case KEY_NPAGE: return PAGEDOWN;
-    case KEY_IC: return INSERT;
-    case KEY_DC: return DELETE;
-    case KEY_BTAB: return SHIFTTAB;
-    case KEY_ENTER: return CR;
-    case KEY_BACKSPACE: return DBSPACE;
+    case KEY_UP: return kUpArrow;
+    case KEY_DOWN: return kDownArrow;
+    case KEY_LEFT: return kLeftArrow;
+    case KEY_RIGHT: return kRightArrow;
+    case KEY_HOME: return kHome;
+    case KEY_END: return kEnd;
+    case KEY_PPAGE: return kPageUp;
+    case KEY_NPAGE: return kPageDown;
+    case KEY_IC: return kInsert;
+    case KEY_DC: return kDelete;
+    case KEY_BTAB: return kShiftTab;
+    case KEY_ENTER: return kEnter;
+    case KEY_BACKSPACE: return kBackspace;
     default: break;
   }
-  if (k == CTRLHOMECODE) return CTRLHOME;
-  if (k == CTRLENDCODE) return CTRLEND;
+  if (k == kCtrlHomeCode) return kCtrlHome;
+  if (k == kCtrlEndCode) return kCtrlEnd;
   const char* name = keyname(static_cast<int>(k));
   if (name) {
-    if (std::strcmp(name, "kHOM5") == 0) return CTRLHOME;
-    if (std::strcmp(name, "kEND5") == 0) return CTRLEND;
+    if (std::strcmp(name, "kHOM5") == 0) return kCtrlHome;
+    if (std::strcmp(name, "kEND5") == 0) return kCtrlEnd;
   }
   return 0;
 }
@@ -268,7 +268,7 @@ void DEFINEKEYS() {
   static const struct {
     const char* seq;
     int code;
-  } forms[] = {
+  } kKeySequences[] = {
       {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},    {"\033OH", KEY_HOME},
       {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},     {"\033OF", KEY_END},
       {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
@@ -277,10 +277,10 @@ void DEFINEKEYS() {
       {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
       {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
       {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
-      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[1;5H", CTRLHOMECODE},
-      {"\033[1;5F", CTRLENDCODE}, {"\033[7^", CTRLHOMECODE}, {"\033[8^", CTRLENDCODE},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[1;5H", kCtrlHomeCode},
+      {"\033[1;5F", kCtrlEndCode}, {"\033[7^", kCtrlHomeCode}, {"\033[8^", kCtrlEndCode},
   };
-  for (const auto& f : forms)
+  for (const auto& f : kKeySequences)
     if (key_defined(f.seq) == 0) define_key(f.seq, f.code);
 }
 
@@ -288,35 +288,35 @@ void ONMOUSE() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return;
   if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
-    if (MOUSE::POSTPRESS) MOUSE::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
+    if (mouse::POSTPRESS) mouse::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
 }
 
 }  // namespace
 
-char32_t UNICODEOF(uint8_t ch) { return CP437[ch]; }
+char32_t UNICODEOF(uint8_t ch) { return kCp437ToUnicode[ch]; }
 
 int16_t CP437OF(char32_t ch) {
   for (int i = 1; i < 256; ++i)
-    if (CP437[i] == ch) return static_cast<int16_t>(i);
+    if (kCp437ToUnicode[i] == ch) return static_cast<int16_t>(i);
   return -1;
 }
 
 int16_t START() {
-  if (S.ACTIVE) return 0;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return NOTERMINAL;
+  if (state.active) return 0;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return kNoTerminal;
   std::setlocale(LC_ALL, "");
   const char* term = std::getenv("TERM");
-  if (!term || !*term) return NOTERMINAL;
-  S.TERM = newterm(nullptr, stdout, stdin);
-  if (!S.TERM) return NOTERMINAL;
-  set_term(S.TERM);
-  S.ACTIVE = true;
+  if (!term || !*term) return kNoTerminal;
+  state.curses_screen = newterm(nullptr, stdout, stdin);
+  if (!state.curses_screen) return kNoTerminal;
+  set_term(state.curses_screen);
+  state.active = true;
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
     std::atexit(ONEXIT);
   }
-  for (int sig : SIGNALS) std::signal(sig, ONSIGNAL);
+  for (int sig : kHandledSignals) std::signal(sig, ONSIGNAL);
   set_escdelay(25);
   cbreak();
   noecho();
@@ -325,17 +325,17 @@ int16_t START() {
   DEFINEKEYS();
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  S.COLOR = has_colors();
-  if (S.COLOR) {
+  state.has_color = has_colors();
+  if (state.has_color) {
     start_color();
-    S.DIRECTBRIGHT = COLORS >= 16;
+    state.has_bright_colors = COLORS >= 16;
   }
   CLEARPAIRS();
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));
-  S.SHAPECAP = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
-  S.SHAPERESET = (se && se != reinterpret_cast<char*>(-1)) ? se : nullptr;
-  S.CURSORMODE = -1;
+  state.cursor_style_cap = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
+  state.cursor_style_reset = (se && se != reinterpret_cast<char*>(-1)) ? se : nullptr;
+  state.cursor_mode = -1;
   mouseinterval(0);
   bool mouse = mousemask(BUTTON1_PRESSED, nullptr) != 0;
   MOUSEPRESENT(mouse);
@@ -345,35 +345,35 @@ int16_t START() {
 }
 
 void STOP() {
-  if (!S.ACTIVE) return;
+  if (!state.active) return;
   RESTORE();
   MOUSEPRESENT(false);
-  for (int sig : SIGNALS) std::signal(sig, SIG_DFL);
-  if (S.TERM) {
-    delscreen(S.TERM);
-    S.TERM = nullptr;
+  for (int sig : kHandledSignals) std::signal(sig, SIG_DFL);
+  if (state.curses_screen) {
+    delscreen(state.curses_screen);
+    state.curses_screen = nullptr;
   }
 }
 
-bool ACTIVE() { return S.ACTIVE; }
+bool ACTIVE() { return state.active; }
 
 void REFRESH() {
-  if (!S.ACTIVE) return;
-  if (S.TOOSMALL) {
-    if (S.DRAWN != 0) {
+  if (!state.active) return;
+  if (state.too_small) {
+    if (state.drawn_generation != 0) {
       DRAWTOOSMALL();
-      S.DRAWN = 0;
+      state.drawn_generation = 0;
     }
     return;
   }
-  uint64_t gen = SCREEN::GENERATION();
-  if (gen == S.DRAWN) return;
-  S.DRAWN = gen;
+  uint64_t gen = text_screen::GENERATION();
+  if (gen == state.drawn_generation) return;
+  state.drawn_generation = gen;
   DRAW();
 }
 
 int16_t GETKEY(int timeoutms) {
-  if (!S.ACTIVE) return 0;
+  if (!state.active) return 0;
   for (;;) {
     REFRESH();
     timeout(timeoutms);
@@ -394,13 +394,13 @@ int16_t GETKEY(int timeoutms) {
       return 0;  // no key within the time
     }
     // While the terminal is too small the program waits for it to grow.
-    if (key != 0 && !S.TOOSMALL) return key;
-    if (timeoutms >= 0 && !S.TOOSMALL) return 0;
+    if (key != 0 && !state.too_small) return key;
+    if (timeoutms >= 0 && !state.too_small) return 0;
   }
 }
 
 void BELL() {
-  if (S.ACTIVE) beep();
+  if (state.active) beep();
 }
 
 }  // namespace TERMINAL

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-namespace TERMINAL {
+namespace terminal {
 
 // Error of START when standard input or output is not a terminal, or the
 // terminal cannot be set up. Also the exit code the driver uses for it.
-constexpr int16_t NOTERMINAL = 2;
+constexpr int16_t kNoTerminal = 2;
 
 // 0 when the terminal took over, else NOTERMINAL.
 int16_t START();

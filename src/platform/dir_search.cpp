@@ -9,11 +9,11 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 
-namespace DOSFS {
+namespace dos {
 
 namespace {
 
-using NAMES::RESOLVED;
+using names::RESOLVED;
 
 char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -88,7 +88,7 @@ DTARECORD MAKERECORD(const std::string& shortname, uint8_t attr, const struct st
 // Hidden, system and directory entries are delivered only when their bit is
 // in the mask; read-only and archive files always are.
 bool MASKED(uint8_t attr, uint8_t mask) {
-  const uint8_t special = ATTRHIDDEN | ATTRSYSTEM | ATTRDIRECTORY;
+  const uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
   return (attr & special & static_cast<uint8_t>(~mask)) == 0;
 }
 
@@ -98,7 +98,7 @@ int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::stri
   std::size_t n = pattern.size();
   while (n > 0 && pattern[n - 1] == ' ') --n;
   std::string p = pattern.substr(0, n);
-  if (p.empty()) return ERRFILENOTFOUND;
+  if (p.empty()) return kErrFileNotFound;
   std::string dirpart;
   if (p.back() == ':' || p.back() == '\\') {
     dirpart = p;
@@ -116,21 +116,21 @@ int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::stri
   }
   if (dirpart.empty()) {
     char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return ERRPATHNOTFOUND;
+    if (!getcwd(buf, sizeof buf)) return kErrPathNotFound;
     hostdir = buf;
   } else {
     // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
     std::string d = dirpart;
     if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
-    RESOLVED r = NAMES::RESOLVE(d);
-    if (r.ERR) return r.ERR;
+    RESOLVED r = names::RESOLVE(d);
+    if (r.err) return r.err;
     struct stat st;
-    if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERRPATHNOTFOUND;
-    hostdir = r.HOST;
+    if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    hostdir = r.host_path;
   }
   for (char c : namepart) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return ERRBADFILENAME;
+    if (u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return kErrBadFileName;
   }
   return 0;
 }
@@ -138,9 +138,9 @@ int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::stri
 }  // namespace
 
 std::string HOSTPATH(const std::string& dosname, int16_t& err) {
-  RESOLVED r = NAMES::RESOLVE(dosname);
-  err = r.ERR;
-  return r.ERR ? std::string() : r.HOST;
+  RESOLVED r = names::RESOLVE(dosname);
+  err = r.err;
+  return r.err ? std::string() : r.host_path;
 }
 
 std::string CURRENTDIRECTORY() {
@@ -149,7 +149,7 @@ std::string CURRENTDIRECTORY() {
   const std::string cwd = buf;
   std::string out = "C:";
   std::string host = "/";
-  std::vector<NAMES::ENTRY> entries;
+  std::vector<names::ENTRY> entries;
   std::size_t pos = 1;
   while (pos < cwd.size()) {
     std::size_t end = cwd.find('/', pos);
@@ -159,10 +159,10 @@ std::string CURRENTDIRECTORY() {
     if (part.empty()) continue;
     std::string shown;
     int err = 0;
-    if (NAMES::LISTDIRECTORY(host, entries, err)) {
-      for (const NAMES::ENTRY& e : entries)
-        if (e.HOSTNAME == part) {
-          shown = e.SHORTNAME;
+    if (names::LISTDIRECTORY(host, entries, err)) {
+      for (const names::ENTRY& e : entries)
+        if (e.host_name == part) {
+          shown = e.short_name;
           break;
         }
     }
@@ -170,69 +170,69 @@ std::string CURRENTDIRECTORY() {
       for (char c : part) shown.push_back(UPPER(c));
     }
     out += "\\" + shown;
-    host = NAMES::JOIN(host, part);
+    host = names::JOIN(host, part);
   }
   if (out == "C:") out = "C:\\";
   return out;
 }
 
 int16_t CHANGEDIRECTORY(const std::string& dosname) {
-  RESOLVED r = NAMES::RESOLVE(dosname);
-  if (r.ERR) return r.ERR;
+  RESOLVED r = names::RESOLVE(dosname);
+  if (r.err) return r.err;
   struct stat st;
-  if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERRPATHNOTFOUND;
-  if (chdir(r.HOST.c_str()) != 0) return errno == ENOENT ? ERRPATHNOTFOUND : ERRORFROMERRNO(errno);
+  if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  if (chdir(r.host_path.c_str()) != 0) return errno == ENOENT ? kErrPathNotFound : ERRORFROMERRNO(errno);
   return 0;
 }
 
 bool FILEEXISTS(const std::string& dosname) {
-  RESOLVED r = NAMES::RESOLVE(dosname);
-  if (r.ERR || !r.EXISTS) return false;
+  RESOLVED r = names::RESOLVE(dosname);
+  if (r.err || !r.exists) return false;
   struct stat st;
-  return stat(r.HOST.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(r.host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr) {
   attr = 0;
-  RESOLVED r = NAMES::RESOLVE(dosname);
-  if (r.ERR) return r.ERR;
-  if (!r.PARENTEXISTS) return ERRPATHNOTFOUND;
+  RESOLVED r = names::RESOLVE(dosname);
+  if (r.err) return r.err;
+  if (!r.parent_exists) return kErrPathNotFound;
   struct stat st;
-  if (!r.EXISTS || stat(r.HOST.c_str(), &st) != 0) return ERRFILENOTFOUND;
-  attr = NAMES::ATTRIBUTEOF(r.HOST, r.LASTNAME, st);
+  if (!r.exists || stat(r.host_path.c_str(), &st) != 0) return kErrFileNotFound;
+  attr = names::ATTRIBUTEOF(r.host_path, r.last_host_name, st);
   return 0;
 }
 
 int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTARECORD& hit) {
-  search.HITS.clear();
-  search.NEXT = 0;
+  search.hits.clear();
+  search.next_hit = 0;
   std::string hostdir, namepart;
   if (int16_t e = SPLITPATTERN(pattern, hostdir, namepart)) return e;
 
   const bool wild = namepart.find_first_of("*?") != std::string::npos;
   struct stat st;
   // The parent entry comes first, as in any directory but the root.
-  if (hostdir != "/" && (mask & ATTRDIRECTORY) &&
+  if (hostdir != "/" && (mask & kAttrDirectory) &&
       (namepart == ".." || (wild && ELEVENMATCH(ELEVEN(namepart, true), ELEVEN("..", false))))) {
-    if (stat(NAMES::JOIN(hostdir, "..").c_str(), &st) == 0) search.HITS.push_back(MAKERECORD("..", ATTRDIRECTORY, st));
+    if (stat(names::JOIN(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MAKERECORD("..", kAttrDirectory, st));
   }
   if (namepart != "." && namepart != "..") {
-    std::vector<NAMES::ENTRY> entries;
+    std::vector<names::ENTRY> entries;
     int err = 0;
-    if (!NAMES::LISTDIRECTORY(hostdir, entries, err)) return ERRORFROMERRNO(err);
-    auto consider = [&](const NAMES::ENTRY& e) {
-      const std::string path = NAMES::JOIN(hostdir, e.HOSTNAME);
+    if (!names::LISTDIRECTORY(hostdir, entries, err)) return ERRORFROMERRNO(err);
+    auto consider = [&](const names::ENTRY& e) {
+      const std::string path = names::JOIN(hostdir, e.host_name);
       if (stat(path.c_str(), &st) != 0) return;  // a dangling link
-      const uint8_t attr = NAMES::ATTRIBUTEOF(path, e.HOSTNAME, st);
-      if (MASKED(attr, mask)) search.HITS.push_back(MAKERECORD(e.SHORTNAME, attr, st));
+      const uint8_t attr = names::ATTRIBUTEOF(path, e.host_name, st);
+      if (MASKED(attr, mask)) search.hits.push_back(MAKERECORD(e.short_name, attr, st));
     };
     if (wild) {
       const std::string p11 = ELEVEN(namepart, true);
-      for (const NAMES::ENTRY& e : entries)
-        if (ELEVENMATCH(p11, ELEVEN(e.SHORTNAME, false))) consider(e);
+      for (const names::ENTRY& e : entries)
+        if (ELEVENMATCH(p11, ELEVEN(e.short_name, false))) consider(e);
     } else {
       // A plain name finds what opening it would open.
-      const int k = NAMES::FINDCOMPONENT(entries, NAMES::TRIMCOMPONENT(namepart));
+      const int k = names::FINDCOMPONENT(entries, names::TRIMCOMPONENT(namepart));
       if (k >= 0) consider(entries[k]);
     }
   }
@@ -240,8 +240,8 @@ int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTAR
 }
 
 int16_t FINDNEXT(SEARCH& search, DTARECORD& hit) {
-  if (search.NEXT >= search.HITS.size()) return ERRFILENOTFOUND;
-  hit = search.HITS[search.NEXT++];
+  if (search.next_hit >= search.hits.size()) return kErrFileNotFound;
+  hit = search.hits[search.next_hit++];
   return 0;
 }
 

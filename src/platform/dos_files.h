@@ -38,26 +38,26 @@
 #include <string>
 #include <vector>
 
-namespace DOSFS {
+namespace dos {
 
 // File error numbers. They become the program's exit code, so they are
 // fixed: positive, below 256, never 20.
-constexpr int16_t ERRFILENOTFOUND = 53;
-constexpr int16_t ERRPATHNOTFOUND = 76;
-constexpr int16_t ERRACCESSDENIED = 70;
-constexpr int16_t ERRINVALIDDRIVE = 68;
-constexpr int16_t ERRDISKFULL = 61;
-constexpr int16_t ERRDEVICEIO = 57;
-constexpr int16_t ERRBADFILENAME = 64;
-constexpr int16_t ERROTHER = 51;  // any other failure of the host
+constexpr int16_t kErrFileNotFound = 53;
+constexpr int16_t kErrPathNotFound = 76;
+constexpr int16_t kErrAccessDenied = 70;
+constexpr int16_t kErrInvalidDrive = 68;
+constexpr int16_t kErrDiskFull = 61;
+constexpr int16_t kErrDeviceIo = 57;
+constexpr int16_t kErrBadFileName = 64;
+constexpr int16_t kErrOther = 51;  // any other failure of the host
 
 // Directory entry attribute bits.
-constexpr uint8_t ATTRREADONLY = 1;
-constexpr uint8_t ATTRHIDDEN = 2;
-constexpr uint8_t ATTRSYSTEM = 4;
-constexpr uint8_t ATTRVOLUME = 8;
-constexpr uint8_t ATTRDIRECTORY = 16;
-constexpr uint8_t ATTRARCHIVE = 32;
+constexpr uint8_t kAttrReadOnly = 1;
+constexpr uint8_t kAttrHidden = 2;
+constexpr uint8_t kAttrSystem = 4;
+constexpr uint8_t kAttrVolume = 8;
+constexpr uint8_t kAttrDirectory = 16;
+constexpr uint8_t kAttrArchive = 32;
 
 // For tests: after afterbytes more bytes, writes fail with err (a full disk,
 // say) until the next call; err 0 ends it. It applies to text writers, or to
@@ -102,8 +102,8 @@ int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr);
 // opening that name would open.
 using DTARECORD = std::array<uint8_t, 43>;
 struct SEARCH {
-  std::vector<DTARECORD> HITS;
-  std::size_t NEXT = 0;
+  std::vector<DTARECORD> hits;
+  std::size_t next_hit = 0;
 };
 // 0 and the first hit, or ERRFILENOTFOUND when nothing matches (or another
 // error number when the directory cannot be searched).
@@ -135,7 +135,7 @@ class TEXTREADER {
 
  private:
   struct IMPL;
-  std::unique_ptr<IMPL> P;
+  std::unique_ptr<IMPL> impl_;
 };
 
 // A text file written from the start or appended to (created when missing).
@@ -159,7 +159,7 @@ class TEXTWRITER {
 
  private:
   struct IMPL;
-  std::unique_ptr<IMPL> P;
+  std::unique_ptr<IMPL> impl_;
 };
 
 // A random-access file of fixed-length records, numbered from 1.
@@ -198,7 +198,7 @@ class RECORDFILE {
 
  private:
   struct IMPL;
-  std::unique_ptr<IMPL> P;
+  std::unique_ptr<IMPL> impl_;
 };
 
 }  // namespace DOSFS
@@ -206,7 +206,7 @@ class RECORDFILE {
 // Standard output of batch mode and standard error. Tests may capture them.
 // Standard output is buffered: FLUSH writes it out, and so does the normal
 // end of the program; an error line flushes it first to keep the order.
-namespace CONSOLE {
+namespace console {
 void WRITE(const std::string& text);
 void WRITELINE(const std::string& text);  // text, then CR LF
 void ERRORLINE(const std::string& text);  // text and LF on standard error
@@ -218,9 +218,9 @@ std::string CAPTUREDERRORS();
 }  // namespace CONSOLE
 
 // System date and time. Tests may fix the clock.
-namespace CLOCK {
+namespace wall_clock {
 struct DATETIME {
-  int YEAR, MONTH, DAY, HOUR, MINUTE, SECOND;
+  int year, month, day, hour, minute, second;
 };
 DATETIME NOW();
 void SETFIXED(const DATETIME& when);

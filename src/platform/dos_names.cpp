@@ -12,7 +12,7 @@
 
 #include "platform/dos_files.h"
 
-namespace DOSFS::NAMES {
+namespace dos::names {
 
 namespace {
 
@@ -131,23 +131,23 @@ bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int&
   // Sorting first makes the alias numbers independent of the order in which
   // the host happens to return the entries.
   std::sort(entries.begin(), entries.end(),
-            [](const ENTRY& a, const ENTRY& b) { return a.HOSTNAME < b.HOSTNAME; });
+            [](const ENTRY& a, const ENTRY& b) { return a.host_name < b.host_name; });
 
   // Names that are already 8.3 names keep them (upper-cased); the first of
   // several that differ only in case wins, the others get aliases.
   std::unordered_set<std::string> taken;
   taken.reserve(entries.size() * 2);
   for (ENTRY& e : entries) {
-    if (!ISSHORTNAME(e.HOSTNAME)) continue;
-    std::string up = UPPERED(e.HOSTNAME);
-    if (taken.insert(up).second) e.SHORTNAME = std::move(up);
+    if (!ISSHORTNAME(e.host_name)) continue;
+    std::string up = UPPERED(e.host_name);
+    if (taken.insert(up).second) e.short_name = std::move(up);
   }
   std::unordered_map<std::string, int> nextnumber;
   for (ENTRY& e : entries) {
-    if (!e.SHORTNAME.empty()) continue;
+    if (!e.short_name.empty()) continue;
     std::size_t start = 0;
-    while (start < e.HOSTNAME.size() && e.HOSTNAME[start] == '.') ++start;
-    const std::string body = e.HOSTNAME.substr(start);
+    while (start < e.host_name.size() && e.host_name[start] == '.') ++start;
+    const std::string body = e.host_name.substr(start);
     const std::size_t lastdot = body.rfind('.');
     std::string base = ALIASPART(lastdot == std::string::npos ? body : body.substr(0, lastdot));
     std::string ext = lastdot == std::string::npos ? std::string() : ALIASPART(body.substr(lastdot + 1));
@@ -163,7 +163,7 @@ bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int&
       candidate += tail;
       if (!ext.empty()) candidate += "." + ext;
       if (taken.insert(candidate).second) {
-        e.SHORTNAME = std::move(candidate);
+        e.short_name = std::move(candidate);
         break;
       }
     }
@@ -173,34 +173,34 @@ bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int&
 
 int FINDCOMPONENT(const std::vector<ENTRY>& entries, const std::string& component) {
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].HOSTNAME == component) return static_cast<int>(i);
+    if (entries[i].host_name == component) return static_cast<int>(i);
   const std::string up = UPPERED(component);
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].SHORTNAME == up) return static_cast<int>(i);
+    if (entries[i].short_name == up) return static_cast<int>(i);
   // A long host name spelled out in full, in any letter case.
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (SAMEIGNORINGCASE(entries[i].HOSTNAME, component)) return static_cast<int>(i);
+    if (SAMEIGNORINGCASE(entries[i].host_name, component)) return static_cast<int>(i);
   return -1;
 }
 
 uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const struct stat& st) {
   const bool dotted = !name.empty() && name[0] == '.' && name != "." && name != "..";
-  if (S_ISDIR(st.st_mode)) return static_cast<uint8_t>(ATTRDIRECTORY | (dotted ? ATTRHIDDEN : 0));
+  if (S_ISDIR(st.st_mode)) return static_cast<uint8_t>(kAttrDirectory | (dotted ? kAttrHidden : 0));
   if (S_ISREG(st.st_mode)) {
-    uint8_t a = ATTRARCHIVE;
-    if (access(hostpath.c_str(), W_OK) != 0) a |= ATTRREADONLY;
-    if (dotted) a |= ATTRHIDDEN;
+    uint8_t a = kAttrArchive;
+    if (access(hostpath.c_str(), W_OK) != 0) a |= kAttrReadOnly;
+    if (dotted) a |= kAttrHidden;
     return a;
   }
   // Devices, pipes and sockets: system entries, which ordinary lookups skip.
-  return static_cast<uint8_t>(ATTRSYSTEM | (dotted ? ATTRHIDDEN : 0));
+  return static_cast<uint8_t>(kAttrSystem | (dotted ? kAttrHidden : 0));
 }
 
 RESOLVED RESOLVE(const std::string& dosname) {
   RESOLVED r;
   const std::string name = RTRIMBLANKS(dosname);
   if (name.empty()) {
-    r.ERR = ERRBADFILENAME;
+    r.err = kErrBadFileName;
     return r;
   }
   std::size_t pos = 0;
@@ -208,7 +208,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
     if (UPPER(name[0]) != 'C') {
-      r.ERR = ERRINVALIDDRIVE;
+      r.err = kErrInvalidDrive;
       return r;
     }
     pos = 2;
@@ -219,7 +219,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
   } else {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) {
-      r.ERR = ERRPATHNOTFOUND;
+      r.err = kErrPathNotFound;
       return r;
     }
     host = buf;
@@ -232,12 +232,12 @@ RESOLVED RESOLVE(const std::string& dosname) {
     if (end == std::string::npos) end = name.size();
     std::string part = TRIMCOMPONENT(name.substr(pos, end - pos));
     if (part.empty() && end < name.size()) {
-      r.ERR = ERRPATHNOTFOUND;  // an empty directory name
+      r.err = kErrPathNotFound;  // an empty directory name
       return r;
     }
     for (char c : part) {
       if (BADCHAR(static_cast<unsigned char>(c))) {
-        r.ERR = ERRBADFILENAME;
+        r.err = kErrBadFileName;
         return r;
       }
     }
@@ -247,19 +247,19 @@ RESOLVED RESOLVE(const std::string& dosname) {
 
   bool exists = true;  // the directory in host exists
   std::vector<ENTRY> entries;
-  r.EXISTS = true;
-  r.PARENTEXISTS = true;
+  r.exists = true;
+  r.parent_exists = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     const bool last = i + 1 == parts.size();
-    if (last) r.PARENTEXISTS = exists;
+    if (last) r.parent_exists = exists;
     std::string hostname;
     bool matched = false;
     if (part == ".") {
       matched = exists;
     } else if (part == "..") {
       if (host == "/") {
-        r.ERR = ERRPATHNOTFOUND;  // the root has no parent
+        r.err = kErrPathNotFound;  // the root has no parent
         return r;
       }
       host.erase(host.find_last_of('/'));
@@ -277,7 +277,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
           if (LISTDIRECTORY(host, entries, err)) {
             const int k = FINDCOMPONENT(entries, part);
             if (k >= 0) {
-              hostname = entries[k].HOSTNAME;
+              hostname = entries[k].host_name;
               matched = true;
             }
           }
@@ -286,13 +286,13 @@ RESOLVED RESOLVE(const std::string& dosname) {
       host = JOIN(host, hostname);
     }
     if (last) {
-      r.EXISTS = matched;
-      r.LASTNAME = hostname;
+      r.exists = matched;
+      r.last_host_name = hostname;
     } else {
       exists = matched && ISDIRECTORY(host);
     }
   }
-  r.HOST = host;
+  r.host_path = host;
   return r;
 }
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-namespace DOSFS::NAMES {
+namespace dos::names {
 
 // What a DOS name stands for on the host.
 struct RESOLVED {
-  int16_t ERR = 0;            // the name cannot be mapped (drive, characters)
-  std::string HOST;           // host path
-  bool PARENTEXISTS = false;  // the directory that would hold the last component exists
-  bool EXISTS = false;        // the last component matched an entry (or there is none)
-  std::string LASTNAME;       // host name of the last component, "" for a root, "." or ".."
+  int16_t err = 0;            // the name cannot be mapped (drive, characters)
+  std::string host_path;           // host path
+  bool parent_exists = false;  // the directory that would hold the last component exists
+  bool exists = false;        // the last component matched an entry (or there is none)
+  std::string last_host_name;       // host name of the last component, "" for a root, "." or ".."
 };
 
 // Maps a DOS name. Wildcards are bad characters here; the directory search
@@ -29,8 +29,8 @@ std::string TRIMCOMPONENT(const std::string& component);
 
 // One host directory entry with the 8.3 name the program sees for it.
 struct ENTRY {
-  std::string HOSTNAME;
-  std::string SHORTNAME;  // upper-case 8.3 name or alias
+  std::string host_name;
+  std::string short_name;  // upper-case 8.3 name or alias
 };
 
 // Every entry of a host directory except "." and "..", sorted by host name,

@@ -6,50 +6,50 @@
 #include "platform/keys.h"
 #include "platform/curses_terminal.h"
 
-namespace KEYBOARD {
+namespace keyboard {
 namespace {
 
 // Polls of an empty script that a caller may spin on before the script
 // counts as exhausted and hands out ESCAPE.
-constexpr int IDLELIMIT = 10000;
+constexpr int kIdlePollLimit = 10000;
 // Milliseconds a poll of the terminal waits for a key.
-constexpr int POLLMS = 10;
+constexpr int kPollMilliseconds = 10;
 
 struct STATE {
-  std::deque<int16_t> QUEUE;
-  int UNDERRUNS = 0;
-  int IDLEPOLLS = 0;
-  std::function<void()> IDLE;
+  std::deque<int16_t> pending_keys;
+  int underruns = 0;
+  int idle_polls = 0;
+  std::function<void()> idle_hook;
 };
-STATE S;
+STATE state;
 
 // Script exhausted: make ESCAPE the waiting key so every caller gets out.
 void UNDERRUN() {
-  ++S.UNDERRUNS;
-  S.IDLEPOLLS = 0;
-  S.QUEUE.push_back(ESCAPE);
+  ++state.underruns;
+  state.idle_polls = 0;
+  state.pending_keys.push_back(kEscape);
 }
 
 bool RUNIDLE() {
-  if (S.IDLE) S.IDLE();
-  return !S.QUEUE.empty();
+  if (state.idle_hook) state.idle_hook();
+  return !state.pending_keys.empty();
 }
 
 }  // namespace
 
 bool KEYWAITING() {
-  if (!S.QUEUE.empty()) return true;
-  if (TERMINAL::ACTIVE()) {
+  if (!state.pending_keys.empty()) return true;
+  if (terminal::ACTIVE()) {
     // A short wait keeps polling loops from spinning the processor.
-    int16_t k = TERMINAL::GETKEY(POLLMS);
-    if (k != 0) S.QUEUE.push_back(k);
+    int16_t k = terminal::GETKEY(kPollMilliseconds);
+    if (k != 0) state.pending_keys.push_back(k);
     return k != 0;
   }
   if (RUNIDLE()) {
-    S.IDLEPOLLS = 0;
+    state.idle_polls = 0;
     return true;
   }
-  if (++S.IDLEPOLLS >= IDLELIMIT) {
+  if (++state.idle_polls >= kIdlePollLimit) {
     UNDERRUN();
     return true;
   }
@@ -57,11 +57,11 @@ bool KEYWAITING() {
 }
 
 void WAITFORKEY() {
-  if (!S.QUEUE.empty()) return;
-  if (TERMINAL::ACTIVE()) {
+  if (!state.pending_keys.empty()) return;
+  if (terminal::ACTIVE()) {
     int16_t k = 0;
-    while (k == 0) k = TERMINAL::GETKEY(-1);
-    S.QUEUE.push_back(k);
+    while (k == 0) k = terminal::GETKEY(-1);
+    state.pending_keys.push_back(k);
     return;
   }
   if (!RUNIDLE()) UNDERRUN();
@@ -69,9 +69,9 @@ void WAITFORKEY() {
 
 int16_t READKEY() {
   WAITFORKEY();
-  int16_t k = S.QUEUE.front();
-  S.QUEUE.pop_front();
-  S.IDLEPOLLS = 0;
+  int16_t k = state.pending_keys.front();
+  state.pending_keys.pop_front();
+  state.idle_polls = 0;
   return k;
 }
 
@@ -81,21 +81,21 @@ int16_t TAKEKEY() {
 }
 
 void FLUSHKEYS() {
-  S.QUEUE.clear();
-  if (TERMINAL::ACTIVE())
-    while (TERMINAL::GETKEY(0) != 0) {
+  state.pending_keys.clear();
+  if (terminal::ACTIVE())
+    while (terminal::GETKEY(0) != 0) {
     }
 }
 
-void PUSHKEYS(std::initializer_list<int16_t> keys) { S.QUEUE.insert(S.QUEUE.end(), keys.begin(), keys.end()); }
-void PUSHKEYS(const std::vector<int16_t>& keys) { S.QUEUE.insert(S.QUEUE.end(), keys.begin(), keys.end()); }
+void PUSHKEYS(std::initializer_list<int16_t> keys) { state.pending_keys.insert(state.pending_keys.end(), keys.begin(), keys.end()); }
+void PUSHKEYS(const std::vector<int16_t>& keys) { state.pending_keys.insert(state.pending_keys.end(), keys.begin(), keys.end()); }
 void PUSHTEXT(std::string_view text) {
-  for (char c : text) S.QUEUE.push_back(static_cast<uint8_t>(c));
+  for (char c : text) state.pending_keys.push_back(static_cast<uint8_t>(c));
 }
 
-std::size_t PENDING() { return S.QUEUE.size(); }
-int UNDERRUNS() { return S.UNDERRUNS; }
-void SETIDLEHOOK(std::function<void()> hook) { S.IDLE = std::move(hook); }
-void RESET() { S = STATE{}; }
+std::size_t PENDING() { return state.pending_keys.size(); }
+int UNDERRUNS() { return state.underruns; }
+void SETIDLEHOOK(std::function<void()> hook) { state.idle_hook = std::move(hook); }
+void RESET() { state = STATE{}; }
 
 }  // namespace KEYBOARD

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KEYBOARD {
+namespace keyboard {
 
 // True when a key is waiting; the key stays waiting.
 bool KEYWAITING();

@@ -3,71 +3,71 @@
 #include "platform/keyboard.h"
 #include "platform/curses_terminal.h"
 
-namespace MOUSE {
+namespace mouse {
 namespace {
 
-constexpr int16_t ANSWERS = -1;
-constexpr int16_t SILENT = 0;
+constexpr int16_t kDriverPresent = -1;
+constexpr int16_t kNoDriver = 0;
 
 struct STATE {
-  bool PRESENT = false;
-  bool VISIBLE = false;
-  int16_t PRESSES = 0;
-  int16_t LASTROW = 0;
-  int16_t LASTCOLUMN = 0;
-  int RESETS = 0;
+  bool present = false;
+  bool visible = false;
+  int16_t presses = 0;
+  int16_t last_row = 0;
+  int16_t last_column = 0;
+  int reset_count = 0;
 };
-STATE S;
+STATE state;
 
 }  // namespace
 
 int16_t MOUSETHERE() {
-  ++S.RESETS;
-  S.VISIBLE = false;
-  S.PRESSES = 0;
-  return S.PRESENT ? ANSWERS : SILENT;
+  ++state.reset_count;
+  state.visible = false;
+  state.presses = 0;
+  return state.present ? kDriverPresent : kNoDriver;
 }
 
 void MOUSECURSORON() {
-  if (S.PRESENT) S.VISIBLE = true;
+  if (state.present) state.visible = true;
 }
 
-void MOUSECURSOROFF() { S.VISIBLE = false; }
+void MOUSECURSOROFF() { state.visible = false; }
 
-void MOUSETIMESCLICKED(const int16_t& BUTTON, int16_t& COUNT, int16_t& ROW, int16_t& COLUMN) {
-  COUNT = 0;
-  ROW = S.LASTROW;
-  COLUMN = S.LASTCOLUMN;
-  if (BUTTON != LEFTBUTTON || !S.PRESENT) return;
-  COUNT = S.PRESSES;
-  S.PRESSES = 0;
+void MOUSETIMESCLICKED(const int16_t& button, int16_t& count, int16_t& row, int16_t& column) {
+  count = 0;
+  row = state.last_row;
+  column = state.last_column;
+  if (button != kLeftButton || !state.present) return;
+  count = state.presses;
+  state.presses = 0;
 }
 
 void WAITFOREVENT(int milliseconds) {
-  if (!TERMINAL::ACTIVE()) return;
+  if (!terminal::ACTIVE()) return;
   // The terminal hands presses to POSTPRESS while it reads; a key is queued
   // for the keyboard so that the next poll finds it.
-  const int16_t key = TERMINAL::GETKEY(milliseconds);
-  if (key != 0) KEYBOARD::PUSHKEYS({key});
+  const int16_t key = terminal::GETKEY(milliseconds);
+  if (key != 0) keyboard::PUSHKEYS({key});
 }
 
 void SETPRESENT(bool present) {
-  S.PRESENT = present;
+  state.present = present;
   if (!present) {
-    S.VISIBLE = false;
-    S.PRESSES = 0;
+    state.visible = false;
+    state.presses = 0;
   }
 }
 
 void POSTPRESS(int16_t row, int16_t column) {
-  if (!S.PRESENT) return;
-  if (S.PRESSES < INT16_MAX) ++S.PRESSES;
-  S.LASTROW = row;
-  S.LASTCOLUMN = column;
+  if (!state.present) return;
+  if (state.presses < INT16_MAX) ++state.presses;
+  state.last_row = row;
+  state.last_column = column;
 }
 
-bool POINTERVISIBLE() { return S.VISIBLE; }
-int RESETS() { return S.RESETS; }
-void RESET() { S = STATE{}; }
+bool POINTERVISIBLE() { return state.visible; }
+int RESETS() { return state.reset_count; }
+void RESET() { state = STATE{}; }
 
 }  // namespace MOUSE

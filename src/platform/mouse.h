@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-namespace MOUSE {
+namespace mouse {
 
-constexpr int16_t LEFTBUTTON = 0;
+constexpr int16_t kLeftButton = 0;
 
 // Resets the mouse: forgets pending presses and hides the pointer. TRUE (-1)
 // when a mouse answers, else FALSE (0).
@@ -20,7 +20,7 @@ void MOUSECURSOROFF();
 // Presses of BUTTON since the last query, and the screen cell (1-based row
 // and column) of the last one; ROW and COLUMN are 0 before any press. Only
 // the left button is reported; any other button has no presses.
-void MOUSETIMESCLICKED(const int16_t& BUTTON, int16_t& COUNT, int16_t& ROW, int16_t& COLUMN);
+void MOUSETIMESCLICKED(const int16_t& button, int16_t& count, int16_t& row, int16_t& column);
 
 // Waits at most milliseconds for a key or a press to arrive from the
 // terminal; a key that comes is left waiting for the keyboard. Without a

@@ -5,31 +5,31 @@
 #include <array>
 #include <cstring>
 
-namespace SCREEN {
+namespace text_screen {
 namespace {
 
 struct STATE {
-  std::array<uint8_t, BUFFERBYTES> CELLS{};
-  int16_t ROW = 1, COL = 1;
-  bool PENDINGWRAP = false;  // the last column was written; wrap before the next character
-  bool VISIBLE = true;
-  int16_t TOP = 6, BOTTOM = 7;
-  uint8_t ATT = 7;
-  int16_t MODE = COLORMODE;
-  int QUERIES = 0;
-  uint64_t GEN = 0;
+  std::array<uint8_t, kBufferBytes> cells{};
+  int16_t row = 1, col = 1;
+  bool pending_wrap = false;  // the last column was written; wrap before the next character
+  bool visible = true;
+  int16_t top = 6, bottom = 7;
+  uint8_t attribute = 7;
+  int16_t video_mode = kColorMode;
+  int mode_queries = 0;
+  uint64_t generation = 0;
 };
-STATE S;
+STATE state;
 
-inline bool ONSCREEN(int16_t row, int16_t col) { return row >= 1 && row <= ROWS && col >= 1 && col <= COLUMNS; }
+inline bool ONSCREEN(int16_t row, int16_t col) { return row >= 1 && row <= kRows && col >= 1 && col <= kColumns; }
 
-uint16_t ACTIVESEGMENT() { return S.MODE == MONOMODE ? MONOSEGMENT : COLORSEGMENT; }
+uint16_t ACTIVESEGMENT() { return state.video_mode == kMonoMode ? kMonoSegment : kColorSegment; }
 
 void BLANKROW(int16_t row, int16_t left, int16_t right, uint8_t att) {
   for (int16_t c = left; c <= right; ++c) {
     uint16_t o = CELLOFFSET(row, c);
-    S.CELLS[o] = ' ';
-    S.CELLS[o + 1] = att;
+    state.cells[o] = ' ';
+    state.cells[o + 1] = att;
   }
 }
 
@@ -37,120 +37,120 @@ void BLANKROW(int16_t row, int16_t left, int16_t right, uint8_t att) {
 bool CLIP(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
   top = std::max<int16_t>(top, 1);
   left = std::max<int16_t>(left, 1);
-  bottom = std::min<int16_t>(bottom, ROWS);
-  right = std::min<int16_t>(right, COLUMNS);
+  bottom = std::min<int16_t>(bottom, kRows);
+  right = std::min<int16_t>(right, kColumns);
   return top <= bottom && left <= right;
 }
 
 void SCROLLSCREENUP() {
-  std::memmove(S.CELLS.data(), S.CELLS.data() + ROWBYTES, BUFFERBYTES - ROWBYTES);
-  BLANKROW(ROWS, 1, COLUMNS, S.ATT);
+  std::memmove(state.cells.data(), state.cells.data() + kRowBytes, kBufferBytes - kRowBytes);
+  BLANKROW(kRows, 1, kColumns, state.attribute);
 }
 
 void LINEFEED() {
-  S.COL = 1;
-  if (S.ROW >= ROWS) {
-    S.ROW = ROWS;
+  state.col = 1;
+  if (state.row >= kRows) {
+    state.row = kRows;
     SCROLLSCREENUP();
   } else {
-    ++S.ROW;
+    ++state.row;
   }
 }
 
 }  // namespace
 
 void RESET() {
-  S = STATE{};
-  for (int16_t r = 1; r <= ROWS; ++r) BLANKROW(r, 1, COLUMNS, 7);
+  state = STATE{};
+  for (int16_t r = 1; r <= kRows; ++r) BLANKROW(r, 1, kColumns, 7);
 }
 
 void LOCATE(int16_t row, int16_t column) {
-  S.ROW = std::clamp<int16_t>(row, 1, ROWS);
-  S.COL = std::clamp<int16_t>(column, 1, COLUMNS);
-  S.PENDINGWRAP = false;
-  ++S.GEN;
+  state.row = std::clamp<int16_t>(row, 1, kRows);
+  state.col = std::clamp<int16_t>(column, 1, kColumns);
+  state.pending_wrap = false;
+  ++state.generation;
 }
 
-int16_t CURSORROW() { return S.ROW; }
-int16_t CURSORCOL() { return S.COL; }
-bool CURSORVISIBLE() { return S.VISIBLE; }
+int16_t CURSORROW() { return state.row; }
+int16_t CURSORCOL() { return state.col; }
+bool CURSORVISIBLE() { return state.visible; }
 
 void SETCURSORVISIBLE(bool visible) {
-  S.VISIBLE = visible;
-  ++S.GEN;
+  state.visible = visible;
+  ++state.generation;
 }
 
 void GETCURSORSHAPE(int16_t& top, int16_t& bottom) {
-  top = S.TOP;
-  bottom = S.BOTTOM;
+  top = state.top;
+  bottom = state.bottom;
 }
 
 void SETCURSORSHAPE(int16_t top, int16_t bottom) {
-  S.TOP = top;
-  S.BOTTOM = bottom;
-  ++S.GEN;
+  state.top = top;
+  state.bottom = bottom;
+  ++state.generation;
 }
 
-void SETATTRIBUTE(uint8_t attribute) { S.ATT = attribute; }
-uint8_t GETATTRIBUTE() { return S.ATT; }
+void SETATTRIBUTE(uint8_t attribute) { state.attribute = attribute; }
+uint8_t GETATTRIBUTE() { return state.attribute; }
 
 void SETCOLOR(int16_t foreground, int16_t background) {
   int fg = foreground & 31;
   int att = ((background & 7) << 4) | (fg & 15) | (fg >= 16 ? 128 : 0);
-  S.ATT = static_cast<uint8_t>(att);
+  state.attribute = static_cast<uint8_t>(att);
 }
 
 void PRINT(std::string_view text) {
   for (char ch : text) {
-    if (S.PENDINGWRAP) {
-      S.PENDINGWRAP = false;
+    if (state.pending_wrap) {
+      state.pending_wrap = false;
       LINEFEED();
     }
-    uint16_t o = CELLOFFSET(S.ROW, S.COL);
-    S.CELLS[o] = static_cast<uint8_t>(ch);
-    S.CELLS[o + 1] = S.ATT;
-    if (S.COL == COLUMNS)
-      S.PENDINGWRAP = true;
+    uint16_t o = CELLOFFSET(state.row, state.col);
+    state.cells[o] = static_cast<uint8_t>(ch);
+    state.cells[o + 1] = state.attribute;
+    if (state.col == kColumns)
+      state.pending_wrap = true;
     else
-      ++S.COL;
+      ++state.col;
   }
-  ++S.GEN;
+  ++state.generation;
 }
 
 void PUTTEXT(int16_t row, int16_t column, std::string_view text) {
-  if (row < 1 || row > ROWS) return;
+  if (row < 1 || row > kRows) return;
   int col = column;
   std::size_t first = 0;
   if (col < 1) {
     first = static_cast<std::size_t>(1 - col);
     col = 1;
   }
-  if (col <= COLUMNS && first < text.size()) {
-    std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(COLUMNS - col + 1));
+  if (col <= kColumns && first < text.size()) {
+    std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(kColumns - col + 1));
     for (std::size_t i = 0; i < n; ++i) {
       uint16_t o = CELLOFFSET(row, static_cast<int16_t>(col + i));
-      S.CELLS[o] = static_cast<uint8_t>(text[first + i]);
-      S.CELLS[o + 1] = S.ATT;
+      state.cells[o] = static_cast<uint8_t>(text[first + i]);
+      state.cells[o + 1] = state.attribute;
     }
     col += static_cast<int>(n);
   }
-  S.ROW = row;
-  S.COL = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(COLUMNS)));
-  S.PENDINGWRAP = false;
-  ++S.GEN;
+  state.row = row;
+  state.col = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(kColumns)));
+  state.pending_wrap = false;
+  ++state.generation;
 }
 
 void NEWLINE() {
-  S.PENDINGWRAP = false;
+  state.pending_wrap = false;
   LINEFEED();
-  ++S.GEN;
+  ++state.generation;
 }
 
 void CLS() {
-  for (int16_t r = 1; r <= ROWS; ++r) BLANKROW(r, 1, COLUMNS, S.ATT);
-  S.ROW = S.COL = 1;
-  S.PENDINGWRAP = false;
-  ++S.GEN;
+  for (int16_t r = 1; r <= kRows; ++r) BLANKROW(r, 1, kColumns, state.attribute);
+  state.row = state.col = 1;
+  state.pending_wrap = false;
+  ++state.generation;
 }
 
 void SCROLLUP(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
@@ -159,9 +159,9 @@ void SCROLLUP(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t 
   if (lines <= 0 || lines >= height) lines = height;
   uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
   for (int16_t r = top; r + lines <= bottom; ++r)
-    std::memmove(&S.CELLS[CELLOFFSET(r, left)], &S.CELLS[CELLOFFSET(r + lines, left)], width);
+    std::memmove(&state.cells[CELLOFFSET(r, left)], &state.cells[CELLOFFSET(r + lines, left)], width);
   for (int16_t r = bottom - lines + 1; r <= bottom; ++r) BLANKROW(r, left, right, attribute);
-  ++S.GEN;
+  ++state.generation;
 }
 
 void SCROLLDOWN(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
@@ -170,28 +170,28 @@ void SCROLLDOWN(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_
   if (lines <= 0 || lines >= height) lines = height;
   uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
   for (int16_t r = bottom; r - lines >= top; --r)
-    std::memmove(&S.CELLS[CELLOFFSET(r, left)], &S.CELLS[CELLOFFSET(r - lines, left)], width);
+    std::memmove(&state.cells[CELLOFFSET(r, left)], &state.cells[CELLOFFSET(r - lines, left)], width);
   for (int16_t r = top; r < top + lines; ++r) BLANKROW(r, left, right, attribute);
-  ++S.GEN;
+  ++state.generation;
 }
 
 int16_t VIDEOMODE() {
-  ++S.QUERIES;
-  return S.MODE;
+  ++state.mode_queries;
+  return state.video_mode;
 }
 
-void SETVIDEOMODE(int16_t mode) { S.MODE = mode; }
-int VIDEOMODEQUERIES() { return S.QUERIES; }
+void SETVIDEOMODE(int16_t mode) { state.video_mode = mode; }
+int VIDEOMODEQUERIES() { return state.mode_queries; }
 
 uint8_t PEEK(uint16_t segment, uint16_t offset) {
-  if (segment != ACTIVESEGMENT() || offset >= BUFFERBYTES) return 0;
-  return S.CELLS[offset];
+  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return 0;
+  return state.cells[offset];
 }
 
 void POKE(uint16_t segment, uint16_t offset, uint8_t value) {
-  if (segment != ACTIVESEGMENT() || offset >= BUFFERBYTES) return;
-  S.CELLS[offset] = value;
-  ++S.GEN;
+  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return;
+  state.cells[offset] = value;
+  ++state.generation;
 }
 
 void COPYOUT(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest) {
@@ -199,15 +199,15 @@ void COPYOUT(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest) {
 }
 
 void COPYIN(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src) {
-  if (segment != ACTIVESEGMENT() || offset >= BUFFERBYTES) return;
-  uint16_t n = std::min<uint16_t>(count, static_cast<uint16_t>(BUFFERBYTES - offset));
-  std::memcpy(&S.CELLS[offset], src, n);
-  ++S.GEN;
+  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return;
+  uint16_t n = std::min<uint16_t>(count, static_cast<uint16_t>(kBufferBytes - offset));
+  std::memcpy(&state.cells[offset], src, n);
+  ++state.generation;
 }
 
-uint8_t CHARAT(int16_t row, int16_t column) { return ONSCREEN(row, column) ? S.CELLS[CELLOFFSET(row, column)] : 0; }
+uint8_t CHARAT(int16_t row, int16_t column) { return ONSCREEN(row, column) ? state.cells[CELLOFFSET(row, column)] : 0; }
 uint8_t ATTRAT(int16_t row, int16_t column) {
-  return ONSCREEN(row, column) ? S.CELLS[CELLOFFSET(row, column) + 1] : 0;
+  return ONSCREEN(row, column) ? state.cells[CELLOFFSET(row, column) + 1] : 0;
 }
 
 std::string TEXTAT(int16_t row, int16_t first, int16_t last) {
@@ -216,14 +216,14 @@ std::string TEXTAT(int16_t row, int16_t first, int16_t last) {
   return out;
 }
 
-const uint8_t* BUFFER() { return S.CELLS.data(); }
-uint64_t GENERATION() { return S.GEN; }
+const uint8_t* BUFFER() { return state.cells.data(); }
+uint64_t GENERATION() { return state.generation; }
 
 // The screen starts blank, as after RESET.
 namespace {
 struct INIT {
   INIT() { RESET(); }
-} INITIALIZER;
+} initializer;
 }  // namespace
 
 }  // namespace SCREEN

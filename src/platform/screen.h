@@ -12,18 +12,18 @@
 #include <string>
 #include <string_view>
 
-namespace SCREEN {
+namespace text_screen {
 
-constexpr int16_t ROWS = 25;
-constexpr int16_t COLUMNS = 80;
-constexpr uint16_t ROWBYTES = 160;
-constexpr uint16_t BUFFERBYTES = 4000;
+constexpr int16_t kRows = 25;
+constexpr int16_t kColumns = 80;
+constexpr uint16_t kRowBytes = 160;
+constexpr uint16_t kBufferBytes = 4000;
 
 // Video modes and the segments of their text buffers.
-constexpr int16_t COLORMODE = 3;
-constexpr int16_t MONOMODE = 7;
-constexpr uint16_t COLORSEGMENT = 0xB800;
-constexpr uint16_t MONOSEGMENT = 0xB000;
+constexpr int16_t kColorMode = 3;
+constexpr int16_t kMonoMode = 7;
+constexpr uint16_t kColorSegment = 0xB800;
+constexpr uint16_t kMonoSegment = 0xB000;
 
 // Blank screen in light grey on black, cursor at (1, 1), visible, the
 // colour adapter's cursor shape, video mode 3.
@@ -82,14 +82,14 @@ void COPYOUT(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest);
 void COPYIN(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src);
 // Byte offset of a cell: 160 * (row - 1) + 2 * (column - 1).
 constexpr uint16_t CELLOFFSET(int16_t row, int16_t column) {
-  return static_cast<uint16_t>(ROWBYTES * (row - 1) + 2 * (column - 1));
+  return static_cast<uint16_t>(kRowBytes * (row - 1) + 2 * (column - 1));
 }
 
 // Reading cells, for the backend and tests. Outside the screen: 0.
 uint8_t CHARAT(int16_t row, int16_t column);
 uint8_t ATTRAT(int16_t row, int16_t column);
 // The characters of columns first..last of a row.
-std::string TEXTAT(int16_t row, int16_t first = 1, int16_t last = COLUMNS);
+std::string TEXTAT(int16_t row, int16_t first = 1, int16_t last = kColumns);
 // The whole buffer, read only.
 const uint8_t* BUFFER();
 // Counts every change of buffer, cursor or cursor shape, so that a backend

@@ -6,44 +6,44 @@
 #include "platform/keyboard.h"
 #include "platform/curses_terminal.h"
 
-namespace SOUND {
+namespace sound {
 namespace {
-int COUNT = 0;
+int count = 0;
 }
 
 void BEEP() {
-  ++COUNT;
-  if (TERMINAL::ACTIVE()) TERMINAL::BELL();
+  ++count;
+  if (terminal::ACTIVE()) terminal::BELL();
 }
 
 // A terminal has only its bell; the pitch and length are lost.
 void TONE(int16_t, int16_t) { BEEP(); }
 
-int BEEPS() { return COUNT; }
-void RESET() { COUNT = 0; }
+int BEEPS() { return count; }
+void RESET() { count = 0; }
 }  // namespace SOUND
 
-namespace TIMER {
+namespace timer {
 namespace {
-int16_t LAST = -1;
+int16_t last_pause = -1;
 }
 
 void PAUSE(int16_t seconds) {
-  LAST = seconds;
-  if (!TERMINAL::ACTIVE()) return;
+  last_pause = seconds;
+  if (!terminal::ACTIVE()) return;
   using CLOCKTYPE = std::chrono::steady_clock;
   auto until = CLOCKTYPE::now() + std::chrono::seconds(seconds);
-  while (!KEYBOARD::KEYWAITING()) {
+  while (!keyboard::KEYWAITING()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - CLOCKTYPE::now()).count();
     if (left <= 0) return;
-    int16_t k = TERMINAL::GETKEY(static_cast<int>(left > 100 ? 100 : left));
+    int16_t k = terminal::GETKEY(static_cast<int>(left > 100 ? 100 : left));
     if (k != 0) {
-      KEYBOARD::PUSHKEYS({k});
+      keyboard::PUSHKEYS({k});
       return;
     }
   }
 }
 
-int16_t LASTPAUSE() { return LAST; }
-void RESET() { LAST = -1; }
+int16_t LASTPAUSE() { return last_pause; }
+void RESET() { last_pause = -1; }
 }  // namespace TIMER

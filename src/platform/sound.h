@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace SOUND {
+namespace sound {
 // A short beep; on a terminal, its bell.
 void BEEP();
 // A tone of about freq Hz for ticks timer ticks (18.2 a second).
@@ -13,7 +13,7 @@ int BEEPS();
 void RESET();
 }  // namespace SOUND
 
-namespace TIMER {
+namespace timer {
 // Waits seconds seconds or until a key is waiting; the key stays waiting.
 // Without a terminal the wait is skipped (tests).
 void PAUSE(int16_t seconds);

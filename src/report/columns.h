@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace REPORTFMT {
+namespace columns {
 
 // Notes the file whose operation failed (REPORTFAILEDFILE) and returns err.
 int16_t FAILURE(const std::string& file, int16_t err);

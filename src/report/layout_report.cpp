@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int16_t LINESPERPAGE = 55;
-constexpr const char* PRINTHEADER = "Level and Dataname                         Picture Type  Occurs Size    Offset";
-constexpr const char* DASHLINE = "------------------                         ------- ----  ------ -----   ------";
+constexpr int16_t kLinesPerPage = 55;
+constexpr const char* kColumnHeading = "Level and Dataname                         Picture Type  Occurs Size    Offset";
+constexpr const char* kDashLine = "------------------                         ------- ----  ------ -----   ------";
 
 template <std::size_t N>
 bool ISBLANK(const std::array<char, N>& field) {
@@ -29,146 +29,146 @@ std::size_t TRIMMEDLENGTH(const std::array<char, N>& field) {
 }
 
 // The detail line of one entry (76 characters unless a number needs more).
-void BUILDDETAILLINE(const DATANAMETYPE& R, const DATATYPELITERALS& DTLIT, std::string& OUTLINE) {
-  OUTLINE.clear();
-  OUTLINE.append(R.LEVEL.data(), R.LEVEL.size());
-  OUTLINE += ' ';
-  OUTLINE.append(R.DATANAME.data(), R.DATANAME.size());
-  OUTLINE.append(2, ' ');
-  if (R.DATATYPE == GROUPITEM) {
-    REPORTFMT::PUTTEXT(OUTLINE, "Group", 15);
-    OUTLINE.append(2 + 2, ' ');
-  } else if (R.DATATYPE == CONDITION) {
-    REPORTFMT::PUTTEXT(OUTLINE, "  Condition", 15);
-    OUTLINE.append(2 + 2, ' ');
+void BUILDDETAILLINE(const DATANAMETYPE& entry, const DATATYPELITERALS& type_literals, std::string& detail_line) {
+  detail_line.clear();
+  detail_line.append(entry.level.data(), entry.level.size());
+  detail_line += ' ';
+  detail_line.append(entry.data_name.data(), entry.data_name.size());
+  detail_line.append(2, ' ');
+  if (entry.data_type == kGroupItem) {
+    columns::PUTTEXT(detail_line, "Group", 15);
+    detail_line.append(2 + 2, ' ');
+  } else if (entry.data_type == kCondition) {
+    columns::PUTTEXT(detail_line, "  Condition", 15);
+    detail_line.append(2 + 2, ' ');
   } else {
-    const std::size_t len = TRIMMEDLENGTH(R.PICTURE);
-    OUTLINE.append(R.PICTURE.size() - len, ' ');
-    OUTLINE.append(R.PICTURE.data(), len);
-    OUTLINE.append(2, ' ');
+    const std::size_t len = TRIMMEDLENGTH(entry.picture);
+    detail_line.append(entry.picture.size() - len, ' ');
+    detail_line.append(entry.picture.data(), len);
+    detail_line.append(2, ' ');
     std::string_view type;
-    if (R.SIGNSEPARATE != 0)
-      type = R.SIGNLEADING != 0 ? "SL" : "ST";
-    else if (R.DATATYPE >= 0 && R.DATATYPE <= MAXDATATYPES)
-      type = DTLIT[static_cast<std::size_t>(R.DATATYPE)];
-    REPORTFMT::PUTTEXT(OUTLINE, type, 2);
+    if (entry.sign_separate != 0)
+      type = entry.sign_leading != 0 ? "SL" : "ST";
+    else if (entry.data_type >= 0 && entry.data_type <= kMaxDataTypes)
+      type = type_literals[static_cast<std::size_t>(entry.data_type)];
+    columns::PUTTEXT(detail_line, type, 2);
   }
-  OUTLINE.append(3, ' ');
-  if (R.OCCURS > 1)
-    REPORTFMT::PUTNUMBER(OUTLINE, R.OCCURS, 5);
+  detail_line.append(3, ' ');
+  if (entry.occurs > 1)
+    columns::PUTNUMBER(detail_line, entry.occurs, 5);
   else
-    OUTLINE.append(5, ' ');
-  OUTLINE.append(2, ' ');
-  if (R.DATATYPE != CONDITION)
-    REPORTFMT::PUTNUMBER(OUTLINE, R.SIZE, 5);
+    detail_line.append(5, ' ');
+  detail_line.append(2, ' ');
+  if (entry.data_type != kCondition)
+    columns::PUTNUMBER(detail_line, entry.size, 5);
   else
-    OUTLINE.append(5, ' ');
-  OUTLINE.append(2, ' ');
-  REPORTFMT::PUTNUMBER(OUTLINE, R.OFFSET, 5);
+    detail_line.append(5, ' ');
+  detail_line.append(2, ' ');
+  columns::PUTNUMBER(detail_line, entry.offset, 5);
 }
 
 // The line under an entry that redefines another (62 characters).
-void BUILDREDEFINESLINE(const DATANAMETYPE& R, std::string& OUTLINE2) {
-  OUTLINE2.assign(10, ' ');
-  OUTLINE2 += "REDEFINES   ";
-  OUTLINE2.append(R.REDEFINES.data(), R.REDEFINES.size());
-  OUTLINE2.append(1 + 5 + 4, ' ');
+void BUILDREDEFINESLINE(const DATANAMETYPE& entry, std::string& redefines_line) {
+  redefines_line.assign(10, ' ');
+  redefines_line += "REDEFINES   ";
+  redefines_line.append(entry.redefines.data(), entry.redefines.size());
+  redefines_line.append(1 + 5 + 4, ' ');
 }
 
 struct PAGEWRITER {
-  DOSFS::TEXTWRITER& OUT;
-  const std::string& COBOLFILE;
-  int16_t LINESPRINTED = LINESPERPAGE + 1;  // the first entry starts a page
+  dos::TEXTWRITER& out;
+  const std::string& source_file_name;
+  int16_t lines_printed = kLinesPerPage + 1;  // the first entry starts a page
 
   // A new page with the column heading when the current one is full.
   int16_t STARTPAGEIFFULL() {
-    if (LINESPRINTED <= LINESPERPAGE) return 0;
-    if (int16_t e = PRINTREPORTHEADER(COBOLFILE, OUT, LINESPRINTED)) return e;
-    if (int16_t e = OUT.WRITELINE("")) return e;
-    if (int16_t e = OUT.WRITELINE(PRINTHEADER)) return e;
-    if (int16_t e = OUT.WRITELINE(DASHLINE)) return e;
-    LINESPRINTED += 3;
+    if (lines_printed <= kLinesPerPage) return 0;
+    if (int16_t e = PRINTREPORTHEADER(source_file_name, out, lines_printed)) return e;
+    if (int16_t e = out.WRITELINE("")) return e;
+    if (int16_t e = out.WRITELINE(kColumnHeading)) return e;
+    if (int16_t e = out.WRITELINE(kDashLine)) return e;
+    lines_printed += 3;
     return 0;
   }
   int16_t LINE(const std::string& text) {
-    ++LINESPRINTED;
-    return OUT.WRITELINE(text);
+    ++lines_printed;
+    return out.WRITELINE(text);
   }
 };
 
 }  // namespace
 
-void LOADDATATYPELITERALS(DATATYPELITERALS& DTLIT) {
-  for (auto& s : DTLIT) s.clear();
-  DTLIT[ALPHANUMERIC] = "AN";
-  DTLIT[NUMERIC] = "N ";
-  DTLIT[EDITEDNUMERIC] = "NE";
-  DTLIT[COMP] = "C ";
-  DTLIT[COMP1] = "C1";
-  DTLIT[COMP2] = "C2";
-  DTLIT[COMP3] = "C3";
-  DTLIT[COMP4] = "C4";
-  DTLIT[COMP5] = "C5";
-  DTLIT[COMPX] = "CX";
-  DTLIT[CONDITION] = "88";
-  DTLIT[GROUPITEM] = "  ";
-  DTLIT[PACKEDD] = "PD";
+void LOADDATATYPELITERALS(DATATYPELITERALS& type_literals) {
+  for (auto& s : type_literals) s.clear();
+  type_literals[kAlphanumeric] = "AN";
+  type_literals[kNumeric] = "N ";
+  type_literals[kEditedNumeric] = "NE";
+  type_literals[kComp] = "C ";
+  type_literals[kComp1] = "C1";
+  type_literals[kComp2] = "C2";
+  type_literals[kComp3] = "C3";
+  type_literals[kComp4] = "C4";
+  type_literals[kComp5] = "C5";
+  type_literals[kCompX] = "CX";
+  type_literals[kCondition] = "88";
+  type_literals[kGroupItem] = "  ";
+  type_literals[kPackedDecimal] = "PD";
 }
 
 namespace {
-std::string FAILEDFILE;
+std::string failed_file;
 }
 
-int16_t REPORTFMT::FAILURE(const std::string& file, int16_t err) {
-  FAILEDFILE = file;
+int16_t columns::FAILURE(const std::string& file, int16_t err) {
+  failed_file = file;
   return err;
 }
 
-const std::string& REPORTFAILEDFILE() { return FAILEDFILE; }
+const std::string& REPORTFAILEDFILE() { return failed_file; }
 
-int16_t SHOWWORKFILE(const std::string& COBOLFILE, const std::string& INFILENAME, const std::string& OUTFILENAME,
-                     int32_t& NODATANAMES, int16_t& RESTART, const int16_t& APPENDIT) {
-  REPORTFMT::FAILURE("", 0);
-  NODATANAMES = 0;
-  DATATYPELITERALS DTLIT;
-  LOADDATATYPELITERALS(DTLIT);
+int16_t SHOWWORKFILE(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
+                     int32_t& entry_count, int16_t& restart, const int16_t& append) {
+  columns::FAILURE("", 0);
+  entry_count = 0;
+  DATATYPELITERALS type_literals;
+  LOADDATATYPELITERALS(type_literals);
 
-  DOSFS::RECORDFILE work;
-  if (int16_t e = work.OPEN(INFILENAME, DATANAMESIZE, false)) return REPORTFMT::FAILURE(INFILENAME, e);
-  const long N = work.RECORDCOUNT();
+  dos::RECORDFILE work;
+  if (int16_t e = work.OPEN(work_file_name, kDataEntrySize, false)) return columns::FAILURE(work_file_name, e);
+  const long record_count = work.RECORDCOUNT();
 
-  DOSFS::TEXTWRITER out;
-  if (int16_t e = out.OPEN(OUTFILENAME, APPENDIT != 0)) return REPORTFMT::FAILURE(OUTFILENAME, e);
+  dos::TEXTWRITER out;
+  if (int16_t e = out.OPEN(report_file_name, append != 0)) return columns::FAILURE(report_file_name, e);
 
-  PAGEWRITER page{out, COBOLFILE};
-  std::string image, OUTLINE, OUTLINE2;
-  OUTLINE.reserve(96);
-  OUTLINE2.reserve(62);
-  for (long I = 1; I <= N; ++I) {
-    if (int16_t e = work.READ(I, image)) return REPORTFMT::FAILURE(INFILENAME, e);
-    DATANAMETYPE R = STRINGTODATANAME(image);
-    UPDATERECORDOFFSET(R, RESTART);
+  PAGEWRITER page{out, source_file_name};
+  std::string image, detail_line, redefines_line;
+  detail_line.reserve(96);
+  redefines_line.reserve(62);
+  for (long record_number = 1; record_number <= record_count; ++record_number) {
+    if (int16_t e = work.READ(record_number, image)) return columns::FAILURE(work_file_name, e);
+    DATANAMETYPE entry = STRINGTODATANAME(image);
+    UPDATERECORDOFFSET(entry, restart);
 
-    if (int16_t e = page.STARTPAGEIFFULL()) return REPORTFMT::FAILURE(OUTFILENAME, e);
-    const bool newrecord = (R.LEVEL[0] == '0' && R.LEVEL[1] == '1') || (R.LEVEL[0] == '7' && R.LEVEL[1] == '7');
+    if (int16_t e = page.STARTPAGEIFFULL()) return columns::FAILURE(report_file_name, e);
+    const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
     if (newrecord) {
-      if (int16_t e = page.LINE("")) return REPORTFMT::FAILURE(OUTFILENAME, e);
+      if (int16_t e = page.LINE("")) return columns::FAILURE(report_file_name, e);
     }
-    BUILDDETAILLINE(R, DTLIT, OUTLINE);
-    if (int16_t e = page.LINE(OUTLINE)) return REPORTFMT::FAILURE(OUTFILENAME, e);
-    if (!ISBLANK(R.REDEFINES)) {
-      BUILDREDEFINESLINE(R, OUTLINE2);
-      if (int16_t e = page.LINE(OUTLINE2)) return REPORTFMT::FAILURE(OUTFILENAME, e);
+    BUILDDETAILLINE(entry, type_literals, detail_line);
+    if (int16_t e = page.LINE(detail_line)) return columns::FAILURE(report_file_name, e);
+    if (!ISBLANK(entry.redefines)) {
+      BUILDREDEFINESLINE(entry, redefines_line);
+      if (int16_t e = page.LINE(redefines_line)) return columns::FAILURE(report_file_name, e);
     }
   }
   // A source without entries still gets a page with the column heading,
   // so the report never looks like the output of a failed run.
-  if (N == 0) {
-    if (int16_t e = page.STARTPAGEIFFULL()) return REPORTFMT::FAILURE(OUTFILENAME, e);
+  if (record_count == 0) {
+    if (int16_t e = page.STARTPAGEIFFULL()) return columns::FAILURE(report_file_name, e);
   }
 
   work.CLOSE();
-  if (int16_t e = out.CLOSE()) return REPORTFMT::FAILURE(OUTFILENAME, e);
-  NODATANAMES = static_cast<int32_t>(N);
+  if (int16_t e = out.CLOSE()) return columns::FAILURE(report_file_name, e);
+  entry_count = static_cast<int32_t>(record_count);
   return 0;
 }

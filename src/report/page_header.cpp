@@ -8,69 +8,69 @@
 
 namespace {
 
-constexpr const char* HTITLE = "Bex Studios' KARTO Analyzer v 1.50";
-constexpr const char* HPAGELIT = "Page";
-constexpr const char* HSOURCEFILELIT = "COBOL Source File";
-constexpr std::size_t HCOPYRIGHTWIDTH = 27;
+constexpr const char* kTitle = "Bex Studios' KARTO Analyzer v 1.50";
+constexpr const char* kPageLabel = "Page";
+constexpr const char* kSourceFileLabel = "COBOL Source File";
+constexpr std::size_t kCopyrightWidth = 27;
 
 // The run keeps one page numbering and the date and time of its first page.
 struct HEADERSTATE {
-  bool FIRSTCALL = true;
+  bool first_call = true;
   // A page counter wider than 16 bits: a long run never wraps to negative
   // page numbers.
-  int32_t PAGENO = 1;
+  int32_t page_number = 1;
   // Header line 1 up to (not including) the page number, and the
   // notice that ends header line 2.
-  std::string H1;
-  std::string H2NOTICE;
+  std::string line1_start;
+  std::string line2_notice;
 };
 
-HEADERSTATE STATE;
+HEADERSTATE state;
 
 void SETUPHEADER() {
-  const CLOCK::DATETIME now = CLOCK::NOW();
+  const wall_clock::DATETIME now = wall_clock::NOW();
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d", now.MONTH, now.DAY, now.YEAR, now.HOUR, now.MINUTE);
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d", now.month, now.day, now.year, now.hour, now.minute);
   std::string h1;
   h1.reserve(80);
-  REPORTFMT::PUTTEXT(h1, stamp, 16);  // HDATE, FILL1, HTIME
+  columns::PUTTEXT(h1, stamp, 16);  // HDATE, FILL1, HTIME
   h1.append(6, ' ');
-  REPORTFMT::PUTTEXT(h1, HTITLE, 38);
+  columns::PUTTEXT(h1, kTitle, 38);
   h1.append(10, ' ');
-  h1 += HPAGELIT;
+  h1 += kPageLabel;
   h1 += ' ';
-  STATE.H1 = std::move(h1);
+  state.line1_start = std::move(h1);
 
-  const std::string_view notice = NOTICE::HEADERNOTICE;
-  STATE.H2NOTICE.assign(notice.size() < HCOPYRIGHTWIDTH ? HCOPYRIGHTWIDTH - notice.size() : 0, ' ');
-  STATE.H2NOTICE.append(notice.substr(0, HCOPYRIGHTWIDTH));
-  STATE.PAGENO = 1;
-  STATE.FIRSTCALL = false;
+  const std::string_view notice = notice::kHeaderNotice;
+  state.line2_notice.assign(notice.size() < kCopyrightWidth ? kCopyrightWidth - notice.size() : 0, ' ');
+  state.line2_notice.append(notice.substr(0, kCopyrightWidth));
+  state.page_number = 1;
+  state.first_call = false;
 }
 
 }  // namespace
 
-int16_t PRINTREPORTHEADER(const std::string& COBOLFILE, DOSFS::TEXTWRITER& REPORT, int16_t& LINESPRINTED) {
-  if (STATE.FIRSTCALL) SETUPHEADER();
+int16_t PRINTREPORTHEADER(const std::string& source_file_name, dos::TEXTWRITER& report, int16_t& lines_printed) {
+  if (state.first_call) SETUPHEADER();
 
-  if (STATE.PAGENO > 1) {
-    if (int16_t e = REPORT.WRITELINE("\f")) return e;
+  if (state.page_number > 1) {
+    if (int16_t e = report.WRITELINE("\f")) return e;
   }
-  std::string h1 = STATE.H1;
-  REPORTFMT::PUTNUMBER(h1, STATE.PAGENO, 4);
+  std::string h1 = state.line1_start;
+  columns::PUTNUMBER(h1, state.page_number, 4);
   std::string h2;
   h2.reserve(77);
-  REPORTFMT::PUTTEXT(h2, HSOURCEFILELIT, 17);
+  columns::PUTTEXT(h2, kSourceFileLabel, 17);
   h2 += ' ';
-  REPORTFMT::PUTTEXT(h2, COBOLFILE, 31);
+  columns::PUTTEXT(h2, source_file_name, 31);
   h2 += ' ';
-  h2 += STATE.H2NOTICE;
-  if (int16_t e = REPORT.WRITELINE(h1)) return e;
-  if (int16_t e = REPORT.WRITELINE(h2)) return e;
+  h2 += state.line2_notice;
+  if (int16_t e = report.WRITELINE(h1)) return e;
+  if (int16_t e = report.WRITELINE(h2)) return e;
 
-  LINESPRINTED = 2;
-  ++STATE.PAGENO;
+  lines_printed = 2;
+  ++state.page_number;
   return 0;
 }
 
-void RESETHEADERSTATE() { STATE = HEADERSTATE{}; }
+void RESETHEADERSTATE() { state = HEADERSTATE{}; }

@@ -7,40 +7,40 @@
 
 namespace {
 
-constexpr int16_t LINESPERPAGE = 55;
-constexpr const char* LISTINGTITLE = "COBOL Source File Listing";
-constexpr const char* LISTINGDASHES = "------------------------- ";
+constexpr int16_t kLinesPerPage = 55;
+constexpr const char* kListingTitle = "COBOL Source File Listing";
+constexpr const char* kListingDashes = "------------------------- ";
 
 }  // namespace
 
-int16_t OUTPUTCOBOLFILE(const std::string& COBOLFILE, const std::string& REPORTFILE) {
-  REPORTFMT::FAILURE("", 0);
-  DOSFS::TEXTREADER source;
-  if (int16_t e = source.OPEN(COBOLFILE)) return REPORTFMT::FAILURE(COBOLFILE, e);
+int16_t OUTPUTCOBOLFILE(const std::string& source_file_name, const std::string& report_file_name) {
+  columns::FAILURE("", 0);
+  dos::TEXTREADER source;
+  if (int16_t e = source.OPEN(source_file_name)) return columns::FAILURE(source_file_name, e);
   // The report has just been written: the listing always goes after it.
-  DOSFS::TEXTWRITER out;
-  if (int16_t e = out.OPEN(REPORTFILE, true)) return REPORTFMT::FAILURE(REPORTFILE, e);
+  dos::TEXTWRITER out;
+  if (int16_t e = out.OPEN(report_file_name, true)) return columns::FAILURE(report_file_name, e);
 
-  int16_t LINESPRINTED = 0;
-  int16_t e = PRINTREPORTHEADER(COBOLFILE, out, LINESPRINTED);
-  if (!e) e = out.WRITELINE(LISTINGTITLE);
-  if (!e) e = out.WRITELINE(LISTINGDASHES);
+  int16_t lines_printed = 0;
+  int16_t e = PRINTREPORTHEADER(source_file_name, out, lines_printed);
+  if (!e) e = out.WRITELINE(kListingTitle);
+  if (!e) e = out.WRITELINE(kListingDashes);
   if (!e) e = out.WRITELINE("");
-  if (e) return REPORTFMT::FAILURE(REPORTFILE, e);
-  LINESPRINTED += 4;
+  if (e) return columns::FAILURE(report_file_name, e);
+  lines_printed += 4;
 
-  std::string X;
+  std::string line;
   while (!source.ATEOF()) {
-    if ((e = source.READLINE(X))) return REPORTFMT::FAILURE(COBOLFILE, e);
-    if (LINESPRINTED > LINESPERPAGE) {
-      e = PRINTREPORTHEADER(COBOLFILE, out, LINESPRINTED);
-      if (!e) e = out.WRITELINE(LISTINGTITLE);
-      if (!e) e = out.WRITELINE(LISTINGDASHES);
-      if (e) return REPORTFMT::FAILURE(REPORTFILE, e);
-      LINESPRINTED += 3;
+    if ((e = source.READLINE(line))) return columns::FAILURE(source_file_name, e);
+    if (lines_printed > kLinesPerPage) {
+      e = PRINTREPORTHEADER(source_file_name, out, lines_printed);
+      if (!e) e = out.WRITELINE(kListingTitle);
+      if (!e) e = out.WRITELINE(kListingDashes);
+      if (e) return columns::FAILURE(report_file_name, e);
+      lines_printed += 3;
     }
-    if ((e = out.WRITELINE(X))) return REPORTFMT::FAILURE(REPORTFILE, e);
-    ++LINESPRINTED;
+    if ((e = out.WRITELINE(line))) return columns::FAILURE(report_file_name, e);
+    ++lines_printed;
   }
   // The closing lines are not counted and never start a page.
   e = out.WRITELINE("");
@@ -48,6 +48,6 @@ int16_t OUTPUTCOBOLFILE(const std::string& COBOLFILE, const std::string& REPORTF
   source.CLOSE();
   const int16_t c = out.CLOSE();
   if (!e) e = c;
-  if (e) return REPORTFMT::FAILURE(REPORTFILE, e);
+  if (e) return columns::FAILURE(report_file_name, e);
   return 0;
 }

@@ -6,4 +6,4 @@
 
 // Returns 0, or the error number of a failed file operation; the file that
 // failed is then REPORTFAILEDFILE() (report/report.h).
-int16_t OUTPUTCOBOLFILE(const std::string& COBOLFILE, const std::string& REPORTFILE);
+int16_t OUTPUTCOBOLFILE(const std::string& source_file_name, const std::string& report_file_name);

@@ -10,130 +10,130 @@
 namespace {
 
 struct EDITSTATE {
-  bool FIRSTCALLDONE = false;
-  int16_t INSERTING = TRUE;
-  int16_t CURSORSIZE = 7;
+  bool first_call_done = false;
+  int16_t inserting = kTrue;
+  int16_t cell_height = 7;
 };
-EDITSTATE ED;
+EDITSTATE state;
 
 // Insert mode shows a thin underline, overtype the lower half of the cell.
 void SETSHAPE() {
-  if (ED.INSERTING != FALSE)
-    SCREEN::SETCURSORSHAPE(static_cast<int16_t>(ED.CURSORSIZE - 1), ED.CURSORSIZE);
+  if (state.inserting != kFalse)
+    text_screen::SETCURSORSHAPE(static_cast<int16_t>(state.cell_height - 1), state.cell_height);
   else
-    SCREEN::SETCURSORSHAPE(static_cast<int16_t>(ED.CURSORSIZE / 2), ED.CURSORSIZE);
+    text_screen::SETCURSORSHAPE(static_cast<int16_t>(state.cell_height / 2), state.cell_height);
 }
 
 // Rewrites the field from position pos (1-based) to its end, or count
 // characters of it.
-void REDRAW(const std::string& EDIT, int16_t row, int16_t LEFTCOL, int16_t pos, std::size_t count = std::string::npos) {
-  SCREEN::SETCURSORVISIBLE(false);
-  SCREEN::LOCATE(row, static_cast<int16_t>(LEFTCOL + pos - 1));
-  SCREEN::PRINT(std::string_view(EDIT).substr(static_cast<std::size_t>(pos - 1), count));
+void REDRAW(const std::string& buffer, int16_t row, int16_t left_column, int16_t pos, std::size_t count = std::string::npos) {
+  text_screen::SETCURSORVISIBLE(false);
+  text_screen::LOCATE(row, static_cast<int16_t>(left_column + pos - 1));
+  text_screen::PRINT(std::string_view(buffer).substr(static_cast<std::size_t>(pos - 1), count));
 }
 
 }  // namespace
 
-void EDITSTRING(std::string& TEXT, const int16_t& LEFTCOL, const int16_t& MAXSIZE, int16_t& KEYCODE,
-                const int16_t& UPPER) {
-  int16_t TOPSCAN, BOTTOMSCAN;
-  SCREEN::GETCURSORSHAPE(TOPSCAN, BOTTOMSCAN);
-  if (!ED.FIRSTCALLDONE) {
-    ED.FIRSTCALLDONE = true;
-    ED.INSERTING = TRUE;
-    ED.CURSORSIZE = SCREEN::VIDEOMODE() == SCREEN::MONOMODE ? 12 : 7;
+void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
+                const int16_t& upper_case) {
+  int16_t top_scan_line, bottom_scan_line;
+  text_screen::GETCURSORSHAPE(top_scan_line, bottom_scan_line);
+  if (!state.first_call_done) {
+    state.first_call_done = true;
+    state.inserting = kTrue;
+    state.cell_height = text_screen::VIDEOMODE() == text_screen::kMonoMode ? 12 : 7;
   }
-  const int16_t size = MAXSIZE > 0 ? MAXSIZE : 0;
+  const int16_t size = field_size > 0 ? field_size : 0;
   const std::size_t n = static_cast<std::size_t>(size);
-  std::string EDIT = TEXT.substr(0, n);
-  EDIT.resize(n, ' ');
-  const int16_t row = SCREEN::CURSORROW();
-  SCREEN::LOCATE(row, LEFTCOL);
-  SCREEN::PRINT(EDIT);
+  std::string buffer = text.substr(0, n);
+  buffer.resize(n, ' ');
+  const int16_t row = text_screen::CURSORROW();
+  text_screen::LOCATE(row, left_column);
+  text_screen::PRINT(buffer);
   SETSHAPE();
-  int16_t TEXTPOS = 1;
+  int16_t cursor_pos = 1;
 
   for (bool done = false; !done;) {
-    SCREEN::LOCATE(row, static_cast<int16_t>(LEFTCOL + TEXTPOS - 1));
-    SCREEN::SETCURSORVISIBLE(true);
-    KEYCODE = KEYBOARD::READKEY();
-    if (UPPER != 0 && KEYCODE > 0 && KEYCODE < 256)
-      KEYCODE = static_cast<uint8_t>(UPCASECHAR(static_cast<char>(KEYCODE)));
+    text_screen::LOCATE(row, static_cast<int16_t>(left_column + cursor_pos - 1));
+    text_screen::SETCURSORVISIBLE(true);
+    key_code = keyboard::READKEY();
+    if (upper_case != 0 && key_code > 0 && key_code < 256)
+      key_code = static_cast<uint8_t>(UPCASECHAR(static_cast<char>(key_code)));
     if (n == 0) break;  // a field without room takes no keys
-    const std::size_t at = static_cast<std::size_t>(TEXTPOS - 1);
-    switch (KEYCODE) {
-      case DBSPACE:
-        if (TEXTPOS == 1) {
-          SOUND::BEEP();
+    const std::size_t at = static_cast<std::size_t>(cursor_pos - 1);
+    switch (key_code) {
+      case kBackspace:
+        if (cursor_pos == 1) {
+          sound::BEEP();
           break;
         }
-        --TEXTPOS;
-        if (ED.INSERTING != FALSE) {
-          EDIT.erase(at - 1, 1);
-          EDIT.push_back(' ');
+        --cursor_pos;
+        if (state.inserting != kFalse) {
+          buffer.erase(at - 1, 1);
+          buffer.push_back(' ');
         } else {
-          EDIT[at - 1] = ' ';
+          buffer[at - 1] = ' ';
         }
-        REDRAW(EDIT, row, LEFTCOL, TEXTPOS);
+        REDRAW(buffer, row, left_column, cursor_pos);
         break;
-      case CR:
-      case ESCAPE:
-      case UPARROW:
-      case DOWNARROW:
+      case kEnter:
+      case kEscape:
+      case kUpArrow:
+      case kDownArrow:
         done = true;
         break;
-      case LEFTARROW:
-        if (TEXTPOS == 1)
-          SOUND::BEEP();
+      case kLeftArrow:
+        if (cursor_pos == 1)
+          sound::BEEP();
         else
-          --TEXTPOS;
+          --cursor_pos;
         break;
-      case RIGHTARROW:
-        if (TEXTPOS == size)
-          SOUND::BEEP();
+      case kRightArrow:
+        if (cursor_pos == size)
+          sound::BEEP();
         else
-          ++TEXTPOS;
+          ++cursor_pos;
         break;
-      case HOME:
-        TEXTPOS = 1;
+      case kHome:
+        cursor_pos = 1;
         break;
-      case ENDKEY: {
-        std::size_t last = EDIT.find_last_not_of(' ');
-        TEXTPOS = last == std::string::npos ? 1 : static_cast<int16_t>(std::min<std::size_t>(last + 2, n));
+      case kEnd: {
+        std::size_t last = buffer.find_last_not_of(' ');
+        cursor_pos = last == std::string::npos ? 1 : static_cast<int16_t>(std::min<std::size_t>(last + 2, n));
         break;
       }
-      case INSERT:
-        ED.INSERTING = ED.INSERTING != FALSE ? FALSE : TRUE;
+      case kInsert:
+        state.inserting = state.inserting != kFalse ? kFalse : kTrue;
         SETSHAPE();
         break;
-      case DELETE:
-        EDIT.erase(at, 1);
-        EDIT.push_back(' ');
-        REDRAW(EDIT, row, LEFTCOL, TEXTPOS);
+      case kDelete:
+        buffer.erase(at, 1);
+        buffer.push_back(' ');
+        REDRAW(buffer, row, left_column, cursor_pos);
         break;
       default:
-        if (KEYCODE >= 32 && KEYCODE <= 254) {
-          const char ch = static_cast<char>(KEYCODE);
-          if (ED.INSERTING != FALSE) {
-            EDIT.insert(at, 1, ch);
-            EDIT.pop_back();  // the last character of a full field is lost
-            REDRAW(EDIT, row, LEFTCOL, TEXTPOS);
+        if (key_code >= 32 && key_code <= 254) {
+          const char ch = static_cast<char>(key_code);
+          if (state.inserting != kFalse) {
+            buffer.insert(at, 1, ch);
+            buffer.pop_back();  // the last character of a full field is lost
+            REDRAW(buffer, row, left_column, cursor_pos);
           } else {
-            EDIT[at] = ch;
-            REDRAW(EDIT, row, LEFTCOL, TEXTPOS, 1);
+            buffer[at] = ch;
+            REDRAW(buffer, row, left_column, cursor_pos, 1);
           }
-          if (TEXTPOS < size) ++TEXTPOS;
+          if (cursor_pos < size) ++cursor_pos;
         } else {
           done = true;
         }
         break;
     }
   }
-  TEXT = EDIT;
-  SCREEN::SETCURSORSHAPE(TOPSCAN, BOTTOMSCAN);
+  text = buffer;
+  text_screen::SETCURSORSHAPE(top_scan_line, bottom_scan_line);
 }
 
-namespace EDITU {
-void RESET() { ED = EDITSTATE{}; }
-int16_t INSERTING() { return ED.INSERTING; }
+namespace field_editor {
+void RESET() { state = EDITSTATE{}; }
+int16_t INSERTING() { return state.inserting; }
 }  // namespace EDITU

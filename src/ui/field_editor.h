@@ -10,10 +10,10 @@
 // keys, Page Up/Down, control characters and 255. Returns the edited text,
 // MAXSIZE characters, and that key in KEYCODE. A non-zero UPPER upper-cases
 // typed characters. Insert mode starts on and carries over between calls.
-void EDITSTRING(std::string& TEXT, const int16_t& LEFTCOL, const int16_t& MAXSIZE, int16_t& KEYCODE,
-                const int16_t& UPPER);
+void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
+                const int16_t& upper_case);
 
-namespace EDITU {
+namespace field_editor {
 // Back to the state before the first call (insert mode on next time).
 void RESET();
 // Insert mode: TRUE or FALSE.

@@ -7,7 +7,7 @@
 namespace {
 
 // Characters an 8.3 file part may hold once upper-cased.
-bool ISVALIDFILENAME_CHAROK(unsigned char c) {
+bool IsValidFileNameChar(unsigned char c) {
   if ((c >= '0' && c <= '9') || (c >= '@' && c <= 'Z')) return true;
   switch (c) {
     case '!': case '#': case '$': case '%': case '&': case '\'': case '(': case ')':
@@ -18,70 +18,70 @@ bool ISVALIDFILENAME_CHAROK(unsigned char c) {
   }
 }
 
-bool ISVALIDFILENAME_SHAPEOK(const std::string& part) {
-  const std::size_t DECIMALLOC = part.find('.');
-  if (DECIMALLOC == std::string::npos) return part.size() <= 8;
-  if (DECIMALLOC == 0) return false;
-  if (part.find('.', DECIMALLOC + 1) != std::string::npos) return false;
-  if (DECIMALLOC > 8) return false;
-  return part.size() - DECIMALLOC - 1 <= 3;
+bool IsValidNameShape(const std::string& part) {
+  const std::size_t dot_pos = part.find('.');
+  if (dot_pos == std::string::npos) return part.size() <= 8;
+  if (dot_pos == 0) return false;
+  if (part.find('.', dot_pos + 1) != std::string::npos) return false;
+  if (dot_pos > 8) return false;
+  return part.size() - dot_pos - 1 <= 3;
 }
 
 // The directory part must name a plain directory. A bare drive stands for a
 // directory of that drive, which exists whenever the drive does.
-bool ISVALIDFILENAME_DIRECTORYOK(const std::string& DATEST) {
-  if (DATEST.empty() || DATEST == "\\") return true;
-  if (DATEST.size() == 2 && DATEST[1] == ':') {
+bool IsValidDirectory(const std::string& directory) {
+  if (directory.empty() || directory == "\\") return true;
+  if (directory.size() == 2 && directory[1] == ':') {
     int16_t err = 0;
-    DOSFS::HOSTPATH(DATEST, err);
+    dos::HOSTPATH(directory, err);
     return err == 0;
   }
-  DOSFS::SEARCH search;
-  DOSFS::DTARECORD hit;
-  if (DOSFS::FINDFIRST(DATEST, DOSFS::ATTRDIRECTORY, search, hit) != 0) return false;
+  dos::SEARCH search;
+  dos::DTARECORD hit;
+  if (dos::FINDFIRST(directory, dos::kAttrDirectory, search, hit) != 0) return false;
   uint8_t attr = 0;
-  if (DOSFS::GETATTRIBUTE(DATEST, attr) != 0) return false;
-  return attr == DOSFS::ATTRDIRECTORY;
+  if (dos::GETATTRIBUTE(directory, attr) != 0) return false;
+  return attr == dos::kAttrDirectory;
 }
 
 }  // namespace
 
-int16_t ISVALIDFILENAME(const std::string& INNAME) {
-  if (INNAME.empty()) return FALSE;
-  if (INNAME.find_first_not_of(' ') == std::string::npos) return FALSE;
-  if (INNAME.back() == ':' || INNAME.back() == '\\') return FALSE;
-  if (INNAME.find("\\\\") != std::string::npos) return FALSE;
+int16_t ISVALIDFILENAME(const std::string& file_name) {
+  if (file_name.empty()) return kFalse;
+  if (file_name.find_first_not_of(' ') == std::string::npos) return kFalse;
+  if (file_name.back() == ':' || file_name.back() == '\\') return kFalse;
+  if (file_name.find("\\\\") != std::string::npos) return kFalse;
 
-  std::string WORKNAME = UPCASE(INNAME);
-  WORKNAME = WORKNAME.substr(WORKNAME.find_first_not_of(' '));
-  WORKNAME.erase(WORKNAME.find_last_not_of(' ') + 1);
-  const std::size_t SEP = WORKNAME.find_last_of(":\\");
-  const std::size_t FILESTART = SEP == std::string::npos ? 0 : SEP + 1;
+  std::string work_name = UPCASE(file_name);
+  work_name = work_name.substr(work_name.find_first_not_of(' '));
+  work_name.erase(work_name.find_last_not_of(' ') + 1);
+  const std::size_t last_separator = work_name.find_last_of(":\\");
+  const std::size_t name_start = last_separator == std::string::npos ? 0 : last_separator + 1;
 
-  if (WORKNAME.find('\\') != std::string::npos) {
-    const std::string DATEST = WORKNAME.substr(0, SEP);
-    if (!ISVALIDFILENAME_DIRECTORYOK(DATEST)) return FALSE;
+  if (work_name.find('\\') != std::string::npos) {
+    const std::string directory = work_name.substr(0, last_separator);
+    if (!IsValidDirectory(directory)) return kFalse;
   }
 
-  WORKNAME = WORKNAME.substr(FILESTART);
-  for (char c : WORKNAME)
-    if (!ISVALIDFILENAME_CHAROK(static_cast<unsigned char>(c))) return FALSE;
-  if (!ISVALIDFILENAME_SHAPEOK(WORKNAME)) return FALSE;
+  work_name = work_name.substr(name_start);
+  for (char c : work_name)
+    if (!IsValidFileNameChar(static_cast<unsigned char>(c))) return kFalse;
+  if (!IsValidNameShape(work_name)) return kFalse;
 
   // The existence test sees the name exactly as given.
-  DOSFS::SEARCH search;
-  DOSFS::DTARECORD hit;
-  int16_t DATESTERROR2 = DOSFS::FINDFIRST(INNAME, 0, search, hit);
-  if (DATESTERROR2 == 0) return TRUE;
-  if (DATESTERROR2 != DOSFS::ERRFILENOTFOUND) return FALSE;
-  DATESTERROR2 = DOSFS::FINDFIRST(INNAME, DOSFS::ATTRDIRECTORY, search, hit);
-  if (DATESTERROR2 == 0) return FALSE;
-  if (DATESTERROR2 != DOSFS::ERRFILENOTFOUND) return FALSE;
-  return TRUE;
+  dos::SEARCH search;
+  dos::DTARECORD hit;
+  int16_t find_error = dos::FINDFIRST(file_name, 0, search, hit);
+  if (find_error == 0) return kTrue;
+  if (find_error != dos::kErrFileNotFound) return kFalse;
+  find_error = dos::FINDFIRST(file_name, dos::kAttrDirectory, search, hit);
+  if (find_error == 0) return kFalse;
+  if (find_error != dos::kErrFileNotFound) return kFalse;
+  return kTrue;
 }
 
 bool FINDORDINARYFILE(const std::string& name) {
-  DOSFS::SEARCH search;
-  DOSFS::DTARECORD hit;
-  return DOSFS::FINDFIRST(name, 0, search, hit) == 0;
+  dos::SEARCH search;
+  dos::DTARECORD hit;
+  return dos::FINDFIRST(name, 0, search, hit) == 0;
 }

@@ -7,55 +7,55 @@
 namespace {
 
 void SHADE(uint16_t segment, int row, int column) {
-  constexpr uint8_t SHADOWATTRIBUTE = 7;
-  if (row < 1 || row > SCREEN::ROWS || column < 1 || column > SCREEN::COLUMNS) return;
-  uint16_t SHADOWOFFSET = SCREEN::CELLOFFSET(static_cast<int16_t>(row), static_cast<int16_t>(column));
-  SCREEN::POKE(segment, static_cast<uint16_t>(SHADOWOFFSET + 1), SHADOWATTRIBUTE);
+  constexpr uint8_t kShadowAttribute = 7;
+  if (row < 1 || row > text_screen::kRows || column < 1 || column > text_screen::kColumns) return;
+  uint16_t cell_offset = text_screen::CELLOFFSET(static_cast<int16_t>(row), static_cast<int16_t>(column));
+  text_screen::POKE(segment, static_cast<uint16_t>(cell_offset + 1), kShadowAttribute);
 }
 
 }  // namespace
 
-void MAINTENANCEBOX(const int16_t& ULY, const int16_t& ULX, const int16_t& TEXTHEIGHT, const int16_t& TEXTWIDTH,
-                    const std::string& TITLE, const int16_t& BOXATT, const int16_t& BLANKING,
-                    const int16_t& BLANKATT) {
-  const int16_t SAVEATT = SCREEN::GETATTRIBUTE();
-  const bool CURSORVIS = SCREEN::CURSORVISIBLE();
-  const int16_t SAVEROW = SCREEN::CURSORROW(), SAVECOL = SCREEN::CURSORCOL();
-  const uint16_t segment = SCREEN::VIDEOMODE() == SCREEN::MONOMODE ? SCREEN::MONOSEGMENT : SCREEN::COLORSEGMENT;
+void MAINTENANCEBOX(const int16_t& top_row, const int16_t& left_column, const int16_t& text_height, const int16_t& text_width,
+                    const std::string& title, const int16_t& box_attribute, const int16_t& clear_inside,
+                    const int16_t& blank_attribute) {
+  const int16_t saved_attribute = text_screen::GETATTRIBUTE();
+  const bool saved_cursor_visible = text_screen::CURSORVISIBLE();
+  const int16_t saved_row = text_screen::CURSORROW(), saved_column = text_screen::CURSORCOL();
+  const uint16_t segment = text_screen::VIDEOMODE() == text_screen::kMonoMode ? text_screen::kMonoSegment : text_screen::kColorSegment;
 
-  const std::size_t width = TEXTWIDTH > 0 ? static_cast<std::size_t>(TEXTWIDTH) : 0;
-  std::string TOPLINE = "\xC9" + std::string(width, '\xCD') + "\xBB";
-  std::string MIDDLELINE = "\xC7" + std::string(width, '\xC4') + "\xB6";
-  std::string BOTTOMLINE = "\xC8" + std::string(width, '\xCD') + "\xBC";
+  const std::size_t width = text_width > 0 ? static_cast<std::size_t>(text_width) : 0;
+  std::string top_line = "\xC9" + std::string(width, '\xCD') + "\xBB";
+  std::string middle_line = "\xC7" + std::string(width, '\xC4') + "\xB6";
+  std::string bottom_line = "\xC8" + std::string(width, '\xCD') + "\xBC";
 
-  SCREEN::LOCATE(ULY, ULX);
-  SCREEN::SETCURSORVISIBLE(false);
-  ATTCOLOR(BOXATT);
-  const int separator = ULY + TEXTHEIGHT + 1;
-  SCREEN::PUTTEXT(ULY, ULX, TOPLINE);
-  SCREEN::PUTTEXT(static_cast<int16_t>(separator), ULX, MIDDLELINE);
-  SCREEN::PUTTEXT(static_cast<int16_t>(ULY + TEXTHEIGHT + 3), ULX, BOTTOMLINE);
-  for (int row = ULY + 1; row <= ULY + TEXTHEIGHT + 2; ++row) {
+  text_screen::LOCATE(top_row, left_column);
+  text_screen::SETCURSORVISIBLE(false);
+  ATTCOLOR(box_attribute);
+  const int separator = top_row + text_height + 1;
+  text_screen::PUTTEXT(top_row, left_column, top_line);
+  text_screen::PUTTEXT(static_cast<int16_t>(separator), left_column, middle_line);
+  text_screen::PUTTEXT(static_cast<int16_t>(top_row + text_height + 3), left_column, bottom_line);
+  for (int row = top_row + 1; row <= top_row + text_height + 2; ++row) {
     if (row == separator) continue;
-    SCREEN::PUTTEXT(static_cast<int16_t>(row), ULX, "\xBA");
-    SCREEN::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(ULX + TEXTWIDTH + 1), "\xBA");
+    text_screen::PUTTEXT(static_cast<int16_t>(row), left_column, "\xBA");
+    text_screen::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(left_column + text_width + 1), "\xBA");
   }
-  if (!TITLE.empty()) SCREEN::PUTTEXT(ULY, static_cast<int16_t>(ULX + 3), " " + TITLE + " ");
-  if (BLANKING != 0) {
-    ATTCOLOR(BLANKATT);
+  if (!title.empty()) text_screen::PUTTEXT(top_row, static_cast<int16_t>(left_column + 3), " " + title + " ");
+  if (clear_inside != 0) {
+    ATTCOLOR(blank_attribute);
     const std::string blanks(width, ' ');
-    for (int row = ULY + 1; row <= ULY + TEXTHEIGHT + 2; ++row)
-      if (row != separator) SCREEN::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(ULX + 1), blanks);
+    for (int row = top_row + 1; row <= top_row + text_height + 2; ++row)
+      if (row != separator) text_screen::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(left_column + 1), blanks);
   }
   // The shadow is the box moved one row down and two columns right.
-  const int right = ULX + TEXTWIDTH + 2;
-  for (int row = ULY + 1; row <= ULY + TEXTHEIGHT + 4; ++row) {
+  const int right = left_column + text_width + 2;
+  for (int row = top_row + 1; row <= top_row + text_height + 4; ++row) {
     SHADE(segment, row, right);
     SHADE(segment, row, right + 1);
   }
-  for (int column = ULX + 2; column <= right + 1; ++column) SHADE(segment, ULY + TEXTHEIGHT + 4, column);
+  for (int column = left_column + 2; column <= right + 1; ++column) SHADE(segment, top_row + text_height + 4, column);
 
-  ATTCOLOR(SAVEATT);
-  SCREEN::LOCATE(SAVEROW, SAVECOL);
-  SCREEN::SETCURSORVISIBLE(CURSORVIS);
+  ATTCOLOR(saved_attribute);
+  text_screen::LOCATE(saved_row, saved_column);
+  text_screen::SETCURSORVISIBLE(saved_cursor_visible);
 }

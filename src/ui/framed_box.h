@@ -12,6 +12,6 @@
 // columns right turns the attributes it falls on to light grey on black and
 // leaves their characters. Output attribute, cursor position and cursor
 // visibility are left as they were.
-void MAINTENANCEBOX(const int16_t& ULY, const int16_t& ULX, const int16_t& TEXTHEIGHT, const int16_t& TEXTWIDTH,
-                    const std::string& TITLE, const int16_t& BOXATT, const int16_t& BLANKING,
-                    const int16_t& BLANKATT);
+void MAINTENANCEBOX(const int16_t& top_row, const int16_t& left_column, const int16_t& text_height, const int16_t& text_width,
+                    const std::string& title, const int16_t& box_attribute, const int16_t& clear_inside,
+                    const int16_t& blank_attribute);

@@ -13,180 +13,180 @@
 #include "ui/file_name_check.h"
 #include "ui/framed_box.h"
 
-namespace GETINPUT {
+namespace input_form {
 namespace {
-DIRECTORYWINDOWPROC DIRECTORYWINDOW;
+DIRECTORYWINDOWPROC directory_window;
 }
-void SETDIRECTORYWINDOW(DIRECTORYWINDOWPROC proc) { DIRECTORYWINDOW = std::move(proc); }
+void SETDIRECTORYWINDOW(DIRECTORYWINDOWPROC proc) { directory_window = std::move(proc); }
 }  // namespace GETINPUT
 
 namespace {
 
 struct FIELDTYPE {
-  int16_t YOFFSET, XOFFSET;
-  std::string_view PROMPT;  // 16 characters; the form adds the arrow
-  int16_t SESIZE;
-  int16_t UPPER;
-  std::string_view HELP;
+  int16_t y_offset, x_offset;
+  std::string_view prompt;  // 16 characters; the form adds the arrow
+  int16_t width;
+  int16_t upper_case;
+  std::string_view help;
 };
 
-constexpr FIELDTYPE FIELDS[5] = {
+constexpr FIELDTYPE kFields[5] = {
     {},
-    {MB::INPUTFILEYOFFSET, MB::INPUTFILEXOFFSET, "Input File      ", MB::FILENAMESIZE, 0,
+    {form_box::kInputFileYOffset, form_box::kInputFileXOffset, "Input File      ", form_box::kFileNameSize, 0,
      "COBOL Source File (Drive:path OK) Alt-D lookup"},
-    {MB::OUTPUTFILEYOFFSET, MB::OUTPUTFILEXOFFSET, "Output File     ", MB::FILENAMESIZE, 0,
+    {form_box::kOutputFileYOffset, form_box::kOutputFileXOffset, "Output File     ", form_box::kFileNameSize, 0,
      "Output Report File Name (Drive:path OK)"},
-    {MB::COMPSTORAGEYOFFSET, MB::COMPSTORAGEXOFFSET, "COMP Storage    ", 1, -1,
+    {form_box::kCompStorageYOffset, form_box::kCompStorageXOffset, "COMP Storage    ", 1, -1,
      "USAGE BINARY or COMP Storage, B=Byte, W=Word "},
-    {MB::INCLUDESOURCEFILEYOFFSET, MB::INCLUDESOURCEFILEXOFFSET, "Include Source? ", 1, -1,
+    {form_box::kIncludeSourceYOffset, form_box::kIncludeSourceXOffset, "Include Source? ", 1, -1,
      "Print COBOL source after Report Y/N"},
 };
 
-constexpr std::size_t HELPWIDTH = 52;
-constexpr std::size_t PROMPTWIDTH = 17;
-constexpr int16_t HELPY = MB::ULY + 7, HELPX = MB::ULX + 2;
-constexpr int16_t ERRORROW = MB::ULY + MB::TEXTHEIGHT + 4, ERRORCOLUMN = MB::ULX;
+constexpr std::size_t kHelpWidth = 52;
+constexpr std::size_t kPromptWidth = 17;
+constexpr int16_t kHelpRow = form_box::kTopRow + 7, kHelpColumn = form_box::kLeftColumn + 2;
+constexpr int16_t kErrorRow = form_box::kTopRow + form_box::kTextHeight + 4, kErrorColumn = form_box::kLeftColumn;
 
-int16_t FIELDROW(int16_t index) { return static_cast<int16_t>(MB::ULY + FIELDS[index].YOFFSET); }
+int16_t FIELDROW(int16_t index) { return static_cast<int16_t>(form_box::kTopRow + kFields[index].y_offset); }
 // The field starts right after its 17-character prompt.
 int16_t FIELDCOLUMN(int16_t index) {
-  return static_cast<int16_t>(MB::ULX + FIELDS[index].XOFFSET + PROMPTWIDTH);
+  return static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset + kPromptWidth);
 }
 
 bool BLANK(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Field text cut or padded to the field's width.
 std::string FITTED(const std::string& text, int16_t index) {
-  std::string s = text.substr(0, static_cast<std::size_t>(FIELDS[index].SESIZE));
-  s.resize(static_cast<std::size_t>(FIELDS[index].SESIZE), ' ');
+  std::string s = text.substr(0, static_cast<std::size_t>(kFields[index].width));
+  s.resize(static_cast<std::size_t>(kFields[index].width), ' ');
   return s;
 }
 
 }  // namespace
 
-void GETUSERINPUT(std::string& INPUTFILENAME, std::string& OUTPUTFILENAME, int16_t& INCLUDESOURCE,
-                  int16_t& COMPSTORAGE, int16_t& STATUS) {
-  INPUTFILENAME = std::string(static_cast<std::size_t>(MB::FILENAMESIZE), ' ');
-  std::string STORAGE = " ";
-  std::string INCLUDESOURCEFILE = " ";
-  auto FIELDVALUE = [&](int16_t index) -> std::string& {
+void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
+                  int16_t& binary_storage, int16_t& status) {
+  input_file_name = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
+  std::string storage_field = " ";
+  std::string include_field = " ";
+  auto field_value = [&](int16_t index) -> std::string& {
     switch (index) {
-      case INPUTINDEX: return INPUTFILENAME;
-      case OUTPUTINDEX: return OUTPUTFILENAME;
-      case COMPALIGNINDEX: return STORAGE;
-      default: return INCLUDESOURCEFILE;
+      case kInputIndex: return input_file_name;
+      case kOutputIndex: return output_file_name;
+      case kCompStorageIndex: return storage_field;
+      default: return include_field;
     }
   };
 
-  const std::string TITLE = "Analyze" + std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::FORMTITLENOTICE);
-  MAINTENANCEBOX(MB::ULY, MB::ULX, MB::TEXTHEIGHT, MB::TEXTWIDTH, TITLE, MB::BOXATT, MB::BLANKING, MB::BLANKATT);
-  ATTCOLOR(SE::NORMALATT);
-  for (int16_t index = INPUTINDEX; index <= INCLUDESOURCEFILEINDEX; ++index) {
-    std::string FILEPROMPT(FIELDS[index].PROMPT);
-    FILEPROMPT.push_back('\x10');
-    SCREEN::PUTTEXT(FIELDROW(index), static_cast<int16_t>(MB::ULX + FIELDS[index].XOFFSET),
-                    FILEPROMPT + std::string(static_cast<std::size_t>(FIELDS[index].SESIZE), ' ') + '\x11');
+  const std::string title = "Analyze" + std::string(notice::kProgramName) + std::string(notice::kFormTitleNotice);
+  MAINTENANCEBOX(form_box::kTopRow, form_box::kLeftColumn, form_box::kTextHeight, form_box::kTextWidth, title, form_box::kBoxAttribute, form_box::kClearInside, form_box::kBlankAttribute);
+  ATTCOLOR(form_field::kNormalAttribute);
+  for (int16_t index = kInputIndex; index <= kIncludeSourceIndex; ++index) {
+    std::string prompt_text(kFields[index].prompt);
+    prompt_text.push_back('\x10');
+    text_screen::PUTTEXT(FIELDROW(index), static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset),
+                    prompt_text + std::string(static_cast<std::size_t>(kFields[index].width), ' ') + '\x11');
   }
-  ATTCOLOR(MB::MESSAGEATT);
+  ATTCOLOR(form_box::kMessageAttribute);
   PRINTINMESSAGEAREA("    F10 process      ESC exit");
 
-  int16_t SCREENINDEX = INPUTINDEX;
-  int16_t EDITERROR = FALSE;
-  std::string USERERRORMESSAGE;
-  int16_t KEYCODE = 0;
+  int16_t field_index = kInputIndex;
+  int16_t edit_error = kFalse;
+  std::string error_message;
+  int16_t key_code = 0;
 
   for (;;) {
     // Load the current field and its help line.
-    std::string TEXT = FIELDVALUE(SCREENINDEX);
-    const FIELDTYPE& field = FIELDS[SCREENINDEX];
-    std::string HELPLINE(field.HELP);
-    HELPLINE.resize(HELPWIDTH, ' ');
-    ATTCOLOR(MB::HELPATT);
-    SCREEN::PUTTEXT(HELPY, HELPX, HELPLINE);
-    ATTCOLOR(SE::HIGHLIGHTATT);
-    const int16_t YPOS = FIELDROW(SCREENINDEX), XPOS = FIELDCOLUMN(SCREENINDEX);
+    std::string field_text = field_value(field_index);
+    const FIELDTYPE& field = kFields[field_index];
+    std::string help_line(field.help);
+    help_line.resize(kHelpWidth, ' ');
+    ATTCOLOR(form_box::kHelpAttribute);
+    text_screen::PUTTEXT(kHelpRow, kHelpColumn, help_line);
+    ATTCOLOR(form_field::kHighlightAttribute);
+    const int16_t field_row = FIELDROW(field_index), field_column = FIELDCOLUMN(field_index);
 
     // Edit until a key that the form acts on; other keys restart editing of
     // the text as it stands.
     for (;;) {
-      SCREEN::LOCATE(YPOS, XPOS);  // GETINPUT.LOCATECURSOR
-      if (EDITERROR != FALSE) {
-        SCREEN::PUTTEXT(YPOS, XPOS, FITTED(TEXT, SCREENINDEX));
-        SCREEN::LOCATE(YPOS, XPOS);
+      text_screen::LOCATE(field_row, field_column);  // GETINPUT.LOCATECURSOR
+      if (edit_error != kFalse) {
+        text_screen::PUTTEXT(field_row, field_column, FITTED(field_text, field_index));
+        text_screen::LOCATE(field_row, field_column);
         // The key that dismisses the message is left for the editor.
-        ERRORMESSAGE(ERRORROW, ERRORCOLUMN, USERERRORMESSAGE);
-        EDITERROR = FALSE;
+        ERRORMESSAGE(kErrorRow, kErrorColumn, error_message);
+        edit_error = kFalse;
       }
-      ATTCOLOR(SE::HIGHLIGHTATT);
-      EDITSTRING(TEXT, XPOS, field.SESIZE, KEYCODE, field.UPPER);
-      if (KEYCODE == CR || KEYCODE == ESCAPE || KEYCODE == UPARROW || KEYCODE == DOWNARROW ||
-          KEYCODE == F10KEY || KEYCODE == ALTD || KEYCODE == TABKEY)
+      ATTCOLOR(form_field::kHighlightAttribute);
+      EDITSTRING(field_text, field_column, field.width, key_code, field.upper_case);
+      if (key_code == kEnter || key_code == kEscape || key_code == kUpArrow || key_code == kDownArrow ||
+          key_code == kF10 || key_code == kAltD || key_code == kTab)
         break;
     }
-    FIELDVALUE(SCREENINDEX) = TEXT;
+    field_value(field_index) = field_text;
 
-    auto DEHIGHLIGHT = [&] {
-      ATTCOLOR(SE::NORMALATT);
-      SCREEN::PUTTEXT(YPOS, XPOS, TEXT);
+    auto dehighlight = [&] {
+      ATTCOLOR(form_field::kNormalAttribute);
+      text_screen::PUTTEXT(field_row, field_column, field_text);
     };
-    switch (KEYCODE) {
-      case CR:
-      case DOWNARROW:
-      case TABKEY:
-        DEHIGHLIGHT();
-        ++SCREENINDEX;
+    switch (key_code) {
+      case kEnter:
+      case kDownArrow:
+      case kTab:
+        dehighlight();
+        ++field_index;
         break;
-      case UPARROW:
-        DEHIGHLIGHT();
-        --SCREENINDEX;
+      case kUpArrow:
+        dehighlight();
+        --field_index;
         break;
-      case F10KEY: {
-        DEHIGHLIGHT();
+      case kF10: {
+        dehighlight();
         // GETINPUT.EDIT: the first failing test names the message and the field.
-        auto FAIL = [&](const char* message, int16_t index) {
-          EDITERROR = TRUE;
-          USERERRORMESSAGE = message;
-          SCREENINDEX = index;
+        auto fail = [&](const char* message, int16_t index) {
+          edit_error = kTrue;
+          error_message = message;
+          field_index = index;
         };
-        if (BLANK(INPUTFILENAME))
-          FAIL("Input File Name is Required", INPUTINDEX);
-        else if (ISVALIDFILENAME(INPUTFILENAME) == FALSE)
-          FAIL("Invalid Input File Name or Path", INPUTINDEX);
-        else if (!FINDORDINARYFILE(INPUTFILENAME))
-          FAIL("Input File not found", INPUTINDEX);
-        else if (BLANK(OUTPUTFILENAME))
-          FAIL("Output File Name Required ", OUTPUTINDEX);
-        else if (ISVALIDFILENAME(OUTPUTFILENAME) == FALSE)
-          FAIL("Invalid Output File Name or Path ", OUTPUTINDEX);
-        else if (INCLUDESOURCEFILE != "Y" && INCLUDESOURCEFILE != "N")
-          FAIL("Include Cobol File must be 'Y' or' N'", INCLUDESOURCEFILEINDEX);
-        else if (STORAGE != "B" && STORAGE != "W")
-          FAIL("COMP Storage Must be 'B' or 'W'", COMPALIGNINDEX);
-        INCLUDESOURCE = INCLUDESOURCEFILE == "Y" ? TRUE : FALSE;
-        COMPSTORAGE = STORAGE == "W" ? COMPSTORAGEWORD : COMPSTORAGEBYTE;
-        if (EDITERROR == FALSE) return;
+        if (BLANK(input_file_name))
+          fail("Input File Name is Required", kInputIndex);
+        else if (ISVALIDFILENAME(input_file_name) == kFalse)
+          fail("Invalid Input File Name or Path", kInputIndex);
+        else if (!FINDORDINARYFILE(input_file_name))
+          fail("Input File not found", kInputIndex);
+        else if (BLANK(output_file_name))
+          fail("Output File Name Required ", kOutputIndex);
+        else if (ISVALIDFILENAME(output_file_name) == kFalse)
+          fail("Invalid Output File Name or Path ", kOutputIndex);
+        else if (include_field != "Y" && include_field != "N")
+          fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
+        else if (storage_field != "B" && storage_field != "W")
+          fail("COMP Storage Must be 'B' or 'W'", kCompStorageIndex);
+        include_source = include_field == "Y" ? kTrue : kFalse;
+        binary_storage = storage_field == "W" ? kWordStorage : kByteStorage;
+        if (edit_error == kFalse) return;
         break;
       }
-      case ALTD:
+      case kAltD:
         // GETINPUT.LOOKUP
-        if (SCREENINDEX == INPUTINDEX && GETINPUT::DIRECTORYWINDOW) {
-          std::string RFN;
-          GETINPUT::DIRECTORYWINDOW(RFN, "*.*", TRUE);
-          if (!RFN.empty()) {
-            INPUTFILENAME = RFN;
-            ATTCOLOR(SE::NORMALATT);
-            SCREEN::PUTTEXT(YPOS, XPOS, FITTED(RFN, INPUTINDEX));
-            ++SCREENINDEX;
+        if (field_index == kInputIndex && input_form::directory_window) {
+          std::string selected_file;
+          input_form::directory_window(selected_file, "*.*", kTrue);
+          if (!selected_file.empty()) {
+            input_file_name = selected_file;
+            ATTCOLOR(form_field::kNormalAttribute);
+            text_screen::PUTTEXT(field_row, field_column, FITTED(selected_file, kInputIndex));
+            ++field_index;
           }
         }
         break;
       default:
         break;
     }
-    if (SCREENINDEX > INCLUDESOURCEFILEINDEX) SCREENINDEX = INPUTINDEX;
-    if (SCREENINDEX < INPUTINDEX) SCREENINDEX = INCLUDESOURCEFILEINDEX;
-    if (KEYCODE == ESCAPE) {
-      STATUS = NOCOBOLFILESELECTED;
+    if (field_index > kIncludeSourceIndex) field_index = kInputIndex;
+    if (field_index < kInputIndex) field_index = kIncludeSourceIndex;
+    if (key_code == kEscape) {
+      status = kNoCobolFileSelected;
       return;
     }
   }

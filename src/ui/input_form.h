@@ -7,28 +7,28 @@
 
 // The form's box, colours and the places of its prompts (relative to the
 // box's corner).
-namespace MB {
-constexpr int16_t ULY = 3, ULX = 12;
-constexpr int16_t TEXTHEIGHT = 7, TEXTWIDTH = 55;
-constexpr int16_t BLANKING = -1;
-constexpr int16_t BOXATT = 63, BLANKATT = 63, MESSAGEATT = 63;
-constexpr int16_t HELPATT = 54;
-constexpr int16_t FILENAMESIZE = 32;
-constexpr int16_t INPUTFILEYOFFSET = 2, INPUTFILEXOFFSET = 3;
-constexpr int16_t OUTPUTFILEYOFFSET = 4, OUTPUTFILEXOFFSET = 3;
-constexpr int16_t COMPSTORAGEYOFFSET = 6, COMPSTORAGEXOFFSET = 3;
-constexpr int16_t INCLUDESOURCEFILEYOFFSET = 6, INCLUDESOURCEFILEXOFFSET = 30;
+namespace form_box {
+constexpr int16_t kTopRow = 3, kLeftColumn = 12;
+constexpr int16_t kTextHeight = 7, kTextWidth = 55;
+constexpr int16_t kClearInside = -1;
+constexpr int16_t kBoxAttribute = 63, kBlankAttribute = 63, kMessageAttribute = 63;
+constexpr int16_t kHelpAttribute = 54;
+constexpr int16_t kFileNameSize = 32;
+constexpr int16_t kInputFileYOffset = 2, kInputFileXOffset = 3;
+constexpr int16_t kOutputFileYOffset = 4, kOutputFileXOffset = 3;
+constexpr int16_t kCompStorageYOffset = 6, kCompStorageXOffset = 3;
+constexpr int16_t kIncludeSourceYOffset = 6, kIncludeSourceXOffset = 30;
 }  // namespace MB
 
-namespace SE {
-constexpr int16_t NORMALATT = 63, HIGHLIGHTATT = 63;
+namespace form_field {
+constexpr int16_t kNormalAttribute = 63, kHighlightAttribute = 63;
 }  // namespace SE
 
 // The fields, in the order the cursor visits them.
-constexpr int16_t INPUTINDEX = 1;
-constexpr int16_t OUTPUTINDEX = 2;
-constexpr int16_t COMPALIGNINDEX = 3;
-constexpr int16_t INCLUDESOURCEFILEINDEX = 4;
+constexpr int16_t kInputIndex = 1;
+constexpr int16_t kOutputIndex = 2;
+constexpr int16_t kCompStorageIndex = 3;
+constexpr int16_t kIncludeSourceIndex = 4;
 
 // Runs the form until F10 with valid fields or Escape. Hands back the input
 // and report file names (field text, trailing blanks included), the listing
@@ -36,15 +36,15 @@ constexpr int16_t INCLUDESOURCEFILEINDEX = 4;
 // NOCOBOLFILESELECTED and leaves the other values alone. OUTPUTFILENAME's
 // incoming value is kept until its field is edited. The form stays on the
 // screen.
-void GETUSERINPUT(std::string& INPUTFILENAME, std::string& OUTPUTFILENAME, int16_t& INCLUDESOURCE,
-                  int16_t& COMPSTORAGE, int16_t& STATUS);
+void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
+                  int16_t& binary_storage, int16_t& status);
 
-namespace GETINPUT {
+namespace input_form {
 // The directory window that Alt+D on the input field opens: it receives the
 // file mask and the stay-in-directory flag and hands back the full path of
 // the chosen file, or an empty string. The program sets it at start-up;
 // without one, Alt+D does nothing.
-using DIRECTORYWINDOWPROC = std::function<void(std::string& RETURNFILENAME, const std::string& USERMASK,
-                                               const int16_t& STAY)>;
+using DIRECTORYWINDOWPROC = std::function<void(std::string& selected_file, const std::string& file_mask,
+                                               const int16_t& keep_directory)>;
 void SETDIRECTORYWINDOW(DIRECTORYWINDOWPROC proc);
 }  // namespace GETINPUT

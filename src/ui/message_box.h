@@ -15,7 +15,7 @@ void PRINTINMESSAGEAREA(const std::string& text);
 // were. Output attribute, cursor and its visibility are kept.
 void ERRORMESSAGE(const int16_t& row, const int16_t& column, const std::string& text);
 
-namespace ERRMSG {
+namespace message_box {
 // Forgets the video mode found on the first call, for tests.
 void RESET();
 }  // namespace ERRMSG

@@ -9,23 +9,23 @@
 #include "ui/framed_box.h"
 
 void PRINTADVERTISEMENT() {
-  constexpr int16_t NOTEXTLINES = 6;
-  constexpr int16_t ULY = 15, ULX = 3, TEXTHEIGHT = 6, TEXTWIDTH = 72;
-  constexpr int16_t BOXATT = 79, BLANKING = -1, BLANKATT = 78;
-  const int16_t SAVEATT = SCREEN::GETATTRIBUTE();
-  MAINTENANCEBOX(ULY, ULX, TEXTHEIGHT, TEXTWIDTH, "", BOXATT, BLANKING, BLANKATT);
+  constexpr int16_t kNoticeLineCount = 6;
+  constexpr int16_t kTopRow = 15, kLeftColumn = 3, kTextHeight = 6, kTextWidth = 72;
+  constexpr int16_t kBoxAttribute = 79, kClearInside = -1, kBlankAttribute = 78;
+  const int16_t saved_attribute = text_screen::GETATTRIBUTE();
+  MAINTENANCEBOX(kTopRow, kLeftColumn, kTextHeight, kTextWidth, "", kBoxAttribute, kClearInside, kBlankAttribute);
   std::string row;
-  for (int16_t line = 1; line <= NOTEXTLINES; ++line) {
-    ATTCOLOR(BLANKATT);
-    const std::string_view TEXTLINE = NOTICE::NOTICELINES[static_cast<std::size_t>(line - 1)];
-    row.assign(TEXTLINE);
+  for (int16_t line = 1; line <= kNoticeLineCount; ++line) {
+    ATTCOLOR(kBlankAttribute);
+    const std::string_view notice_line = notice::kNoticeLines[static_cast<std::size_t>(line - 1)];
+    row.assign(notice_line);
     row.resize(71, ' ');
-    SCREEN::LOCATE(static_cast<int16_t>(ULY + line), 5);
-    SCREEN::PRINT(row);
+    text_screen::LOCATE(static_cast<int16_t>(kTopRow + line), 5);
+    text_screen::PRINT(row);
   }
-  row.assign(NOTICE::NOTICETAGLINE);
+  row.assign(notice::kNoticeTagLine);
   row.resize(72, ' ');
-  SCREEN::LOCATE(ULY + NOTEXTLINES + 2, 4);
-  SCREEN::PRINT(row);
-  ATTCOLOR(SAVEATT);
+  text_screen::LOCATE(kTopRow + kNoticeLineCount + 2, 4);
+  text_screen::PRINT(row);
+  ATTCOLOR(saved_attribute);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/screen.h"
 
-int16_t MAKEFORE(const int16_t& ATT) { return static_cast<int16_t>(ATT % 16 + (ATT >= 128 ? 16 : 0)); }
+int16_t MAKEFORE(const int16_t& attribute) { return static_cast<int16_t>(attribute % 16 + (attribute >= 128 ? 16 : 0)); }
 
-int16_t MAKEBACK(const int16_t& ATT) { return static_cast<int16_t>(ATT > 127 ? (ATT - 128) / 16 : ATT / 16); }
+int16_t MAKEBACK(const int16_t& attribute) { return static_cast<int16_t>(attribute > 127 ? (attribute - 128) / 16 : attribute / 16); }
 
-void ATTCOLOR(const int16_t& ATT) { SCREEN::SETCOLOR(MAKEFORE(ATT), MAKEBACK(ATT)); }
+void ATTCOLOR(const int16_t& attribute) { text_screen::SETCOLOR(MAKEFORE(attribute), MAKEBACK(attribute)); }

@@ -17,8 +17,8 @@ std::vector<std::string> WORDS(const std::string& text) {
 
 TEST(ParseCommandLine, WordsAreRunsOfNonSeparators) {
   struct CASE {
-    std::string TEXT;
-    std::vector<std::string> WORDS;
+    std::string text;
+    std::vector<std::string> words;
   };
   const CASE cases[] = {
       {"", {""}},
@@ -28,54 +28,54 @@ TEST(ParseCommandLine, WordsAreRunsOfNonSeparators) {
       {";; A\tB;C  ", {"A", "B", "C"}},
       {"A,B.\"C\"", {"A,B.\"C\""}},
   };
-  for (const CASE& c : cases) EXPECT_EQ(WORDS(c.TEXT), c.WORDS) << "[" << c.TEXT << "]";
+  for (const CASE& c : cases) EXPECT_EQ(WORDS(c.text), c.words) << "[" << c.text << "]";
 }
 
 class CommandLine : public ::testing::Test {
  protected:
-  TESTSUPPORT::TEMPDIR DIR;
+  test_support::TEMPDIR temp_dir_;
   void SetUp() override {
-    DIR.WRITEFILE("IN.CBL", "       01  A PIC X.\r\n");
-    DIR.WRITEFILE(".HIDDEN.CBL", "       01  A PIC X.\r\n");
-    DIR.WRITEFILE("SUB/IN2.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WRITEFILE("IN.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WRITEFILE(".HIDDEN.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WRITEFILE("SUB/IN2.CBL", "       01  A PIC X.\r\n");
   }
   // The settings a tail gives, or the exit code when it ends the run.
-  int16_t HANDLE(const std::string& tail, JOBSTATE& J, std::string& out) {
-    J.INITIALINPUT = UPCASE(tail);
-    CONSOLE::STARTCAPTURE();
-    const int16_t rc = HANDLECOMMANDLINE(J);
-    out = CONSOLE::STOPCAPTURE();
+  int16_t HANDLE(const std::string& tail, JOBSTATE& job, std::string& out) {
+    job.command_tail = UPCASE(tail);
+    console::STARTCAPTURE();
+    const int16_t rc = HANDLECOMMANDLINE(job);
+    out = console::STOPCAPTURE();
     return rc;
   }
 };
 
 TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
   struct CASE {
-    std::string TAIL;
-    int16_t SHOW, APPEND, STORE;
+    std::string tail;
+    int16_t show, append, storage;
   };
   const CASE cases[] = {
-      {"IN.CBL;OUT.RPT;Y;N;W", TRUE, FALSE, COMPSTORAGEWORD},
-      {"IN.CBL OUT.RPT Y N W", TRUE, FALSE, COMPSTORAGEWORD},
-      {";IN.CBL;;OUT.RPT;Y;;N;W;", TRUE, FALSE, COMPSTORAGEWORD},
-      {"in.cbl;out.rpt;y;n;w", TRUE, FALSE, COMPSTORAGEWORD},
-      {"IN.CBL;OUT.RPT;N;Y;B", FALSE, TRUE, COMPSTORAGEBYTE},
+      {"IN.CBL;OUT.RPT;Y;N;W", kTrue, kFalse, kWordStorage},
+      {"IN.CBL OUT.RPT Y N W", kTrue, kFalse, kWordStorage},
+      {";IN.CBL;;OUT.RPT;Y;;N;W;", kTrue, kFalse, kWordStorage},
+      {"in.cbl;out.rpt;y;n;w", kTrue, kFalse, kWordStorage},
+      {"IN.CBL;OUT.RPT;N;Y;B", kFalse, kTrue, kByteStorage},
       // Doubled letters pass the character test but are not "Y" or "W".
-      {"IN.CBL;OUT.RPT;YY;YY;WW", FALSE, FALSE, COMPSTORAGEBYTE},
-      {"IN.C?L;OUT.RPT;N;N;B", FALSE, FALSE, COMPSTORAGEBYTE},
-      {"SUB\\;OUT.RPT;N;N;B", FALSE, FALSE, COMPSTORAGEBYTE},
+      {"IN.CBL;OUT.RPT;YY;YY;WW", kFalse, kFalse, kByteStorage},
+      {"IN.C?L;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
+      {"SUB\\;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
   };
   for (const CASE& c : cases) {
-    JOBSTATE J;
+    JOBSTATE job;
     std::string out;
-    ASSERT_EQ(HANDLE(c.TAIL, J, out), OK) << c.TAIL;
-    EXPECT_EQ(out, "") << c.TAIL;
-    EXPECT_EQ(J.RUNNINGINBATCH, TRUE);
-    EXPECT_EQ(J.INPUTFILENAME, J.COMMANDLINEOPTIONS[1]);
-    EXPECT_EQ(J.OUTPUTFILENAME, "OUT.RPT") << c.TAIL;
-    EXPECT_EQ(J.SHOWCOBOLFILE, c.SHOW) << c.TAIL;
-    EXPECT_EQ(J.APPENDIT, c.APPEND) << c.TAIL;
-    EXPECT_EQ(J.COMPSTORAGE, c.STORE) << c.TAIL;
+    ASSERT_EQ(HANDLE(c.tail, job, out), kOk) << c.tail;
+    EXPECT_EQ(out, "") << c.tail;
+    EXPECT_EQ(job.in_batch, kTrue);
+    EXPECT_EQ(job.input_file_name, job.tail_words[1]);
+    EXPECT_EQ(job.output_file_name, "OUT.RPT") << c.tail;
+    EXPECT_EQ(job.show_cobol_file, c.show) << c.tail;
+    EXPECT_EQ(job.append, c.append) << c.tail;
+    EXPECT_EQ(job.binary_storage, c.storage) << c.tail;
   }
 }
 
@@ -87,23 +87,23 @@ TEST_F(CommandLine, RejectedTailsNameTheTail) {
       "IN.CBL;SUB;Y;N;B",         "IN.CBL;TOOLONGNAME.RPT;Y;N;B",
   };
   for (const std::string& tail : tails) {
-    JOBSTATE J;
+    JOBSTATE job;
     std::string out;
-    EXPECT_EQ(HANDLE(tail, J, out), RC::BADCOMMANDLINE) << tail;
+    EXPECT_EQ(HANDLE(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, "Commmand line error in:" + UPCASE(tail) + "\r\n") << tail;
-    EXPECT_EQ(J.RUNNINGINBATCH, FALSE) << tail;
+    EXPECT_EQ(job.in_batch, kFalse) << tail;
   }
 }
 
 TEST_F(CommandLine, HelpWinsOverEverythingElse) {
   const std::string help =
-      std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE) + "\r\n" + USAGETEXT + "\r\n";
+      std::string(notice::kProgramName) + std::string(notice::kBannerNotice) + "\r\n" + kUsageText + "\r\n";
   for (const std::string tail : {"/?", "/h", "IN.CBL;OUT.RPT;Y;N;W;/H", "C:/HOME/PAY.CBL;OUT.RPT;Y;N;W"}) {
-    JOBSTATE J;
+    JOBSTATE job;
     std::string out;
-    EXPECT_EQ(HANDLE(tail, J, out), RC::BADCOMMANDLINE) << tail;
+    EXPECT_EQ(HANDLE(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, help) << tail;
-    EXPECT_EQ(J.RUNNINGINBATCH, FALSE) << tail;
+    EXPECT_EQ(job.in_batch, kFalse) << tail;
   }
 }
 

@@ -15,11 +15,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using RUNKARTO::CRLF;
+using run_karto::CRLF;
 
-const std::string BANNER = std::string(NOTICE::PROGRAMNAME) + std::string(NOTICE::BANNERNOTICE);
-const std::string ENDOFJOB = " End of Job " + std::string(NOTICE::PROGRAMNAME);
-const char* WORK = "KARTO@@.WRK";
+const std::string kBanner = std::string(notice::kProgramName) + std::string(notice::kBannerNotice);
+const std::string kEndOfJob = " End of Job " + std::string(notice::kProgramName);
+const char* work_file = "KARTO@@.WRK";
 
 // Program text from column 8 on; "    " moves an entry into Area B.
 std::string SOURCE(const std::vector<std::string>& texts) {
@@ -29,7 +29,7 @@ std::string SOURCE(const std::vector<std::string>& texts) {
 }
 
 // Twelve entries, the first of level 01.
-const std::string TWELVE = SOURCE({
+const std::string kTwelveNames = SOURCE({
     "01  ORDER-REC.",
     "    05  ORD-ID          PIC 9(6).",
     "    05  ORD-KIND        PIC X.",
@@ -52,8 +52,8 @@ int DETAILLINES(const std::string& report, const std::string& level) {
 }
 
 std::string TRAILER() {
-  std::string t = "\r\n" + std::string(NOTICE::CREDITHEADING) + "\r\n";
-  for (auto l : NOTICE::CREDITLINES) t += std::string(l) + "\r\n";
+  std::string t = "\r\n" + std::string(notice::kCreditHeading) + "\r\n";
+  for (auto l : notice::kCreditLines) t += std::string(l) + "\r\n";
   return t + "\r\n" + std::string(30, ' ') + "*** END OF REPORT ***\r\n\f";
 }
 
@@ -87,41 +87,41 @@ bool WAITFOR(const char* name, pid_t pid) {
 
 class Batch : public ::testing::Test {
  protected:
-  TESTSUPPORT::TEMPDIR DIR;
+  test_support::TEMPDIR temp_dir_;
 };
 
 TEST_F(Batch, HelpAndRejectedTailsEndWithCodeEight) {
   struct CASE {
-    std::vector<std::string> ARGS;
-    std::string OUT;
+    std::vector<std::string> args;
+    std::string out;
   };
-  DIR.WRITEFILE("IN.CBL", TWELVE);
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
   const std::string usage = "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
   const CASE cases[] = {
-      {{"/?"}, CRLF({BANNER, usage})},
-      {{"in.cbl;out.rpt;n;n;b;/h"}, CRLF({BANNER, usage})},
+      {{"/?"}, CRLF({kBanner, usage})},
+      {{"in.cbl;out.rpt;n;n;b;/h"}, CRLF({kBanner, usage})},
       {{"in.cbl;out.rpt;n;n"}, CRLF({"Commmand line error in:IN.CBL;OUT.RPT;N;N"})},
       // Arguments are joined with single blanks.
       {{"  MISSING.CBL", "OUT.RPT", "N", "N", "B"}, CRLF({"Commmand line error in:MISSING.CBL OUT.RPT N N B"})},
       {{"IN.CBL;NODIR\\OUT.RPT;N;N;B"}, CRLF({"Commmand line error in:IN.CBL;NODIR\\OUT.RPT;N;N;B"})},
   };
   for (const CASE& c : cases) {
-    const RUNKARTO::RESULT r = RUNKARTO::RUN(c.ARGS);
-    EXPECT_EQ(r.EXITCODE, 8) << c.ARGS[0];
-    EXPECT_EQ(r.OUT, c.OUT) << c.ARGS[0];
-    EXPECT_FALSE(fs::exists(WORK));
+    const run_karto::RESULT r = run_karto::RUN(c.args);
+    EXPECT_EQ(r.exit_code, 8) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_FALSE(fs::exists(work_file));
     EXPECT_FALSE(fs::exists("OUT.RPT"));
   }
 }
 
 TEST_F(Batch, NormalRunPrintsTwoLinesAndLeavesNoWorkFile) {
-  DIR.WRITEFILE("IN.CBL", TWELVE);
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B     12 datanames processed." + ENDOFJOB}));
-  EXPECT_EQ(r.ERR, "");
-  EXPECT_FALSE(fs::exists(WORK));
-  const std::string report = DIR.READFILE("OUT.RPT");
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B     12 datanames processed." + kEndOfJob}));
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(fs::exists(work_file));
+  const std::string report = temp_dir_.READFILE("OUT.RPT");
   EXPECT_EQ(DETAILLINES(report, "05") + DETAILLINES(report, "10") + DETAILLINES(report, "88") +
                 DETAILLINES(report, "01"),
             12);
@@ -131,12 +131,12 @@ TEST_F(Batch, NormalRunPrintsTwoLinesAndLeavesNoWorkFile) {
 }
 
 TEST_F(Batch, AppendKeepsTheOldReportAndListingFollows) {
-  DIR.WRITEFILE("IN.CBL", TWELVE);
-  DIR.WRITEFILE("OUT.RPT", "EARLIER REPORT\r\n");
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"in.cbl", "out.rpt", "y", "y", "w"});
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL OUT.RPT Y Y W     12 datanames processed." + ENDOFJOB}));
-  const std::string report = DIR.READFILE("OUT.RPT");
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
+  temp_dir_.WRITEFILE("OUT.RPT", "EARLIER REPORT\r\n");
+  const run_karto::RESULT r = run_karto::RUN({"in.cbl", "out.rpt", "y", "y", "w"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL OUT.RPT Y Y W     12 datanames processed." + kEndOfJob}));
+  const std::string report = temp_dir_.READFILE("OUT.RPT");
   EXPECT_EQ(report.rfind("EARLIER REPORT\r\n", 0), 0u);
   EXPECT_NE(report.find("       01  ORDER-REC."), std::string::npos);
   EXPECT_TRUE(ENDSWITH(report, TRAILER()));
@@ -144,8 +144,8 @@ TEST_F(Batch, AppendKeepsTheOldReportAndListingFollows) {
 
 TEST_F(Batch, StatusLeftAtTheEndStopsWithoutReport) {
   struct CASE {
-    std::string SOURCE;
-    int STATUS;
+    std::string source;
+    int status;
   };
   const CASE cases[] = {
       // The last sentence is rejected: PIC without a picture string.
@@ -155,32 +155,32 @@ TEST_F(Batch, StatusLeftAtTheEndStopsWithoutReport) {
       {SOURCE({"01  A.", "    05  T PIC X OCCURS 40000 TIMES.", "    05  B PIC X."}), 10},
   };
   for (const CASE& c : cases) {
-    DIR.WRITEFILE("IN.CBL", c.SOURCE);
-    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-    const std::string st = " " + std::to_string(c.STATUS);
-    EXPECT_EQ(r.EXITCODE, 0) << c.STATUS;
-    EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B", "Error in output; Status=" + st,
+    temp_dir_.WRITEFILE("IN.CBL", c.source);
+    const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+    const std::string st = " " + std::to_string(c.status);
+    EXPECT_EQ(r.exit_code, 0) << c.status;
+    EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B", "Error in output; Status=" + st,
                            "Can't Continue - Status=" + st}));
     EXPECT_FALSE(fs::exists("OUT.RPT"));
-    EXPECT_TRUE(fs::exists(WORK));  // left as at every status stop
-    fs::remove(WORK);
+    EXPECT_TRUE(fs::exists(work_file));  // left as at every status stop
+    fs::remove(work_file);
   }
 }
 
 TEST_F(Batch, RejectedSentenceInTheMiddleLeavesNoTrace) {
-  DIR.WRITEFILE("IN.CBL", SOURCE({"01  A.", "    05  C PIC.", "    05  B PIC X."}));
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B      2 datanames processed." + ENDOFJOB}));
+  temp_dir_.WRITEFILE("IN.CBL", SOURCE({"01  A.", "    05  C PIC.", "    05  B PIC X."}));
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B      2 datanames processed." + kEndOfJob}));
 }
 
 TEST_F(Batch, HostileSourcesEndCleanly) {
   std::string garbage;
   for (int i = 0; i < 200000; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
   struct CASE {
-    const char* WHAT;
-    std::string SOURCE;
-    std::string COUNT;  // the count, or "" when either ending will do
+    const char* what;
+    std::string source;
+    std::string count;  // the count, or "" when either ending will do
   };
   const CASE cases[] = {
       {"binary bytes", garbage, ""},
@@ -190,47 +190,47 @@ TEST_F(Batch, HostileSourcesEndCleanly) {
        "      3"},
   };
   for (const CASE& c : cases) {
-    DIR.WRITEFILE("IN.CBL", c.SOURCE);
-    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;Y;N;B"});
-    EXPECT_EQ(r.SIGNAL, 0) << c.WHAT;
-    EXPECT_EQ(r.EXITCODE, 0) << c.WHAT;
-    if (c.COUNT.empty()) {
-      EXPECT_TRUE(ENDSWITH(r.OUT, " datanames processed." + ENDOFJOB + "\r\n") ||
-                  r.OUT.find("Can't Continue - Status=") != std::string::npos)
-          << c.WHAT << r.OUT;
+    temp_dir_.WRITEFILE("IN.CBL", c.source);
+    const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;Y;N;B"});
+    EXPECT_EQ(r.signal, 0) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    if (c.count.empty()) {
+      EXPECT_TRUE(ENDSWITH(r.out, " datanames processed." + kEndOfJob + "\r\n") ||
+                  r.out.find("Can't Continue - Status=") != std::string::npos)
+          << c.what << r.out;
     } else {
-      EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;Y;N;B" + c.COUNT + " datanames processed." + ENDOFJOB}))
-          << c.WHAT;
+      EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;Y;N;B" + c.count + " datanames processed." + kEndOfJob}))
+          << c.what;
     }
-    fs::remove(WORK);
+    fs::remove(work_file);
     fs::remove("OUT.RPT");
   }
 }
 
 TEST_F(Batch, SourceThatCannotBeOpenedEndsWithItsErrorNumber) {
   // Both pass the existence test of the command line but are no file to read.
-  DIR.WRITEFILE("IN.CBL", TWELVE);
-  DIR.WRITEFILE("SUB/A.CBL", TWELVE);
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
+  temp_dir_.WRITEFILE("SUB/A.CBL", kTwelveNames);
   struct CASE {
-    std::string NAME;
-    int ERR;
+    std::string name;
+    int err;
   };
   for (const CASE& c : {CASE{"IN.CB?", 64}, CASE{"SUB\\", 70}}) {
-    const RUNKARTO::RESULT r = RUNKARTO::RUN({c.NAME + ";OUT.RPT;N;N;B"});
-    const std::string e = " " + std::to_string(c.ERR);
-    EXPECT_EQ(r.EXITCODE, c.ERR);
-    EXPECT_EQ(r.OUT, CRLF({BANNER, "Error on Open of Input File # " + e, "Can't Continue - Status=" + e}));
+    const run_karto::RESULT r = run_karto::RUN({c.name + ";OUT.RPT;N;N;B"});
+    const std::string e = " " + std::to_string(c.err);
+    EXPECT_EQ(r.exit_code, c.err);
+    EXPECT_EQ(r.out, CRLF({kBanner, "Error on Open of Input File # " + e, "Can't Continue - Status=" + e}));
     EXPECT_FALSE(fs::exists("OUT.RPT"));
   }
 }
 
 TEST_F(Batch, GeneratedRecordAndProcedureDivision) {
-  DIR.WRITEFILE("IN.CBL", SOURCE({"    05  A PIC X(3).", "    05  B PIC X.", "PROCEDURE DIVISION.",
+  temp_dir_.WRITEFILE("IN.CBL", SOURCE({"    05  A PIC X(3).", "    05  B PIC X.", "PROCEDURE DIVISION.",
                                   "    05  AFTER-END PIC X."}));
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B      3 datanames processed." + ENDOFJOB}));
-  const std::string report = DIR.READFILE("OUT.RPT");
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B      3 datanames processed." + kEndOfJob}));
+  const std::string report = temp_dir_.READFILE("OUT.RPT");
   const std::size_t gen = report.find("\r\n01 SYSTEM-GENERATED-01-DATANAME    Group");
   ASSERT_NE(gen, std::string::npos);
   // The generated group holds the items that follow it.
@@ -241,52 +241,52 @@ TEST_F(Batch, GeneratedRecordAndProcedureDivision) {
 }
 
 TEST_F(Batch, CountsBeyondSixteenBits) {
-  DIR.WRITEFILE("IN.CBL", GENERATED(40000));
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B 40,000 datanames processed." + ENDOFJOB}));
-  EXPECT_EQ(DETAILLINES(DIR.READFILE("OUT.RPT"), "05"), 39999);
+  temp_dir_.WRITEFILE("IN.CBL", GENERATED(40000));
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B 40,000 datanames processed." + kEndOfJob}));
+  EXPECT_EQ(DETAILLINES(temp_dir_.READFILE("OUT.RPT"), "05"), 39999);
 }
 
 TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
-  DIR.WRITEFILE("BIG.CBL", GENERATED(300000));
-  DIR.WRITEFILE("IN.CBL", TWELVE);
-  RUNKARTO::PROCESS first({"BIG.CBL;BIG.RPT;N;N;B"});
-  ASSERT_TRUE(WAITFOR(WORK, first.PID()));
+  temp_dir_.WRITEFILE("BIG.CBL", GENERATED(300000));
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
+  run_karto::PROCESS first({"BIG.CBL;BIG.RPT;N;N;B"});
+  ASSERT_TRUE(WAITFOR(work_file, first.PID()));
   // Hold the first run while it has the work file, so the second surely
   // meets it.
   ASSERT_EQ(kill(first.PID(), SIGSTOP), 0);
-  const RUNKARTO::RESULT second = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"});
-  const bool stillthere = fs::exists(WORK);
+  const run_karto::RESULT second = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"});
+  const bool stillthere = fs::exists(work_file);
   kill(first.PID(), SIGCONT);
 
-  EXPECT_EQ(second.EXITCODE, 70);
-  EXPECT_EQ(second.OUT, CRLF({BANNER, "Bad Open of Workfile-Status = 70", "Can't Continue - Status= 70"}));
+  EXPECT_EQ(second.exit_code, 70);
+  EXPECT_EQ(second.out, CRLF({kBanner, "Bad Open of Workfile-Status = 70", "Can't Continue - Status= 70"}));
   EXPECT_FALSE(fs::exists("OUT.RPT"));
   EXPECT_TRUE(stillthere);
 
   // The first run's records all survived: its count and report are whole.
-  const RUNKARTO::RESULT r = first.WAIT();
-  EXPECT_EQ(r.EXITCODE, 0);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:BIG.CBL;BIG.RPT;N;N;B300,000 datanames processed." + ENDOFJOB}));
-  const std::string report = DIR.READFILE("BIG.RPT");
+  const run_karto::RESULT r = first.WAIT();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:BIG.CBL;BIG.RPT;N;N;B300,000 datanames processed." + kEndOfJob}));
+  const std::string report = temp_dir_.READFILE("BIG.RPT");
   EXPECT_EQ(DETAILLINES(report, "01"), 1);
   EXPECT_EQ(DETAILLINES(report, "05"), 299999);
-  EXPECT_FALSE(fs::exists(WORK));
+  EXPECT_FALSE(fs::exists(work_file));
 }
 
 TEST_F(Batch, ReportThatCannotBeWrittenIsNoSuccess) {
   // 100 entries: the work file (9,700 bytes) fits under the limit, the
   // report with its listing does not.
-  DIR.WRITEFILE("IN.CBL", GENERATED(100));
-  RUNKARTO::OPTIONS opts;
-  opts.FILESIZELIMIT = 12000;
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;Y;N;B"}, opts);
-  EXPECT_EQ(r.EXITCODE, 61);
-  EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;Y;N;B"}));
-  EXPECT_EQ(r.ERR, "Error on OUT.RPT - disk full - Status= 61\n");
-  EXPECT_TRUE(fs::exists(WORK));
-  EXPECT_EQ(DIR.READFILE("OUT.RPT").find("END OF REPORT"), std::string::npos);
+  temp_dir_.WRITEFILE("IN.CBL", GENERATED(100));
+  run_karto::OPTIONS opts;
+  opts.file_size_limit = 12000;
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;Y;N;B"}, opts);
+  EXPECT_EQ(r.exit_code, 61);
+  EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;Y;N;B"}));
+  EXPECT_EQ(r.err, "Error on OUT.RPT - disk full - Status= 61\n");
+  EXPECT_TRUE(fs::exists(work_file));
+  EXPECT_EQ(temp_dir_.READFILE("OUT.RPT").find("END OF REPORT"), std::string::npos);
 }
 
 // The work file is written behind: a full disk may show while the entries
@@ -294,43 +294,43 @@ TEST_F(Batch, ReportThatCannotBeWrittenIsNoSuccess) {
 // the run ends with the file error.
 TEST_F(Batch, WorkFileThatCannotBeWrittenIsNoSuccess) {
   struct CASE {
-    int ENTRIES;
-    long LIMIT;  // bytes any file may reach
+    int entries;
+    long limit;  // bytes any file may reach
   };
   for (const CASE c : {CASE{100, 5000}, CASE{10000, 300000}}) {
-    SCOPED_TRACE(c.ENTRIES);
-    DIR.WRITEFILE("IN.CBL", GENERATED(c.ENTRIES));
-    RUNKARTO::OPTIONS opts;
-    opts.FILESIZELIMIT = c.LIMIT;
-    const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;OUT.RPT;N;N;B"}, opts);
-    EXPECT_EQ(r.EXITCODE, 61);
-    EXPECT_EQ(r.OUT, CRLF({BANNER, "Processing:IN.CBL;OUT.RPT;N;N;B"}));
-    EXPECT_EQ(r.ERR, "Error on KARTO@@.WRK - disk full - Status= 61\n");
+    SCOPED_TRACE(c.entries);
+    temp_dir_.WRITEFILE("IN.CBL", GENERATED(c.entries));
+    run_karto::OPTIONS opts;
+    opts.file_size_limit = c.limit;
+    const run_karto::RESULT r = run_karto::RUN({"IN.CBL;OUT.RPT;N;N;B"}, opts);
+    EXPECT_EQ(r.exit_code, 61);
+    EXPECT_EQ(r.out, CRLF({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B"}));
+    EXPECT_EQ(r.err, "Error on KARTO@@.WRK - disk full - Status= 61\n");
     EXPECT_FALSE(fs::exists("OUT.RPT"));
   }
 }
 
 TEST_F(Batch, ReportInReadOnlyDirectory) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  DIR.WRITEFILE("IN.CBL", TWELVE);
+  temp_dir_.WRITEFILE("IN.CBL", kTwelveNames);
   fs::create_directory("RO");
   fs::permissions("RO", fs::perms::owner_read | fs::perms::owner_exec);
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({"IN.CBL;RO\\OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.EXITCODE, 70);
-  EXPECT_EQ(r.ERR, "Error on RO\\OUT.RPT - access denied - Status= 70\n");
-  EXPECT_TRUE(fs::exists(WORK));
+  const run_karto::RESULT r = run_karto::RUN({"IN.CBL;RO\\OUT.RPT;N;N;B"});
+  EXPECT_EQ(r.exit_code, 70);
+  EXPECT_EQ(r.err, "Error on RO\\OUT.RPT - access denied - Status= 70\n");
+  EXPECT_TRUE(fs::exists(work_file));
 }
 
 TEST_F(Batch, TerminatedRunNeverLooksComplete) {
-  DIR.WRITEFILE("BIG.CBL", GENERATED(300000));
-  RUNKARTO::PROCESS run({"BIG.CBL;BIG.RPT;N;N;B"});
+  temp_dir_.WRITEFILE("BIG.CBL", GENERATED(300000));
+  run_karto::PROCESS run({"BIG.CBL;BIG.RPT;N;N;B"});
   if (!WAITFOR("BIG.RPT", run.PID())) GTEST_SKIP() << "the run ended before it could be stopped";
   kill(run.PID(), SIGTERM);
-  const RUNKARTO::RESULT r = run.WAIT();
-  if (r.SIGNAL == 0) GTEST_SKIP() << "the run ended before the signal";
-  EXPECT_EQ(r.SIGNAL, SIGTERM);
-  EXPECT_EQ(r.OUT.find("datanames processed"), std::string::npos);
-  EXPECT_EQ(DIR.READFILE("BIG.RPT").find("END OF REPORT"), std::string::npos);
+  const run_karto::RESULT r = run.WAIT();
+  if (r.signal == 0) GTEST_SKIP() << "the run ended before the signal";
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.out.find("datanames processed"), std::string::npos);
+  EXPECT_EQ(temp_dir_.READFILE("BIG.RPT").find("END OF REPORT"), std::string::npos);
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SHELL(const std::string& command) { return TESTSUPPORT::RUNCOMMAND(command + " 2>/dev/null"); }
+std::string SHELL(const std::string& command) { return test_support::RUNCOMMAND(command + " 2>/dev/null"); }
 
-using TESTSUPPORT::HAVETMUX;
+using test_support::HAVETMUX;
 
 // One program run in a private tmux server; the shell around it prints the
 // exit code when the program ends.
 class SESSION {
  public:
-  explicit SESSION(const fs::path& dir) : SOCKET("karto-h7-" + std::to_string(getpid())) {
+  explicit SESSION(const fs::path& dir) : socket_("karto-h7-" + std::to_string(getpid())) {
     const std::string inner = "cd '" + dir.string() + "' && TERM=xterm-256color '" + std::string(KARTO_BINARY) +
                               "'; echo EXIT=\\$?; sleep 600";
     SHELL(TMUX() + " new-session -d -x 80 -y 25 \"" + inner + "\"");
@@ -63,11 +63,11 @@ class SESSION {
   }
 
  private:
-  std::string SOCKET;
-  std::string TMUX() const { return "tmux -L " + SOCKET; }
+  std::string socket_;
+  std::string TMUX() const { return "tmux -L " + socket_; }
 };
 
-const std::string SOURCE =
+const std::string kSource =
     "       01  ORDER-REC.\r\n"
     "           05  ORD-ID          PIC 9(6).\r\n"
     "           05  ORD-TOTAL       PIC S9(7)V99 COMP-3.\r\n"
@@ -77,9 +77,9 @@ class Interactive : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
-    DIR.WRITEFILE("IN.CBL", SOURCE);
+    temp_dir_.WRITEFILE("IN.CBL", kSource);
   }
-  TESTSUPPORT::TEMPDIR DIR;
+  test_support::TEMPDIR temp_dir_;
 
   // Fills the form with the keys a user types and presses F10.
   static void FILLFORM(SESSION& s, const std::string& in, const std::string& out, const std::string& storage,
@@ -96,7 +96,7 @@ class Interactive : public ::testing::Test {
 };
 
 TEST_F(Interactive, OneFileFromFormToShell) {
-  SESSION s(DIR.PATH());
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   FILLFORM(s, "in.cbl", "out.rpt", "b", "n");
   ASSERT_TRUE(s.WAITFOR("      4 datanames processed."));
@@ -106,7 +106,7 @@ TEST_F(Interactive, OneFileFromFormToShell) {
   s.TYPE("n");
   EXPECT_EQ(s.EXITCODE(), 0);
   EXPECT_NE(s.SCREEN().find("End of Job KARTO; ErrorLevel= 0"), std::string::npos);
-  const std::string report = DIR.READFILE("out.rpt");
+  const std::string report = temp_dir_.READFILE("out.rpt");
   EXPECT_NE(report.find("01 ORDER-REC"), std::string::npos);
   // No credit block in interactive mode.
   const std::string trailer = "\r\n\r\n" + std::string(30, ' ') + "*** END OF REPORT ***\r\n\f";
@@ -116,8 +116,8 @@ TEST_F(Interactive, OneFileFromFormToShell) {
 }
 
 TEST_F(Interactive, TwoFilesShareThePageNumbering) {
-  DIR.WRITEFILE("SECOND.CBL", SOURCE);
-  SESSION s(DIR.PATH());
+  temp_dir_.WRITEFILE("SECOND.CBL", kSource);
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   FILLFORM(s, "IN.CBL", "ONE.RPT", "W", "N");
   ASSERT_TRUE(s.WAITFOR("Analyze another file Y/N?"));
@@ -127,8 +127,8 @@ TEST_F(Interactive, TwoFilesShareThePageNumbering) {
   ASSERT_TRUE(s.WAITFOR("Analyze another file Y/N?"));
   s.TYPE("N");
   EXPECT_EQ(s.EXITCODE(), 0);
-  const std::string one = DIR.READFILE("ONE.RPT");
-  const std::string two = DIR.READFILE("TWO.RPT");
+  const std::string one = temp_dir_.READFILE("ONE.RPT");
+  const std::string two = temp_dir_.READFILE("TWO.RPT");
   EXPECT_EQ(one.find("END OF REPORT"), std::string::npos);
   EXPECT_NE(one.find("Page    1"), std::string::npos);
   EXPECT_NE(two.find("END OF REPORT"), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(Interactive, TwoFilesShareThePageNumbering) {
 }
 
 TEST_F(Interactive, EscapeEndsWithTwenty) {
-  SESSION s(DIR.PATH());
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   s.KEYS("Escape");
   EXPECT_EQ(s.EXITCODE(), 20) << s.SCREEN();
@@ -150,7 +150,7 @@ TEST_F(Interactive, EscapeEndsWithTwenty) {
 }
 
 TEST_F(Interactive, FormNamesEachFaultInTurn) {
-  SESSION s(DIR.PATH());
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   s.KEYS("F10");
   ASSERT_TRUE(s.WAITFOR("Input File Name is Required"));
@@ -187,8 +187,8 @@ TEST_F(Interactive, FormNamesEachFaultInTurn) {
 
 TEST_F(Interactive, SourcePickedInTheDirectoryWindow) {
   // Upper-case file names sort after the parent entries; this one comes last.
-  DIR.WRITEFILE("ZZZ.CBL", SOURCE);
-  SESSION s(DIR.PATH());
+  temp_dir_.WRITEFILE("ZZZ.CBL", kSource);
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   s.KEYS("M-d");
   ASSERT_TRUE(s.WAITFOR("[ CANCEL ]"));
@@ -214,16 +214,16 @@ TEST_F(Interactive, SourcePickedInTheDirectoryWindow) {
   ASSERT_TRUE(s.WAITFOR("Analyze another file Y/N?"));
   s.TYPE("N");
   EXPECT_EQ(s.EXITCODE(), 0);
-  EXPECT_NE(DIR.READFILE("OUT.RPT").find("ZZZ.CBL"), std::string::npos);
+  EXPECT_NE(temp_dir_.READFILE("OUT.RPT").find("ZZZ.CBL"), std::string::npos);
 }
 
 TEST_F(Interactive, WorkFileTakenBeforeTheNextJob) {
-  SESSION s(DIR.PATH());
+  SESSION s(temp_dir_.PATH());
   ASSERT_TRUE(s.WAITFOR("F10 process"));
   FILLFORM(s, "IN.CBL", "ONE.RPT", "B", "N");
   ASSERT_TRUE(s.WAITFOR("Analyze another file Y/N?"));
   // Another run takes the work file between the two jobs.
-  DOSFS::RECORDFILE other;
+  dos::RECORDFILE other;
   ASSERT_EQ(other.OPEN("KARTO@@.WRK", 97, true), 0);
   ASSERT_EQ(other.WRITE(1, std::string(97, 'Z')), 0);
   s.TYPE("Y");
@@ -234,7 +234,7 @@ TEST_F(Interactive, WorkFileTakenBeforeTheNextJob) {
   std::string rec;
   EXPECT_EQ(other.READ(1, rec), 0);
   EXPECT_EQ(rec, std::string(97, 'Z'));
-  EXPECT_EQ(DIR.READFILE("ONE.RPT").find("END OF REPORT"), std::string::npos);
+  EXPECT_EQ(temp_dir_.READFILE("ONE.RPT").find("END OF REPORT"), std::string::npos);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ITEM {
-  std::string LEVEL, NAME, SIZE, OFFSET;
+  std::string level, name, size, offset;
 };
 
 std::string READ(const fs::path& p) {
@@ -36,11 +36,11 @@ std::vector<ITEM> EXPECTED(const fs::path& tsv) {
   while (std::getline(in, line)) {
     std::istringstream f(line);
     ITEM it;
-    std::getline(f, it.LEVEL, '\t');
-    std::getline(f, it.NAME, '\t');
-    std::getline(f, it.SIZE, '\t');
-    std::getline(f, it.OFFSET, '\t');
-    if (!it.NAME.empty()) items.push_back(it);
+    std::getline(f, it.level, '\t');
+    std::getline(f, it.name, '\t');
+    std::getline(f, it.size, '\t');
+    std::getline(f, it.offset, '\t');
+    if (!it.name.empty()) items.push_back(it);
   }
   return items;
 }
@@ -63,41 +63,41 @@ std::map<std::string, std::vector<ITEM>> REPORTED(const std::string& report) {
     if (line.size() != 76 || line[2] != ' ' || line[0] < '0' || line[0] > '9' || line[1] < '0' || line[1] > '9')
       continue;
     ITEM it{line.substr(0, 2), TRIM(line.substr(3, 30)), TRIM(line.substr(64, 5)), TRIM(line.substr(71, 5))};
-    byname[it.NAME].push_back(it);
+    byname[it.name].push_back(it);
   }
   return byname;
 }
 
 struct CASE {
-  const char* SOURCE;
-  const char* STORAGE;
-  const char* EXPECTED;
+  const char* source;
+  const char* storage;
+  const char* expected;
 };
 
 class LayoutEndToEnd : public ::testing::TestWithParam<CASE> {
  protected:
-  TESTSUPPORT::TEMPDIR DIR;
+  test_support::TEMPDIR temp_dir_;
 };
 
 TEST_P(LayoutEndToEnd, EveryItemWhereTheCompilerPutsIt) {
   const CASE& c = GetParam();
   const fs::path books = fs::path(KARTO_SOURCE_DIR) / "tests" / "app" / "copybooks";
-  const fs::path source = std::string(c.SOURCE) == "CUSTOMER.CPY" ? fs::path(KARTO_SOURCE_DIR) / "examples" / c.SOURCE
-                                                                   : books / c.SOURCE;
-  fs::copy_file(source, DIR.PATH() / "IN.CPY");
-  const RUNKARTO::RESULT r = RUNKARTO::RUN({std::string("IN.CPY;OUT.RPT;N;N;") + c.STORAGE});
-  ASSERT_EQ(r.EXITCODE, 0) << r.OUT << r.ERR;
-  auto reported = REPORTED(READ(DIR.PATH() / "OUT.RPT"));
-  const std::vector<ITEM> expected = EXPECTED(books / c.EXPECTED);
+  const fs::path source = std::string(c.source) == "CUSTOMER.CPY" ? fs::path(KARTO_SOURCE_DIR) / "examples" / c.source
+                                                                   : books / c.source;
+  fs::copy_file(source, temp_dir_.PATH() / "IN.CPY");
+  const run_karto::RESULT r = run_karto::RUN({std::string("IN.CPY;OUT.RPT;N;N;") + c.storage});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  auto reported = REPORTED(READ(temp_dir_.PATH() / "OUT.RPT"));
+  const std::vector<ITEM> expected = EXPECTED(books / c.expected);
   ASSERT_GT(expected.size(), 30u);
   for (const ITEM& want : expected) {
-    auto& got = reported[want.NAME];
-    ASSERT_FALSE(got.empty()) << want.NAME << " is not in the report";
+    auto& got = reported[want.name];
+    ASSERT_FALSE(got.empty()) << want.name << " is not in the report";
     const ITEM have = got.front();
     got.erase(got.begin());
-    EXPECT_EQ(have.LEVEL, want.LEVEL) << want.NAME;
-    EXPECT_EQ(have.SIZE, want.SIZE) << want.NAME;
-    EXPECT_EQ(have.OFFSET, want.OFFSET) << want.NAME;
+    EXPECT_EQ(have.level, want.level) << want.name;
+    EXPECT_EQ(have.size, want.size) << want.name;
+    EXPECT_EQ(have.offset, want.offset) << want.name;
   }
 }
 

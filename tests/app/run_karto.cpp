@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace RUNKARTO {
+namespace run_karto {
 
 namespace {
 
@@ -49,10 +49,10 @@ PROCESS::PROCESS(const std::vector<std::string>& args, const OPTIONS& opts) {
     dup2(in, 0);
     dup2(outfd_, 1);
     dup2(errfd_, 2);
-    if (opts.FILESIZELIMIT > 0) {
+    if (opts.file_size_limit > 0) {
       std::signal(SIGXFSZ, SIG_IGN);
       struct rlimit rl;
-      rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(opts.FILESIZELIMIT);
+      rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(opts.file_size_limit);
       setrlimit(RLIMIT_FSIZE, &rl);
     }
     execv(argv[0], argv.data());
@@ -73,12 +73,12 @@ RESULT PROCESS::WAIT() {
   RESULT r;
   int status = 0;
   if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
-    if (WIFEXITED(status)) r.EXITCODE = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.SIGNAL = WTERMSIG(status);
+    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   }
   pid_ = -1;
-  r.OUT = READALL(outfd_);
-  r.ERR = READALL(errfd_);
+  r.out = READALL(outfd_);
+  r.err = READALL(errfd_);
   return r;
 }
 

@@ -6,19 +6,19 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace RUNKARTO {
+namespace run_karto {
 
 struct RESULT {
-  int EXITCODE = -1;  // -1 when ended by a signal
-  int SIGNAL = 0;     // the signal that ended it, or 0
-  std::string OUT;
-  std::string ERR;
+  int exit_code = -1;  // -1 when ended by a signal
+  int signal = 0;     // the signal that ended it, or 0
+  std::string out;
+  std::string err;
 };
 
 struct OPTIONS {
   // Largest file the run may write (RLIMIT_FSIZE), 0 for no limit. Writes
   // beyond it fail instead of ending the process.
-  long FILESIZELIMIT = 0;
+  long file_size_limit = 0;
 };
 
 // A run in progress.

@@ -28,24 +28,24 @@ std::ostream& operator<<(std::ostream& os, const ITEM& i) {
 std::vector<ITEM> ANALYSE(const std::vector<std::string>& lines) {
   RESETQUOTESTATE();
   std::vector<ITEM> items;
-  std::string Y;
+  std::string sentence;
   COBOLRECORDTYPE line;
   for (const auto& l : lines) {
     FILLRAWSLINE(l, line);
-    if (COLLECTSENTENCELINE(line, Y) != TRUE) continue;
+    if (COLLECTSENTENCELINE(line, sentence) != kTrue) continue;
     DATANAMETYPE rec;
     INITIALIZEDATANAME(rec);
-    int16_t status = OK;
-    int16_t storage = COMPSTORAGEBYTE;
-    BREAKUPSOURCELINE(Y, rec, status);
-    Y.clear();
-    EXPECT_EQ(status, OK) << l;
-    if (status != OK || FIELDTEXT(rec.LEVEL) == "01") continue;
+    int16_t status = kOk;
+    int16_t storage = kByteStorage;
+    BREAKUPSOURCELINE(sentence, rec, status);
+    sentence.clear();
+    EXPECT_EQ(status, kOk) << l;
+    if (status != kOk || FIELDTEXT(rec.level) == "01") continue;
     UPDATEDIGITSANDSIGN(rec, status);
     UPDATEDATASIZE(rec, storage, status);
-    std::string name = FIELDTEXT(rec.DATANAME);
+    std::string name = FIELDTEXT(rec.data_name);
     name.erase(name.find_last_not_of(' ') + 1);
-    items.push_back({name, rec.SIZE, rec.OCCURS});
+    items.push_back({name, rec.size, rec.occurs});
   }
   RESETQUOTESTATE();
   return items;

@@ -4,20 +4,20 @@
 
 TEST(DataNameRecord, EncodesFieldsLittleEndianAtFixedOffsets) {
   DATANAMETYPE r{};
-  SETFIELD(r.LEVEL, "05");
-  SETFIELD(r.DATANAME, "AMOUNT");
-  SETFIELD(r.PICTURE, "S9(5)V99");
-  SETFIELD(r.REDEFINES, "");
-  r.DATATYPE = NUMERIC;
-  r.DIGITS = 7;
-  r.REDEFINEFLAG = 0;
-  r.SIZE = 0x01020304;
-  r.OCCURS = 12;
-  r.ISSIGNED = 255;
-  r.SIGNSEPARATE = 0;
-  r.SIGNLEADING = 255;
-  r.OFFSET = -2;
-  r.COMPSTORAGE = 0;
+  SETFIELD(r.level, "05");
+  SETFIELD(r.data_name, "AMOUNT");
+  SETFIELD(r.picture, "S9(5)V99");
+  SETFIELD(r.redefines, "");
+  r.data_type = kNumeric;
+  r.digits = 7;
+  r.redefines_flag = 0;
+  r.size = 0x01020304;
+  r.occurs = 12;
+  r.is_signed = 255;
+  r.sign_separate = 0;
+  r.sign_leading = 255;
+  r.offset = -2;
+  r.binary_storage = 0;
   const DATANAMEIMAGE img = ENCODEDATANAME(r);
   EXPECT_EQ(std::string(img.begin(), img.begin() + 2), "05");
   EXPECT_EQ(std::string(img.begin() + 32, img.begin() + 47), "S9(5)V99       ");
@@ -33,7 +33,7 @@ TEST(DataNameRecord, EncodesFieldsLittleEndianAtFixedOffsets) {
   EXPECT_EQ(img[94], 0xFF);
   const DATANAMETYPE back = DECODEDATANAME(img);
   EXPECT_EQ(DATANAMETOSTRING(back), DATANAMETOSTRING(r));
-  EXPECT_EQ(back.OFFSET, -2);
-  EXPECT_EQ(back.SIZE, 0x01020304);
+  EXPECT_EQ(back.offset, -2);
+  EXPECT_EQ(back.size, 0x01020304);
   EXPECT_EQ(DATANAMETOSTRING(r).size(), 97u);
 }

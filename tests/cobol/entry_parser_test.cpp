@@ -37,20 +37,20 @@ class EntryParser : public ::testing::Test {
 
 TEST_F(EntryParser, InitializedRecordIsBlankWithDefaults) {
   DATANAMETYPE r{};
-  r.WHOLEPICTURE = "LEFT OVER";
+  r.full_picture = "LEFT OVER";
   INITIALIZEDATANAME(r);
   const std::string img = DATANAMETOSTRING(r);
   EXPECT_EQ(img.substr(0, 2), "00");
   EXPECT_EQ(img.substr(2, 45), std::string(45, ' '));
   EXPECT_EQ(img.substr(47, 2), "  ");  // DATATYPE keeps its two blanks
-  EXPECT_EQ(r.DATATYPE, UNSETDATATYPE);
-  EXPECT_EQ(r.OCCURS, 1);
-  EXPECT_EQ(r.SIZE, 0);
-  EXPECT_EQ(r.DIGITS, 0);
-  EXPECT_EQ(r.REDEFINEFLAG | r.ISSIGNED | r.SIGNSEPARATE | r.SIGNLEADING, 0);
-  EXPECT_EQ(r.OFFSET, 0);
-  EXPECT_EQ(r.COMPSTORAGE, 0);
-  EXPECT_EQ(r.WHOLEPICTURE, "");
+  EXPECT_EQ(r.data_type, kUnsetDataType);
+  EXPECT_EQ(r.occurs, 1);
+  EXPECT_EQ(r.size, 0);
+  EXPECT_EQ(r.digits, 0);
+  EXPECT_EQ(r.redefines_flag | r.is_signed | r.sign_separate | r.sign_leading, 0);
+  EXPECT_EQ(r.offset, 0);
+  EXPECT_EQ(r.binary_storage, 0);
+  EXPECT_EQ(r.full_picture, "");
 }
 
 TEST_F(EntryParser, LevelNamePictureTypeOccursAndStatus) {
@@ -61,93 +61,93 @@ TEST_F(EntryParser, LevelNamePictureTypeOccursAndStatus) {
     int16_t type;
     int16_t occurs;
   } cases[] = {
-      {"05 CUST-NAME PIC X(30).", OK, "05", "CUST-NAME", "X(30)", ALPHANUMERIC, 1},
-      {"10 AMOUNT PIC S9(7)V99 COMP-3.", OK, "10", "AMOUNT", "S9(7)V99", COMP3, 1},
-      {"10 AMOUNT PIC S9(7)V99.", OK, "10", "AMOUNT", "S9(7)V99", NUMERIC, 1},
-      {"10 AMOUNT PIC ZZ,ZZ9.99.", OK, "10", "AMOUNT", "ZZ,ZZ9.99", EDITEDNUMERIC, 1},
-      {"05 lower pic x(3).", OK, "05", "lower", "x(3)", EDITEDNUMERIC, 1},
-      {"05 N PICTURE IS 9(4) USAGE IS BINARY.", OK, "05", "N", "9(4)", COMP, 1},
-      {"05 N PIC 9 COMPUTATIONAL-5.", OK, "05", "N", "9", COMP5, 1},
-      {"05 N PIC X(2) COMP-X.", OK, "05", "N", "X(2)", COMPX, 1},
-      {"05 N PIC 9(3) PACKED-DECIMAL.", OK, "05", "N", "9(3)", PACKEDD, 1},
-      {"05 N PIC 9(3) COMP-4.", OK, "05", "N", "9(3)", COMP4, 1},
+      {"05 CUST-NAME PIC X(30).", kOk, "05", "CUST-NAME", "X(30)", kAlphanumeric, 1},
+      {"10 AMOUNT PIC S9(7)V99 COMP-3.", kOk, "10", "AMOUNT", "S9(7)V99", kComp3, 1},
+      {"10 AMOUNT PIC S9(7)V99.", kOk, "10", "AMOUNT", "S9(7)V99", kNumeric, 1},
+      {"10 AMOUNT PIC ZZ,ZZ9.99.", kOk, "10", "AMOUNT", "ZZ,ZZ9.99", kEditedNumeric, 1},
+      {"05 lower pic x(3).", kOk, "05", "lower", "x(3)", kEditedNumeric, 1},
+      {"05 N PICTURE IS 9(4) USAGE IS BINARY.", kOk, "05", "N", "9(4)", kComp, 1},
+      {"05 N PIC 9 COMPUTATIONAL-5.", kOk, "05", "N", "9", kComp5, 1},
+      {"05 N PIC X(2) COMP-X.", kOk, "05", "N", "X(2)", kCompX, 1},
+      {"05 N PIC 9(3) PACKED-DECIMAL.", kOk, "05", "N", "9(3)", kPackedDecimal, 1},
+      {"05 N PIC 9(3) COMP-4.", kOk, "05", "N", "9(3)", kComp4, 1},
       // later clauses override earlier ones
-      {"05 N PIC X COMP PIC 9(3) COMP-3.", OK, "05", "N", "9(3)", COMP3, 1},
-      {"05 T OCCURS 2 OCCURS 4.", OK, "05", "T", "", GROUPITEM, 4},
+      {"05 N PIC X COMP PIC 9(3) COMP-3.", kOk, "05", "N", "9(3)", kComp3, 1},
+      {"05 T OCCURS 2 OCCURS 4.", kOk, "05", "T", "", kGroupItem, 4},
       // an operand is compared again as a word of its own
-      {"05 N PIC COMP.", OK, "05", "N", "COMP", COMP, 1},
-      {"05 N REDEFINES OCCURS.", OCCURSWITHOUTNUMBER, "00", "", "", UNSETDATATYPE, 1},
+      {"05 N PIC COMP.", kOk, "05", "N", "COMP", kComp, 1},
+      {"05 N REDEFINES OCCURS.", kOccursWithoutNumber, "00", "", "", kUnsetDataType, 1},
       // groups take the group type of their USAGE
-      {"01 REC.", OK, "01", "REC", "", GROUPITEM, 1},
-      {"05 GRP OCCURS 3 TIMES.", OK, "05", "GRP", "", GROUPITEM, 3},
-      {"05 GRP COMP-3.", OK, "05", "GRP", "", GROUPCOMP3, 1},
-      {"05 GRP COMP.", OK, "05", "GRP", "", GROUPCOMP, 1},
-      {"05 GRP PACKED-DECIMAL.", OK, "05", "GRP", "", GROUPPACKEDD, 1},
-      {"05 GRP COMP-4.", OK, "05", "GRP", "", GROUPCOMP4, 1},
-      {"05 GRP COMP-5.", OK, "05", "GRP", "", GROUPCOMP5, 1},
-      {"05 GRP COMP-X.", OK, "05", "GRP", "", GROUPCOMPX, 1},
+      {"01 REC.", kOk, "01", "REC", "", kGroupItem, 1},
+      {"05 GRP OCCURS 3 TIMES.", kOk, "05", "GRP", "", kGroupItem, 3},
+      {"05 GRP COMP-3.", kOk, "05", "GRP", "", kGroupComp3, 1},
+      {"05 GRP COMP.", kOk, "05", "GRP", "", kGroupComp, 1},
+      {"05 GRP PACKED-DECIMAL.", kOk, "05", "GRP", "", kGroupPackedDecimal, 1},
+      {"05 GRP COMP-4.", kOk, "05", "GRP", "", kGroupComp4, 1},
+      {"05 GRP COMP-5.", kOk, "05", "GRP", "", kGroupComp5, 1},
+      {"05 GRP COMP-X.", kOk, "05", "GRP", "", kGroupCompX, 1},
       // floating-point items have no picture and stand alone
-      {"05 RATE COMP-1.", OK, "05", "RATE", "", COMP1, 1},
-      {"05 FACTOR COMPUTATIONAL-2.", OK, "05", "FACTOR", "", COMP2, 1},
-      {"05 RATE PIC 9 COMP-1.", OK, "05", "RATE", "9", COMP1, 1},
+      {"05 RATE COMP-1.", kOk, "05", "RATE", "", kComp1, 1},
+      {"05 FACTOR COMPUTATIONAL-2.", kOk, "05", "FACTOR", "", kComp2, 1},
+      {"05 RATE PIC 9 COMP-1.", kOk, "05", "RATE", "9", kComp1, 1},
       // levels by character order
-      {"1 A PIC X.", OK, "01", "A", "X", ALPHANUMERIC, 1},
-      {"123 A PIC X.", OK, "23", "A", "X", ALPHANUMERIC, 1},
-      {"0A A PIC X.", OK, "0A", "A", "X", ALPHANUMERIC, 1},
-      {"77 A PIC X.", OK, "77", "A", "X", ALPHANUMERIC, 1},
-      {"49 A PIC X.", OK, "49", "A", "X", ALPHANUMERIC, 1},
-      {"50 A PIC X.", BADLEVEL, "00", "", "", UNSETDATATYPE, 1},
-      {"FD IN-FILE.", BADLEVEL, "00", "", "", UNSETDATATYPE, 1},
-      {"WORKING-STORAGE SECTION.", BADLEVEL, "00", "", "", UNSETDATATYPE, 1},
-      {"procedure division.", BADLEVEL, "00", "", "", UNSETDATATYPE, 1},
-      {"66 ALIAS RENAMES A THRU B.", OK, "66", "ALIAS", "", RENAMES, 1},
-      {"88 IS-OK VALUE 'Y'.", OK, "88", "IS-OK", "", CONDITION, 1},
-      {"88.", OK, "88", "", "", CONDITION, 1},
-      {"PROCEDURE DIVISION.", LOGICALEOF, "00", "", "", UNSETDATATYPE, 1},
-      {"PROCEDURE DIVISION USING LS-REC.", LOGICALEOF, "00", "", "", UNSETDATATYPE, 1},
+      {"1 A PIC X.", kOk, "01", "A", "X", kAlphanumeric, 1},
+      {"123 A PIC X.", kOk, "23", "A", "X", kAlphanumeric, 1},
+      {"0A A PIC X.", kOk, "0A", "A", "X", kAlphanumeric, 1},
+      {"77 A PIC X.", kOk, "77", "A", "X", kAlphanumeric, 1},
+      {"49 A PIC X.", kOk, "49", "A", "X", kAlphanumeric, 1},
+      {"50 A PIC X.", kBadLevel, "00", "", "", kUnsetDataType, 1},
+      {"FD IN-FILE.", kBadLevel, "00", "", "", kUnsetDataType, 1},
+      {"WORKING-STORAGE SECTION.", kBadLevel, "00", "", "", kUnsetDataType, 1},
+      {"procedure division.", kBadLevel, "00", "", "", kUnsetDataType, 1},
+      {"66 ALIAS RENAMES A THRU B.", kOk, "66", "ALIAS", "", kRenames, 1},
+      {"88 IS-OK VALUE 'Y'.", kOk, "88", "IS-OK", "", kCondition, 1},
+      {"88.", kOk, "88", "", "", kCondition, 1},
+      {"PROCEDURE DIVISION.", kLogicalEof, "00", "", "", kUnsetDataType, 1},
+      {"PROCEDURE DIVISION USING LS-REC.", kLogicalEof, "00", "", "", kUnsetDataType, 1},
       // missing operands and names
-      {"05 A OCCURS.", OCCURSWITHOUTNUMBER, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A OCCURS N.", OCCURSWITHOUTNUMBER, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A OCCURS 5A.", OCCURSWITHOUTNUMBER, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A OCCURS 0.", OK, "05", "A", "", GROUPITEM, 0},
-      {"05 A PIC X OCCURS 32767.", OK, "05", "A", "X", ALPHANUMERIC, 32767},
-      {"05 A PIC X OCCURS 32768.", OCCURSTOOLARGE, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A PIC X OCCURS 99999999999999999999999.", OCCURSTOOLARGE, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A PIC.", MISSINGPICTURECLAUSE, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A PIC IS.", MISSINGPICTURECLAUSE, "00", "", "", UNSETDATATYPE, 1},
-      {"05 A PIC is X(3).", OK, "05", "A", "is", EDITEDNUMERIC, 1},
-      {"05 A REDEFINES.", BADREDEFINESNAME, "00", "", "", UNSETDATATYPE, 1},
-      {"05.", BADDATANAME, "00", "", "", UNSETDATATYPE, 1},
-      {".", BADDATANAME, "00", "", "", UNSETDATATYPE, 1},
-      {"\"ONLY A LITERAL\".", BADDATANAME, "00", "", "", UNSETDATATYPE, 1},
-      {"", NULLLINE, "00", "", "", UNSETDATATYPE, 1},
+      {"05 A OCCURS.", kOccursWithoutNumber, "00", "", "", kUnsetDataType, 1},
+      {"05 A OCCURS N.", kOccursWithoutNumber, "00", "", "", kUnsetDataType, 1},
+      {"05 A OCCURS 5A.", kOccursWithoutNumber, "00", "", "", kUnsetDataType, 1},
+      {"05 A OCCURS 0.", kOk, "05", "A", "", kGroupItem, 0},
+      {"05 A PIC X OCCURS 32767.", kOk, "05", "A", "X", kAlphanumeric, 32767},
+      {"05 A PIC X OCCURS 32768.", kOccursTooLarge, "00", "", "", kUnsetDataType, 1},
+      {"05 A PIC X OCCURS 99999999999999999999999.", kOccursTooLarge, "00", "", "", kUnsetDataType, 1},
+      {"05 A PIC.", kMissingPictureClause, "00", "", "", kUnsetDataType, 1},
+      {"05 A PIC IS.", kMissingPictureClause, "00", "", "", kUnsetDataType, 1},
+      {"05 A PIC is X(3).", kOk, "05", "A", "is", kEditedNumeric, 1},
+      {"05 A REDEFINES.", kBadRedefinesName, "00", "", "", kUnsetDataType, 1},
+      {"05.", kBadDataName, "00", "", "", kUnsetDataType, 1},
+      {".", kBadDataName, "00", "", "", kUnsetDataType, 1},
+      {"\"ONLY A LITERAL\".", kBadDataName, "00", "", "", kUnsetDataType, 1},
+      {"", kNullLine, "00", "", "", kUnsetDataType, 1},
       // a longer name or picture is cut
-      {"05 A-VERY-LONG-DATA-NAME-OF-MORE-THAN-30 PIC XXXXXXXXXXXXXXXXXXXX.", OK, "05",
-       "A-VERY-LONG-DATA-NAME-OF-MORE-", "XXXXXXXXXXXXXXX", ALPHANUMERIC, 1},
+      {"05 A-VERY-LONG-DATA-NAME-OF-MORE-THAN-30 PIC XXXXXXXXXXXXXXXXXXXX.", kOk, "05",
+       "A-VERY-LONG-DATA-NAME-OF-MORE-", "XXXXXXXXXXXXXXX", kAlphanumeric, 1},
       // variable tables take their largest size
-      {"05 T PIC X OCCURS 1 TO 10 DEPENDING ON N.", OK, "05", "T", "X", ALPHANUMERIC, 10},
-      {"05 T PIC X OCCURS 2 to 7 times depending n.", OK, "05", "T", "X", ALPHANUMERIC, 7},
-      {"05 T PIC X OCCURS 1 TO N.", OK, "05", "T", "X", ALPHANUMERIC, 1},
-      {"05 T PIC X OCCURS 1 TO 40000 DEPENDING ON N.", OCCURSTOOLARGE, "00", "", "", UNSETDATATYPE, 1},
+      {"05 T PIC X OCCURS 1 TO 10 DEPENDING ON N.", kOk, "05", "T", "X", kAlphanumeric, 10},
+      {"05 T PIC X OCCURS 2 to 7 times depending n.", kOk, "05", "T", "X", kAlphanumeric, 7},
+      {"05 T PIC X OCCURS 1 TO N.", kOk, "05", "T", "X", kAlphanumeric, 1},
+      {"05 T PIC X OCCURS 1 TO 40000 DEPENDING ON N.", kOccursTooLarge, "00", "", "", kUnsetDataType, 1},
       // a comma that ends a word separates like a blank
-      {"05 A PIC X(5), VALUE SPACES.", OK, "05", "A", "X(5)", ALPHANUMERIC, 1},
-      {"05 T OCCURS 3, INDEXED BY I.", OK, "05", "T", "", GROUPITEM, 3},
-      {"05 T PIC 9 , OCCURS 1, TO 4, DEPENDING N.", OK, "05", "T", "9", NUMERIC, 4},
-      {"05 E PIC ZZ,ZZ9.99, VALUE ZERO.", OK, "05", "E", "ZZ,ZZ9.99", EDITEDNUMERIC, 1},
-      {",.", BADDATANAME, "00", "", "", UNSETDATATYPE, 1},
+      {"05 A PIC X(5), VALUE SPACES.", kOk, "05", "A", "X(5)", kAlphanumeric, 1},
+      {"05 T OCCURS 3, INDEXED BY I.", kOk, "05", "T", "", kGroupItem, 3},
+      {"05 T PIC 9 , OCCURS 1, TO 4, DEPENDING N.", kOk, "05", "T", "9", kNumeric, 4},
+      {"05 E PIC ZZ,ZZ9.99, VALUE ZERO.", kOk, "05", "E", "ZZ,ZZ9.99", kEditedNumeric, 1},
+      {",.", kBadDataName, "00", "", "", kUnsetDataType, 1},
       // the display type comes from the whole picture
-      {"05 E PIC 999999999999999.99.", OK, "05", "E", "999999999999999", EDITEDNUMERIC, 1},
-      {"05 E PIC 9999999999999999V99.", OK, "05", "E", "999999999999999", NUMERIC, 1},
+      {"05 E PIC 999999999999999.99.", kOk, "05", "E", "999999999999999", kEditedNumeric, 1},
+      {"05 E PIC 9999999999999999V99.", kOk, "05", "E", "999999999999999", kNumeric, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     const PARSED p = PARSE(c.sentence);
     EXPECT_EQ(p.status, c.status);
-    EXPECT_EQ(FIELDTEXT(p.rec.LEVEL), c.level);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.DATANAME)), c.name);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.PICTURE)), c.picture);
-    EXPECT_EQ(p.rec.DATATYPE, c.type);
-    EXPECT_EQ(p.rec.OCCURS, c.occurs);
+    EXPECT_EQ(FIELDTEXT(p.rec.level), c.level);
+    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.data_name)), c.name);
+    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.picture)), c.picture);
+    EXPECT_EQ(p.rec.data_type, c.type);
+    EXPECT_EQ(p.rec.occurs, c.occurs);
   }
 }
 
@@ -167,34 +167,34 @@ TEST_F(EntryParser, RedefinesAndSignPhrases) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
     const PARSED p = PARSE(c.sentence);
-    EXPECT_EQ(p.status, OK);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.REDEFINES)), c.redefines);
-    EXPECT_EQ(p.rec.REDEFINEFLAG, c.redefineflag);
-    EXPECT_EQ(p.rec.SIGNSEPARATE, c.separate);
-    EXPECT_EQ(p.rec.SIGNLEADING, c.leading);
+    EXPECT_EQ(p.status, kOk);
+    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.redefines)), c.redefines);
+    EXPECT_EQ(p.rec.redefines_flag, c.redefineflag);
+    EXPECT_EQ(p.rec.sign_separate, c.separate);
+    EXPECT_EQ(p.rec.sign_leading, c.leading);
   }
 }
 
 TEST_F(EntryParser, TrimsAndStripsSentenceInPlace) {
-  QUOTECHARACTER = "'";
+  quote_character = "'";
   std::string text = std::string("    05 A PIC X VALUE 'A.B' \"Q\".") + std::string(2, '\0') + "   ";
   DATANAMETYPE r;
   INITIALIZEDATANAME(r);
   int16_t status = 1;
   BREAKUPSOURCELINE(text, r, status);
-  EXPECT_EQ(status, OK);
+  EXPECT_EQ(status, kOk);
   EXPECT_EQ(text, "    05 A PIC X VALUE  \"Q\"");
-  EXPECT_EQ(r.DATATYPE, ALPHANUMERIC);
+  EXPECT_EQ(r.data_type, kAlphanumeric);
 }
 
 TEST_F(EntryParser, KeepsWholePictureBesideCutField) {
   const PARSED longpic = PARSE("05 E PIC ZZZ,ZZZ,ZZZ,ZZ9.99-.");
-  EXPECT_EQ(FIELDTEXT(longpic.rec.PICTURE), "ZZZ,ZZZ,ZZZ,ZZ9");
-  EXPECT_EQ(longpic.rec.WHOLEPICTURE, "ZZZ,ZZZ,ZZZ,ZZ9.99-");
+  EXPECT_EQ(FIELDTEXT(longpic.rec.picture), "ZZZ,ZZZ,ZZZ,ZZ9");
+  EXPECT_EQ(longpic.rec.full_picture, "ZZZ,ZZZ,ZZZ,ZZ9.99-");
   EXPECT_EQ(PICTURETEXT(longpic.rec), "ZZZ,ZZZ,ZZZ,ZZ9.99-");
   // The image on disk is the cut field only.
   const DATANAMETYPE back = STRINGTODATANAME(DATANAMETOSTRING(longpic.rec));
-  EXPECT_EQ(back.WHOLEPICTURE, "");
+  EXPECT_EQ(back.full_picture, "");
   EXPECT_EQ(PICTURETEXT(back), "ZZZ,ZZZ,ZZZ,ZZ9");
-  EXPECT_EQ(PARSE("05 A PIC X(5).").rec.WHOLEPICTURE, "");
+  EXPECT_EQ(PARSE("05 A PIC X(5).").rec.full_picture, "");
 }

@@ -21,8 +21,8 @@ ANALYSED ANALYSE(const std::string& clauses, int16_t storage) {
   INITIALIZEDATANAME(a.rec);
   int16_t parsestatus = 0;
   BREAKUPSOURCELINE(text, a.rec, parsestatus);
-  EXPECT_EQ(parsestatus, OK) << clauses;
-  a.status = OK;
+  EXPECT_EQ(parsestatus, kOk) << clauses;
+  a.status = kOk;
   UPDATEDIGITSANDSIGN(a.rec, a.status);
   UPDATEDATASIZE(a.rec, storage, a.status);
   return a;
@@ -38,64 +38,64 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
     int32_t bytesize, wordsize;
     int16_t status;
   } cases[] = {
-      {"PIC S9(4) COMP", 4, 255, 2, 2, OK},
-      {"PIC 9(7) COMP", 7, 0, 3, 4, OK},
-      {"PIC S9(7) COMP", 7, 255, 4, 4, OK},
-      {"PIC 9(12) COMP-5", 12, 0, 5, 8, OK},
-      {"PIC S9(12) COMP-5", 12, 255, 6, 8, OK},
-      {"PIC S9(18) BINARY", 18, 255, 8, 8, OK},
-      {"PIC 9(19) COMP", 19, 0, 0, 2, OK},
-      {"PIC s9(4) COMP", 5, 0, 3, 4, OK},
-      {"PIC 9 COMP-4", 1, 0, 1, 2, OK},
-      {"PIC 9(5) COMPUTATIONAL", 5, 0, 3, 4, OK},
-      {"PIC S9(7)V99 COMP-3", 9, 255, 5, 5, OK},
-      {"PIC 9(4) PACKED-DECIMAL", 4, 0, 3, 3, OK},
-      {"PIC S9 COMP-3", 1, 255, 1, 1, OK},
-      {"PIC X(6) COMP-X", 6, 0, 6, 6, OK},
-      {"PIC 9(4) COMP-X", 4, 0, 2, 2, OK},
-      {"PIC 9(7) COMP-X", 7, 0, 3, 3, OK},
-      {"PIC 9(17) COMP-X", 17, 0, 8, 8, OK},
-      {"PIC S9(4) COMP-X", 4, 255, 0, 0, INVALIDCOMP5PICTURE},
-      {"PIC x(4) COMP-X", 4, 0, 0, 0, INVALIDCOMP5PICTURE},
-      {"PIC 9 COMP-1", 1, 0, 4, 4, OK},
-      {"PIC 9 COMP-2", 1, 0, 8, 8, OK},
-      {"COMP-1", 0, 0, 4, 4, OK},
-      {"COMP-2", 0, 0, 8, 8, OK},
-      {"PIC S9(5) SIGN LEADING SEPARATE", 5, 255, 6, 6, OK},
-      {"PIC S9(5) SIGN TRAILING SEPARATE", 5, 255, 6, 6, OK},
-      {"PIC S9(5) SIGN LEADING", 5, 255, 5, 5, OK},
-      {"PIC X(10)", 10, 0, 10, 10, OK},
-      {"PIC XX(3)", 4, 0, 4, 4, OK},
-      {"PIC 9(3)V9(2)", 5, 0, 5, 5, OK},
-      {"PIC ZZ,ZZ9.99", 9, 0, 9, 9, OK},
-      {"PIC 9(05)", 5, 0, 5, 5, OK},
-      {"PIC P(3)99", 5, 0, 5, 5, OK},
-      {"PIC 9(3", 1, 0, 1, 1, OK},
-      {"PIC svSV9", 3, 0, 3, 3, OK},
-      {"PIC X(A)", 0, 0, 0, 0, OK},
-      {"OCCURS 3", 0, 0, 0, 0, OK},   // a group is sized by the group table
-      {"COMP-3", 0, 0, 0, 0, OK},
+      {"PIC S9(4) COMP", 4, 255, 2, 2, kOk},
+      {"PIC 9(7) COMP", 7, 0, 3, 4, kOk},
+      {"PIC S9(7) COMP", 7, 255, 4, 4, kOk},
+      {"PIC 9(12) COMP-5", 12, 0, 5, 8, kOk},
+      {"PIC S9(12) COMP-5", 12, 255, 6, 8, kOk},
+      {"PIC S9(18) BINARY", 18, 255, 8, 8, kOk},
+      {"PIC 9(19) COMP", 19, 0, 0, 2, kOk},
+      {"PIC s9(4) COMP", 5, 0, 3, 4, kOk},
+      {"PIC 9 COMP-4", 1, 0, 1, 2, kOk},
+      {"PIC 9(5) COMPUTATIONAL", 5, 0, 3, 4, kOk},
+      {"PIC S9(7)V99 COMP-3", 9, 255, 5, 5, kOk},
+      {"PIC 9(4) PACKED-DECIMAL", 4, 0, 3, 3, kOk},
+      {"PIC S9 COMP-3", 1, 255, 1, 1, kOk},
+      {"PIC X(6) COMP-X", 6, 0, 6, 6, kOk},
+      {"PIC 9(4) COMP-X", 4, 0, 2, 2, kOk},
+      {"PIC 9(7) COMP-X", 7, 0, 3, 3, kOk},
+      {"PIC 9(17) COMP-X", 17, 0, 8, 8, kOk},
+      {"PIC S9(4) COMP-X", 4, 255, 0, 0, kInvalidComp5Picture},
+      {"PIC x(4) COMP-X", 4, 0, 0, 0, kInvalidComp5Picture},
+      {"PIC 9 COMP-1", 1, 0, 4, 4, kOk},
+      {"PIC 9 COMP-2", 1, 0, 8, 8, kOk},
+      {"COMP-1", 0, 0, 4, 4, kOk},
+      {"COMP-2", 0, 0, 8, 8, kOk},
+      {"PIC S9(5) SIGN LEADING SEPARATE", 5, 255, 6, 6, kOk},
+      {"PIC S9(5) SIGN TRAILING SEPARATE", 5, 255, 6, 6, kOk},
+      {"PIC S9(5) SIGN LEADING", 5, 255, 5, 5, kOk},
+      {"PIC X(10)", 10, 0, 10, 10, kOk},
+      {"PIC XX(3)", 4, 0, 4, 4, kOk},
+      {"PIC 9(3)V9(2)", 5, 0, 5, 5, kOk},
+      {"PIC ZZ,ZZ9.99", 9, 0, 9, 9, kOk},
+      {"PIC 9(05)", 5, 0, 5, 5, kOk},
+      {"PIC P(3)99", 5, 0, 5, 5, kOk},
+      {"PIC 9(3", 1, 0, 1, 1, kOk},
+      {"PIC svSV9", 3, 0, 3, 3, kOk},
+      {"PIC X(A)", 0, 0, 0, 0, kOk},
+      {"OCCURS 3", 0, 0, 0, 0, kOk},   // a group is sized by the group table
+      {"COMP-3", 0, 0, 0, 0, kOk},
       // pictures longer than the 15-character field count in full
-      {"PIC ZZZ,ZZZ,ZZZ,ZZ9.99-", 19, 0, 19, 19, OK},
-      {"PIC S999999999999999999 COMP", 18, 255, 8, 8, OK},
-      {"PIC S9999999999999999V99 COMP-3", 18, 255, 10, 10, OK},
+      {"PIC ZZZ,ZZZ,ZZZ,ZZ9.99-", 19, 0, 19, 19, kOk},
+      {"PIC S999999999999999999 COMP", 18, 255, 8, 8, kOk},
+      {"PIC S9999999999999999V99 COMP-3", 18, 255, 10, 10, kOk},
       // counts beyond the 16-bit digit field keep their full size
-      {"PIC X(99999)", 32767, 0, 99999, 99999, OK},
-      {"PIC X(99999999)", 32767, 0, 99999999, 99999999, OK},
-      {"PIC X(99999999999999999999)", 32767, 0, 2147483647, 2147483647, OK},
-      {"PIC 9(40000) COMP-3", 32767, 0, 20001, 20001, OK},
-      {"PIC X(40000) COMP-X", 32767, 0, 40000, 40000, OK},
-      {"PIC 9(40000) COMP", 32767, 0, 0, 2, OK},
+      {"PIC X(99999)", 32767, 0, 99999, 99999, kOk},
+      {"PIC X(99999999)", 32767, 0, 99999999, 99999999, kOk},
+      {"PIC X(99999999999999999999)", 32767, 0, 2147483647, 2147483647, kOk},
+      {"PIC 9(40000) COMP-3", 32767, 0, 20001, 20001, kOk},
+      {"PIC X(40000) COMP-X", 32767, 0, 40000, 40000, kOk},
+      {"PIC 9(40000) COMP", 32767, 0, 0, 2, kOk},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clauses);
-    const ANALYSED b = ANALYSE(c.clauses, COMPSTORAGEBYTE);
-    EXPECT_EQ(b.rec.DIGITS, c.digits);
-    EXPECT_EQ(b.rec.ISSIGNED, c.issigned);
-    EXPECT_EQ(b.rec.SIZE, c.bytesize);
+    const ANALYSED b = ANALYSE(c.clauses, kByteStorage);
+    EXPECT_EQ(b.rec.digits, c.digits);
+    EXPECT_EQ(b.rec.is_signed, c.issigned);
+    EXPECT_EQ(b.rec.size, c.bytesize);
     EXPECT_EQ(b.status, c.status);
-    const ANALYSED w = ANALYSE(c.clauses, COMPSTORAGEWORD);
-    EXPECT_EQ(w.rec.SIZE, c.wordsize);
+    const ANALYSED w = ANALYSE(c.clauses, kWordStorage);
+    EXPECT_EQ(w.rec.size, c.wordsize);
     EXPECT_EQ(w.status, c.status);
   }
 }
@@ -116,13 +116,13 @@ TEST(PictureAnalysis, RecordReadBackUsesItsOwnPictureField) {
   // from another picture is not used.
   DATANAMETYPE r;
   INITIALIZEDATANAME(r);
-  SETFIELD(r.PICTURE, "X(5)");
-  r.WHOLEPICTURE = "X(1000000000000000)";
-  r.DATATYPE = ALPHANUMERIC;
-  int16_t status = OK;
-  int16_t storage = COMPSTORAGEBYTE;
+  SETFIELD(r.picture, "X(5)");
+  r.full_picture = "X(1000000000000000)";
+  r.data_type = kAlphanumeric;
+  int16_t status = kOk;
+  int16_t storage = kByteStorage;
   UPDATEDIGITSANDSIGN(r, status);
   UPDATEDATASIZE(r, storage, status);
-  EXPECT_EQ(r.DIGITS, 5);
-  EXPECT_EQ(r.SIZE, 5);
+  EXPECT_EQ(r.digits, 5);
+  EXPECT_EQ(r.size, 5);
 }

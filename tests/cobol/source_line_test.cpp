@@ -24,11 +24,11 @@ COBOLRECORDTYPE RAW(const std::string& physical) {
 // Feeds physical lines through sentence collection; returns the sentences closed.
 std::vector<std::string> COLLECT(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  std::string Y;
+  std::string sentence;
   for (const auto& l : lines) {
-    if (COLLECTSENTENCELINE(RAW(l), Y) == TRUE) {
-      out.push_back(Y);
-      Y.clear();
+    if (COLLECTSENTENCELINE(RAW(l), sentence) == kTrue) {
+      out.push_back(sentence);
+      sentence.clear();
     }
   }
   return out;
@@ -44,12 +44,12 @@ class SourceLines : public ::testing::Test {
 
 TEST_F(SourceLines, FillPadsAndCutsToEightyColumns) {
   const COBOLRECORDTYPE shortline = RAW("ab");
-  EXPECT_EQ(std::string(shortline.TEXT.data(), 80), "ab" + std::string(78, ' '));
+  EXPECT_EQ(std::string(shortline.text.data(), 80), "ab" + std::string(78, ' '));
   const std::string longline = std::string(80, 'x') + "TAIL";
-  EXPECT_EQ(std::string(RAW(longline).TEXT.data(), 80), std::string(80, 'x'));
+  EXPECT_EQ(std::string(RAW(longline).text.data(), 80), std::string(80, 'x'));
   const COBOLRECORDTYPE tabs = RAW("\t\t");  // a tab takes one column, unexpanded
-  EXPECT_EQ(tabs.TEXT[1], '\t');
-  EXPECT_EQ(tabs.TEXT[2], ' ');
+  EXPECT_EQ(tabs.text[1], '\t');
+  EXPECT_EQ(tabs.text[2], ' ');
 }
 
 TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
@@ -57,26 +57,26 @@ TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
     std::string physical;
     int16_t valid;
   } cases[] = {
-      {"", FALSE},
-      {"000100", FALSE},
-      {"000100 ", FALSE},
-      {"       05 A PIC X.", TRUE},
-      {"      *05 A PIC X.", FALSE},
-      {"      -05 A PIC X.", FALSE},
-      {"      /05 A PIC X.", FALSE},
-      {"      D05 A PIC X.", FALSE},
-      {"      x05 A PIC X.", FALSE},
-      {"       copy mylib.", FALSE},
-      {"           COPY.", FALSE},
-      {"       EJECT", FALSE},
-      {"       SKIP1", FALSE},
-      {"       SKIP2.", FALSE},
-      {"       SKIP, X", FALSE},
-      {"       ++include member", FALSE},
-      {"       SKIP3", TRUE},
-      {"       COPYBOOK-NAME PIC X.", TRUE},
-      {"       COPY\tX.", TRUE},  // the tab does not end the word
-      {std::string(72, ' ') + "05 A PIC X.", FALSE},  // text only in columns 73-80
+      {"", kFalse},
+      {"000100", kFalse},
+      {"000100 ", kFalse},
+      {"       05 A PIC X.", kTrue},
+      {"      *05 A PIC X.", kFalse},
+      {"      -05 A PIC X.", kFalse},
+      {"      /05 A PIC X.", kFalse},
+      {"      D05 A PIC X.", kFalse},
+      {"      x05 A PIC X.", kFalse},
+      {"       copy mylib.", kFalse},
+      {"           COPY.", kFalse},
+      {"       EJECT", kFalse},
+      {"       SKIP1", kFalse},
+      {"       SKIP2.", kFalse},
+      {"       SKIP, X", kFalse},
+      {"       ++include member", kFalse},
+      {"       SKIP3", kTrue},
+      {"       COPYBOOK-NAME PIC X.", kTrue},
+      {"       COPY\tX.", kTrue},  // the tab does not end the word
+      {std::string(72, ' ') + "05 A PIC X.", kFalse},  // text only in columns 73-80
   };
   for (const auto& c : cases) EXPECT_EQ(ISVALIDSOURCELINE(RAW(c.physical)), c.valid) << '[' << c.physical << ']';
 }
@@ -86,14 +86,14 @@ TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
     std::string physical;
     int16_t end;
   } cases[] = {
-      {"       05 A PIC X.", TRUE},
-      {"       05 A PIC X.   ", TRUE},
-      {"       05 A PIC X", FALSE},
-      {std::string(71, ' ') + ".", TRUE},                  // column 72
-      {"       05 A PIC X" + std::string(55, ' ') + ".", FALSE},  // column 73
-      {"       01.", FALSE},                               // Area A only
-      {"       05 A PIC X.\t", FALSE},                     // a tab is a character
-      {"", FALSE},
+      {"       05 A PIC X.", kTrue},
+      {"       05 A PIC X.   ", kTrue},
+      {"       05 A PIC X", kFalse},
+      {std::string(71, ' ') + ".", kTrue},                  // column 72
+      {"       05 A PIC X" + std::string(55, ' ') + ".", kFalse},  // column 73
+      {"       01.", kFalse},                               // Area A only
+      {"       05 A PIC X.\t", kFalse},                     // a tab is a character
+      {"", kFalse},
   };
   for (const auto& c : cases) EXPECT_EQ(ENDOFSENTENCE(RAW(c.physical)), c.end) << '[' << c.physical << ']';
 }
@@ -147,13 +147,13 @@ TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
       "           05 A PIC X VALUE 'Y'.",
       "           05 B PIC X VALUE \"N\".",
   });
-  EXPECT_EQ(QUOTECHARACTER, "'");
-  EXPECT_EQ(QUOTEFOUND, TRUE);
+  EXPECT_EQ(quote_character, "'");
+  EXPECT_EQ(quote_found, kTrue);
   // A new file clears the flag but keeps the delimiter.
-  QUOTEFOUND = FALSE;
+  quote_found = kFalse;
   COLLECT({"           05 C PIC X."});
-  EXPECT_EQ(QUOTECHARACTER, "'");
-  EXPECT_EQ(QUOTEFOUND, FALSE);
+  EXPECT_EQ(quote_character, "'");
+  EXPECT_EQ(quote_found, kFalse);
 }
 
 TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
@@ -172,7 +172,7 @@ TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
   });
   ASSERT_EQ(sentences.size(), 4u);
   // The literal goes on after the quote of the continuation line and is closed there.
-  EXPECT_EQ(REMOVEQUOTEDSTRING(sentences[0], QUOTECHARACTER), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
+  EXPECT_EQ(REMOVEQUOTEDSTRING(sentences[0], quote_character), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
   EXPECT_EQ(sentences[1], "    05 M2 PIC X(5)." + std::string(46, ' '));
   EXPECT_EQ(sentences[2], "    05 LONG-DATA-NAME PIC X(2)." + std::string(45, ' '));
   EXPECT_EQ(sentences[3], "    05 M3 PIC X." + std::string(60, ' '));

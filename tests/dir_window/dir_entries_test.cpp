@@ -17,13 +17,13 @@ namespace {
 
 DTATYPE RECORD(const std::string& name, uint8_t attr, uint32_t size = 0, uint16_t date = 0, uint16_t time = 0) {
   DTATYPE r{};
-  r[DTA::ATTRIBUTE] = attr;
-  r[DTA::TIME] = static_cast<uint8_t>(time & 0xFF);
-  r[DTA::TIME + 1] = static_cast<uint8_t>(time >> 8);
-  r[DTA::DATE] = static_cast<uint8_t>(date & 0xFF);
-  r[DTA::DATE + 1] = static_cast<uint8_t>(date >> 8);
-  for (int i = 0; i < 4; ++i) r[DTA::SIZE + i] = static_cast<uint8_t>(size >> (8 * i));
-  for (std::size_t i = 0; i < name.size() && i < DTA::NAMELENGTH; ++i) r[DTA::NAME + i] = static_cast<uint8_t>(name[i]);
+  r[dir_entry::kAttribute] = attr;
+  r[dir_entry::kTime] = static_cast<uint8_t>(time & 0xFF);
+  r[dir_entry::kTime + 1] = static_cast<uint8_t>(time >> 8);
+  r[dir_entry::kDate] = static_cast<uint8_t>(date & 0xFF);
+  r[dir_entry::kDate + 1] = static_cast<uint8_t>(date >> 8);
+  for (int i = 0; i < 4; ++i) r[dir_entry::kSize + i] = static_cast<uint8_t>(size >> (8 * i));
+  for (std::size_t i = 0; i < name.size() && i < dir_entry::kNameLength; ++i) r[dir_entry::kName + i] = static_cast<uint8_t>(name[i]);
   return r;
 }
 
@@ -37,34 +37,34 @@ std::string LINE(const DTATYPE& r) {
 }
 
 struct LISTING {
-  int16_t COUNT = 0;
-  int16_t LEFTOUT = 0;
-  std::vector<std::string> NAMES;  // name fields in listing order
-  std::vector<std::string> LINES;
+  int16_t count = 0;
+  int16_t left_out = 0;
+  std::vector<std::string> names;  // name fields in listing order
+  std::vector<std::string> lines;
 };
 
 LISTING LIST(const std::string& mask) {
   static DTAARRAYTYPE array;
   LISTING l;
-  BUILDDIRECTORYARRAY(array, l.COUNT, mask, l.LEFTOUT);
-  SORTDTAARRAY(array, l.COUNT);
-  for (int i = 1; i <= l.COUNT; ++i) {
-    l.NAMES.push_back(DTANAME(array[i]));
-    l.LINES.push_back(LINE(array[i]));
+  BUILDDIRECTORYARRAY(array, l.count, mask, l.left_out);
+  SORTDTAARRAY(array, l.count);
+  for (int i = 1; i <= l.count; ++i) {
+    l.names.push_back(DTANAME(array[i]));
+    l.lines.push_back(LINE(array[i]));
   }
   return l;
 }
 
-const std::string SYNTHETICPARENT = "..           ";
-const std::string SEARCHPARENT = "        ..   ";
+const std::string kSyntheticParent = "..           ";
+const std::string kSearchParent = "        ..   ";
 
 }  // namespace
 
 TEST(WildMatch, MasksAgainstNames) {
   struct CASE {
-    const char* NAME;
-    const char* MASK;
-    bool MATCH;
+    const char* name;
+    const char* file_mask;
+    bool matches;
   };
   const CASE cases[] = {
       {"PAY.COB", "*.COB", true},    {"PAY.COB", "P?Y.COB", true}, {"PAY.COB", "*.*", true},
@@ -77,7 +77,7 @@ TEST(WildMatch, MasksAgainstNames) {
       {"PAY", "PAY.COB", false},
   };
   for (const CASE& c : cases)
-    EXPECT_EQ(WILDMATCHFILE(c.NAME, c.MASK), c.MATCH ? -1 : 0) << c.NAME << " against " << c.MASK;
+    EXPECT_EQ(WILDMATCHFILE(c.name, c.file_mask), c.matches ? -1 : 0) << c.name << " against " << c.file_mask;
   // Zero bytes left at the end of a name field do not count.
   EXPECT_EQ(WILDMATCHFILE(std::string("PAY.COB\0\0\0", 10), "*.COB"), -1);
 }
@@ -85,20 +85,20 @@ TEST(WildMatch, MasksAgainstNames) {
 TEST(DirectoryEntries, CleanupAndAlignment) {
   DTATYPE r = RECORD("AB", 32);
   const char stale[] = "LONGER.TXT";  // left over from an earlier, longer name
-  for (std::size_t i = 3; i < 10; ++i) r[DTA::NAME + i] = static_cast<uint8_t>(stale[i]);
+  for (std::size_t i = 3; i < 10; ++i) r[dir_entry::kName + i] = static_cast<uint8_t>(stale[i]);
   CLEANUPDTAFILENAME(r);
   EXPECT_EQ(DTANAME(r), std::string("AB\0\0\0\0\0\0\0\0\0\0\0", 13));
 
   struct CASE {
-    const char* IN;
-    const char* OUT;
+    const char* in;
+    const char* out;
   };
   const CASE cases[] = {{"PAY.COB", "PAY     .COB "}, {"PAYROLL", "PAYROLL      "}, {"..", "        ..   "},
                         {"A.B", "A       .B   "},    {"CUSTOM~1.CPY", "CUSTOM~1.CPY "}};
   for (const CASE& c : cases) {
-    DTATYPE j = RECORD(c.IN, 32);
+    DTATYPE j = RECORD(c.in, 32);
     JUSTIFYDTAFILENAME(j);
-    EXPECT_EQ(DTANAME(j), c.OUT) << c.IN;
+    EXPECT_EQ(DTANAME(j), c.out) << c.in;
   }
 }
 
@@ -118,25 +118,25 @@ TEST(DirectoryEntries, DisplayLines) {
 
   DTATYPE parent;
   parent.fill(' ');
-  parent[DTA::ATTRIBUTE] = 16;
-  for (int i = 0; i < 2; ++i) parent[DTA::NAME + i] = '.';
+  parent[dir_entry::kAttribute] = 16;
+  for (int i = 0; i < 2; ++i) parent[dir_entry::kName + i] = '.';
   EXPECT_EQ(LINE(parent), "..                 <DIR>   Parent Dir   ");
 }
 
 TEST(DirectoryEntries, SizesBeyondThePicture) {
   struct CASE {
-    uint32_t SIZE;
-    const char* SHOWN;
+    uint32_t size;
+    const char* shown;
   };
   const CASE cases[] = {{99999999u, "99,999,999"}, {100000000u, "  100.0 MB"}, {123456789u, "  123.4 MB"},
                         {999999999u, "  999.9 MB"}, {1000000000u, "    1.0 GB"}, {4294967294u, "    4.2 GB"},
                         {4294967295u, "   >4.2 GB"}};
   for (const CASE& c : cases)
-    EXPECT_EQ(LINE(RECORD("BIG     .DAT ", 32, c.SIZE, PACKDATE(2000, 1, 1))).substr(14, 10), c.SHOWN) << c.SIZE;
+    EXPECT_EQ(LINE(RECORD("BIG     .DAT ", 32, c.size, PACKDATE(2000, 1, 1))).substr(14, 10), c.shown) << c.size;
 }
 
 TEST(DirectoryEntries, ListingOfASubdirectory) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("PAY.COB", "x");
   dir.WRITEFILE("payroll", "xy");
   dir.WRITEFILE("CUSTOMER.CBL", "z");
@@ -149,39 +149,39 @@ TEST(DirectoryEntries, ListingOfASubdirectory) {
 
   LISTING all = LIST("*.*");
   const std::vector<std::string> expected = {
-      SEARCHPARENT,    SYNTHETICPARENT, "CUSTOMER.CBL ", "CUSTOM~1.CPY ", "PAY     .COB ",
+      kSearchParent,    kSyntheticParent, "CUSTOMER.CBL ", "CUSTOM~1.CPY ", "PAY     .COB ",
       "PAYROLL      ", "SECRET~1     ", "my      .dir ", "src          ", "zeta         "};
-  EXPECT_EQ(all.NAMES, expected);
-  EXPECT_EQ(all.LEFTOUT, 0);
-  EXPECT_EQ(all.LINES[1], "..                 <DIR>   Parent Dir   ");
-  EXPECT_EQ(all.LINES[0].substr(0, 24), "        ..         <DIR>");
-  EXPECT_NE(all.LINES[0].substr(25, 8), "  Parent");
-  EXPECT_EQ(all.LINES[8].substr(0, 24), "src                <DIR>");
-  EXPECT_EQ(all.LINES[5].substr(14, 10), "         2");
-  EXPECT_EQ(all.LINES[6].substr(14, 10), "         6");  // the hidden file
+  EXPECT_EQ(all.names, expected);
+  EXPECT_EQ(all.left_out, 0);
+  EXPECT_EQ(all.lines[1], "..                 <DIR>   Parent Dir   ");
+  EXPECT_EQ(all.lines[0].substr(0, 24), "        ..         <DIR>");
+  EXPECT_NE(all.lines[0].substr(25, 8), "  Parent");
+  EXPECT_EQ(all.lines[8].substr(0, 24), "src                <DIR>");
+  EXPECT_EQ(all.lines[5].substr(14, 10), "         2");
+  EXPECT_EQ(all.lines[6].substr(14, 10), "         6");  // the hidden file
 
   // Plain directories stay whatever the mask; the search's own parent entry
   // and the files go by the mask.
   LISTING cob = LIST("*.cob");
-  const std::vector<std::string> cobexpected = {SYNTHETICPARENT, "PAY     .COB ", "my      .dir ", "src          ",
+  const std::vector<std::string> cobexpected = {kSyntheticParent, "PAY     .COB ", "my      .dir ", "src          ",
                                                 "zeta         "};
-  EXPECT_EQ(cob.NAMES, cobexpected);
+  EXPECT_EQ(cob.names, cobexpected);
 }
 
 TEST(DirectoryEntries, RootHasNoParentEntry) {
-  TESTSUPPORT::TEMPDIR dir;  // puts the current directory back afterwards
-  ASSERT_EQ(DOSFS::CHANGEDIRECTORY("C:\\"), 0);
-  ASSERT_EQ(DOSFS::CURRENTDIRECTORY(), "C:\\");
+  test_support::TEMPDIR dir;  // puts the current directory back afterwards
+  ASSERT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
+  ASSERT_EQ(dos::CURRENTDIRECTORY(), "C:\\");
   LISTING root = LIST("*.*");
-  EXPECT_GT(root.COUNT, 0);
-  for (const std::string& name : root.NAMES) {
-    EXPECT_NE(name, SYNTHETICPARENT);
-    EXPECT_NE(name, SEARCHPARENT);
+  EXPECT_GT(root.count, 0);
+  for (const std::string& name : root.names) {
+    EXPECT_NE(name, kSyntheticParent);
+    EXPECT_NE(name, kSearchParent);
   }
 }
 
 TEST(DirectoryEntries, ListingStopsAtTheArraysEnd) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   // 2 parent entries and 520 files: 522 taken, 512 kept.
   for (int i = 0; i < 520; ++i) {
     char name[16];
@@ -189,7 +189,7 @@ TEST(DirectoryEntries, ListingStopsAtTheArraysEnd) {
     dir.WRITEFILE(name, "");
   }
   LISTING l = LIST("*.*");
-  ASSERT_EQ(l.COUNT, 512);
-  EXPECT_EQ(l.LEFTOUT, 10);
-  for (std::size_t i = 1; i < l.NAMES.size(); ++i) EXPECT_LT(l.NAMES[i - 1], l.NAMES[i]);
+  ASSERT_EQ(l.count, 512);
+  EXPECT_EQ(l.left_out, 10);
+  for (std::size_t i = 1; i < l.names.size(); ++i) EXPECT_LT(l.names[i - 1], l.names[i]);
 }

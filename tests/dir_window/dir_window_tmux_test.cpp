@@ -27,7 +27,7 @@
 
 namespace {
 
-using TESTSUPPORT::SLURP;
+using test_support::SLURP;
 
 namespace fs = std::filesystem;
 
@@ -36,19 +36,19 @@ TEST(DirectoryWindowDemo, Run) {
   const char* log = std::getenv("KARTO_DIRWIN_DEMO");
   if (!log) GTEST_SKIP() << "run by DirectoryWindowTmux only";
   std::ofstream out(log);
-  SCREEN::RESET();
-  KEYBOARD::RESET();
-  if (TERMINAL::START() != 0) {
+  text_screen::RESET();
+  keyboard::RESET();
+  if (terminal::START() != 0) {
     out << "NOTERMINAL" << std::endl;
     return;
   }
   ATTCOLOR(0x17);
-  for (int16_t r = 1; r <= 25; ++r) SCREEN::PUTTEXT(r, 1, std::string(80, '\xFA'));
-  const std::string before = DOSFS::CURRENTDIRECTORY();
+  for (int16_t r = 1; r <= 25; ++r) text_screen::PUTTEXT(r, 1, std::string(80, '\xFA'));
+  const std::string before = dos::CURRENTDIRECTORY();
   std::string chosen;
   DIRECTORYWINDOW(chosen, "*.*", -1);
-  TERMINAL::STOP();
-  out << "CHOSEN " << chosen << "\nSAMEDIR " << (DOSFS::CURRENTDIRECTORY() == before) << std::endl;
+  terminal::STOP();
+  out << "CHOSEN " << chosen << "\nSAMEDIR " << (dos::CURRENTDIRECTORY() == before) << std::endl;
 }
 
 // Bytes as tmux's send-keys -H wants them.
@@ -62,22 +62,22 @@ std::string HEX(const std::string& bytes) {
   return out;
 }
 
-class DirectoryWindowTmux : public TESTSUPPORT::TMUXTEST {
+class DirectoryWindowTmux : public test_support::TMUXTEST {
  protected:
-  std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
-  std::string SCREENTEXT() { return SERVER->CAPTURE("demo"); }
-  static bool WAITFOR(const std::function<bool()>& done) { return TESTSUPPORT::TMUXSERVER::WAITFOR(done); }
-  bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
+  std::string TMUX(const std::string& args) { return server_->TMUX(args); }
+  std::string SCREENTEXT() { return server_->CAPTURE("demo"); }
+  static bool WAITFOR(const std::function<bool()>& done) { return test_support::TMUXSERVER::WAITFOR(done); }
+  bool WAITFORSCREEN(const std::string& what) { return server_->WAITFORSCREEN("demo", what); }
 };
 
 TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
-  const fs::path tree = DIR->PATH() / "TREE";
+  const fs::path tree = temp_dir_->PATH() / "TREE";
   fs::create_directories(tree / "SUB");
   std::ofstream(tree / "TOP.TXT") << "top\n";
   std::ofstream(tree / "SUB" / "INNER.TXT") << "inner\n";
   std::ofstream(tree / "SUB" / "OTHER.TXT") << "other\n";
-  const std::string log = (DIR->PATH() / "window.log").string();
-  const std::string self = TESTSUPPORT::SELFEXE();
+  const std::string log = (temp_dir_->PATH() / "window.log").string();
+  const std::string self = test_support::SELFEXE();
   ASSERT_FALSE(self.empty());
   // The terminal type decides the mouse encoding the program gets: SGR
   // sequences for xterm-256color.

@@ -24,17 +24,17 @@
 
 namespace {
 
-const std::string WORKFILENAME = "KARTO@@.WRK";
+const std::string kWorkFileName = "KARTO@@.WRK";
 
 struct ANALYSIS {
-  int16_t STATUS = OK;                // left after the reading loop
-  std::vector<DATANAMETYPE> RECORDS;  // as the report sees them, offsets set
+  int16_t status = kOk;                // left after the reading loop
+  std::vector<DATANAMETYPE> record_files;  // as the report sees them, offsets set
 };
 
 // One job as the driver runs it, from a fresh program start.
 class JOB {
  public:
-  explicit JOB(int16_t compstorage) : COMPSTORAGE(compstorage) {
+  explicit JOB(int16_t compstorage) : binary_storage_(compstorage) {
     RESETQUOTESTATE();
     RESETGROUPSTATE();
     RESETOFFSETSTATE();
@@ -42,100 +42,100 @@ class JOB {
 
   ANALYSIS RUN(const std::string& sourcetext) {
     ANALYSIS result;
-    TESTSUPPORT::TEMPDIR dir;
+    test_support::TEMPDIR dir;
     dir.WRITEFILE("SOURCE.CBL", sourcetext);
-    std::string w(DATANAMESIZE, ' ');
-    WORKFILESUB(WORKFILE::OPEN, WORKFILENAME, w, 0, HANDLE, STATUS);
-    EXPECT_EQ(STATUS, OK) << "work file";
-    DOSFS::TEXTREADER source;
+    std::string w(kDataEntrySize, ' ');
+    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle_, status_);
+    EXPECT_EQ(status_, kOk) << "work file";
+    dos::TEXTREADER source;
     EXPECT_EQ(source.OPEN("SOURCE.CBL"), 0);
     READSOURCE(source);
     source.CLOSE();
-    result.STATUS = STATUS;
+    result.status = status_;
 
     std::string none;
-    int16_t closestatus = OK;
-    WORKFILESUB(WORKFILE::CLOSE, "", none, 0, HANDLE, closestatus);
+    int16_t closestatus = kOk;
+    WORKFILESUB(work_file::kClose, "", none, 0, handle_, closestatus);
     // A status left over stops the job before the report.
-    if (STATUS == OK) result.RECORDS = REPORTPASS();
-    WORKFILESUB(WORKFILE::DELETE, WORKFILENAME, none, 0, HANDLE, closestatus);
+    if (status_ == kOk) result.record_files = REPORTPASS();
+    WORKFILESUB(work_file::kDelete, kWorkFileName, none, 0, handle_, closestatus);
     CLOSEALLWORKFILES();
     return result;
   }
 
  private:
-  void RECORDSTEPS(DATANAMETYPE& R) {
-    UPDATEDIGITSANDSIGN(R, STATUS);
-    UPDATEDATASIZE(R, COMPSTORAGE, STATUS);
-    ++NORECORDS;
-    PROCESSGROUPSTARTEND(R, GROUP, NORECORDS, HANDLE);
-    UPDATEGROUPARRAY(R, GROUP, COMPSTORAGE, STATUS);
-    std::string DN = DATANAMETOSTRING(R);
-    WORKFILESUB(WORKFILE::WRITE, "", DN, NORECORDS, HANDLE, STATUS);
+  void RECORDSTEPS(DATANAMETYPE& entry) {
+    UPDATEDIGITSANDSIGN(entry, status_);
+    UPDATEDATASIZE(entry, binary_storage_, status_);
+    ++record_count_;
+    PROCESSGROUPSTARTEND(entry, groups_, record_count_, handle_);
+    UPDATEGROUPARRAY(entry, groups_, binary_storage_, status_);
+    std::string image = DATANAMETOSTRING(entry);
+    WORKFILESUB(work_file::kWrite, "", image, record_count_, handle_, status_);
   }
 
-  void READSOURCE(DOSFS::TEXTREADER& source) {
+  void READSOURCE(dos::TEXTREADER& source) {
     if (source.ATEOF()) {
-      STATUS = EMPTYINPUTFILE;
+      status_ = kEmptyInputFile;
       return;
     }
-    std::string X, Y;
-    COBOLRECORDTYPE RAWSLINE;
-    DATANAMETYPE DATANAME, FIRST01;
-    bool NEEDAN01 = true;
+    std::string physical_line, sentence;
+    COBOLRECORDTYPE line;
+    DATANAMETYPE data_name, generated_level_01;
+    bool needs_level_01 = true;
     while (!source.ATEOF()) {
-      STATUS = OK;
-      EXPECT_EQ(source.READLINE(X), 0);
-      FILLRAWSLINE(X, RAWSLINE);
-      if (COLLECTSENTENCELINE(RAWSLINE, Y) == FALSE) continue;
-      INITIALIZEDATANAME(DATANAME);
-      BREAKUPSOURCELINE(Y, DATANAME, STATUS);
-      if (STATUS == OK) {
-        if (FIELDTEXT(DATANAME.LEVEL) == "01") NEEDAN01 = false;
-        if (NEEDAN01) {
-          INITIALIZEDATANAME(FIRST01);
-          SETFIELD(FIRST01.LEVEL, "01");
-          SETFIELD(FIRST01.DATANAME, "SYSTEM-GENERATED-01-DATANAME");
-          FIRST01.DATATYPE = GROUPITEM;
-          RECORDSTEPS(FIRST01);
-          NEEDAN01 = false;
+      status_ = kOk;
+      EXPECT_EQ(source.READLINE(physical_line), 0);
+      FILLRAWSLINE(physical_line, line);
+      if (COLLECTSENTENCELINE(line, sentence) == kFalse) continue;
+      INITIALIZEDATANAME(data_name);
+      BREAKUPSOURCELINE(sentence, data_name, status_);
+      if (status_ == kOk) {
+        if (FIELDTEXT(data_name.level) == "01") needs_level_01 = false;
+        if (needs_level_01) {
+          INITIALIZEDATANAME(generated_level_01);
+          SETFIELD(generated_level_01.level, "01");
+          SETFIELD(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+          generated_level_01.data_type = kGroupItem;
+          RECORDSTEPS(generated_level_01);
+          needs_level_01 = false;
         }
-        RECORDSTEPS(DATANAME);
+        RECORDSTEPS(data_name);
       }
-      if (STATUS == LOGICALEOF) break;
-      Y.clear();
+      if (status_ == kLogicalEof) break;
+      sentence.clear();
     }
-    if (STATUS == LOGICALEOF) STATUS = OK;
-    INITIALIZEDATANAME(DATANAME);
-    SETFIELD(DATANAME.LEVEL, "01");
-    PROCESSGROUPSTARTEND(DATANAME, GROUP, NORECORDS, HANDLE);
-    UPDATEGROUPARRAY(DATANAME, GROUP, COMPSTORAGE, STATUS);
-    for (const GROUPTYPE& g : GROUP) EXPECT_EQ(g.ACTIVE, 0) << "a group left open";
+    if (status_ == kLogicalEof) status_ = kOk;
+    INITIALIZEDATANAME(data_name);
+    SETFIELD(data_name.level, "01");
+    PROCESSGROUPSTARTEND(data_name, groups_, record_count_, handle_);
+    UPDATEGROUPARRAY(data_name, groups_, binary_storage_, status_);
+    for (const GROUPTYPE& g : groups_) EXPECT_EQ(g.active, 0) << "a group left open";
   }
 
   // The report writer opens the closed work file by name and walks it.
   std::vector<DATANAMETYPE> REPORTPASS() {
     std::vector<DATANAMETYPE> out;
-    DOSFS::RECORDFILE f;
-    EXPECT_EQ(f.OPEN(WORKFILENAME, DATANAMESIZE, false), 0);
-    EXPECT_EQ(f.RECORDCOUNT(), NORECORDS);
-    int16_t RESTART = FALSE;
+    dos::RECORDFILE f;
+    EXPECT_EQ(f.OPEN(kWorkFileName, kDataEntrySize, false), 0);
+    EXPECT_EQ(f.RECORDCOUNT(), record_count_);
+    int16_t restart = kFalse;
     for (long n = 1; n <= f.RECORDCOUNT(); ++n) {
       std::string rec;
       EXPECT_EQ(f.READ(n, rec), 0);
       DATANAMETYPE d = STRINGTODATANAME(rec);
-      UPDATERECORDOFFSET(d, RESTART);
+      UPDATERECORDOFFSET(d, restart);
       out.push_back(d);
     }
     f.CLOSE();
     return out;
   }
 
-  int16_t COMPSTORAGE;
-  int16_t STATUS = OK;
-  int16_t HANDLE = 0;
-  int32_t NORECORDS = 0;
-  GROUPTABLE GROUP{};
+  int16_t binary_storage_;
+  int16_t status_ = kOk;
+  int16_t handle_ = 0;
+  int32_t record_count_ = 0;
+  GROUPTABLE groups_{};
 };
 
 std::string TRIMMED(std::string s) {
@@ -148,9 +148,9 @@ std::string TRIMMED(std::string s) {
 std::string LAYOUTLINES(const std::vector<DATANAMETYPE>& records) {
   std::ostringstream out;
   for (const DATANAMETYPE& d : records) {
-    const std::string level = FIELDTEXT(d.LEVEL), name = TRIMMED(FIELDTEXT(d.DATANAME));
+    const std::string level = FIELDTEXT(d.level), name = TRIMMED(FIELDTEXT(d.data_name));
     if (level == "66" || level == "88" || UPCASE(name) == "FILLER") continue;
-    out << level << ' ' << name << ' ' << d.SIZE << ' ' << d.OFFSET << '\n';
+    out << level << ' ' << name << ' ' << d.size << ' ' << d.offset << '\n';
   }
   return out.str();
 }
@@ -164,12 +164,12 @@ std::string COPYBOOK(const std::string& file) {
 }
 
 struct ORACLECASE {
-  const char* FILE;
-  const char* BYTE;  // layout with byte storage for binary items
-  const char* WORD;  // with word storage; nullptr when it is the same
+  const char* copybook;
+  const char* byte;  // layout with byte storage for binary items
+  const char* word;  // with word storage; nullptr when it is the same
 };
 
-const ORACLECASE ORACLECASES[] = {
+const ORACLECASE kOracleCases[] = {
     // COMP-1 and COMP-2 items carry no PICTURE and are still 4 and 8 bytes.
     {"floats.cpy", R"(01 RATE-TABLE 41 0
 05 RATE-CODE 4 0
@@ -361,14 +361,14 @@ const ORACLECASE ORACLECASES[] = {
 };
 
 TEST(OracleLayout, CopybooksGiveTheCompilersSizesAndOffsets) {
-  for (const ORACLECASE& c : ORACLECASES) {
-    const std::string text = COPYBOOK(c.FILE);
-    for (int16_t storage : {COMPSTORAGEBYTE, COMPSTORAGEWORD}) {
-      SCOPED_TRACE(std::string(c.FILE) + (storage == COMPSTORAGEBYTE ? " byte" : " word"));
-      const char* expected = storage == COMPSTORAGEWORD && c.WORD ? c.WORD : c.BYTE;
+  for (const ORACLECASE& c : kOracleCases) {
+    const std::string text = COPYBOOK(c.copybook);
+    for (int16_t storage : {kByteStorage, kWordStorage}) {
+      SCOPED_TRACE(std::string(c.copybook) + (storage == kByteStorage ? " byte" : " word"));
+      const char* expected = storage == kWordStorage && c.word ? c.word : c.byte;
       ANALYSIS a = JOB(storage).RUN(text);
-      EXPECT_EQ(a.STATUS, OK);
-      EXPECT_EQ(LAYOUTLINES(a.RECORDS), expected);
+      EXPECT_EQ(a.status, kOk);
+      EXPECT_EQ(LAYOUTLINES(a.record_files), expected);
     }
   }
 }
@@ -382,21 +382,21 @@ TEST(OracleLayout, RejectedSentenceLeavesItsStatusOnlyAtTheEnd) {
   const std::string bad = "           05  B   PIC X OCCURS N.\n";
   const std::string tail = "           05  C   PIC XX.\n";
   struct {
-    const char* TITLE;
-    std::string TEXT;
-    int16_t STATUS;
-    const char* LAYOUT;
+    const char* title;
+    std::string text;
+    int16_t status;
+    const char* layout;
   } cases[] = {
-      {"in the middle", head + bad + tail, OK, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
-      {"last", head + tail + bad, OCCURSWITHOUTNUMBER, ""},
-      {"last, without a line end", head + tail + "           05  B   PIC X OCCURS.", OCCURSWITHOUTNUMBER, ""},
-      {"last, then a comment line", head + tail + bad + "      * END\n", OK, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+      {"in the middle", head + bad + tail, kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+      {"last", head + tail + bad, kOccursWithoutNumber, ""},
+      {"last, without a line end", head + tail + "           05  B   PIC X OCCURS.", kOccursWithoutNumber, ""},
+      {"last, then a comment line", head + tail + bad + "      * END\n", kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.TITLE);
-    ANALYSIS a = JOB(COMPSTORAGEBYTE).RUN(c.TEXT);
-    EXPECT_EQ(a.STATUS, c.STATUS);
-    EXPECT_EQ(LAYOUTLINES(a.RECORDS), c.LAYOUT);
+    SCOPED_TRACE(c.title);
+    ANALYSIS a = JOB(kByteStorage).RUN(c.text);
+    EXPECT_EQ(a.status, c.status);
+    EXPECT_EQ(LAYOUTLINES(a.record_files), c.layout);
   }
 }
 

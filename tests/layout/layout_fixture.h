@@ -8,18 +8,18 @@
 #include "cobol/data_entry.h"
 #include "layout/group_sizes.h"
 
-namespace LAYOUTTEST {
+namespace layout_test {
 
 // One entry: level, name, type, size of one occurrence, occurs, redefines.
 struct ENTRY {
-  std::string LEVEL;
-  std::string NAME;
-  int16_t TYPE = ALPHANUMERIC;
-  int32_t SIZE = 0;
-  int16_t OCCURS = 1;
-  std::string REDEFINES = "";
-  std::string PICTURE = "";
-  int16_t DIGITS = 0;
+  std::string level;
+  std::string name;
+  int16_t data_type = kAlphanumeric;
+  int32_t size = 0;
+  int16_t occurs = 1;
+  std::string redefines = "";
+  std::string picture = "";
+  int16_t digits = 0;
 };
 
 DATANAMETYPE MAKERECORD(const ENTRY& e);
@@ -28,8 +28,8 @@ DATANAMETYPE MAKERECORD(const ENTRY& e);
 // closes the groups with the final level-01 record, closes the work file,
 // and reads it back through UPDATERECORDOFFSET as the report writer does.
 // RESTART is the flag handed to the offset walk and is left as it returns.
-std::vector<DATANAMETYPE> ANALYSE(const std::vector<ENTRY>& entries, int16_t& RESTART,
-                                  int16_t COMPSTORAGE = COMPSTORAGEBYTE);
+std::vector<DATANAMETYPE> ANALYSE(const std::vector<ENTRY>& entries, int16_t& restart,
+                                  int16_t binary_storage = kByteStorage);
 
 std::string NAMEOF(const DATANAMETYPE& d);
 

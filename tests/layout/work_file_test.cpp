@@ -11,16 +11,16 @@
 
 namespace {
 
-const std::string WRK = "KARTO@@.WRK";
+const std::string kWorkFileName = "KARTO@@.WRK";
 
 // Another run, in a process of its own, tries to create the work file;
 // true when it could.
 bool OTHERRUNOPENS() {
   const pid_t pid = fork();
   if (pid == 0) {
-    std::string w(DATANAMESIZE, ' ');
+    std::string w(kDataEntrySize, ' ');
     int16_t handle = 0, status = 0;
-    WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
+    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle, status);
     _exit(status == 0 ? 0 : 1);
   }
   int wstatus = 0;
@@ -32,9 +32,9 @@ class WorkfileTest : public ::testing::Test {
  protected:
   void TearDown() override { CLOSEALLWORKFILES(); }
   int16_t OPEN() {
-    std::string w(DATANAMESIZE, ' ');
+    std::string w(kDataEntrySize, ' ');
     int16_t handle = 0, status = -1;
-    WORKFILESUB(WORKFILE::OPEN, WRK, w, 0, handle, status);
+    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle, status);
     EXPECT_EQ(status, 0);
     return handle;
   }
@@ -43,48 +43,48 @@ class WorkfileTest : public ::testing::Test {
     WORKFILESUB(action, name, data, n, handle, status);
     return status;
   }
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir_;
 };
 
 TEST_F(WorkfileTest, OpenReplacesAnOldFileWithAnEmptyOne) {
-  dir.WRITEFILE(WRK, std::string(3 * DATANAMESIZE, 'x'));
+  dir_.WRITEFILE(kWorkFileName, std::string(3 * kDataEntrySize, 'x'));
   int16_t h = OPEN();
   std::string none;
-  EXPECT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
-  EXPECT_EQ(dir.READFILE(WRK), "");
+  EXPECT_EQ(CALL(work_file::kClose, none, 0, h), 0);
+  EXPECT_EQ(dir_.READFILE(kWorkFileName), "");
 }
 
 TEST_F(WorkfileTest, ReadWriteExtendAndDelete) {
   int16_t h = OPEN();
-  std::string a(DATANAMESIZE, 'a'), b(DATANAMESIZE, 'b');
-  EXPECT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
-  EXPECT_EQ(CALL(WORKFILE::WRITE, b, 2, h), 0);
+  std::string a(kDataEntrySize, 'a'), b(kDataEntrySize, 'b');
+  EXPECT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
+  EXPECT_EQ(CALL(work_file::kWrite, b, 2, h), 0);
   // Record numbers are not limited to 16 bits.
-  EXPECT_EQ(CALL(WORKFILE::WRITE, b, 40000, h), 0);
-  a.assign(DATANAMESIZE, 'A');
-  EXPECT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
+  EXPECT_EQ(CALL(work_file::kWrite, b, 40000, h), 0);
+  a.assign(kDataEntrySize, 'A');
+  EXPECT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
 
   std::string got = "stale";
-  EXPECT_EQ(CALL(WORKFILE::READ, got, 1, h), 0);
+  EXPECT_EQ(CALL(work_file::kRead, got, 1, h), 0);
   EXPECT_EQ(got, a);
-  EXPECT_EQ(CALL(WORKFILE::READ, got, 40000, h), 0);
+  EXPECT_EQ(CALL(work_file::kRead, got, 40000, h), 0);
   EXPECT_EQ(got, b);
   // Beyond the end the record stays blank.
   got = "stale";
-  CALL(WORKFILE::READ, got, 40001, h);
-  EXPECT_EQ(got, std::string(DATANAMESIZE, ' '));
+  CALL(work_file::kRead, got, 40001, h);
+  EXPECT_EQ(got, std::string(kDataEntrySize, ' '));
 
   // Other actions do nothing and succeed.
   EXPECT_EQ(CALL(99, got, 1, h), 0);
 
   std::string none;
-  EXPECT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
-  EXPECT_EQ(dir.READFILE(WRK).size(), 40000 * DATANAMESIZE);
-  EXPECT_EQ(CALL(WORKFILE::DELETE, none, 0, h, WRK), 0);
-  EXPECT_FALSE(DOSFS::FILEEXISTS(WRK));
+  EXPECT_EQ(CALL(work_file::kClose, none, 0, h), 0);
+  EXPECT_EQ(dir_.READFILE(kWorkFileName).size(), 40000 * kDataEntrySize);
+  EXPECT_EQ(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_FALSE(dos::FILEEXISTS(kWorkFileName));
   // A failure is an error number, and the next call starts from 0 again.
-  EXPECT_NE(CALL(WORKFILE::DELETE, none, 0, h, WRK), 0);
-  EXPECT_NE(CALL(WORKFILE::READ, got, 1, h), 0);
+  EXPECT_NE(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_NE(CALL(work_file::kRead, got, 1, h), 0);
   EXPECT_EQ(CALL(0, got, 1, h), 0);
 }
 
@@ -92,11 +92,11 @@ TEST_F(WorkfileTest, ReadWriteExtendAndDelete) {
 // attempt leaves the file alone.
 TEST_F(WorkfileTest, SecondRunCannotTakeAHeldFile) {
   int16_t h = OPEN();
-  std::string a(DATANAMESIZE, 'a');
-  ASSERT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
+  std::string a(kDataEntrySize, 'a');
+  ASSERT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
   EXPECT_FALSE(OTHERRUNOPENS()) << "the second open succeeded";
   std::string got;
-  EXPECT_EQ(CALL(WORKFILE::READ, got, 1, h), 0);
+  EXPECT_EQ(CALL(work_file::kRead, got, 1, h), 0);
   EXPECT_EQ(got, a);
 }
 
@@ -106,40 +106,40 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
   RESETGROUPSTATE();
   int16_t h = OPEN();
   GROUPTABLE group{};
-  int16_t cstore = COMPSTORAGEBYTE, status = 0;
-  std::vector<DATANAMETYPE> recs = {LAYOUTTEST::MAKERECORD({"01", "REC", GROUPITEM}),
-                                    LAYOUTTEST::MAKERECORD({"05", "AMOUNT", NUMERIC, 7, 12, "", "S9(5)V99", 7})};
+  int16_t cstore = kByteStorage, status = 0;
+  std::vector<DATANAMETYPE> recs = {layout_test::MAKERECORD({"01", "REC", kGroupItem}),
+                                    layout_test::MAKERECORD({"05", "AMOUNT", kNumeric, 7, 12, "", "S9(5)V99", 7})};
   for (int32_t n = 1; n <= 2; ++n) {
     PROCESSGROUPSTARTEND(recs[n - 1], group, n, h);
     UPDATEGROUPARRAY(recs[n - 1], group, cstore, status);
     std::string dn = DATANAMETOSTRING(recs[n - 1]);
-    ASSERT_EQ(CALL(WORKFILE::WRITE, dn, n, h), 0);
+    ASSERT_EQ(CALL(work_file::kWrite, dn, n, h), 0);
   }
   std::string before;
-  CALL(WORKFILE::READ, before, 1, h);
-  EXPECT_EQ(STRINGTODATANAME(before).SIZE, 0);
+  CALL(work_file::kRead, before, 1, h);
+  EXPECT_EQ(STRINGTODATANAME(before).size, 0);
 
-  DATANAMETYPE closing = LAYOUTTEST::MAKERECORD({"01", ""});
+  DATANAMETYPE closing = layout_test::MAKERECORD({"01", ""});
   int32_t n = 2;
   PROCESSGROUPSTARTEND(closing, group, n, h);
   std::string none;
-  ASSERT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
+  ASSERT_EQ(CALL(work_file::kClose, none, 0, h), 0);
 
-  const std::string file = dir.READFILE(WRK);
-  ASSERT_EQ(file.size(), 2 * DATANAMESIZE);
+  const std::string file = dir_.READFILE(kWorkFileName);
+  ASSERT_EQ(file.size(), 2 * kDataEntrySize);
   auto byte = [&](std::size_t at) { return static_cast<unsigned char>(file[at]); };
   // Record 1: the group, rewritten with 84 = 12 x 7 as its size.
   EXPECT_EQ(file.substr(0, 5), "01REC");
-  EXPECT_EQ(byte(DN::DATATYPE), GROUPITEM);
-  EXPECT_EQ(byte(DN::SIZE), 84);
-  EXPECT_EQ(byte(DN::SIZE + 1) | byte(DN::SIZE + 2) | byte(DN::SIZE + 3), 0);
+  EXPECT_EQ(byte(entry_offsets::kDataType), kGroupItem);
+  EXPECT_EQ(byte(entry_offsets::kSize), 84);
+  EXPECT_EQ(byte(entry_offsets::kSize + 1) | byte(entry_offsets::kSize + 2) | byte(entry_offsets::kSize + 3), 0);
   // Record 2: the elementary item as written.
-  const std::size_t r2 = DATANAMESIZE;
-  EXPECT_EQ(file.substr(r2 + DN::LEVEL, 2), "05");
-  EXPECT_EQ(file.substr(r2 + DN::PICTURE, 15), "S9(5)V99       ");
-  EXPECT_EQ(byte(r2 + DN::OCCURS), 0x0C);
-  EXPECT_EQ(byte(r2 + DN::OCCURS + 1), 0x00);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(byte(r2 + DN::OFFSET + i), 0);
+  const std::size_t r2 = kDataEntrySize;
+  EXPECT_EQ(file.substr(r2 + entry_offsets::kLevel, 2), "05");
+  EXPECT_EQ(file.substr(r2 + entry_offsets::kPicture, 15), "S9(5)V99       ");
+  EXPECT_EQ(byte(r2 + entry_offsets::kOccurs), 0x0C);
+  EXPECT_EQ(byte(r2 + entry_offsets::kOccurs + 1), 0x00);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(byte(r2 + entry_offsets::kOffset + i), 0);
 }
 
 }  // namespace
@@ -148,19 +148,19 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 // name another run still cannot take it; once deleted, the name is free.
 TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
   int16_t h = OPEN();
-  std::string a(DATANAMESIZE, 'a'), none;
-  ASSERT_EQ(CALL(WORKFILE::WRITE, a, 1, h), 0);
-  ASSERT_EQ(CALL(WORKFILE::CLOSE, none, 0, h), 0);
+  std::string a(kDataEntrySize, 'a'), none;
+  ASSERT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
+  ASSERT_EQ(CALL(work_file::kClose, none, 0, h), 0);
   EXPECT_FALSE(OTHERRUNOPENS());
 
-  DOSFS::RECORDFILE again;
-  ASSERT_EQ(again.OPEN(WRK, DATANAMESIZE, false), 0);
+  dos::RECORDFILE again;
+  ASSERT_EQ(again.OPEN(kWorkFileName, kDataEntrySize, false), 0);
   std::string got;
   ASSERT_EQ(again.READ(1, got), 0);
   EXPECT_EQ(got, a);
   again.CLOSE();
   EXPECT_FALSE(OTHERRUNOPENS());
 
-  EXPECT_EQ(CALL(WORKFILE::DELETE, none, 0, h, WRK), 0);
+  EXPECT_EQ(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
   EXPECT_TRUE(OTHERRUNOPENS());
 }

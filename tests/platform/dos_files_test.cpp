@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> LINES(const std::string& dosname, int16_t& err) {
-  DOSFS::TEXTREADER r;
+  dos::TEXTREADER r;
   std::vector<std::string> out;
   err = r.OPEN(dosname);
   std::string line;
@@ -28,11 +28,11 @@ std::vector<std::string> LINES(const std::string& dosname, int16_t& err) {
 }
 
 TEST(TextReader, LineRules) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   using V = std::vector<std::string>;
   struct CASE {
-    std::string BYTES;
-    V WANT;
+    std::string bytes;
+    V want;
   } cases[] = {
       {"", {}},
       {"one\n", {"one"}},
@@ -45,9 +45,9 @@ TEST(TextReader, LineRules) {
       {"\x1A\xFF\x80\n", {"\x1A\xFF\x80"}},
   };
   for (const CASE& c : cases) {
-    dir.WRITEFILE("IN.TXT", c.BYTES);
+    dir.WRITEFILE("IN.TXT", c.bytes);
     int16_t err = -1;
-    EXPECT_EQ(LINES("in.txt", err), c.WANT) << testing::PrintToString(c.BYTES);
+    EXPECT_EQ(LINES("in.txt", err), c.want) << testing::PrintToString(c.bytes);
     EXPECT_EQ(err, 0);
   }
 
@@ -63,7 +63,7 @@ TEST(TextReader, LineRules) {
   EXPECT_EQ(got[2], std::string(200000 - 131073, 'h'));
 
   // Reading past the end is an error, not an endless stream of empty lines.
-  DOSFS::TEXTREADER r;
+  dos::TEXTREADER r;
   ASSERT_EQ(r.OPEN("IN.TXT"), 0);
   std::string line;
   while (!r.ATEOF()) ASSERT_EQ(r.READLINE(line), 0);
@@ -73,8 +73,8 @@ TEST(TextReader, LineRules) {
 }
 
 TEST(TextWriter, WritesLinesAndAppends) {
-  TESTSUPPORT::TEMPDIR dir;
-  DOSFS::TEXTWRITER w;
+  test_support::TEMPDIR dir;
+  dos::TEXTWRITER w;
   ASSERT_EQ(w.OPEN("Report.Txt", false), 0);
   EXPECT_EQ(w.WRITELINE("first"), 0);
   EXPECT_EQ(w.WRITE("x"), 0);
@@ -102,51 +102,51 @@ TEST(TextWriter, WritesLinesAndAppends) {
 }
 
 TEST(TextWriter, FailuresAreKeptAndReported) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   fs::create_directory(dir.PATH() / "SUB");
-  DOSFS::TEXTWRITER w;
-  EXPECT_EQ(w.OPEN("NODIR\\OUT.TXT", false), DOSFS::ERRPATHNOTFOUND);
-  EXPECT_EQ(w.OPEN("SUB", false), DOSFS::ERRACCESSDENIED);
-  EXPECT_EQ(w.OPEN("Q:\\OUT.TXT", false), DOSFS::ERRINVALIDDRIVE);
-  EXPECT_EQ(w.OPEN("OUT/TXT", false), DOSFS::ERRBADFILENAME);
+  dos::TEXTWRITER w;
+  EXPECT_EQ(w.OPEN("NODIR\\OUT.TXT", false), dos::kErrPathNotFound);
+  EXPECT_EQ(w.OPEN("SUB", false), dos::kErrAccessDenied);
+  EXPECT_EQ(w.OPEN("Q:\\OUT.TXT", false), dos::kErrInvalidDrive);
+  EXPECT_EQ(w.OPEN("OUT/TXT", false), dos::kErrBadFileName);
   EXPECT_FALSE(w.ISOPEN());
 
   // A full disk: the first failure sticks and later text is not written.
-  DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 10);
+  dos::SETWRITEFAILURE(dos::kErrDiskFull, 10);
   ASSERT_EQ(w.OPEN("FULL.TXT", false), 0);
   EXPECT_EQ(w.WRITELINE("0123456789ABCDEF"), 0);  // still buffered
-  EXPECT_EQ(w.FLUSH(), DOSFS::ERRDISKFULL);
-  EXPECT_EQ(w.WRITELINE("more"), DOSFS::ERRDISKFULL);
-  EXPECT_EQ(w.ERROR(), DOSFS::ERRDISKFULL);
-  EXPECT_EQ(w.CLOSE(), DOSFS::ERRDISKFULL);
-  DOSFS::SETWRITEFAILURE(0, 0);
+  EXPECT_EQ(w.FLUSH(), dos::kErrDiskFull);
+  EXPECT_EQ(w.WRITELINE("more"), dos::kErrDiskFull);
+  EXPECT_EQ(w.ERROR(), dos::kErrDiskFull);
+  EXPECT_EQ(w.CLOSE(), dos::kErrDiskFull);
+  dos::SETWRITEFAILURE(0, 0);
   EXPECT_EQ(dir.READFILE("FULL.TXT"), "0123456789");
   // Record files are not affected by a failure meant for text writers.
-  DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 0);
-  DOSFS::RECORDFILE f;
+  dos::SETWRITEFAILURE(dos::kErrDiskFull, 0);
+  dos::RECORDFILE f;
   ASSERT_EQ(f.OPEN("W.WRK", 4, true), 0);
   EXPECT_EQ(f.WRITE(1, "abcd"), 0);
   EXPECT_EQ(f.CLOSE(), 0);
-  DOSFS::SETWRITEFAILURE(0, 0);
+  dos::SETWRITEFAILURE(0, 0);
 
   // The host's own full device.
   if (fs::exists("/dev/full")) {
     ASSERT_EQ(w.OPEN("C:\\DEV\\FULL", false), 0);
     w.WRITELINE("x");
-    EXPECT_EQ(w.CLOSE(), DOSFS::ERRDISKFULL);
+    EXPECT_EQ(w.CLOSE(), dos::kErrDiskFull);
   }
   // A directory the user may not write (root may write anywhere).
   if (geteuid() != 0) {
     fs::permissions(dir.PATH() / "SUB", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(w.OPEN("SUB\\OUT.TXT", false), DOSFS::ERRACCESSDENIED);
+    EXPECT_EQ(w.OPEN("SUB\\OUT.TXT", false), dos::kErrAccessDenied);
   }
 }
 
 TEST(RecordFile, RecordsAreNumberedFromOneAndReadBackAsWritten) {
-  TESTSUPPORT::TEMPDIR dir;
-  DOSFS::RECORDFILE f;
-  EXPECT_EQ(f.OPEN("NONE.WRK", 8, false), DOSFS::ERRFILENOTFOUND);
-  EXPECT_EQ(f.OPEN("NODIR\\A.WRK", 8, true), DOSFS::ERRPATHNOTFOUND);
+  test_support::TEMPDIR dir;
+  dos::RECORDFILE f;
+  EXPECT_EQ(f.OPEN("NONE.WRK", 8, false), dos::kErrFileNotFound);
+  EXPECT_EQ(f.OPEN("NODIR\\A.WRK", 8, true), dos::kErrPathNotFound);
   ASSERT_EQ(f.OPEN("A.WRK", 8, true), 0);
   EXPECT_EQ(f.RECORDLENGTH(), 8u);
   EXPECT_EQ(f.RECORDCOUNT(), 0);
@@ -163,7 +163,7 @@ TEST(RecordFile, RecordsAreNumberedFromOneAndReadBackAsWritten) {
   EXPECT_EQ(f.WRITE(1, "again"), 0);  // a rewrite is seen by the next read
   EXPECT_EQ(f.READ(1, d), 0);
   EXPECT_EQ(d, "again   ");
-  EXPECT_EQ(f.READ(0, d), DOSFS::ERROTHER);
+  EXPECT_EQ(f.READ(0, d), dos::kErrOther);
   EXPECT_EQ(f.CLOSE(), 0);
   EXPECT_EQ(dir.READFILE("A.WRK"), "again   " + std::string(16, ' ') + "fourth-a");
 
@@ -191,34 +191,34 @@ TEST(RecordFile, RecordsAreNumberedFromOneAndReadBackAsWritten) {
 // Records are written behind: a disk that fills up shows when they go out,
 // and from then on every flush and close reports it.
 TEST(RecordFile, AFullDiskIsReportedWhenTheRecordsGoOut) {
-  TESTSUPPORT::TEMPDIR dir;
-  DOSFS::RECORDFILE f;
+  test_support::TEMPDIR dir;
+  dos::RECORDFILE f;
   std::string d;
-  DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 97, true);
+  dos::SETWRITEFAILURE(dos::kErrDiskFull, 97, true);
   ASSERT_EQ(f.OPEN("A.WRK", 97, true), 0);
   EXPECT_EQ(f.WRITE(1, "ok"), 0);
   EXPECT_EQ(f.WRITE(2, "no room"), 0);
   EXPECT_EQ(f.READ(2, d), 0);
   EXPECT_EQ(d.substr(0, 7), "no room");
-  EXPECT_EQ(f.CLOSE(), DOSFS::ERRDISKFULL);
-  DOSFS::SETWRITEFAILURE(0, 0);
+  EXPECT_EQ(f.CLOSE(), dos::kErrDiskFull);
+  dos::SETWRITEFAILURE(0, 0);
   EXPECT_EQ(dir.READFILE("A.WRK"), "ok" + std::string(95, ' '));
 
   // A failure while the window moves on: later writes are refused and the
   // close still tells, also when the lock is kept.
-  DOSFS::SETWRITEFAILURE(DOSFS::ERRDISKFULL, 97 * 100, true);
+  dos::SETWRITEFAILURE(dos::kErrDiskFull, 97 * 100, true);
   ASSERT_EQ(f.OPEN("A.WRK", 97, true), 0);
   int16_t first = 0;
   long n = 1;
   for (; n <= 20000 && first == 0; ++n) first = f.WRITE(n, "R" + std::to_string(n));
-  EXPECT_EQ(first, DOSFS::ERRDISKFULL);
-  DOSFS::SETWRITEFAILURE(0, 0);
-  EXPECT_EQ(f.WRITE(n, "late"), DOSFS::ERRDISKFULL);
-  EXPECT_EQ(f.FLUSH(), DOSFS::ERRDISKFULL);
+  EXPECT_EQ(first, dos::kErrDiskFull);
+  dos::SETWRITEFAILURE(0, 0);
+  EXPECT_EQ(f.WRITE(n, "late"), dos::kErrDiskFull);
+  EXPECT_EQ(f.FLUSH(), dos::kErrDiskFull);
   EXPECT_EQ(f.READ(100, d), 0);  // what reached the disk reads back
   EXPECT_EQ(d.substr(0, 4), "R100");
-  EXPECT_EQ(f.CLOSEKEEPINGLOCK(), DOSFS::ERRDISKFULL);
-  DOSFS::RELEASEKEPTLOCKS();
+  EXPECT_EQ(f.CLOSEKEEPINGLOCK(), dos::kErrDiskFull);
+  dos::RELEASEKEPTLOCKS();
   EXPECT_EQ(dir.READFILE("A.WRK").size(), 97u * 100);
 
   // A record far past the end: the blanks between are written as well.
@@ -248,26 +248,26 @@ int INCHILD(FN fn) {
 }
 
 TEST(RecordFile, ASecondRunCannotTakeOrDeleteALockedFile) {
-  TESTSUPPORT::TEMPDIR dir;
-  DOSFS::RECORDFILE f;
+  test_support::TEMPDIR dir;
+  dos::RECORDFILE f;
   ASSERT_EQ(f.OPEN("KARTO@@.WRK", 4, true), 0);
   ASSERT_EQ(f.WRITE(1, "mine"), 0);
   ASSERT_EQ(f.FLUSH(), 0);
   EXPECT_EQ(INCHILD([] {
-              DOSFS::RECORDFILE g;
+              dos::RECORDFILE g;
               return g.OPEN("karto@@.wrk", 4, true);
             }),
-            DOSFS::ERRACCESSDENIED);
+            dos::kErrAccessDenied);
   EXPECT_EQ(INCHILD([] {
-              DOSFS::RECORDFILE g;
+              dos::RECORDFILE g;
               return g.OPEN("KARTO@@.WRK", 4, false);
             }),
-            DOSFS::ERRACCESSDENIED);
-  EXPECT_EQ(INCHILD([] { return DOSFS::DELETEFILE("KARTO@@.WRK"); }), DOSFS::ERRACCESSDENIED);
+            dos::kErrAccessDenied);
+  EXPECT_EQ(INCHILD([] { return dos::DELETEFILE("KARTO@@.WRK"); }), dos::kErrAccessDenied);
   EXPECT_EQ(dir.READFILE("KARTO@@.WRK"), "mine");
   EXPECT_EQ(f.CLOSE(), 0);
   EXPECT_EQ(INCHILD([] {
-              DOSFS::RECORDFILE g;
+              dos::RECORDFILE g;
               const int16_t e = g.OPEN("KARTO@@.WRK", 4, true);
               return e ? e : g.CLOSE();
             }),
@@ -276,35 +276,35 @@ TEST(RecordFile, ASecondRunCannotTakeOrDeleteALockedFile) {
 }
 
 TEST(DeleteFile, RemovesOrdinaryFilesOnly) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("Gone.Txt", "x");
   fs::create_directory(dir.PATH() / "SUB");
-  EXPECT_EQ(DOSFS::DELETEFILE("GONE.TXT"), 0);
+  EXPECT_EQ(dos::DELETEFILE("GONE.TXT"), 0);
   EXPECT_FALSE(fs::exists(dir.PATH() / "Gone.Txt"));
-  EXPECT_EQ(DOSFS::DELETEFILE("GONE.TXT"), DOSFS::ERRFILENOTFOUND);
-  EXPECT_EQ(DOSFS::DELETEFILE("NODIR\\GONE.TXT"), DOSFS::ERRPATHNOTFOUND);
-  EXPECT_EQ(DOSFS::DELETEFILE("SUB"), DOSFS::ERRACCESSDENIED);
+  EXPECT_EQ(dos::DELETEFILE("GONE.TXT"), dos::kErrFileNotFound);
+  EXPECT_EQ(dos::DELETEFILE("NODIR\\GONE.TXT"), dos::kErrPathNotFound);
+  EXPECT_EQ(dos::DELETEFILE("SUB"), dos::kErrAccessDenied);
   EXPECT_TRUE(fs::exists(dir.PATH() / "SUB"));
 }
 
 TEST(Console, CapturesOutputAndErrors) {
-  CONSOLE::STARTCAPTURE();
-  CONSOLE::WRITE("a");
-  CONSOLE::WRITELINE("b");
-  CONSOLE::ERRORLINE("bad");
-  EXPECT_EQ(CONSOLE::STOPCAPTURE(), "ab\r\n");
-  EXPECT_EQ(CONSOLE::CAPTUREDERRORS(), "bad\n");
+  console::STARTCAPTURE();
+  console::WRITE("a");
+  console::WRITELINE("b");
+  console::ERRORLINE("bad");
+  EXPECT_EQ(console::STOPCAPTURE(), "ab\r\n");
+  EXPECT_EQ(console::CAPTUREDERRORS(), "bad\n");
 }
 
 TEST(Clock, FixedClockAndLocalTime) {
-  CLOCK::SETFIXED({2026, 12, 31, 23, 59, 58});
-  const CLOCK::DATETIME t = CLOCK::NOW();
-  EXPECT_EQ(std::vector<int>({t.YEAR, t.MONTH, t.DAY, t.HOUR, t.MINUTE, t.SECOND}),
+  wall_clock::SETFIXED({2026, 12, 31, 23, 59, 58});
+  const wall_clock::DATETIME t = wall_clock::NOW();
+  EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second}),
             std::vector<int>({2026, 12, 31, 23, 59, 58}));
-  CLOCK::CLEARFIXED();
-  const CLOCK::DATETIME now = CLOCK::NOW();
-  EXPECT_GE(now.YEAR, 2024);
-  EXPECT_TRUE(now.MONTH >= 1 && now.MONTH <= 12 && now.DAY >= 1 && now.DAY <= 31);
+  wall_clock::CLEARFIXED();
+  const wall_clock::DATETIME now = wall_clock::NOW();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_TRUE(now.month >= 1 && now.month <= 12 && now.day >= 1 && now.day <= 31);
 }
 
 }  // namespace

@@ -25,35 +25,35 @@ std::string DOSFORM(const fs::path& host) {
   return s;
 }
 
-std::string NAMEOF(const DOSFS::DTARECORD& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
+std::string NAMEOF(const dos::DTARECORD& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
 
 struct HIT {
-  std::string NAME;
-  uint8_t ATTR;
-  bool operator==(const HIT& o) const { return NAME == o.NAME && ATTR == o.ATTR; }
+  std::string name;
+  uint8_t attribute;
+  bool operator==(const HIT& o) const { return name == o.name && attribute == o.attribute; }
 };
 
 std::vector<HIT> SEARCHALL(const std::string& pattern, uint8_t mask, int16_t* err = nullptr) {
   std::vector<HIT> out;
-  DOSFS::SEARCH s;
-  DOSFS::DTARECORD r;
-  int16_t e = DOSFS::FINDFIRST(pattern, mask, s, r);
+  dos::SEARCH s;
+  dos::DTARECORD r;
+  int16_t e = dos::FINDFIRST(pattern, mask, s, r);
   if (err) *err = e;
   while (e == 0) {
     out.push_back({NAMEOF(r), r[21]});
-    e = DOSFS::FINDNEXT(s, r);
+    e = dos::FINDNEXT(s, r);
   }
   return out;
 }
 
 std::vector<std::string> NAMES(const std::vector<HIT>& hits) {
   std::vector<std::string> n;
-  for (const HIT& h : hits) n.push_back(h.NAME);
+  for (const HIT& h : hits) n.push_back(h.name);
   return n;
 }
 
 std::string READALL(const std::string& dosname, int16_t& err) {
-  DOSFS::TEXTREADER r;
+  dos::TEXTREADER r;
   err = r.OPEN(dosname);
   std::string all, line;
   while (err == 0 && !r.ATEOF()) {
@@ -64,16 +64,16 @@ std::string READALL(const std::string& dosname, int16_t& err) {
 }
 
 TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("Mixed.Cob", "m");
   dir.WRITEFILE("customer-record.cpy", "c");
   dir.WRITEFILE("sub/Inner.txt", "i");
   dir.WRITEFILE("Long Directory/x.cpy", "x");
   const fs::path& root = dir.PATH();
   struct CASE {
-    std::string DOS;
-    std::string HOST;  // expected, relative to the temp directory; "" for an error
-    int16_t ERR;
+    std::string dos_name;
+    std::string host_path;  // expected, relative to the temp directory; "" for an error
+    int16_t err;
   } cases[] = {
       {"mixed.cob", "Mixed.Cob", 0},
       {"MIXED.COB   ", "Mixed.Cob", 0},
@@ -89,25 +89,25 @@ TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
       {"NEWFILE.", "NEWFILE", 0},
       {"mixed.cob. ", "Mixed.Cob", 0},
       {"NODIR\\New.Txt", "NODIR/New.Txt", 0},
-      {"A:MIXED.COB", "", DOSFS::ERRINVALIDDRIVE},
-      {"d:\\x", "", DOSFS::ERRINVALIDDRIVE},
-      {"sub/inner.txt", "", DOSFS::ERRBADFILENAME},
-      {"PAY*.COB", "", DOSFS::ERRBADFILENAME},
-      {"", "", DOSFS::ERRBADFILENAME},
+      {"A:MIXED.COB", "", dos::kErrInvalidDrive},
+      {"d:\\x", "", dos::kErrInvalidDrive},
+      {"sub/inner.txt", "", dos::kErrBadFileName},
+      {"PAY*.COB", "", dos::kErrBadFileName},
+      {"", "", dos::kErrBadFileName},
   };
   for (const CASE& c : cases) {
     int16_t err = -1;
-    const std::string host = DOSFS::HOSTPATH(c.DOS, err);
-    EXPECT_EQ(err, c.ERR) << c.DOS;
-    if (c.ERR == 0) {
-      EXPECT_EQ(host, (root / c.HOST).string()) << c.DOS;
+    const std::string host = dos::HOSTPATH(c.dos_name, err);
+    EXPECT_EQ(err, c.err) << c.dos_name;
+    if (c.err == 0) {
+      EXPECT_EQ(host, (root / c.host_path).string()) << c.dos_name;
     }
   }
   int16_t err = -1;
-  EXPECT_EQ(DOSFS::HOSTPATH("C:\\", err), "/");
+  EXPECT_EQ(dos::HOSTPATH("C:\\", err), "/");
   EXPECT_EQ(err, 0);
-  DOSFS::HOSTPATH("C:\\..", err);
-  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+  dos::HOSTPATH("C:\\..", err);
+  EXPECT_EQ(err, dos::kErrPathNotFound);
 }
 
 TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
@@ -116,7 +116,7 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
                                           "foo.c", "a.b.c.txt", "x+y.cob", "Pay.cob", "lowlong.cobol"};
   std::vector<std::vector<HIT>> listings;
   for (int order = 0; order < 2; ++order) {
-    TESTSUPPORT::TEMPDIR dir;
+    test_support::TEMPDIR dir;
     std::vector<std::string> n = names;
     if (order == 1) std::reverse(n.begin(), n.end());
     for (const std::string& name : n) dir.WRITEFILE(name, name);
@@ -127,7 +127,7 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
       bool found = false;
       for (const HIT& h : listings.back()) {
         int16_t err = -1;
-        if (READALL(h.NAME, err) == name) {
+        if (READALL(h.name, err) == name) {
           EXPECT_EQ(err, 0);
           found = true;
         }
@@ -144,7 +144,7 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
 }
 
 TEST(DosNames, AttributesAndMasks) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("PLAIN.TXT", "p");
   dir.WRITEFILE(".hidden", "h");
   fs::create_directory(dir.PATH() / "SUB");
@@ -165,20 +165,20 @@ TEST(DosNames, AttributesAndMasks) {
   EXPECT_EQ(SEARCHALL("*.*", 4), (std::vector<HIT>{{"LINK.TXT", 32}, {"PIPE", 4}, {"PLAIN.TXT", 32}}));
 
   struct CASE {
-    std::string NAME;
-    int16_t ERR;
-    uint8_t ATTR;
+    std::string name;
+    int16_t err;
+    uint8_t attribute;
   } cases[] = {
       {"plain.txt", 0, 32}, {"HIDDEN~1", 0, 34}, {"sub", 0, 16},       {"GIT~1", 0, 18},
-      {"pipe", 0, 4},       {"C:\\", 0, 16},     {"SUB\\..", 0, 16},   {"NONE.TXT", DOSFS::ERRFILENOTFOUND, 0},
-      {"NODIR\\X", DOSFS::ERRPATHNOTFOUND, 0},   {"P*.TXT", DOSFS::ERRBADFILENAME, 0},
-      {"DANGLING.TXT", DOSFS::ERRFILENOTFOUND, 0},
+      {"pipe", 0, 4},       {"C:\\", 0, 16},     {"SUB\\..", 0, 16},   {"NONE.TXT", dos::kErrFileNotFound, 0},
+      {"NODIR\\X", dos::kErrPathNotFound, 0},   {"P*.TXT", dos::kErrBadFileName, 0},
+      {"DANGLING.TXT", dos::kErrFileNotFound, 0},
   };
   for (const CASE& c : cases) {
     uint8_t attr = 99;
-    EXPECT_EQ(DOSFS::GETATTRIBUTE(c.NAME, attr), c.ERR) << c.NAME;
-    if (c.ERR == 0) {
-      EXPECT_EQ(attr, c.ATTR) << c.NAME;
+    EXPECT_EQ(dos::GETATTRIBUTE(c.name, attr), c.err) << c.name;
+    if (c.err == 0) {
+      EXPECT_EQ(attr, c.attribute) << c.name;
     }
   }
 
@@ -186,29 +186,29 @@ TEST(DosNames, AttributesAndMasks) {
   if (geteuid() != 0) {
     fs::permissions(dir.PATH() / "PLAIN.TXT", fs::perms::owner_read);
     uint8_t attr = 0;
-    EXPECT_EQ(DOSFS::GETATTRIBUTE("PLAIN.TXT", attr), 0);
+    EXPECT_EQ(dos::GETATTRIBUTE("PLAIN.TXT", attr), 0);
     EXPECT_EQ(attr, 33);
   }
 
   // Sources are ordinary files only; the pipe is refused without blocking.
-  DOSFS::TEXTREADER r;
-  EXPECT_EQ(r.OPEN("PIPE"), DOSFS::ERRACCESSDENIED);
-  EXPECT_EQ(r.OPEN("SUB"), DOSFS::ERRACCESSDENIED);
-  EXPECT_EQ(r.OPEN("NONE.TXT"), DOSFS::ERRFILENOTFOUND);
-  EXPECT_EQ(r.OPEN("NODIR\\NONE.TXT"), DOSFS::ERRPATHNOTFOUND);
-  EXPECT_EQ(r.OPEN("A:\\NONE.TXT"), DOSFS::ERRINVALIDDRIVE);
+  dos::TEXTREADER r;
+  EXPECT_EQ(r.OPEN("PIPE"), dos::kErrAccessDenied);
+  EXPECT_EQ(r.OPEN("SUB"), dos::kErrAccessDenied);
+  EXPECT_EQ(r.OPEN("NONE.TXT"), dos::kErrFileNotFound);
+  EXPECT_EQ(r.OPEN("NODIR\\NONE.TXT"), dos::kErrPathNotFound);
+  EXPECT_EQ(r.OPEN("A:\\NONE.TXT"), dos::kErrInvalidDrive);
   EXPECT_FALSE(r.ISOPEN());
-  EXPECT_TRUE(DOSFS::FILEEXISTS("link.txt"));
-  EXPECT_FALSE(DOSFS::FILEEXISTS("SUB"));
-  EXPECT_FALSE(DOSFS::FILEEXISTS("PIPE"));
+  EXPECT_TRUE(dos::FILEEXISTS("link.txt"));
+  EXPECT_FALSE(dos::FILEEXISTS("SUB"));
+  EXPECT_FALSE(dos::FILEEXISTS("PIPE"));
 }
 
 TEST(DosSearch, PatternsMatchBaseAndExtensionSeparately) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   for (const char* n : {"PAY.COB", "PAYROLL.CBL", "README", "A.B", "pay2.cpy"}) dir.WRITEFILE(n, "");
   struct CASE {
-    std::string PATTERN;
-    std::vector<std::string> HITS;
+    std::string pattern;
+    std::vector<std::string> hits;
   } cases[] = {
       {"*.*", {"A.B", "PAY.COB", "PAYROLL.CBL", "README", "PAY2.CPY"}},
       {"*", {"README"}},
@@ -224,13 +224,13 @@ TEST(DosSearch, PatternsMatchBaseAndExtensionSeparately) {
   };
   for (const CASE& c : cases) {
     int16_t err = -1;
-    EXPECT_EQ(NAMES(SEARCHALL(c.PATTERN, 0, &err)), c.HITS) << c.PATTERN;
-    EXPECT_EQ(err, c.HITS.empty() ? DOSFS::ERRFILENOTFOUND : 0) << c.PATTERN;
+    EXPECT_EQ(NAMES(SEARCHALL(c.pattern, 0, &err)), c.hits) << c.pattern;
+    EXPECT_EQ(err, c.hits.empty() ? dos::kErrFileNotFound : 0) << c.pattern;
   }
 }
 
 TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("TOP.TXT", "");
   dir.WRITEFILE("SUB/IN.TXT", "");
   EXPECT_EQ(NAMES(SEARCHALL("SUB\\", 0)), std::vector<std::string>{"IN.TXT"});
@@ -243,22 +243,22 @@ TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
 
   // The root has no parent entry; "." is never delivered.
   for (const HIT& h : SEARCHALL("C:\\*.*", 16)) {
-    EXPECT_NE(h.NAME, "..");
-    EXPECT_NE(h.NAME, ".");
+    EXPECT_NE(h.name, "..");
+    EXPECT_NE(h.name, ".");
   }
   int16_t err = 0;
   SEARCHALL("NODIR\\*.*", 16, &err);
-  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+  EXPECT_EQ(err, dos::kErrPathNotFound);
   SEARCHALL("TOP.TXT\\*.*", 16, &err);
-  EXPECT_EQ(err, DOSFS::ERRPATHNOTFOUND);
+  EXPECT_EQ(err, dos::kErrPathNotFound);
   SEARCHALL("B:*.*", 16, &err);
-  EXPECT_EQ(err, DOSFS::ERRINVALIDDRIVE);
+  EXPECT_EQ(err, dos::kErrInvalidDrive);
   SEARCHALL("S*\\*.*", 16, &err);
   EXPECT_NE(err, 0);
 }
 
 TEST(DosSearch, EntryRecordLayout) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("DATED.TXT", std::string(1234, 'x'));
   dir.WRITEFILE("OLD.TXT", "");
   struct tm tm {};
@@ -274,10 +274,10 @@ TEST(DosSearch, EntryRecordLayout) {
   struct timeval old[2] = {{86400, 0}, {86400, 0}};
   ASSERT_EQ(utimes((dir.PATH() / "OLD.TXT").c_str(), old), 0);
 
-  DOSFS::SEARCH s;
-  DOSFS::DTARECORD r;
+  dos::SEARCH s;
+  dos::DTARECORD r;
   r.fill(0xEE);
-  ASSERT_EQ(DOSFS::FINDFIRST("DATED.TXT", 0, s, r), 0);
+  ASSERT_EQ(dos::FINDFIRST("DATED.TXT", 0, s, r), 0);
   for (int i = 0; i < 21; ++i) EXPECT_EQ(r[i], 0) << i;
   EXPECT_EQ(r[21], 32);
   const uint16_t tod = static_cast<uint16_t>(r[22] | (r[23] << 8));
@@ -286,41 +286,41 @@ TEST(DosSearch, EntryRecordLayout) {
   EXPECT_EQ(date, (41 << 9) | (6 << 5) | 15);
   EXPECT_EQ(r[26] | (r[27] << 8) | (r[28] << 16) | (r[29] << 24), 1234);
   EXPECT_EQ(std::memcmp(r.data() + 30, "DATED.TXT\0\0\0\0", 13), 0);
-  EXPECT_EQ(DOSFS::FINDNEXT(s, r), DOSFS::ERRFILENOTFOUND);
+  EXPECT_EQ(dos::FINDNEXT(s, r), dos::kErrFileNotFound);
 
   int month, day, year, hour, minute;
-  DOSFS::UNPACKDATE(date, month, day, year);
-  DOSFS::UNPACKTIME(tod, hour, minute);
+  dos::UNPACKDATE(date, month, day, year);
+  dos::UNPACKTIME(tod, hour, minute);
   EXPECT_EQ(std::vector<int>({month, day, year, hour, minute}), std::vector<int>({6, 15, 2021, 13, 45}));
 
   // A time before 1980 is held as the first day a record can show.
-  ASSERT_EQ(DOSFS::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  ASSERT_EQ(dos::FINDFIRST("OLD.TXT", 0, s, r), 0);
   EXPECT_EQ(r[22] | (r[23] << 8), 0);
   EXPECT_EQ(r[24] | (r[25] << 8), (1 << 5) | 1);
 
   // Sizes beyond 32 bits are clamped (a sparse file takes no space).
   fs::resize_file(dir.PATH() / "OLD.TXT", 5LL << 30);
-  ASSERT_EQ(DOSFS::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  ASSERT_EQ(dos::FINDFIRST("OLD.TXT", 0, s, r), 0);
   EXPECT_EQ(r[26] & r[27] & r[28] & r[29], 0xFF);
 }
 
 TEST(DosNames, CurrentDirectoryIsShownInShortNames) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   fs::create_directories(dir.PATH() / "Long Directory" / "sub");
-  const std::string start = DOSFS::CURRENTDIRECTORY();
+  const std::string start = dos::CURRENTDIRECTORY();
   ASSERT_EQ(start.rfind("C:\\", 0), 0u);
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("longdi~1\\SUB"), 0);
+  EXPECT_EQ(dos::CHANGEDIRECTORY("longdi~1\\SUB"), 0);
   EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory" / "sub");
-  const std::string inner = DOSFS::CURRENTDIRECTORY();
+  const std::string inner = dos::CURRENTDIRECTORY();
   EXPECT_TRUE(inner.ends_with("\\LONGDI~1\\SUB")) << inner;
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY(".."), 0);
+  EXPECT_EQ(dos::CHANGEDIRECTORY(".."), 0);
   EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory");
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("NODIR"), DOSFS::ERRPATHNOTFOUND);
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("E:\\"), DOSFS::ERRINVALIDDRIVE);
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY("C:\\"), 0);
-  EXPECT_EQ(DOSFS::CURRENTDIRECTORY(), "C:\\");
+  EXPECT_EQ(dos::CHANGEDIRECTORY("NODIR"), dos::kErrPathNotFound);
+  EXPECT_EQ(dos::CHANGEDIRECTORY("E:\\"), dos::kErrInvalidDrive);
+  EXPECT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
+  EXPECT_EQ(dos::CURRENTDIRECTORY(), "C:\\");
   // Long host names spelled in full reach the same place as their aliases.
-  EXPECT_EQ(DOSFS::CHANGEDIRECTORY(DOSFORM(dir.PATH())), 0);
+  EXPECT_EQ(dos::CHANGEDIRECTORY(DOSFORM(dir.PATH())), 0);
   EXPECT_EQ(fs::current_path(), dir.PATH());
 }
 

@@ -15,20 +15,20 @@
 
 namespace {
 
-const std::string WORK = "KARTO@@.WRK";
-const std::string OUT = "OUT.RPT";
+const std::string kWorkFileName = "KARTO@@.WRK";
+const std::string kReportFileName = "OUT.RPT";
 
 struct PLACE {
-  int COL;  // 1-based
-  std::string TEXT;
+  int col;  // 1-based
+  std::string text;
 };
 
 // A blank line of WIDTH characters with each text placed at its column.
 std::string COLS(std::size_t width, const std::vector<PLACE>& at) {
   std::string line(width, ' ');
   for (const auto& p : at) {
-    if (line.size() < p.COL - 1 + p.TEXT.size()) line.resize(p.COL - 1 + p.TEXT.size(), ' ');
-    line.replace(p.COL - 1, p.TEXT.size(), p.TEXT);
+    if (line.size() < p.col - 1 + p.text.size()) line.resize(p.col - 1 + p.text.size(), ' ');
+    line.replace(p.col - 1, p.text.size(), p.text);
   }
   return line;
 }
@@ -36,19 +36,19 @@ std::string COLS(std::size_t width, const std::vector<PLACE>& at) {
 DATANAMETYPE REC(const char* level, const char* name, const char* pic, int16_t type, int32_t size,
                  int16_t occurs = 1, const char* redefines = "") {
   DATANAMETYPE r{};
-  SETFIELD(r.LEVEL, level);
-  SETFIELD(r.DATANAME, name);
-  SETFIELD(r.PICTURE, pic);
-  SETFIELD(r.REDEFINES, redefines);
-  r.REDEFINEFLAG = *redefines ? BYTETRUE : BYTEFALSE;
-  r.DATATYPE = type;
-  r.SIZE = size;
-  r.OCCURS = occurs;
+  SETFIELD(r.level, level);
+  SETFIELD(r.data_name, name);
+  SETFIELD(r.picture, pic);
+  SETFIELD(r.redefines, redefines);
+  r.redefines_flag = *redefines ? kByteTrue : kByteFalse;
+  r.data_type = type;
+  r.size = size;
+  r.occurs = occurs;
   return r;
 }
 
 DATANAMETYPE GROUP(const char* level, const char* name, int32_t size, int16_t occurs = 1) {
-  return REC(level, name, "", GROUPITEM, size, occurs);
+  return REC(level, name, "", kGroupItem, size, occurs);
 }
 
 std::vector<std::string> LINES(const std::string& text) {
@@ -83,10 +83,10 @@ std::string H1(int page) {
                    {71, "Page"}, {80 - static_cast<int>(std::to_string(page).size()), std::to_string(page)}});
 }
 std::string H2(const std::string& source) {
-  return COLS(77, {{1, "COBOL Source File"}, {19, source}, {52, std::string(NOTICE::HEADERNOTICE)}});
+  return COLS(77, {{1, "COBOL Source File"}, {19, source}, {52, std::string(notice::kHeaderNotice)}});
 }
-const std::string HEADING = "Level and Dataname                         Picture Type  Occurs Size    Offset";
-const std::string DASHES = "------------------                         ------- ----  ------ -----   ------";
+const std::string kColumnHeading = "Level and Dataname                         Picture Type  Occurs Size    Offset";
+const std::string kDashLine = "------------------                         ------- ----  ------ -----   ------";
 
 class Report : public ::testing::Test {
  protected:
@@ -94,43 +94,43 @@ class Report : public ::testing::Test {
     RESETHEADERSTATE();
     RESETOFFSETSTATE();
     RESETHEADERSTATE();
-    CLOCK::SETFIXED({2026, 3, 4, 9, 5, 41});
+    wall_clock::SETFIXED({2026, 3, 4, 9, 5, 41});
   }
-  void TearDown() override { CLOCK::CLEARFIXED(); }
+  void TearDown() override { wall_clock::CLEARFIXED(); }
 
   void WORKFILE(const std::vector<DATANAMETYPE>& recs) {
     std::string bytes;
     for (const auto& r : recs) bytes += DATANAMETOSTRING(r);
-    dir.WRITEFILE(WORK, bytes);
+    dir_.WRITEFILE(kWorkFileName, bytes);
   }
   // Runs the report and returns its detail area: the lines after the column heading.
   std::vector<std::string> DETAIL(const std::vector<DATANAMETYPE>& recs) {
     WORKFILE(recs);
     int32_t n = -1;
-    int16_t restart = FALSE;
-    EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+    int16_t restart = kFalse;
+    EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
     EXPECT_EQ(n, static_cast<int32_t>(recs.size()));
-    auto lines = LINES(dir.READFILE(OUT));
+    auto lines = LINES(dir_.READFILE(kReportFileName));
     return std::vector<std::string>(lines.begin() + 5, lines.end());
   }
 
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir_;
 };
 
 TEST_F(Report, SmallRecordIsWrittenByteForByte) {
-  WORKFILE({GROUP("01", "R", 5), REC("05", "A", "X(3)", ALPHANUMERIC, 3), REC("05", "B", "99", NUMERIC, 2)});
+  WORKFILE({GROUP("01", "R", 5), REC("05", "A", "X(3)", kAlphanumeric, 3), REC("05", "B", "99", kNumeric, 2)});
   int32_t n = 0;
-  int16_t restart = TRUE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  int16_t restart = kTrue;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(restart, FALSE);
+  EXPECT_EQ(restart, kFalse);
 
   const std::vector<std::string> expected = {
       H1(1),
       H2("IN.CBL"),
       "",
-      HEADING,
-      DASHES,
+      kColumnHeading,
+      kDashLine,
       "",
       COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {69, "5"}, {76, "0"}}),
       COLS(76, {{1, "05"}, {4, "A"}, {47, "X(3)"}, {53, "AN"}, {69, "3"}, {76, "0"}}),
@@ -138,7 +138,7 @@ TEST_F(Report, SmallRecordIsWrittenByteForByte) {
   };
   std::string file;
   for (const auto& l : expected) file += l + "\r\n";
-  EXPECT_EQ(dir.READFILE(OUT), file);
+  EXPECT_EQ(dir_.READFILE(kReportFileName), file);
 }
 
 TEST_F(Report, ColumnsByKindOfEntry) {
@@ -148,32 +148,32 @@ TEST_F(Report, ColumnsByKindOfEntry) {
     std::string line;
   };
   auto sign = [](DATANAMETYPE r, bool separate, bool leading) {
-    r.ISSIGNED = BYTETRUE;
-    r.SIGNSEPARATE = separate ? BYTETRUE : BYTEFALSE;
-    r.SIGNLEADING = leading ? BYTETRUE : BYTEFALSE;
+    r.is_signed = kByteTrue;
+    r.sign_separate = separate ? kByteTrue : kByteFalse;
+    r.sign_leading = leading ? kByteTrue : kByteFalse;
     return r;
   };
   const std::vector<CASE> cases = {
-      {"occurs 1 leaves the column blank", REC("05", "A", "X", ALPHANUMERIC, 1, 1),
+      {"occurs 1 leaves the column blank", REC("05", "A", "X", kAlphanumeric, 1, 1),
        COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "0"}})},
-      {"occurs 12", REC("05", "A", "X", ALPHANUMERIC, 1, 12),
+      {"occurs 12", REC("05", "A", "X", kAlphanumeric, 1, 12),
        COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {61, "12"}, {69, "1"}, {76, "0"}})},
       {"group with occurs", GROUP("05", "G", 7, 3),
        COLS(76, {{1, "05"}, {4, "G"}, {36, "Group"}, {62, "3"}, {69, "7"}, {76, "0"}})},
-      {"leading separate sign", sign(REC("05", "S", "S9(3)", NUMERIC, 4), true, true),
+      {"leading separate sign", sign(REC("05", "S", "S9(3)", kNumeric, 4), true, true),
        COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "SL"}, {69, "4"}, {76, "0"}})},
-      {"trailing separate sign", sign(REC("05", "S", "S9(3)", NUMERIC, 4), true, false),
+      {"trailing separate sign", sign(REC("05", "S", "S9(3)", kNumeric, 4), true, false),
        COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "ST"}, {69, "4"}, {76, "0"}})},
-      {"leading sign without separate keeps the type", sign(REC("05", "S", "S9(3)", NUMERIC, 3), false, true),
+      {"leading sign without separate keeps the type", sign(REC("05", "S", "S9(3)", kNumeric, 3), false, true),
        COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "N "}, {69, "3"}, {76, "0"}})},
-      {"packed decimal", REC("05", "P", "S9(5)", PACKEDD, 3),
+      {"packed decimal", REC("05", "P", "S9(5)", kPackedDecimal, 3),
        COLS(76, {{1, "05"}, {4, "P"}, {46, "S9(5)"}, {53, "PD"}, {69, "3"}, {76, "0"}})},
-      {"condition name", REC("88", "YES", "", CONDITION, 0),
+      {"condition name", REC("88", "YES", "", kCondition, 0),
        COLS(76, {{1, "88"}, {4, "YES"}, {38, "Condition"}, {76, "0"}})},
-      {"renames", REC("66", "ALIAS", "", RENAMES, 0),
+      {"renames", REC("66", "ALIAS", "", kRenames, 0),
        COLS(76, {{1, "66"}, {4, "ALIAS"}, {69, "0"}, {76, "0"}})},
       {"full-width name and picture",
-       REC("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", ALPHANUMERIC, 9),
+       REC("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", kAlphanumeric, 9),
        COLS(76, {{1, "05"}, {4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"}, {36, "X(12)99V99ABCDE"}, {53, "AN"},
                  {69, "9"}, {76, "0"}})},
   };
@@ -187,8 +187,8 @@ TEST_F(Report, ColumnsByKindOfEntry) {
 }
 
 TEST_F(Report, RedefinesLineFollowsTheEntry) {
-  auto lines = DETAIL({GROUP("01", "R", 4), REC("05", "A", "X(4)", ALPHANUMERIC, 4),
-                       REC("05", "B", "9(4)", NUMERIC, 4, 1, "A"), REC("05", "C", "X", ALPHANUMERIC, 1)});
+  auto lines = DETAIL({GROUP("01", "R", 4), REC("05", "A", "X(4)", kAlphanumeric, 4),
+                       REC("05", "B", "9(4)", kNumeric, 4, 1, "A"), REC("05", "C", "X", kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[3], COLS(76, {{1, "05"}, {4, "B"}, {47, "9(4)"}, {53, "N "}, {69, "4"}, {76, "0"}}));
   EXPECT_EQ(lines[4], COLS(62, {{11, "REDEFINES"}, {23, "A"}}));
@@ -198,8 +198,8 @@ TEST_F(Report, RedefinesLineFollowsTheEntry) {
 // Numbers wider than their column are written in full; the column grows and
 // the rest of the line moves right.
 TEST_F(Report, WideNumbersAreShownInFull) {
-  auto lines = DETAIL({GROUP("01", "R", 223457), REC("05", "A", "X(123456)", ALPHANUMERIC, 123456),
-                       REC("05", "B", "X", ALPHANUMERIC, 1, 12345), REC("05", "C", "X", ALPHANUMERIC, 1)});
+  auto lines = DETAIL({GROUP("01", "R", 223457), REC("05", "A", "X(123456)", kAlphanumeric, 123456),
+                       REC("05", "B", "X", kAlphanumeric, 1, 12345), REC("05", "C", "X", kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1], COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "223457"}, {77, "0"}}));
   EXPECT_EQ(lines[2], COLS(76, {{1, "05"}, {4, "A"}, {42, "X(123456)"}, {53, "AN"}, {65, "123456"}, {77, "0"}}));
@@ -209,27 +209,27 @@ TEST_F(Report, WideNumbersAreShownInFull) {
 }
 
 TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
-  dir.WRITEFILE(WORK, "");
+  dir_.WRITEFILE(kWorkFileName, "");
   int32_t n = -1;
-  int16_t restart = FALSE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  int16_t restart = kFalse;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(LINES(dir.READFILE(OUT)), (std::vector<std::string>{H1(1), H2("IN.CBL"), "", HEADING, DASHES}));
+  EXPECT_EQ(LINES(dir_.READFILE(kReportFileName)), (std::vector<std::string>{H1(1), H2("IN.CBL"), "", kColumnHeading, kDashLine}));
 }
 
 TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
-  dir.WRITEFILE(OUT, "OLD\r\n");
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
+  dir_.WRITEFILE(kReportFileName, "OLD\r\n");
   int32_t n = 0;
-  int16_t restart = FALSE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, TRUE), 0);
-  auto lines = LINES(dir.READFILE(OUT));
+  int16_t restart = kFalse;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kTrue), 0);
+  auto lines = LINES(dir_.READFILE(kReportFileName));
   EXPECT_EQ(lines.front(), "OLD");
   EXPECT_EQ(lines.size(), 1u + 8u);
 
-  restart = TRUE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
-  lines = LINES(dir.READFILE(OUT));
+  restart = kTrue;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  lines = LINES(dir_.READFILE(kReportFileName));
   ASSERT_EQ(lines.size(), 9u);  // form feed line and the page again
   EXPECT_EQ(lines[0], "\f");
   EXPECT_EQ(lines[1], H1(2));
@@ -240,29 +240,29 @@ TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
 // at 57; the next entry, a level-01 record, begins page 2 with its empty line.
 TEST_F(Report, PageBreaksNeverSplitAnEntry) {
   std::vector<DATANAMETYPE> recs = {GROUP("01", "R", 49)};
-  for (int i = 1; i <= 48; ++i) recs.push_back(REC("05", ("I" + std::to_string(i)).c_str(), "X", ALPHANUMERIC, 1));
-  recs.push_back(REC("05", "LAST", "X", ALPHANUMERIC, 1, 1, "I48"));
+  for (int i = 1; i <= 48; ++i) recs.push_back(REC("05", ("I" + std::to_string(i)).c_str(), "X", kAlphanumeric, 1));
+  recs.push_back(REC("05", "LAST", "X", kAlphanumeric, 1, 1, "I48"));
   recs.push_back(GROUP("01", "S", 1));
-  recs.push_back(REC("05", "T", "X", ALPHANUMERIC, 1));
+  recs.push_back(REC("05", "T", "X", kAlphanumeric, 1));
   WORKFILE(recs);
   int32_t n = 0;
-  int16_t restart = FALSE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  int16_t restart = kFalse;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 52);
 
-  const auto pages = PAGES(dir.READFILE(OUT));
+  const auto pages = PAGES(dir_.READFILE(kReportFileName));
   ASSERT_EQ(pages.size(), 2u);
   ASSERT_EQ(pages[0].size(), 57u);
   EXPECT_EQ(pages[0][55].substr(0, 7), "05 LAST");
   EXPECT_EQ(pages[0][56], COLS(62, {{11, "REDEFINES"}, {23, "I48"}}));
   ASSERT_EQ(pages[1].size(), 8u);
   EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 6),
-            (std::vector<std::string>{H1(2), H2("IN.CBL"), "", HEADING, DASHES, ""}));
+            (std::vector<std::string>{H1(2), H2("IN.CBL"), "", kColumnHeading, kDashLine, ""}));
   EXPECT_EQ(pages[1][6].substr(0, 4), "01 S");
 }
 
 TEST_F(Report, ListingIsPagedAfterTheReport) {
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
   std::string source;
   for (int i = 1; i <= 120; ++i) {
     if (i == 2)
@@ -272,13 +272,13 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
     else
       source += "LINE " + std::to_string(i) + "\n";
   }
-  dir.WRITEFILE("IN.CBL", source);
+  dir_.WRITEFILE("IN.CBL", source);
   int32_t n = 0;
-  int16_t restart = FALSE;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
-  ASSERT_EQ(OUTPUTCOBOLFILE("IN.CBL", OUT), 0);
+  int16_t restart = kFalse;
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(OUTPUTCOBOLFILE("IN.CBL", kReportFileName), 0);
 
-  const auto pages = PAGES(dir.READFILE(OUT));
+  const auto pages = PAGES(dir_.READFILE(kReportFileName));
   ASSERT_EQ(pages.size(), 4u);
   const std::vector<std::string> title = {"COBOL Source File Listing", "------------------------- "};
   const std::size_t sourcelines[] = {50, 51, 19};
@@ -304,30 +304,30 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
 
 TEST_F(Report, FileFailuresReturnTheErrorNumber) {
   int32_t n = -1;
-  int16_t restart = FALSE;
-  EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), DOSFS::ERRFILENOTFOUND);
-  EXPECT_EQ(REPORTFAILEDFILE(), WORK);
+  int16_t restart = kFalse;
+  EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), dos::kErrFileNotFound);
+  EXPECT_EQ(REPORTFAILEDFILE(), kWorkFileName);
 
   WORKFILE({GROUP("01", "R", 1)});
-  std::filesystem::create_directory(dir.PATH() / OUT);
-  const int16_t e = SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE);
+  std::filesystem::create_directory(dir_.PATH() / kReportFileName);
+  const int16_t e = SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse);
   EXPECT_NE(e, 0);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(REPORTFAILEDFILE(), OUT);
+  EXPECT_EQ(REPORTFAILEDFILE(), kReportFileName);
 
-  std::filesystem::remove(dir.PATH() / OUT);
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", WORK, OUT, n, restart, FALSE), 0);
+  std::filesystem::remove(dir_.PATH() / kReportFileName);
+  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(REPORTFAILEDFILE(), "");
-  EXPECT_EQ(OUTPUTCOBOLFILE("GONE.CBL", OUT), DOSFS::ERRFILENOTFOUND);
+  EXPECT_EQ(OUTPUTCOBOLFILE("GONE.CBL", kReportFileName), dos::kErrFileNotFound);
   EXPECT_EQ(REPORTFAILEDFILE(), "GONE.CBL");
 }
 
 TEST_F(Report, DiskFullIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", ALPHANUMERIC, 1)});
+  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
   int32_t n = -1;
-  int16_t restart = FALSE;
-  EXPECT_EQ(SHOWWORKFILE("IN.CBL", WORK, "C:\\DEV\\FULL", n, restart, TRUE), DOSFS::ERRDISKFULL);
+  int16_t restart = kFalse;
+  EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, restart, kTrue), dos::kErrDiskFull);
   EXPECT_EQ(n, 0);
 }
 

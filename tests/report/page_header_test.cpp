@@ -14,25 +14,25 @@ class Header : public ::testing::Test {
  protected:
   void SetUp() override {
     RESETHEADERSTATE();
-    CLOCK::SETFIXED({2026, 12, 31, 23, 59, 59});
-    ASSERT_EQ(out.OPEN("H.RPT", false), 0);
+    wall_clock::SETFIXED({2026, 12, 31, 23, 59, 59});
+    ASSERT_EQ(out_.OPEN("H.RPT", false), 0);
   }
-  void TearDown() override { CLOCK::CLEARFIXED(); }
+  void TearDown() override { wall_clock::CLEARFIXED(); }
   std::string CONTENT() {
-    out.CLOSE();
-    return dir.READFILE("H.RPT");
+    out_.CLOSE();
+    return dir_.READFILE("H.RPT");
   }
 
-  TESTSUPPORT::TEMPDIR dir;
-  DOSFS::TEXTWRITER out;
+  test_support::TEMPDIR dir_;
+  dos::TEXTWRITER out_;
 };
 
 TEST_F(Header, FirstPageLayout) {
   int16_t lines = 0;
-  ASSERT_EQ(PRINTREPORTHEADER("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", out, lines), 0);
+  ASSERT_EQ(PRINTREPORTHEADER("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", out_, lines), 0);
   EXPECT_EQ(lines, 2);
   const std::string h1 = "12-31-2026 23:59      Bex Studios' KARTO Analyzer v 1.50              Page    1";
-  const std::string h2 = "COBOL Source File A-SOURCE-FILE-NAME-OF-FORTY-CHA  " + std::string(NOTICE::HEADERNOTICE);
+  const std::string h2 = "COBOL Source File A-SOURCE-FILE-NAME-OF-FORTY-CHA  " + std::string(notice::kHeaderNotice);
   ASSERT_EQ(h1.size(), 79u);
   ASSERT_EQ(h2.size(), 77u);
   EXPECT_EQ(CONTENT(), h1 + "\r\n" + h2 + "\r\n");
@@ -42,9 +42,9 @@ TEST_F(Header, FirstPageLayout) {
 // and time; the number grows past its four columns rather than being cut.
 TEST_F(Header, LaterPagesKeepNumberingAndFirstTimestamp) {
   int16_t lines = 0;
-  ASSERT_EQ(PRINTREPORTHEADER("A.CBL", out, lines), 0);
-  CLOCK::SETFIXED({2027, 1, 1, 0, 1, 0});
-  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(PRINTREPORTHEADER("B.CBL", out, lines), 0);
+  ASSERT_EQ(PRINTREPORTHEADER("A.CBL", out_, lines), 0);
+  wall_clock::SETFIXED({2027, 1, 1, 0, 1, 0});
+  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(PRINTREPORTHEADER("B.CBL", out_, lines), 0);
   std::vector<std::string> got;
   const std::string text = CONTENT();
   for (std::size_t at = 0, end; at < text.size(); at = end + 2) {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace TESTSUPPORT {
+namespace test_support {
 
 TEMPDIR::TEMPDIR() {
   // A valid 8.3 name, so the program reaches the directory by its own name:

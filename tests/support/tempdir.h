@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace TESTSUPPORT {
+namespace test_support {
 
 class TEMPDIR {
  public:

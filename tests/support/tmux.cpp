@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-namespace TESTSUPPORT {
+namespace test_support {
 
 bool HAVETMUX() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -38,12 +38,12 @@ std::string SELFEXE() {
   return std::string(self, static_cast<std::size_t>(n));
 }
 
-TMUXSERVER::TMUXSERVER(const std::filesystem::path& dir) : SOCKET((dir / "tmux.sock").string()) {}
+TMUXSERVER::TMUXSERVER(const std::filesystem::path& dir) : socket_((dir / "tmux.sock").string()) {}
 
-TMUXSERVER::~TMUXSERVER() { std::system(("tmux -S '" + SOCKET + "' kill-server >/dev/null 2>&1").c_str()); }
+TMUXSERVER::~TMUXSERVER() { std::system(("tmux -S '" + socket_ + "' kill-server >/dev/null 2>&1").c_str()); }
 
 std::string TMUXSERVER::TMUX(const std::string& args) const {
-  return RUNCOMMAND("tmux -S '" + SOCKET + "' " + args + " 2>/dev/null");
+  return RUNCOMMAND("tmux -S '" + socket_ + "' " + args + " 2>/dev/null");
 }
 
 std::string TMUXSERVER::CAPTURE(const std::string& target, bool colours) const {
@@ -64,13 +64,13 @@ bool TMUXSERVER::WAITFORSCREEN(const std::string& target, const std::string& wha
 
 void TMUXTEST::SetUp() {
   if (!HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
-  DIR = std::make_unique<TEMPDIR>();
-  SERVER = std::make_unique<TMUXSERVER>(DIR->PATH());
+  temp_dir_ = std::make_unique<TEMPDIR>();
+  server_ = std::make_unique<TMUXSERVER>(temp_dir_->PATH());
 }
 
 void TMUXTEST::TearDown() {
-  SERVER.reset();
-  DIR.reset();
+  server_.reset();
+  temp_dir_.reset();
 }
 
 }  // namespace TESTSUPPORT

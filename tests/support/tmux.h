@@ -11,7 +11,7 @@
 
 #include "support/tempdir.h"
 
-namespace TESTSUPPORT {
+namespace test_support {
 
 bool HAVETMUX();
 // What a shell command writes on its standard output.
@@ -35,7 +35,7 @@ class TMUXSERVER {
   bool WAITFORSCREEN(const std::string& target, const std::string& what) const;
 
  private:
-  std::string SOCKET;
+  std::string socket_;
 };
 
 // A test with its own temporary directory (made current) and tmux server;
@@ -44,8 +44,8 @@ class TMUXTEST : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  std::unique_ptr<TEMPDIR> DIR;
-  std::unique_ptr<TMUXSERVER> SERVER;
+  std::unique_ptr<TEMPDIR> temp_dir_;
+  std::unique_ptr<TMUXSERVER> server_;
 };
 
 }  // namespace TESTSUPPORT

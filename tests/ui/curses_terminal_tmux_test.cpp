@@ -28,7 +28,7 @@
 
 namespace {
 
-using TESTSUPPORT::SLURP;
+using test_support::SLURP;
 
 // The program tmux runs: box, error box, then a key loop until 'q'.
 TEST(TerminalDemo, Run) {
@@ -36,38 +36,38 @@ TEST(TerminalDemo, Run) {
   if (!log) GTEST_SKIP() << "run by TerminalTmux only";
   std::ofstream out(log);
   out << "PID " << getpid() << std::endl;
-  SCREEN::RESET();
-  KEYBOARD::RESET();
-  if (TERMINAL::START() != 0) {
+  text_screen::RESET();
+  keyboard::RESET();
+  if (terminal::START() != 0) {
     out << "NOTERMINAL" << std::endl;
     return;
   }
   // A dotted background: the pane shows the colours of cells that hold a
   // character, while runs of cleared cells come back without them.
   ATTCOLOR(0x17);
-  for (int16_t r = 1; r <= 25; ++r) SCREEN::PUTTEXT(r, 1, std::string(80, '\xFA'));
-  SCREEN::PUTTEXT(14, 36, "UNDERSHADE");
+  for (int16_t r = 1; r <= 25; ++r) text_screen::PUTTEXT(r, 1, std::string(80, '\xFA'));
+  text_screen::PUTTEXT(14, 36, "UNDERSHADE");
   MAINTENANCEBOX(3, 12, 7, 55, "Demo box", 63, -1, 63);
   ATTCOLOR(63);
-  SCREEN::PUTTEXT(5, 15, "Shades \xB0\xB1\xB2\xDB arrows \x10\x11\x18\x19 accents \x84\x94\x81");
+  text_screen::PUTTEXT(5, 15, "Shades \xB0\xB1\xB2\xDB arrows \x10\x11\x18\x19 accents \x84\x94\x81");
   ATTCOLOR(0x8E);
-  SCREEN::PUTTEXT(7, 15, "Blinking yellow");
+  text_screen::PUTTEXT(7, 15, "Blinking yellow");
   ERRORMESSAGE(14, 12, "Input File not found");
   out << "BOXDONE" << std::endl;
   for (;;) {
-    int16_t key = KEYBOARD::READKEY();
+    int16_t key = keyboard::READKEY();
     out << key << std::endl;
     ATTCOLOR(0x17);
-    SCREEN::PUTTEXT(1, 1, "Key " + std::to_string(key) + "      ");
+    text_screen::PUTTEXT(1, 1, "Key " + std::to_string(key) + "      ");
     if (key == 'q') break;
   }
-  TERMINAL::STOP();
+  terminal::STOP();
 }
 
 struct CELL {
-  std::string GLYPH;
-  int FG = -1, BG = -1;  // SGR colour numbers 0-15, -1 the default
-  bool BOLD = false, BLINK = false;
+  std::string glyph;
+  int foreground = -1, background = -1;  // SGR colour numbers 0-15, -1 the default
+  bool bold = false, blink = false;
 };
 using GRID = std::vector<std::vector<CELL>>;
 
@@ -94,18 +94,18 @@ GRID PARSE(const std::string& text) {
         for (std::size_t k = 0; k < p.size(); ++k) {
           int v = p[k];
           if (v == 0) pen = CELL{};
-          else if (v == 1) pen.BOLD = true;
-          else if (v == 5) pen.BLINK = true;
-          else if (v == 22) pen.BOLD = false;
-          else if (v == 25) pen.BLINK = false;
-          else if (v >= 30 && v <= 37) pen.FG = v - 30;
-          else if (v == 39) pen.FG = -1;
-          else if (v >= 40 && v <= 47) pen.BG = v - 40;
-          else if (v == 49) pen.BG = -1;
-          else if (v >= 90 && v <= 97) pen.FG = v - 90 + 8;
-          else if (v >= 100 && v <= 107) pen.BG = v - 100 + 8;
+          else if (v == 1) pen.bold = true;
+          else if (v == 5) pen.blink = true;
+          else if (v == 22) pen.bold = false;
+          else if (v == 25) pen.blink = false;
+          else if (v >= 30 && v <= 37) pen.foreground = v - 30;
+          else if (v == 39) pen.foreground = -1;
+          else if (v >= 40 && v <= 47) pen.background = v - 40;
+          else if (v == 49) pen.background = -1;
+          else if (v >= 90 && v <= 97) pen.foreground = v - 90 + 8;
+          else if (v >= 100 && v <= 107) pen.background = v - 100 + 8;
           else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-            (v == 38 ? pen.FG : pen.BG) = p[k + 2];
+            (v == 38 ? pen.foreground : pen.background) = p[k + 2];
             k += 2;
           }
         }
@@ -114,7 +114,7 @@ GRID PARSE(const std::string& text) {
     } else {
       std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
       CELL c = pen;
-      c.GLYPH = text.substr(i, len);
+      c.glyph = text.substr(i, len);
       row.push_back(c);
       i += len;
     }
@@ -123,28 +123,28 @@ GRID PARSE(const std::string& text) {
   return grid;
 }
 
-class TerminalTmux : public TESTSUPPORT::TMUXTEST {
+class TerminalTmux : public test_support::TMUXTEST {
  protected:
-  std::string TMUX(const std::string& args) { return SERVER->TMUX(args); }
-  std::string CAPTURE(bool colours) { return SERVER->CAPTURE("demo", colours); }
-  bool WAITFORSCREEN(const std::string& what) { return SERVER->WAITFORSCREEN("demo", what); }
+  std::string TMUX(const std::string& args) { return server_->TMUX(args); }
+  std::string CAPTURE(bool colours) { return server_->CAPTURE("demo", colours); }
+  bool WAITFORSCREEN(const std::string& what) { return server_->WAITFORSCREEN("demo", what); }
   bool WAITFORLOG(const std::string& path, const std::string& what) {
-    return TESTSUPPORT::TMUXSERVER::WAITFOR([&] { return SLURP(path).find(what) != std::string::npos; });
+    return test_support::TMUXSERVER::WAITFOR([&] { return SLURP(path).find(what) != std::string::npos; });
   }
 };
 
 TEST(TerminalStart, RefusedWhenOutputIsNotATerminal) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   std::string log = (dir.PATH() / "keys.log").string();
-  const std::string self = TESTSUPPORT::SELFEXE();
+  const std::string self = test_support::SELFEXE();
   ASSERT_FALSE(self.empty());
-  TESTSUPPORT::RUNCOMMAND("env KARTO_TERMINAL_DEMO='" + log + "' '" + self + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
+  test_support::RUNCOMMAND("env KARTO_TERMINAL_DEMO='" + log + "' '" + self + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
   EXPECT_NE(SLURP(log).find("NOTERMINAL"), std::string::npos) << SLURP(log);
 }
 
 TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
-  std::string log = (DIR->PATH() / "keys.log").string();
-  const std::string self = TESTSUPPORT::SELFEXE();
+  std::string log = (temp_dir_->PATH() / "keys.log").string();
+  const std::string self = test_support::SELFEXE();
   ASSERT_FALSE(self.empty());
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
                     self + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; " +
@@ -165,8 +165,8 @@ TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
 }
 
 TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
-  std::string log = (DIR->PATH() / "keys.log").string();
-  const std::string self = TESTSUPPORT::SELFEXE();
+  std::string log = (temp_dir_->PATH() / "keys.log").string();
+  const std::string self = test_support::SELFEXE();
   ASSERT_FALSE(self.empty());
   // Run the demo with the pane as its terminal.
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
@@ -177,58 +177,58 @@ TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
   GRID g = PARSE(CAPTURE(true));
   ASSERT_GE(g.size(), 25u);
   auto at = [&](int row, int col) -> const CELL& {
-    static const CELL none;
+    static const CELL kNone;
     const auto& r = g[static_cast<std::size_t>(row - 1)];
-    return static_cast<std::size_t>(col - 1) < r.size() ? r[static_cast<std::size_t>(col - 1)] : none;
+    return static_cast<std::size_t>(col - 1) < r.size() ? r[static_cast<std::size_t>(col - 1)] : kNone;
   };
   auto text = [&](int row, int from, int to) {
     std::string s;
-    for (int c = from; c <= to; ++c) s += at(row, c).GLYPH;
+    for (int c = from; c <= to; ++c) s += at(row, c).glyph;
     return s;
   };
   // The box: frame and title in bright white on cyan.
   EXPECT_EQ(text(3, 12, 25), "╔══ Demo box ═");
-  EXPECT_EQ(at(3, 68).GLYPH, "╗");
+  EXPECT_EQ(at(3, 68).glyph, "╗");
   EXPECT_EQ(text(11, 12, 13), "╟─");
-  EXPECT_EQ(at(11, 68).GLYPH, "╢");
-  EXPECT_EQ(at(13, 12).GLYPH, "╚");
-  EXPECT_EQ(at(3, 12).FG, 15);
-  EXPECT_EQ(at(3, 12).BG, 6);  // cyan in the terminal's numbering
+  EXPECT_EQ(at(11, 68).glyph, "╢");
+  EXPECT_EQ(at(13, 12).glyph, "╚");
+  EXPECT_EQ(at(3, 12).foreground, 15);
+  EXPECT_EQ(at(3, 12).background, 6);  // cyan in the terminal's numbering
   EXPECT_EQ(text(5, 15, 49), "Shades ░▒▓█ arrows ►◄↑↓ accents äöü");
   // Blinking bright foreground.
-  EXPECT_EQ(at(7, 15).FG, 11);
-  EXPECT_TRUE(at(7, 15).BLINK);
+  EXPECT_EQ(at(7, 15).foreground, 11);
+  EXPECT_TRUE(at(7, 15).blink);
   // The screen around is blue; the shadow turns it black and leaves the
   // characters under it, light grey on black.
-  EXPECT_EQ(at(2, 2).GLYPH, "·");
-  EXPECT_EQ(at(2, 2).FG, 7);
-  EXPECT_EQ(at(2, 2).BG, 4);
-  EXPECT_EQ(at(4, 69).GLYPH, "·");
-  EXPECT_EQ(at(4, 69).FG, 7);
-  EXPECT_EQ(at(4, 69).BG, 0);
-  EXPECT_EQ(at(4, 70).BG, 0);
-  EXPECT_EQ(at(4, 71).BG, 4);
-  EXPECT_EQ(at(14, 11).BG, 4);
-  EXPECT_EQ(at(14, 70).BG, 0);
+  EXPECT_EQ(at(2, 2).glyph, "·");
+  EXPECT_EQ(at(2, 2).foreground, 7);
+  EXPECT_EQ(at(2, 2).background, 4);
+  EXPECT_EQ(at(4, 69).glyph, "·");
+  EXPECT_EQ(at(4, 69).foreground, 7);
+  EXPECT_EQ(at(4, 69).background, 0);
+  EXPECT_EQ(at(4, 70).background, 0);
+  EXPECT_EQ(at(4, 71).background, 4);
+  EXPECT_EQ(at(14, 11).background, 4);
+  EXPECT_EQ(at(14, 70).background, 0);
   EXPECT_EQ(text(14, 36, 45), "UNDERSHADE");
-  EXPECT_EQ(at(14, 36).FG, 7);
-  EXPECT_EQ(at(14, 36).BG, 0);
+  EXPECT_EQ(at(14, 36).foreground, 7);
+  EXPECT_EQ(at(14, 36).background, 0);
   // The error box: bright white on red.
   EXPECT_EQ(text(14, 12, 14), "╔══");
   EXPECT_EQ(text(15, 12, 33), "║Input File not found║");
-  EXPECT_EQ(at(16, 33).GLYPH, "╝");
-  EXPECT_EQ(at(15, 13).FG, 15);
-  EXPECT_EQ(at(15, 13).BG, 1);
+  EXPECT_EQ(at(16, 33).glyph, "╝");
+  EXPECT_EQ(at(15, 13).foreground, 15);
+  EXPECT_EQ(at(15, 13).background, 1);
 
   // The key that dismisses the box is the first one read.
   TMUX("send-keys -t demo x");
   ASSERT_TRUE(WAITFORLOG(log, "\nBOXDONE\n120\n")) << SLURP(log);
   EXPECT_TRUE(WAITFORSCREEN("Key 120"));
   g = PARSE(CAPTURE(true));
-  EXPECT_EQ(at(15, 13).GLYPH, "·");  // the error box is gone, the background back
-  EXPECT_EQ(at(15, 13).BG, 4);
-  EXPECT_EQ(at(14, 13).BG, 4);       // and the shadow row under it
-  EXPECT_EQ(at(14, 14).BG, 0);
+  EXPECT_EQ(at(15, 13).glyph, "·");  // the error box is gone, the background back
+  EXPECT_EQ(at(15, 13).background, 4);
+  EXPECT_EQ(at(14, 13).background, 4);       // and the shadow row under it
+  EXPECT_EQ(at(14, 14).background, 0);
   EXPECT_EQ(text(14, 36, 45), "UNDERSHADE");
 
   TMUX("send-keys -t demo F10 Escape d M-d Up Down Left Right Home End PPage NPage IC DC BTab Enter BSpace Tab F1");

@@ -19,91 +19,91 @@ namespace {
 class IsValidFileName : public ::testing::Test {
  protected:
   void SetUp() override {
-    DIR.WRITEFILE("pay.cob", "x");
-    DIR.WRITEFILE(".hidden", "h");
-    DIR.WRITEFILE("customer-record.cpy", "c");
-    DIR.WRITEFILE("SUBDIR/IN.COB", "i");
-    fs::create_directory(DIR.PATH() / "EMPTY");
-    fs::create_directory(DIR.PATH() / ".hdir");
-    mkfifo((DIR.PATH() / "PIPE").c_str(), 0600);
+    temp_dir_.WRITEFILE("pay.cob", "x");
+    temp_dir_.WRITEFILE(".hidden", "h");
+    temp_dir_.WRITEFILE("customer-record.cpy", "c");
+    temp_dir_.WRITEFILE("SUBDIR/IN.COB", "i");
+    fs::create_directory(temp_dir_.PATH() / "EMPTY");
+    fs::create_directory(temp_dir_.PATH() / ".hdir");
+    mkfifo((temp_dir_.PATH() / "PIPE").c_str(), 0600);
   }
   std::string DOSFORM(const fs::path& p) const {
     std::string s = "C:" + p.string();
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
   }
-  TESTSUPPORT::TEMPDIR DIR;
+  test_support::TEMPDIR temp_dir_;
 };
 
 TEST_F(IsValidFileName, Cases) {
   struct CASE {
-    std::string NAME;
-    int16_t WANT;
+    std::string name;
+    int16_t want;
   } cases[] = {
-      {"", FALSE},
-      {"   ", FALSE},
-      {"A:", FALSE},
-      {"SUBDIR\\", FALSE},
-      {"C:\\\\SUBDIR\\PAY.COB", FALSE},
-      {"pay.cob", TRUE},        // exists
-      {"NEW.COB", TRUE},        // does not exist yet
-      {"PAYROLL1", TRUE},
-      {"PAY.", TRUE},
-      {"PAYROLL12.COB", FALSE},
-      {"PAY.COBOL", FALSE},
-      {".COB", FALSE},
-      {"PAY.C.B", FALSE},
-      {"PAY COB", FALSE},
-      {"PAY*.COB", FALSE},
-      {"PAY?.COB", FALSE},
-      {"A+B.COB", FALSE},
-      {"A`B.COB", FALSE},
-      {"PAY\x84.COB", FALSE},   // a lower-case accented letter upper-cases out of the set
-      {"!#$%&'()-@^_{}~", FALSE},  // the whole set, but too long
-      {"{~}-@^_!.#$%", TRUE},
-      {"C:PAY.COB", TRUE},
-      {"\\PAY.COB", TRUE},
-      {"C:\\KARTONEW.COB", TRUE},
-      {"A:PAY.COB", FALSE},     // invalid drive in the existence test
-      {"A:\\PAY.COB", FALSE},
-      {"NODIR\\PAY.COB", FALSE},
-      {"subdir\\pay.cob", TRUE},
-      {"SUBDIR\\IN.COB", TRUE},
-      {"SUBDIR", FALSE},        // a directory
-      {".\\PAY.COB", FALSE},    // the search never delivers "."
-      {"SUB*\\PAY.COB", FALSE}, // wildcards in the directory part
-      {"PAY.COB\\X.COB", FALSE},  // a file is no directory
-      {"HDIR~1\\X.COB", FALSE},   // a hidden directory is not a plain one
-      {"HIDDEN~1", TRUE},       // hidden and system entries are not seen
-      {"PIPE", TRUE},
-      {"  pay.cob", TRUE},
-      {"SUBDIR\\   ", TRUE},    // the existence test decides: SUBDIR holds a file
-      {"EMPTY\\   ", FALSE},    // only directories (..) are found
+      {"", kFalse},
+      {"   ", kFalse},
+      {"A:", kFalse},
+      {"SUBDIR\\", kFalse},
+      {"C:\\\\SUBDIR\\PAY.COB", kFalse},
+      {"pay.cob", kTrue},        // exists
+      {"NEW.COB", kTrue},        // does not exist yet
+      {"PAYROLL1", kTrue},
+      {"PAY.", kTrue},
+      {"PAYROLL12.COB", kFalse},
+      {"PAY.COBOL", kFalse},
+      {".COB", kFalse},
+      {"PAY.C.B", kFalse},
+      {"PAY COB", kFalse},
+      {"PAY*.COB", kFalse},
+      {"PAY?.COB", kFalse},
+      {"A+B.COB", kFalse},
+      {"A`B.COB", kFalse},
+      {"PAY\x84.COB", kFalse},   // a lower-case accented letter upper-cases out of the set
+      {"!#$%&'()-@^_{}~", kFalse},  // the whole set, but too long
+      {"{~}-@^_!.#$%", kTrue},
+      {"C:PAY.COB", kTrue},
+      {"\\PAY.COB", kTrue},
+      {"C:\\KARTONEW.COB", kTrue},
+      {"A:PAY.COB", kFalse},     // invalid drive in the existence test
+      {"A:\\PAY.COB", kFalse},
+      {"NODIR\\PAY.COB", kFalse},
+      {"subdir\\pay.cob", kTrue},
+      {"SUBDIR\\IN.COB", kTrue},
+      {"SUBDIR", kFalse},        // a directory
+      {".\\PAY.COB", kFalse},    // the search never delivers "."
+      {"SUB*\\PAY.COB", kFalse}, // wildcards in the directory part
+      {"PAY.COB\\X.COB", kFalse},  // a file is no directory
+      {"HDIR~1\\X.COB", kFalse},   // a hidden directory is not a plain one
+      {"HIDDEN~1", kTrue},       // hidden and system entries are not seen
+      {"PIPE", kTrue},
+      {"  pay.cob", kTrue},
+      {"SUBDIR\\   ", kTrue},    // the existence test decides: SUBDIR holds a file
+      {"EMPTY\\   ", kFalse},    // only directories (..) are found
   };
-  for (const CASE& c : cases) EXPECT_EQ(ISVALIDFILENAME(c.NAME), c.WANT) << '"' << c.NAME << '"';
+  for (const CASE& c : cases) EXPECT_EQ(ISVALIDFILENAME(c.name), c.want) << '"' << c.name << '"';
 
-  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(DIR.PATH() / "subdir" / "pay.cob")), TRUE);
-  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(DIR.PATH() / "nodir" / "pay.cob")), FALSE);
+  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(temp_dir_.PATH() / "subdir" / "pay.cob")), kTrue);
+  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(temp_dir_.PATH() / "nodir" / "pay.cob")), kFalse);
 }
 
 TEST_F(IsValidFileName, ParentDirectoryPartDependsOnWhereWeAre) {
-  ASSERT_EQ(DOSFS::CHANGEDIRECTORY("SUBDIR"), 0);
-  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), TRUE);
-  ASSERT_EQ(DOSFS::CHANGEDIRECTORY("C:\\"), 0);
-  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), FALSE);
+  ASSERT_EQ(dos::CHANGEDIRECTORY("SUBDIR"), 0);
+  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), kTrue);
+  ASSERT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
+  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), kFalse);
 }
 
 TEST_F(IsValidFileName, OrdinaryFileLookup) {
   struct CASE {
-    std::string NAME;
-    bool WANT;
+    std::string name;
+    bool want;
   } cases[] = {
       {"PAY.COB", true},   {"pay.cob  ", true}, {"P*.*", true},     {"customer-record.cpy", true},
       {"CUSTOM~1.CPY", true}, {"SUBDIR\\", true}, {"C:", true},     {"SUBDIR", false},
       {"EMPTY\\", false},  {"HIDDEN~1", false}, {"PIPE", false},    {"NONE.COB", false},
       {"NODIR\\X.COB", false}, {"A:X.COB", false}, {"", false},
   };
-  for (const CASE& c : cases) EXPECT_EQ(FINDORDINARYFILE(c.NAME), c.WANT) << '"' << c.NAME << '"';
+  for (const CASE& c : cases) EXPECT_EQ(FINDORDINARYFILE(c.name), c.want) << '"' << c.name << '"';
 }
 
 }  // namespace

@@ -26,74 +26,74 @@ std::vector<int16_t> KEYS(std::string_view text, std::vector<int16_t> after = {}
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SCREEN::RESET();
-    KEYBOARD::RESET();
-    EDITU::RESET();
-    ERRMSG::RESET();
-    GETINPUT::SETDIRECTORYWINDOW(nullptr);
+    text_screen::RESET();
+    keyboard::RESET();
+    field_editor::RESET();
+    message_box::RESET();
+    input_form::SETDIRECTORYWINDOW(nullptr);
   }
   void TearDown() override {
-    KEYBOARD::RESET();
-    GETINPUT::SETDIRECTORYWINDOW(nullptr);
+    keyboard::RESET();
+    input_form::SETDIRECTORYWINDOW(nullptr);
   }
 
   // Runs the form; keys are handed out in stages, the next stage whenever
   // the form waits with nothing to read. At each wait, what an error box on
   // row 15 says and where the cursor is are noted.
   struct WAIT {
-    std::string MESSAGE;  // empty when no error box is shown
-    int16_t ROW, COL;
+    std::string message;  // empty when no error box is shown
+    int16_t row, col;
   };
   std::vector<WAIT> RUNFORM(std::vector<std::vector<int16_t>> stages) {
     std::vector<WAIT> waits;
     std::size_t next = 0;
-    KEYBOARD::SETIDLEHOOK([&] {
-      WAIT w{"", SCREEN::CURSORROW(), SCREEN::CURSORCOL()};
-      if (SCREEN::CHARAT(14, 12) == 0xC9 && SCREEN::ATTRAT(14, 12) == 79) {
-        std::string row = SCREEN::TEXTAT(15, 13);
-        w.MESSAGE = row.substr(0, row.find('\xBA'));
+    keyboard::SETIDLEHOOK([&] {
+      WAIT w{"", text_screen::CURSORROW(), text_screen::CURSORCOL()};
+      if (text_screen::CHARAT(14, 12) == 0xC9 && text_screen::ATTRAT(14, 12) == 79) {
+        std::string row = text_screen::TEXTAT(15, 13);
+        w.message = row.substr(0, row.find('\xBA'));
       }
       waits.push_back(w);
-      KEYBOARD::PUSHKEYS(next < stages.size() ? stages[next++] : std::vector<int16_t>{ESCAPE});
+      keyboard::PUSHKEYS(next < stages.size() ? stages[next++] : std::vector<int16_t>{kEscape});
     });
-    GETUSERINPUT(INPUT, OUTPUT, INCLUDE, STORAGE, STATUS);
-    KEYBOARD::SETIDLEHOOK(nullptr);
+    GETUSERINPUT(input_, output_, include_source_, comp_storage_, status_);
+    keyboard::SETIDLEHOOK(nullptr);
     EXPECT_EQ(next, stages.size()) << "the form ended before all keys were used";
     return waits;
   }
-  std::string INPUT = "previous", OUTPUT;
-  int16_t INCLUDE = 7, STORAGE = 7, STATUS = 0;
+  std::string input_ = "previous", output_;
+  int16_t include_source_ = 7, comp_storage_ = 7, status_ = 0;
 };
 
 TEST_F(FormTest, LayoutAndEscapeOnTheFirstKey) {
   std::vector<WAIT> waits = RUNFORM({});
-  EXPECT_EQ(STATUS, NOCOBOLFILESELECTED);
-  EXPECT_EQ(INCLUDE, 7);
-  EXPECT_EQ(STORAGE, 7);
+  EXPECT_EQ(status_, kNoCobolFileSelected);
+  EXPECT_EQ(include_source_, 7);
+  EXPECT_EQ(comp_storage_, 7);
   ASSERT_EQ(waits.size(), 1u);
-  EXPECT_EQ(waits[0].ROW, 5);
-  EXPECT_EQ(waits[0].COL, 32);
+  EXPECT_EQ(waits[0].row, 5);
+  EXPECT_EQ(waits[0].col, 32);
 
-  const std::string title = " Analyze KARTO v 1.50 " + std::string(NOTICE::FORMTITLENOTICE) + " ";
+  const std::string title = " Analyze KARTO v 1.50 " + std::string(notice::kFormTitleNotice) + " ";
   EXPECT_EQ(title.size(), 45u);
-  EXPECT_EQ(SCREEN::TEXTAT(3, 12, 14), "\xC9\xCD\xCD");
-  EXPECT_EQ(SCREEN::TEXTAT(3, 15, 59), title);
-  EXPECT_EQ(SCREEN::CHARAT(3, 68), 0xBB);
-  EXPECT_EQ(SCREEN::CHARAT(11, 12), 0xC7);
+  EXPECT_EQ(text_screen::TEXTAT(3, 12, 14), "\xC9\xCD\xCD");
+  EXPECT_EQ(text_screen::TEXTAT(3, 15, 59), title);
+  EXPECT_EQ(text_screen::CHARAT(3, 68), 0xBB);
+  EXPECT_EQ(text_screen::CHARAT(11, 12), 0xC7);
   const std::string blank32(32, ' ');
-  EXPECT_EQ(SCREEN::TEXTAT(5, 15, 64), "Input File      \x10" + blank32 + "\x11");
-  EXPECT_EQ(SCREEN::TEXTAT(7, 15, 64), "Output File     \x10" + blank32 + "\x11");
-  EXPECT_EQ(SCREEN::TEXTAT(9, 15, 33), "COMP Storage    \x10 \x11");
-  EXPECT_EQ(SCREEN::TEXTAT(9, 42, 60), "Include Source? \x10 \x11");
+  EXPECT_EQ(text_screen::TEXTAT(5, 15, 64), "Input File      \x10" + blank32 + "\x11");
+  EXPECT_EQ(text_screen::TEXTAT(7, 15, 64), "Output File     \x10" + blank32 + "\x11");
+  EXPECT_EQ(text_screen::TEXTAT(9, 15, 33), "COMP Storage    \x10 \x11");
+  EXPECT_EQ(text_screen::TEXTAT(9, 42, 60), "Include Source? \x10 \x11");
   std::string help = "COBOL Source File (Drive:path OK) Alt-D lookup";
   help.resize(52, ' ');
-  EXPECT_EQ(SCREEN::TEXTAT(10, 14, 65), help);
-  for (int16_t c = 14; c <= 65; ++c) ASSERT_EQ(SCREEN::ATTRAT(10, c), 54) << c;
-  EXPECT_EQ(SCREEN::ATTRAT(10, 13), 63);
-  EXPECT_EQ(SCREEN::ATTRAT(10, 66), 63);
-  EXPECT_EQ(SCREEN::TEXTAT(12, 13, 41), "    F10 process      ESC exit");
-  for (int16_t c = 15; c <= 64; ++c) ASSERT_EQ(SCREEN::ATTRAT(5, c), 63) << c;
-  EXPECT_EQ(SCREEN::ATTRAT(14, 70), 7);  // the box's shadow
+  EXPECT_EQ(text_screen::TEXTAT(10, 14, 65), help);
+  for (int16_t c = 14; c <= 65; ++c) ASSERT_EQ(text_screen::ATTRAT(10, c), 54) << c;
+  EXPECT_EQ(text_screen::ATTRAT(10, 13), 63);
+  EXPECT_EQ(text_screen::ATTRAT(10, 66), 63);
+  EXPECT_EQ(text_screen::TEXTAT(12, 13, 41), "    F10 process      ESC exit");
+  for (int16_t c = 15; c <= 64; ++c) ASSERT_EQ(text_screen::ATTRAT(5, c), 63) << c;
+  EXPECT_EQ(text_screen::ATTRAT(14, 70), 7);  // the box's shadow
 }
 
 TEST_F(FormTest, FieldMovementKeys) {
@@ -104,48 +104,48 @@ TEST_F(FormTest, FieldMovementKeys) {
     char shown;
     const char* help;  // help line of the field edited last
   } cases[] = {
-      {"up from input wraps to include source", {UPARROW, 'y'}, 9, 59, 'Y', "Print COBOL source after Report Y/N"},
-      {"enter on include source wraps to input", {CR, CR, CR, CR, 'a'}, 5, 32, 'a', "COBOL Source File"},
-      {"tab goes to output", {TABKEY, 'o'}, 7, 32, 'o', "Output Report File Name"},
-      {"down twice goes to comp storage", {DOWNARROW, DOWNARROW, 'w'}, 9, 32, 'W', "USAGE BINARY or COMP"},
-      {"up from output goes back to input", {TABKEY, UPARROW, 'i'}, 5, 32, 'i', "COBOL Source File"},
-      {"shift tab restarts editing the same field", {'a', SHIFTTAB, 'b'}, 5, 32, 'b', "COBOL Source File"},
-      {"page down and F1 restart editing too", {'a', PAGEDOWN, F1KEY, 'c'}, 5, 32, 'c', "COBOL Source File"},
-      {"alt d on the output field does nothing", {TABKEY, ALTD, 'q'}, 7, 32, 'q', "Output Report File Name"},
+      {"up from input wraps to include source", {kUpArrow, 'y'}, 9, 59, 'Y', "Print COBOL source after Report Y/N"},
+      {"enter on include source wraps to input", {kEnter, kEnter, kEnter, kEnter, 'a'}, 5, 32, 'a', "COBOL Source File"},
+      {"tab goes to output", {kTab, 'o'}, 7, 32, 'o', "Output Report File Name"},
+      {"down twice goes to comp storage", {kDownArrow, kDownArrow, 'w'}, 9, 32, 'W', "USAGE BINARY or COMP"},
+      {"up from output goes back to input", {kTab, kUpArrow, 'i'}, 5, 32, 'i', "COBOL Source File"},
+      {"shift tab restarts editing the same field", {'a', kShiftTab, 'b'}, 5, 32, 'b', "COBOL Source File"},
+      {"page down and F1 restart editing too", {'a', kPageDown, kF1, 'c'}, 5, 32, 'c', "COBOL Source File"},
+      {"alt d on the output field does nothing", {kTab, kAltD, 'q'}, 7, 32, 'q', "Output Report File Name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     RUNFORM({c.keys});
-    EXPECT_EQ(SCREEN::CHARAT(c.row, c.col), static_cast<uint8_t>(c.shown));
-    EXPECT_EQ(SCREEN::TEXTAT(10, 14, 65).rfind(c.help, 0), 0u) << SCREEN::TEXTAT(10, 14, 65);
-    EXPECT_EQ(STATUS, NOCOBOLFILESELECTED);
+    EXPECT_EQ(text_screen::CHARAT(c.row, c.col), static_cast<uint8_t>(c.shown));
+    EXPECT_EQ(text_screen::TEXTAT(10, 14, 65).rfind(c.help, 0), 0u) << text_screen::TEXTAT(10, 14, 65);
+    EXPECT_EQ(status_, kNoCobolFileSelected);
   }
   // Restarted editing begins on the first character again.
   SetUp();
-  RUNFORM({{'a', SHIFTTAB, 'b', TABKEY}});
-  EXPECT_EQ(INPUT.substr(0, 3), "ba ");
-  EXPECT_EQ(INPUT.size(), 32u);
+  RUNFORM({{'a', kShiftTab, 'b', kTab}});
+  EXPECT_EQ(input_.substr(0, 3), "ba ");
+  EXPECT_EQ(input_.size(), 32u);
 }
 
 TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("PROG.CBL", "       01 A PIC X.\r\n");
-  const std::vector<int16_t> wipe(12, DELETE);
+  const std::vector<int16_t> wipe(12, kDelete);
   auto wiped = [&](std::string_view text) {
     std::vector<int16_t> k = wipe;
-    for (int16_t key : KEYS(text, {F10KEY})) k.push_back(key);
+    for (int16_t key : KEYS(text, {kF10})) k.push_back(key);
     return k;
   };
   std::vector<WAIT> waits = RUNFORM({
-      {F10KEY},
-      KEYS("a*b", {F10KEY}),
+      {kF10},
+      KEYS("a*b", {kF10}),
       wiped("nofile.cbl"),
       wiped("prog.cbl"),
-      KEYS("a+b", {F10KEY}),
+      KEYS("a+b", {kF10}),
       wiped("out.rpt"),
-      KEYS("y", {F10KEY}),
-      KEYS("w", {F10KEY}),
+      KEYS("y", {kF10}),
+      KEYS("w", {kF10}),
   });
   struct WANT {
     const char* message;
@@ -162,71 +162,71 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
   };
   ASSERT_EQ(waits.size(), std::size(want));
   for (std::size_t i = 0; i < waits.size(); ++i) {
-    EXPECT_EQ(waits[i].MESSAGE, want[i].message) << i;
-    EXPECT_EQ(waits[i].ROW, want[i].row) << i;
-    EXPECT_EQ(waits[i].COL, want[i].col) << i;
+    EXPECT_EQ(waits[i].message, want[i].message) << i;
+    EXPECT_EQ(waits[i].row, want[i].row) << i;
+    EXPECT_EQ(waits[i].col, want[i].col) << i;
   }
-  EXPECT_EQ(STATUS, 0);
-  EXPECT_EQ(INPUT, "prog.cbl" + std::string(24, ' '));
-  EXPECT_EQ(OUTPUT, "out.rpt" + std::string(25, ' '));
-  EXPECT_EQ(INCLUDE, TRUE);
-  EXPECT_EQ(STORAGE, COMPSTORAGEWORD);
+  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(input_, "prog.cbl" + std::string(24, ' '));
+  EXPECT_EQ(output_, "out.rpt" + std::string(25, ' '));
+  EXPECT_EQ(include_source_, kTrue);
+  EXPECT_EQ(comp_storage_, kWordStorage);
   // The error box left nothing behind: row 14 shows the shadow again.
-  EXPECT_EQ(SCREEN::ATTRAT(14, 20), 7);
-  EXPECT_EQ(SCREEN::CHARAT(14, 12), ' ');
+  EXPECT_EQ(text_screen::ATTRAT(14, 20), 7);
+  EXPECT_EQ(text_screen::CHARAT(14, 12), ' ');
 }
 
 TEST_F(FormTest, KeyThatDismissesAMessageActsOnTheField) {
-  RUNFORM({{F10KEY}, {CR, 'z'}});
-  EXPECT_EQ(SCREEN::CHARAT(7, 32), 'z');
-  EXPECT_EQ(STATUS, NOCOBOLFILESELECTED);
+  RUNFORM({{kF10}, {kEnter, 'z'}});
+  EXPECT_EQ(text_screen::CHARAT(7, 32), 'z');
+  EXPECT_EQ(status_, kNoCobolFileSelected);
 }
 
 TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
-  TESTSUPPORT::TEMPDIR dir;
+  test_support::TEMPDIR dir;
   dir.WRITEFILE("PROG.CBL", "x\r\n");
-  OUTPUT = "OLD.RPT";
+  output_ = "OLD.RPT";
   // Input name, then the output field kept as it came, N and B.
-  RUNFORM({KEYS("prog.cbl", {TABKEY, TABKEY, 'b', TABKEY, 'n', F10KEY})});
-  EXPECT_EQ(STATUS, 0);
-  EXPECT_EQ(OUTPUT, "OLD.RPT" + std::string(25, ' '));
-  EXPECT_EQ(INCLUDE, FALSE);
-  EXPECT_EQ(STORAGE, COMPSTORAGEBYTE);
+  RUNFORM({KEYS("prog.cbl", {kTab, kTab, 'b', kTab, 'n', kF10})});
+  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(output_, "OLD.RPT" + std::string(25, ' '));
+  EXPECT_EQ(include_source_, kFalse);
+  EXPECT_EQ(comp_storage_, kByteStorage);
 }
 
 TEST_F(FormTest, OutputFieldShowsItsValueOnlyOnceEntered) {
-  OUTPUT = "OLD.RPT";
-  RUNFORM({{DOWNARROW}});
-  EXPECT_EQ(SCREEN::TEXTAT(7, 32, 38), "OLD.RPT");
+  output_ = "OLD.RPT";
+  RUNFORM({{kDownArrow}});
+  EXPECT_EQ(text_screen::TEXTAT(7, 32, 38), "OLD.RPT");
   SetUp();
-  OUTPUT = "OLD.RPT";
+  output_ = "OLD.RPT";
   RUNFORM({});
-  EXPECT_EQ(SCREEN::TEXTAT(7, 32, 38), "       ");
-  EXPECT_EQ(OUTPUT, "OLD.RPT");
+  EXPECT_EQ(text_screen::TEXTAT(7, 32, 38), "       ");
+  EXPECT_EQ(output_, "OLD.RPT");
 }
 
 TEST_F(FormTest, AltDOpensTheDirectoryWindowOnTheInputField) {
   std::string mask;
   int16_t stay = 0;
   std::string answer = "C:\\SOURCES\\LONGDIRECTORYNAME\\PAYROLL.CBL";
-  GETINPUT::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string& m, const int16_t& s) {
+  input_form::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string& m, const int16_t& s) {
     mask = m;
     stay = s;
     rfn = answer;
   });
-  RUNFORM({{ALTD, 'o'}});
+  RUNFORM({{kAltD, 'o'}});
   EXPECT_EQ(mask, "*.*");
-  EXPECT_EQ(stay, TRUE);
-  EXPECT_EQ(INPUT, answer);
-  EXPECT_EQ(SCREEN::TEXTAT(5, 32, 63), answer.substr(0, 32));
-  EXPECT_EQ(SCREEN::CHARAT(7, 32), 'o');  // on to the output field
+  EXPECT_EQ(stay, kTrue);
+  EXPECT_EQ(input_, answer);
+  EXPECT_EQ(text_screen::TEXTAT(5, 32, 63), answer.substr(0, 32));
+  EXPECT_EQ(text_screen::CHARAT(7, 32), 'o');  // on to the output field
 
   // A cancelled window leaves the input field being edited.
   SetUp();
-  GETINPUT::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string&, const int16_t&) { rfn.clear(); });
-  RUNFORM({{ALTD, 'k'}});
-  EXPECT_EQ(SCREEN::CHARAT(5, 32), 'k');
-  EXPECT_EQ(SCREEN::CHARAT(7, 32), ' ');
+  input_form::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string&, const int16_t&) { rfn.clear(); });
+  RUNFORM({{kAltD, 'k'}});
+  EXPECT_EQ(text_screen::CHARAT(5, 32), 'k');
+  EXPECT_EQ(text_screen::CHARAT(7, 32), ' ');
 }
 
 }  // namespace
