@@ -66,22 +66,22 @@ const char* const kTemplateLines[] = {
     "000420             88  R00001-QTY-35 VALUE 'Y'.",
 };
 
-const std::vector<std::string>& LINES() {
+const std::vector<std::string>& ReadLines() {
   static const std::vector<std::string> kLines(std::begin(kTemplateLines), std::end(kTemplateLines));
   return kLines;
 }
 
 // The sentences of the template, as the line rules collect them.
-const std::vector<std::string>& SENTENCES() {
+const std::vector<std::string>& TemplateSentences() {
   static const std::vector<std::string> kSentences = [] {
     std::vector<std::string> out;
-    RESETQUOTESTATE();
+    ResetQuoteState();
     quote_found = kFalse;
-    COBOLRECORDTYPE line;
+    SourceLine line;
     std::string sentence;
-    for (const std::string& l : LINES()) {
-      FILLRAWSLINE(l, line);
-      if (COLLECTSENTENCELINE(line, sentence) == kTrue) {
+    for (const std::string& l : ReadLines()) {
+      FillSourceLine(l, line);
+      if (CollectSentenceLine(line, sentence) == kTrue) {
         out.push_back(sentence);
         sentence.clear();
       }
@@ -92,18 +92,18 @@ const std::vector<std::string>& SENTENCES() {
 }
 
 // The parsed and sized records of the template.
-const std::vector<DATANAMETYPE>& RECORDS() {
-  static const std::vector<DATANAMETYPE> kRecords = [] {
-    std::vector<DATANAMETYPE> out;
-    for (std::string s : SENTENCES()) {
-      DATANAMETYPE entry;
-      INITIALIZEDATANAME(entry);
+const std::vector<DataEntry>& TemplateRecords() {
+  static const std::vector<DataEntry> kRecords = [] {
+    std::vector<DataEntry> out;
+    for (std::string s : TemplateSentences()) {
+      DataEntry entry;
+      InitializeEntry(entry);
       int16_t status = 0;
-      BREAKUPSOURCELINE(s, entry, status);
+      ParseEntry(s, entry, status);
       if (status != kOk) continue;
       int16_t binary_storage = kByteStorage;
-      UPDATEDIGITSANDSIGN(entry, status);
-      UPDATEDATASIZE(entry, binary_storage, status);
+      ComputeDigitsAndSign(entry, status);
+      ComputeEntrySize(entry, binary_storage, status);
       out.push_back(entry);
     }
     return out;
@@ -112,15 +112,15 @@ const std::vector<DATANAMETYPE>& RECORDS() {
 }
 
 // A scratch directory for the work file and the report.
-struct SCRATCH {
+struct ScratchDirectory {
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::path dir;
-  SCRATCH() {
+  ScratchDirectory() {
     char templ[] = "/tmp/kartobenchXXXXXX";
     dir = mkdtemp(templ);
     std::filesystem::current_path(dir);
   }
-  ~SCRATCH() {
+  ~ScratchDirectory() {
     std::filesystem::current_path(old);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -128,14 +128,14 @@ struct SCRATCH {
 };
 
 void BM_CollectSentences(benchmark::State& state) {
-  const auto& lines = LINES();
-  COBOLRECORDTYPE line;
+  const auto& lines = ReadLines();
+  SourceLine line;
   std::string sentence;
   for (auto _ : state) {
     quote_found = kFalse;
     for (const std::string& l : lines) {
-      FILLRAWSLINE(l, line);
-      if (COLLECTSENTENCELINE(line, sentence) == kTrue) {
+      FillSourceLine(l, line);
+      if (CollectSentenceLine(line, sentence) == kTrue) {
         benchmark::DoNotOptimize(sentence.data());
         sentence.clear();
       }
@@ -146,15 +146,15 @@ void BM_CollectSentences(benchmark::State& state) {
 BENCHMARK(BM_CollectSentences);
 
 void BM_Parse(benchmark::State& state) {
-  const auto& sentences = SENTENCES();
+  const auto& sentences = TemplateSentences();
   std::string s;
-  DATANAMETYPE entry;
+  DataEntry entry;
   for (auto _ : state) {
     for (const std::string& text : sentences) {
       s = text;
-      INITIALIZEDATANAME(entry);
+      InitializeEntry(entry);
       int16_t status = 0;
-      BREAKUPSOURCELINE(s, entry, status);
+      ParseEntry(s, entry, status);
       benchmark::DoNotOptimize(entry);
     }
   }
@@ -163,13 +163,13 @@ void BM_Parse(benchmark::State& state) {
 BENCHMARK(BM_Parse);
 
 void BM_Size(benchmark::State& state) {
-  std::vector<DATANAMETYPE> records = RECORDS();
+  std::vector<DataEntry> records = TemplateRecords();
   int16_t binary_storage = kWordStorage;
   for (auto _ : state) {
-    for (DATANAMETYPE& entry : records) {
+    for (DataEntry& entry : records) {
       int16_t status = 0;
-      UPDATEDIGITSANDSIGN(entry, status);
-      UPDATEDATASIZE(entry, binary_storage, status);
+      ComputeDigitsAndSign(entry, status);
+      ComputeEntrySize(entry, binary_storage, status);
       benchmark::DoNotOptimize(entry.size);
     }
   }
@@ -179,36 +179,36 @@ BENCHMARK(BM_Size);
 
 // The group steps and the work file write, as the driver runs them per entry.
 void BM_GroupStep(benchmark::State& state) {
-  SCRATCH scratch;
-  const auto& records = RECORDS();
+  ScratchDirectory scratch;
+  const auto& records = TemplateRecords();
   int16_t handle = 0, status = 0, binary_storage = kByteStorage;
   std::string blank_record(kDataEntrySize, ' ');
-  WORKFILESUB(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
-  GROUPTABLE groups{};
+  AccessWorkFile(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
+  GroupTable groups{};
   int32_t record_count = 0;
-  RESETGROUPSTATE();
+  ResetGroupState();
   for (auto _ : state) {
-    for (DATANAMETYPE entry : records) {
+    for (DataEntry entry : records) {
       ++record_count;
-      PROCESSGROUPSTARTEND(entry, groups, record_count, handle);
-      UPDATEGROUPARRAY(entry, groups, binary_storage, status);
-      std::string image = DATANAMETOSTRING(entry);
-      WORKFILESUB(work_file::kWrite, "", image, record_count, handle, status);
+      CloseAndOpenGroups(entry, groups, record_count, handle);
+      AddEntryToGroups(entry, groups, binary_storage, status);
+      std::string image = EntryToString(entry);
+      AccessWorkFile(work_file::kWrite, "", image, record_count, handle, status);
     }
   }
-  WORKFILESUB(work_file::kClose, "", blank_record, 0, handle, status);
-  CLOSEALLWORKFILES();
+  AccessWorkFile(work_file::kClose, "", blank_record, 0, handle, status);
+  CloseAllWorkFiles();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_GroupStep);
 
 void BM_OffsetStep(benchmark::State& state) {
-  std::vector<DATANAMETYPE> records = RECORDS();
-  RESETOFFSETSTATE();
+  std::vector<DataEntry> records = TemplateRecords();
+  ResetOffsetState();
   int16_t restart = kFalse;
   for (auto _ : state) {
-    for (DATANAMETYPE& entry : records) {
-      UPDATERECORDOFFSET(entry, restart);
+    for (DataEntry& entry : records) {
+      PlaceEntryOffset(entry, restart);
       benchmark::DoNotOptimize(entry.offset);
     }
   }
@@ -217,11 +217,11 @@ void BM_OffsetStep(benchmark::State& state) {
 BENCHMARK(BM_OffsetStep);
 
 void BM_RecordImage(benchmark::State& state) {
-  const auto& records = RECORDS();
+  const auto& records = TemplateRecords();
   for (auto _ : state) {
-    for (const DATANAMETYPE& entry : records) {
-      std::string image = DATANAMETOSTRING(entry);
-      DATANAMETYPE back = STRINGTODATANAME(image);
+    for (const DataEntry& entry : records) {
+      std::string image = EntryToString(entry);
+      DataEntry back = StringToEntry(image);
       benchmark::DoNotOptimize(back);
     }
   }
@@ -232,22 +232,22 @@ BENCHMARK(BM_RecordImage);
 // The report writer over a work file of state.range(0) records: reading the
 // records back, the offset step and the formatting of the report lines.
 void BM_Report(benchmark::State& state) {
-  SCRATCH scratch;
-  const auto& records = RECORDS();
+  ScratchDirectory scratch;
+  const auto& records = TemplateRecords();
   const long n = state.range(0);
   {
-    dos::RECORDFILE work;
-    work.OPEN("KARTO@@.WRK", kDataEntrySize, true);
-    for (long i = 0; i < n; ++i) work.WRITE(i + 1, DATANAMETOSTRING(records[static_cast<size_t>(i) % records.size()]));
-    work.CLOSE();
+    dos::RecordFile work;
+    work.Open("KARTO@@.WRK", kDataEntrySize, true);
+    for (long i = 0; i < n; ++i) work.Write(i + 1, EntryToString(records[static_cast<size_t>(i) % records.size()]));
+    work.Close();
   }
-  wall_clock::SETFIXED({2026, 1, 2, 3, 4, 5});
+  wall_clock::SetFixedTime({2026, 1, 2, 3, 4, 5});
   for (auto _ : state) {
-    RESETHEADERSTATE();
-    RESETOFFSETSTATE();
+    ResetHeaderState();
+    ResetOffsetState();
     int32_t entry_count = 0;
     int16_t restart = kFalse;
-    int16_t rc = SHOWWORKFILE("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, restart, kFalse);
+    int16_t rc = WriteLayoutReport("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, restart, kFalse);
     benchmark::DoNotOptimize(rc);
   }
   state.SetItemsProcessed(state.iterations() * n);

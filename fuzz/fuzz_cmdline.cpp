@@ -18,17 +18,17 @@
 #include "platform/dos_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::MAKESCRATCHDIR();
-  FUZZ::MAKETREE();
+  fuzz::MakeScratchDir();
+  fuzz::MakeTree();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FUZZ::INSCRATCH scratch;
+  fuzz::ScratchDirGuard scratch;
   std::string raw(reinterpret_cast<const char*>(data), size);
 
   std::vector<std::string> words{"stale"};
-  PARSECOMMANDLINE(raw, words);
+  SplitWords(raw, words);
   FUZZCHECK(!words.empty() && words[0].empty(), "index 0 is not the empty unused word");
   FUZZCHECK(words.size() >= 2, "no word at index 1");
   std::string joined, stripped;
@@ -41,14 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != ';' && c != ' ' && c != '\t') stripped += c;
   FUZZCHECK(joined == stripped, "the words are not the tail without its separators");
 
-  std::set<std::string> before = FUZZ::TREE();
-  JOBSTATE job;
+  std::set<std::string> before = fuzz::ListTree();
+  JobState job;
   size_t lead = raw.find_first_not_of(' ');
-  job.command_tail = UPCASE(lead == std::string::npos ? std::string() : raw.substr(lead));
+  job.command_tail = UpperCase(lead == std::string::npos ? std::string() : raw.substr(lead));
   if (job.command_tail.empty()) return 0;  // interactive mode, not this path
-  console::STARTCAPTURE();
-  int16_t rc = HANDLECOMMANDLINE(job);
-  std::string out = console::STOPCAPTURE();
+  console::StartCapture();
+  int16_t rc = HandleCommandLine(job);
+  std::string out = console::StopCapture();
   FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine, "command line handling returned %d", rc);
   if (rc == 0) {
     FUZZCHECK(job.in_batch == kTrue, "accepted but not batch mode");
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // ("SRC\" stands for "SRC\*.*"), that matches a file passes here and is
     // refused by the open of the source.
     const std::string& in = job.input_file_name;
-    FUZZCHECK(dos::FILEEXISTS(in) || in.find_first_of("*?") != std::string::npos || in.back() == ':' ||
+    FUZZCHECK(dos::FileExists(in) || in.find_first_of("*?") != std::string::npos || in.back() == ':' ||
                   in.back() == '\\',
               "accepted a source that does not exist: [%s]",
               job.input_file_name.c_str());
@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   out.find(kUsageText) != std::string::npos,
               "refused without the error line or the usage: [%s]", out.c_str());
   }
-  FUZZCHECK(FUZZ::TREE() == before, "the command-line analysis changed the directory");
+  FUZZCHECK(fuzz::ListTree() == before, "the command-line analysis changed the directory");
   return 0;
 }

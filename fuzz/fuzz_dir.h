@@ -9,11 +9,11 @@
 
 #include "fuzz_support.h"
 
-namespace FUZZ {
+namespace fuzz {
 
-inline void MAKETREE() {
+inline void MakeTree() {
   namespace fs = std::filesystem;
-  INSCRATCH here;
+  ScratchDirGuard here;
   for (const char* d : {"SUBDIR", "SRC", "MY.DIR", "SRC/DEEP"}) fs::create_directories(d);
   for (const char* f : {"IN.CBL", "PAY.COB", "PAYROLL.CPY", "README", "SRC/A.CBL", "SRC/DEEP/B.CPY",
                         "lower.cbl", "Long Name File.txt", ".hidden"}) {
@@ -24,11 +24,11 @@ inline void MAKETREE() {
 
 // Every entry below the scratch directory, to show that a check made or
 // removed nothing.
-inline std::set<std::string> TREE() {
+inline std::set<std::string> ListTree() {
   std::set<std::string> names;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(SCRATCHDIR()))
+  for (const auto& e : std::filesystem::recursive_directory_iterator(ScratchDir()))
     names.insert(e.path().string());
   return names;
 }
 
-}  // namespace FUZZ
+}  // namespace fuzz

@@ -26,36 +26,36 @@ namespace {
 const int16_t kKeys[] = {kEnter,     kEscape,  kUpArrow, kDownArrow, kHome,   kEnd, kPageUp, kPageDown, kUpArrow,
                         kDownArrow, kDownArrow, kTab,  'A',       kLeftArrow, kF10, 0};
 
-struct OP {
+struct InputEvent {
   bool is_press;
   int16_t key, row, column;
 };
-std::vector<OP> ops;
+std::vector<InputEvent> ops;
 size_t next_op = 0;
 
-void FEED() {
+void FeedNextEvent() {
   if (next_op >= ops.size()) return;
-  const OP& op = ops[next_op++];
+  const InputEvent& op = ops[next_op++];
   if (op.is_press)
-    mouse::POSTPRESS(op.row, op.column);
+    mouse::PostPress(op.row, op.column);
   else
-    keyboard::PUSHKEYS({op.key});
+    keyboard::PushKeys({op.key});
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::MAKESCRATCHDIR();
-  FUZZ::MAKETREE();
+  fuzz::MakeScratchDir();
+  fuzz::MakeTree();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  FUZZ::INSCRATCH scratch;
+  fuzz::ScratchDirGuard scratch;
   // Inside the scratch tree: the window may still climb out of it, but
   // starting in SRC gives it a parent and a subdirectory to move between.
-  dos::CHANGEDIRECTORY("SRC");
+  dos::ChangeDirectory("SRC");
   ops.clear();
   next_op = 0;
   for (size_t i = 1; i + 1 < size && ops.size() < 400; i += 2) {
@@ -66,37 +66,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ops.push_back({false, kKeys[b % (sizeof kKeys / sizeof kKeys[0])], 0, 0});
   }
 
-  text_screen::RESET();
-  keyboard::RESET();
-  mouse::RESET();
-  dir_window::RESET();
-  mouse::SETPRESENT((data[0] & 1) != 0);
+  text_screen::Reset();
+  keyboard::Reset();
+  mouse::Reset();
+  dir_window::Reset();
+  mouse::SetPresent((data[0] & 1) != 0);
   for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
-    text_screen::POKE(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 13 + 5));
-  text_screen::SETATTRIBUTE(0x2e);
-  text_screen::LOCATE(7, 33);
-  std::vector<uint8_t> before(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
+    text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 13 + 5));
+  text_screen::SetAttribute(0x2e);
+  text_screen::MoveCursor(7, 33);
+  std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   // Compared as host paths: the short alias of a long directory name may
   // change when other programs add entries beside it.
   const std::string cwd = std::filesystem::current_path().string();
-  const bool visible = text_screen::CURSORVISIBLE();
-  keyboard::SETIDLEHOOK(FEED);
+  const bool visible = text_screen::IsCursorVisible();
+  keyboard::SetIdleHook(FeedNextEvent);
 
   std::string chosen = "stale";
-  DIRECTORYWINDOW(chosen, "*.*", 0);
-  keyboard::SETIDLEHOOK({});
+  RunDirectoryWindow(chosen, "*.*", 0);
+  keyboard::SetIdleHook({});
 
-  FUZZCHECK(std::equal(before.begin(), before.end(), text_screen::BUFFER()), "screen not restored");
-  FUZZCHECK(text_screen::CURSORROW() == 7 && text_screen::CURSORCOL() == 33, "cursor at %d,%d", text_screen::CURSORROW(),
-            text_screen::CURSORCOL());
-  FUZZCHECK(text_screen::CURSORVISIBLE() == visible, "cursor visibility changed");
-  FUZZCHECK(text_screen::GETATTRIBUTE() == 0x2e, "colour %d", text_screen::GETATTRIBUTE());
+  FUZZCHECK(std::equal(before.begin(), before.end(), text_screen::Buffer()), "screen not restored");
+  FUZZCHECK(text_screen::CursorRow() == 7 && text_screen::CursorColumn() == 33, "cursor at %d,%d", text_screen::CursorRow(),
+            text_screen::CursorColumn());
+  FUZZCHECK(text_screen::IsCursorVisible() == visible, "cursor visibility changed");
+  FUZZCHECK(text_screen::GetAttribute() == 0x2e, "colour %d", text_screen::GetAttribute());
   FUZZCHECK(std::filesystem::current_path().string() == cwd, "current directory %s, was %s",
             std::filesystem::current_path().string().c_str(), cwd.c_str());
   // A directory with more than the directory bit (a hidden one) is chosen
   // like a file, so the name may be a directory; it must name something.
   uint8_t attr = 0;
   if (!chosen.empty())
-    FUZZCHECK(dos::GETATTRIBUTE(chosen, attr) == 0, "returned [%s], which names nothing", chosen.c_str());
+    FUZZCHECK(dos::GetAttribute(chosen, attr) == 0, "returned [%s], which names nothing", chosen.c_str());
   return 0;
 }

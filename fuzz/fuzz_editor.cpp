@@ -27,14 +27,14 @@ const int16_t kSpecialKeys[] = {kBackspace, kTab,   kEnter,         kEscape,   k
                                kInsert,  kDelete,   kCtrlEnd,    kCtrlHome, 255,      1,        127,      -1,
                                -200,    154,      129};
 
-int16_t KEYFROMBYTE(uint8_t b) {
+int16_t KeyFromByte(uint8_t b) {
   constexpr size_t kKeyCount = sizeof kSpecialKeys / sizeof kSpecialKeys[0];
   if (b >= 0x20 && b < 0x7f) return b;  // printable: typed as is
   return kSpecialKeys[b % kKeyCount];
 }
 
 // Keys the editor handles itself and never returns.
-bool EDITINGKEY(int16_t k) {
+bool IsEditingKey(int16_t k) {
   return k == kBackspace || k == kLeftArrow || k == kRightArrow || k == kHome || k == kEnd || k == kInsert ||
          k == kDelete || (k >= 32 && k <= 254);
 }
@@ -52,31 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data + pos), std::min(textlen, size - pos));
   pos += text.size();
 
-  text_screen::RESET();
-  keyboard::RESET();
-  field_editor::RESET();
+  text_screen::Reset();
+  keyboard::Reset();
+  field_editor::Reset();
   // A patterned screen, so that a stray write shows.
   for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
-    text_screen::POKE(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 7 + 3));
-  text_screen::SETATTRIBUTE(0x1e);
-  std::vector<uint8_t> before(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
+    text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 7 + 3));
+  text_screen::SetAttribute(0x1e);
+  std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
 
   std::vector<int16_t> keys;
-  for (; pos < size; ++pos) keys.push_back(KEYFROMBYTE(data[pos]));
-  keyboard::PUSHKEYS(keys);
+  for (; pos < size; ++pos) keys.push_back(KeyFromByte(data[pos]));
+  keyboard::PushKeys(keys);
 
   for (int call = 0; call < 1000; ++call) {
-    text_screen::LOCATE(row, left_column);
+    text_screen::MoveCursor(row, left_column);
     int16_t key_code = 0;
-    EDITSTRING(text, left_column, field_size, key_code, upper_case);
+    EditField(text, left_column, field_size, key_code, upper_case);
     FUZZCHECK(text.size() == static_cast<size_t>(field_size), "text of %zu characters for a field of %d", text.size(),
               field_size);
-    FUZZCHECK(!EDITINGKEY(key_code), "editing key %d returned", key_code);
-    FUZZCHECK(text_screen::CURSORROW() == row, "cursor left the field's row: %d", text_screen::CURSORROW());
-    const uint8_t* now = text_screen::BUFFER();
+    FUZZCHECK(!IsEditingKey(key_code), "editing key %d returned", key_code);
+    FUZZCHECK(text_screen::CursorRow() == row, "cursor left the field's row: %d", text_screen::CursorRow());
+    const uint8_t* now = text_screen::Buffer();
     for (int16_t r = 1; r <= text_screen::kRows; ++r)
       for (int16_t c = 1; c <= text_screen::kColumns; ++c) {
-        uint16_t off = text_screen::CELLOFFSET(r, c);
+        uint16_t off = text_screen::CellOffset(r, c);
         bool infield = r == row && c >= left_column && c < left_column + field_size;
         if (infield) {
           FUZZCHECK(now[off] == static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]),
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     r, c);
         }
       }
-    if (keyboard::PENDING() == 0) break;
+    if (keyboard::PendingKeyCount() == 0) break;
   }
   return 0;
 }

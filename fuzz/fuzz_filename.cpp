@@ -15,23 +15,23 @@
 
 namespace {
 
-bool ALLOWED(unsigned char c) {
+bool IsAllowedChar(unsigned char c) {
   return c == 33 || (c >= 35 && c <= 41) || c == 45 || c == 46 || (c >= 48 && c <= 57) || (c >= 64 && c <= 90) ||
          c == 94 || c == 95 || c == 123 || c == 125 || c == 126;
 }
 
 // The shape rules alone, without the directory and existence tests.
-bool SHAPEOK(const std::string& name) {
+bool HasValidShape(const std::string& name) {
   if (name.empty() || name.find_first_not_of(' ') == std::string::npos) return false;
   char last = name.back();
   if (last == ':' || last == '\\') return false;
   if (name.find("\\\\") != std::string::npos) return false;
   size_t b = name.find_first_not_of(' '), e = name.find_last_not_of(' ');
-  std::string work = UPCASE(name.substr(b, e - b + 1));
+  std::string work = UpperCase(name.substr(b, e - b + 1));
   size_t sep = work.find_last_of(":\\");
   std::string file = sep == std::string::npos ? work : work.substr(sep + 1);
   for (unsigned char c : file)
-    if (!ALLOWED(c)) return false;
+    if (!IsAllowedChar(c)) return false;
   size_t dot = file.find('.');
   if (dot == std::string::npos) return file.size() <= 8;
   if (dot == 0 || file.find('.', dot + 1) != std::string::npos) return false;
@@ -41,21 +41,21 @@ bool SHAPEOK(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::MAKESCRATCHDIR();
-  FUZZ::MAKETREE();
+  fuzz::MakeScratchDir();
+  fuzz::MakeTree();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FUZZ::INSCRATCH scratch;
+  fuzz::ScratchDirGuard scratch;
   std::string name(reinterpret_cast<const char*>(data), size);
-  std::set<std::string> before = FUZZ::TREE();
-  std::string cwd = dos::CURRENTDIRECTORY();
-  int16_t r = ISVALIDFILENAME(name);
+  std::set<std::string> before = fuzz::ListTree();
+  std::string cwd = dos::CurrentDirectory();
+  int16_t r = IsValidFileName(name);
   FUZZCHECK(r == kTrue || r == kFalse, "answer %d", r);
-  if (r == kTrue) FUZZCHECK(SHAPEOK(name), "accepted [%s]", name.c_str());
-  (void)FINDORDINARYFILE(name);
-  FUZZCHECK(dos::CURRENTDIRECTORY() == cwd, "current directory changed");
-  FUZZCHECK(FUZZ::TREE() == before, "the name check changed the directory");
+  if (r == kTrue) FUZZCHECK(HasValidShape(name), "accepted [%s]", name.c_str());
+  (void)HasOrdinaryFile(name);
+  FUZZCHECK(dos::CurrentDirectory() == cwd, "current directory changed");
+  FUZZCHECK(fuzz::ListTree() == before, "the name check changed the directory");
   return 0;
 }

@@ -37,25 +37,25 @@ const std::string kSourceFileName = "IN.CBL";
 const std::string kReportFileName = "OUT.RPT";
 const std::string kWorkFileName = "KARTO@@.WRK";
 
-struct JOB {
+struct Job {
   int16_t status = 0;
   int16_t binary_storage = kByteStorage;
   int16_t work_handle = 0;
   int32_t record_count = 0;
-  GROUPTABLE groups{};
+  GroupTable groups{};
 };
 
-void RECORDSTEPS(DATANAMETYPE& entry, JOB& job) {
-  UPDATEDIGITSANDSIGN(entry, job.status);
-  UPDATEDATASIZE(entry, job.binary_storage, job.status);
+void RecordEntry(DataEntry& entry, Job& job) {
+  ComputeDigitsAndSign(entry, job.status);
+  ComputeEntrySize(entry, job.binary_storage, job.status);
   ++job.record_count;
-  PROCESSGROUPSTARTEND(entry, job.groups, job.record_count, job.work_handle);
-  UPDATEGROUPARRAY(entry, job.groups, job.binary_storage, job.status);
-  std::string image = DATANAMETOSTRING(entry);
-  WORKFILESUB(work_file::kWrite, "", image, job.record_count, job.work_handle, job.status);
+  CloseAndOpenGroups(entry, job.groups, job.record_count, job.work_handle);
+  AddEntryToGroups(entry, job.groups, job.binary_storage, job.status);
+  std::string image = EntryToString(entry);
+  AccessWorkFile(work_file::kWrite, "", image, job.record_count, job.work_handle, job.status);
 }
 
-int LEVELNUMBER(const DATANAMETYPE& entry) {
+int LevelNumber(const DataEntry& entry) {
   char a = entry.level[0], b = entry.level[1];
   if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
   return (a - '0') * 10 + (b - '0');
@@ -64,7 +64,7 @@ int LEVELNUMBER(const DATANAMETYPE& entry) {
 constexpr long long kNoNumber = INT64_MIN;
 
 // Reads a number written right-aligned, possibly with a minus sign.
-long long NUMBERTEXT(const std::string& f) {
+long long ParseNumber(const std::string& f) {
   size_t s = f.find_first_not_of(' ');
   if (s == std::string::npos) return kNoNumber;
   bool neg = f[s] == '-';
@@ -79,13 +79,13 @@ long long NUMBERTEXT(const std::string& f) {
 }
 
 // Characters by which a number overflows a column of the given width.
-size_t OVERFLOW(long long v, size_t width) {
+size_t OverflowChars(long long v, size_t width) {
   size_t len = std::to_string(v).size();
   return len > width ? len - width : 0;
 }
 
-struct ITEM {
-  DATANAMETYPE entry;
+struct Item {
+  DataEntry entry;
   int level;
   long long offset;  // from the report, NONUMBER until read
 };
@@ -94,12 +94,12 @@ struct ITEM {
 long checked_records = 0, records_seen = 0;
 
 // Checks one level-01 record, items [first, last).
-void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
+void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
   // Pass 1: is the layout well formed? Build the parent of every item.
   std::vector<long> parent(last - first, -1);
   std::vector<long> stack;  // indices (relative) of the open items
   for (size_t k = first; k < last; ++k) {
-    const ITEM& it = items[k];
+    const Item& it = items[k];
     size_t i = k - first;
     int lv = it.level;
     if (k == first) {
@@ -128,7 +128,7 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
   std::vector<long long> own(n, 0);  // storage of one occurrence, from the tree
   std::vector<long long> members(n, 0);
   for (size_t i = n; i-- > 1;) {
-    const ITEM& it = items[first + i];
+    const Item& it = items[first + i];
     if (it.level == 88) continue;
     if (it.entry.data_type == kGroupItem) {
       if (it.entry.occurs == 0) return;
@@ -148,7 +148,7 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
   if (own[0] > 32767) return;
   // A REDEFINES must be as long as the item before it at its level.
   for (size_t i = 1; i < n; ++i) {
-    const ITEM& it = items[first + i];
+    const Item& it = items[first + i];
     if (it.level == 88 || it.entry.redefines_flag == 0) continue;
     long prev = -1;
     for (size_t j = i; j-- > 1;) {
@@ -162,166 +162,166 @@ void CHECKRECORD(const std::vector<ITEM>& items, size_t first, size_t last) {
   // Properties.
   ++checked_records;
   for (size_t i = 0; i < n; ++i) {
-    const ITEM& it = items[first + i];
+    const Item& it = items[first + i];
     if (it.level == 88) continue;
     if (it.entry.data_type == kGroupItem)
       FUZZCHECK(it.entry.size == own[i], "group %s: size %d, members add up to %lld",
-                FIELDTEXT(it.entry.data_name).c_str(), it.entry.size, own[i]);
+                FieldText(it.entry.data_name).c_str(), it.entry.size, own[i]);
   }
   std::vector<bool> underredefines(n, false);
   for (size_t i = 1; i < n; ++i) {
-    const ITEM& it = items[first + i];
+    const Item& it = items[first + i];
     if (it.level == 88) continue;
     underredefines[i] = it.entry.redefines_flag != 0 || underredefines[parent[i]];
     if (underredefines[i]) continue;
-    const ITEM& p = items[first + parent[i]];
+    const Item& p = items[first + parent[i]];
     FUZZCHECK(it.offset != kNoNumber && p.offset != kNoNumber, "offset of %s not shown",
-              FIELDTEXT(it.entry.data_name).c_str());
+              FieldText(it.entry.data_name).c_str());
     long long end = it.offset + own[i] * it.entry.occurs;
     FUZZCHECK(it.offset >= p.offset && end <= p.offset + own[parent[i]],
               "%s at offset %lld, %lld bytes, outside its group %s at %lld of %lld bytes",
-              FIELDTEXT(it.entry.data_name).c_str(), it.offset, own[i] * it.entry.occurs,
-              FIELDTEXT(p.entry.data_name).c_str(), p.offset, own[parent[i]]);
+              FieldText(it.entry.data_name).c_str(), it.offset, own[i] * it.entry.occurs,
+              FieldText(p.entry.data_name).c_str(), p.offset, own[parent[i]]);
   }
   FUZZCHECK(items[first].offset == 0, "a level-01 record at offset %lld",
             items[first].offset);
 }
 
-void RESETRUN() {
-  RESETQUOTESTATE();
-  RESETGROUPSTATE();
-  RESETOFFSETSTATE();
-  RESETHEADERSTATE();
-  CLOSEALLWORKFILES();
+void ResetRun() {
+  ResetQuoteState();
+  ResetGroupState();
+  ResetOffsetState();
+  ResetHeaderState();
+  CloseAllWorkFiles();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::MAKESCRATCHDIR();
+  fuzz::MakeScratchDir();
   if (std::getenv("FUZZ_VERBOSE"))
     std::atexit([] { std::fprintf(stderr, "layout checked in %ld of %ld records\n", checked_records, records_seen); });
-  wall_clock::SETFIXED({2026, 3, 4, 5, 6, 7});
+  wall_clock::SetFixedTime({2026, 3, 4, 5, 6, 7});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FUZZ::INSCRATCH scratch;
+  fuzz::ScratchDirGuard scratch;
   // The first byte picks the storage rule, the rest is the source file.
   if (size < 1) return 0;
-  JOB job;
+  Job job;
   job.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
-  FUZZ::WRITEBYTES(kSourceFileName, data + 1, size - 1);
+  fuzz::WriteBytes(kSourceFileName, data + 1, size - 1);
   std::remove(kReportFileName.c_str());
-  RESETRUN();
-  console::STARTCAPTURE();
+  ResetRun();
+  console::StartCapture();
 
   std::string blank_record(kDataEntrySize, ' ');
-  WORKFILESUB(work_file::kOpen, kWorkFileName, blank_record, 0, job.work_handle, job.status);
+  AccessWorkFile(work_file::kOpen, kWorkFileName, blank_record, 0, job.work_handle, job.status);
   FUZZCHECK(job.status == 0, "work file not created: %d", job.status);
 
-  dos::TEXTREADER in;
-  int16_t open_error = in.OPEN(kSourceFileName);
+  dos::TextReader in;
+  int16_t open_error = in.Open(kSourceFileName);
   FUZZCHECK(open_error == 0, "source not opened: %d", open_error);
   quote_found = kFalse;
-  DATANAMETYPE data_name;
-  INITIALIZEDATANAME(data_name);
-  if (in.ATEOF()) {
+  DataEntry data_name;
+  InitializeEntry(data_name);
+  if (in.IsAtEnd()) {
     job.status = kEmptyInputFile;
   } else {
     std::string physical_line, sentence;
-    COBOLRECORDTYPE line;
+    SourceLine line;
     bool needs_level_01 = true;
-    while (!in.ATEOF()) {
+    while (!in.IsAtEnd()) {
       job.status = 0;
-      FUZZCHECK(in.READLINE(physical_line) == 0, "source read failed");
-      FILLRAWSLINE(physical_line, line);
-      if (COLLECTSENTENCELINE(line, sentence) != kTrue) continue;
-      INITIALIZEDATANAME(data_name);
-      BREAKUPSOURCELINE(sentence, data_name, job.status);
+      FUZZCHECK(in.ReadLine(physical_line) == 0, "source read failed");
+      FillSourceLine(physical_line, line);
+      if (CollectSentenceLine(line, sentence) != kTrue) continue;
+      InitializeEntry(data_name);
+      ParseEntry(sentence, data_name, job.status);
       if (job.status == kOk) {
-        if (FIELDTEXT(data_name.level) == "01") needs_level_01 = false;
+        if (FieldText(data_name.level) == "01") needs_level_01 = false;
         if (needs_level_01) {
-          DATANAMETYPE generated_level_01;
-          INITIALIZEDATANAME(generated_level_01);
-          SETFIELD(generated_level_01.level, "01");
-          SETFIELD(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+          DataEntry generated_level_01;
+          InitializeEntry(generated_level_01);
+          SetField(generated_level_01.level, "01");
+          SetField(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
           generated_level_01.data_type = kGroupItem;
-          RECORDSTEPS(generated_level_01, job);
+          RecordEntry(generated_level_01, job);
           needs_level_01 = false;
         }
-        RECORDSTEPS(data_name, job);
+        RecordEntry(data_name, job);
       } else if (job.status == kLogicalEof) {
         break;
       }
       sentence.clear();
     }
     if (job.status == kLogicalEof) job.status = kOk;
-    INITIALIZEDATANAME(data_name);
-    SETFIELD(data_name.level, "01");
-    PROCESSGROUPSTARTEND(data_name, job.groups, job.record_count, job.work_handle);
-    UPDATEGROUPARRAY(data_name, job.groups, job.binary_storage, job.status);
+    InitializeEntry(data_name);
+    SetField(data_name.level, "01");
+    CloseAndOpenGroups(data_name, job.groups, job.record_count, job.work_handle);
+    AddEntryToGroups(data_name, job.groups, job.binary_storage, job.status);
   }
   if (job.status != 0) {
-    WRITEERROROUTPUT(data_name, job.status, kTrue);
-    in.CLOSE();
-    CLOSEALLWORKFILES();
-    console::STOPCAPTURE();
+    ReportEntryError(data_name, job.status, kTrue);
+    in.Close();
+    CloseAllWorkFiles();
+    console::StopCapture();
     return 0;
   }
-  in.CLOSE();
-  WORKFILESUB(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
+  in.Close();
+  AccessWorkFile(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
   int32_t entry_count = -1;
   int16_t restart = kFalse;
-  int16_t rc = SHOWWORKFILE(kSourceFileName, kWorkFileName, kReportFileName, entry_count, restart, kFalse);
+  int16_t rc = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, entry_count, restart, kFalse);
   FUZZCHECK(rc == 0, "report failed: %d", rc);
   FUZZCHECK(entry_count == job.record_count, "count %d, records written %d", entry_count, job.record_count);
-  std::string layout = FUZZ::READBYTES(kReportFileName);
-  rc = OUTPUTCOBOLFILE(kSourceFileName, kReportFileName);
+  std::string layout = fuzz::ReadBytes(kReportFileName);
+  rc = WriteSourceListing(kSourceFileName, kReportFileName);
   FUZZCHECK(rc == 0, "listing failed: %d", rc);
-  std::string whole = FUZZ::READBYTES(kReportFileName);
-  console::STOPCAPTURE();
+  std::string whole = fuzz::ReadBytes(kReportFileName);
+  console::StopCapture();
 
   // The records as written, for the sizes, levels and flags.
-  std::vector<ITEM> items;
+  std::vector<Item> items;
   {
-    dos::RECORDFILE work;
-    FUZZCHECK(work.OPEN(kWorkFileName, kDataEntrySize, false) == 0, "work file gone");
-    long count = work.RECORDCOUNT();
+    dos::RecordFile work;
+    FUZZCHECK(work.Open(kWorkFileName, kDataEntrySize, false) == 0, "work file gone");
+    long count = work.RecordCount();
     FUZZCHECK(count == job.record_count, "work file holds %ld records, %d written", count, job.record_count);
     std::string rec;
     for (long i = 1; i <= count; ++i) {
-      FUZZCHECK(work.READ(i, rec) == 0, "work file record %ld unreadable", i);
-      DATANAMETYPE entry = STRINGTODATANAME(rec);
-      items.push_back({entry, LEVELNUMBER(entry), kNoNumber});
+      FUZZCHECK(work.Read(i, rec) == 0, "work file record %ld unreadable", i);
+      DataEntry entry = StringToEntry(rec);
+      items.push_back({entry, LevelNumber(entry), kNoNumber});
     }
-    work.CLOSE();
+    work.Close();
   }
   std::remove(kWorkFileName.c_str());
 
   // Layout report: fixed widths, one detail line per record.
   std::string tail;
-  std::vector<std::string> lines = FUZZ::SPLITCRLF(layout, &tail);
+  std::vector<std::string> lines = fuzz::SplitCrLfLines(layout, &tail);
   FUZZCHECK(tail.empty(), "report ends without CR LF: %zu bytes left", tail.size());
   size_t detail = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     size_t w = l.size();
-    if (w >= 76 && detail < items.size() && l.compare(0, 2, FIELDTEXT(items[detail].entry.level)) == 0 &&
-        l.compare(3, 30, FIELDTEXT(items[detail].entry.data_name)) == 0) {
+    if (w >= 76 && detail < items.size() && l.compare(0, 2, FieldText(items[detail].entry.level)) == 0 &&
+        l.compare(3, 30, FieldText(items[detail].entry.data_name)) == 0) {
       // A detail line: 76 characters, more only by the digits of a number
       // too wide for its column.
-      ITEM& it = items[detail];
+      Item& it = items[detail];
       size_t cut = l.find_last_of(' ');
-      it.offset = NUMBERTEXT(l.substr(cut == std::string::npos ? 0 : cut));
+      it.offset = ParseNumber(l.substr(cut == std::string::npos ? 0 : cut));
       FUZZCHECK(it.offset != kNoNumber, "no offset on detail line %zu: [%s]", i + 1, l.c_str());
-      size_t extra = OVERFLOW(it.offset, 5);
-      if (it.entry.occurs > 1) extra += OVERFLOW(it.entry.occurs, 5);
-      if (it.entry.data_type != kCondition) extra += OVERFLOW(it.entry.size, 5);
+      size_t extra = OverflowChars(it.offset, 5);
+      if (it.entry.occurs > 1) extra += OverflowChars(it.entry.occurs, 5);
+      if (it.entry.data_type != kCondition) extra += OverflowChars(it.entry.size, 5);
       FUZZCHECK(w == 76 + extra, "detail line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
       if (extra == 0 && it.entry.data_type != kCondition)
-        FUZZCHECK(NUMBERTEXT(l.substr(64, 5)) == it.entry.size, "size column of record %zu", detail + 1);
-      if (FIELDTEXT(it.entry.redefines).find_first_not_of(' ') != std::string::npos) {
+        FUZZCHECK(ParseNumber(l.substr(64, 5)) == it.entry.size, "size column of record %zu", detail + 1);
+      if (FieldText(it.entry.redefines).find_first_not_of(' ') != std::string::npos) {
         FUZZCHECK(i + 1 < lines.size() && lines[i + 1].size() == 62 && lines[i + 1].compare(10, 9, "REDEFINES") == 0,
                   "no REDEFINES line after record %zu", detail + 1);
         ++i;
@@ -336,9 +336,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Listing: every source line copied as read, paged like the report.
   {
-    std::vector<std::string> lst = FUZZ::SPLITCRLF(whole.substr(layout.size()), &tail);
+    std::vector<std::string> lst = fuzz::SplitCrLfLines(whole.substr(layout.size()), &tail);
     FUZZCHECK(tail.empty(), "listing ends without CR LF");
-    std::vector<std::string> src = FUZZ::SPLITSOURCE(FUZZ::READBYTES(kSourceFileName));
+    std::vector<std::string> src = fuzz::SplitSourceLines(fuzz::ReadBytes(kSourceFileName));
     bool crtail = size > 1 && data[size - 1] == '\r';  // a CR that ends the file without LF
     size_t k = 0;
     auto header = [&](bool first) {
@@ -374,7 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (b < items.size() && items[b].level != 1 && items[b].level != 77) ++b;
     if (items[a].level == 1) {
       ++records_seen;
-      CHECKRECORD(items, a, b);
+      CheckRecord(items, a, b);
     }
     a = b;
   }

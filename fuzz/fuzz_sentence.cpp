@@ -22,28 +22,28 @@ namespace {
 
 const std::string kWorkFileName = "KARTO@@.WRK";
 
-bool SAMERECORD(const DATANAMETYPE& a, const DATANAMETYPE& b) {
+bool IsSameRecord(const DataEntry& a, const DataEntry& b) {
   return a.level == b.level && a.data_name == b.data_name && a.picture == b.picture && a.data_type == b.data_type &&
          a.digits == b.digits && a.redefines == b.redefines && a.redefines_flag == b.redefines_flag &&
          a.size == b.size && a.occurs == b.occurs && a.is_signed == b.is_signed && a.sign_separate == b.sign_separate &&
          a.sign_leading == b.sign_leading && a.offset == b.offset && a.binary_storage == b.binary_storage;
 }
 
-struct STEPS {
-  GROUPTABLE groups{};
+struct AnalysisSteps {
+  GroupTable groups{};
   int32_t record_count = 0;
   int16_t handle = 0;
   int16_t status = 0;
   int16_t binary_storage = kByteStorage;
-  void RUN(DATANAMETYPE& entry, bool write) {
-    UPDATEDIGITSANDSIGN(entry, status);
-    UPDATEDATASIZE(entry, binary_storage, status);
+  void Run(DataEntry& entry, bool write) {
+    ComputeDigitsAndSign(entry, status);
+    ComputeEntrySize(entry, binary_storage, status);
     if (write) ++record_count;
-    PROCESSGROUPSTARTEND(entry, groups, record_count, handle);
-    UPDATEGROUPARRAY(entry, groups, binary_storage, status);
+    CloseAndOpenGroups(entry, groups, record_count, handle);
+    AddEntryToGroups(entry, groups, binary_storage, status);
     if (write) {
-      std::string image = DATANAMETOSTRING(entry);
-      WORKFILESUB(work_file::kWrite, "", image, record_count, handle, status);
+      std::string image = EntryToString(entry);
+      AccessWorkFile(work_file::kWrite, "", image, record_count, handle, status);
       FUZZCHECK(status == 0, "work file write failed: %d", status);
     }
   }
@@ -52,26 +52,26 @@ struct STEPS {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FUZZ::MAKESCRATCHDIR();
+  fuzz::MakeScratchDir();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FUZZ::INSCRATCH scratch;
+  fuzz::ScratchDirGuard scratch;
   if (size < 1) return 0;
-  RESETQUOTESTATE();
-  RESETGROUPSTATE();
-  CLOSEALLWORKFILES();
+  ResetQuoteState();
+  ResetGroupState();
+  CloseAllWorkFiles();
   // First byte: storage rule and literal delimiter; the rest is the sentence.
-  STEPS steps;
+  AnalysisSteps steps;
   steps.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
   quote_character = (data[0] & 2) ? "'" : "\"";
   std::string sentence(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  DATANAMETYPE entry;
-  INITIALIZEDATANAME(entry);
+  DataEntry entry;
+  InitializeEntry(entry);
   int16_t status = -1;
-  BREAKUPSOURCELINE(sentence, entry, status);
+  ParseEntry(sentence, entry, status);
   if (status != kOk) {
     FUZZCHECK(status == kBadLevel || status == kBadDataName || status == kNullLine || status == kOccursWithoutNumber ||
                   status == kOccursTooLarge || status == kBadRedefinesName || status == kMissingPictureClause ||
@@ -79,41 +79,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "unknown status %d", status);
     return 0;
   }
-  std::string level = FIELDTEXT(entry.level);
+  std::string level = FieldText(entry.level);
   bool special = level == "66" || level == "88";
   FUZZCHECK(special || level == "77" || (level >= "00" && level <= "49"), "level [%s] accepted", level.c_str());
-  std::string name = FIELDTEXT(entry.data_name);
+  std::string name = FieldText(entry.data_name);
   FUZZCHECK(special || name.find_first_not_of(' ') != std::string::npos, "blank data name accepted");
-  bool hasredefines = FIELDTEXT(entry.redefines).find_first_not_of(' ') != std::string::npos;
+  bool hasredefines = FieldText(entry.redefines).find_first_not_of(' ') != std::string::npos;
   FUZZCHECK(entry.redefines_flag == (hasredefines ? kByteTrue : kByteFalse), "REDEFINEFLAG %d", entry.redefines_flag);
   FUZZCHECK(entry.occurs >= 0, "OCCURS %d", entry.occurs);
 
   std::string blank_record(kDataEntrySize, ' ');
-  WORKFILESUB(work_file::kOpen, kWorkFileName, blank_record, 0, steps.handle, steps.status);
+  AccessWorkFile(work_file::kOpen, kWorkFileName, blank_record, 0, steps.handle, steps.status);
   FUZZCHECK(steps.status == 0, "work file not created: %d", steps.status);
-  DATANAMETYPE record;
-  INITIALIZEDATANAME(record);
-  SETFIELD(record.level, "01");
-  SETFIELD(record.data_name, "REC");
+  DataEntry record;
+  InitializeEntry(record);
+  SetField(record.level, "01");
+  SetField(record.data_name, "REC");
   record.data_type = kGroupItem;
-  steps.RUN(record, true);
-  steps.RUN(entry, true);
+  steps.Run(record, true);
+  steps.Run(entry, true);
   FUZZCHECK(entry.size >= 0, "size %d for [%s]", entry.size, sentence.c_str());
   FUZZCHECK((entry.data_type >= kAlphanumeric && entry.data_type <= kGroupItem) || entry.data_type == kPackedDecimal,
             "data type %d after the group step", entry.data_type);
   if (special) FUZZCHECK(entry.size == 0, "a %s entry with size %d", level.c_str(), entry.size);
-  FUZZCHECK(SAMERECORD(DECODEDATANAME(ENCODEDATANAME(entry)), entry), "record changed by the 97-byte image");
+  FUZZCHECK(IsSameRecord(DecodeEntry(EncodeEntry(entry)), entry), "record changed by the 97-byte image");
 
-  DATANAMETYPE closing_entry;
-  INITIALIZEDATANAME(closing_entry);
-  SETFIELD(closing_entry.level, "01");
-  steps.RUN(closing_entry, false);
+  DataEntry closing_entry;
+  InitializeEntry(closing_entry);
+  SetField(closing_entry.level, "01");
+  steps.Run(closing_entry, false);
   FUZZCHECK(steps.groups[1].active == 0, "the closing record left level 01 open");
 
   std::string back;
-  WORKFILESUB(work_file::kRead, "", back, 1, steps.handle, steps.status);
+  AccessWorkFile(work_file::kRead, "", back, 1, steps.handle, steps.status);
   FUZZCHECK(steps.status == 0, "work file read failed: %d", steps.status);
-  DATANAMETYPE stored_record = STRINGTODATANAME(back);
+  DataEntry stored_record = StringToEntry(back);
   int lv = (level[0] >= '0' && level[0] <= '9' && level[1] >= '0' && level[1] <= '9')
                ? (level[0] - '0') * 10 + (level[1] - '0')
                : -1;
@@ -127,12 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZCHECK(stored_record.size == expect, "record size %d for an entry of %lld bytes [%s]", stored_record.size, storage,
               sentence.c_str());
   }
-  WORKFILESUB(work_file::kRead, "", back, 2, steps.handle, steps.status);
-  DATANAMETYPE stored_entry = STRINGTODATANAME(back);
+  AccessWorkFile(work_file::kRead, "", back, 2, steps.handle, steps.status);
+  DataEntry stored_entry = StringToEntry(back);
   // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
   if (entry.data_type == kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && entry.sign_separate == 0)
     FUZZCHECK(stored_entry.size == 0, "empty group written back with size %d", stored_entry.size);
-  WORKFILESUB(work_file::kClose, "", back, 0, steps.handle, steps.status);
-  WORKFILESUB(work_file::kDelete, kWorkFileName, back, 0, steps.handle, steps.status);
+  AccessWorkFile(work_file::kClose, "", back, 0, steps.handle, steps.status);
+  AccessWorkFile(work_file::kDelete, kWorkFileName, back, 0, steps.handle, steps.status);
   return 0;
 }

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-namespace FUZZ {
+namespace fuzz {
 
 // A property that must hold; libFuzzer saves the input that broke it.
 #define FUZZCHECK(cond, ...)                                              \
@@ -23,7 +23,7 @@ namespace FUZZ {
                    __LINE__, #cond);                                      \
       std::fprintf(stderr, __VA_ARGS__);                                  \
       std::fprintf(stderr, "\n");                                         \
-      FUZZ::LEAVESCRATCH();                                               \
+      fuzz::LeaveScratchDir();                                               \
       std::abort();                                                       \
     }                                                                     \
   } while (0)
@@ -31,16 +31,16 @@ namespace FUZZ {
 // A private scratch directory under the system temp directory. Each run of
 // a target enters it and leaves it again, so that libFuzzer's own paths
 // (corpus, crash files) stay relative to where it was started.
-inline std::string& SCRATCHDIR() {
+inline std::string& ScratchDir() {
   static std::string dir;
   return dir;
 }
-inline std::string& HOMEDIR() {
+inline std::string& HomeDir() {
   static std::string dir;
   return dir;
 }
 
-inline void MAKESCRATCHDIR() {
+inline void MakeScratchDir() {
   // An 8.3 name: a long one would be reached through an alias whose number
   // depends on what else the temporary directory holds at the moment.
   std::string templ = (std::filesystem::temp_directory_path() / "KFXXXXXX").string();
@@ -50,44 +50,44 @@ inline void MAKESCRATCHDIR() {
     std::perror("fuzz scratch directory");
     std::abort();
   }
-  SCRATCHDIR() = buf.data();
-  HOMEDIR() = std::filesystem::current_path().string();
+  ScratchDir() = buf.data();
+  HomeDir() = std::filesystem::current_path().string();
   // Removed at a normal exit so repeated runs do not fill the temp directory.
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(SCRATCHDIR(), ec);
+    std::filesystem::remove_all(ScratchDir(), ec);
   });
 }
 
-inline void LEAVESCRATCH() {
-  if (!HOMEDIR().empty() && chdir(HOMEDIR().c_str()) != 0) std::perror("fuzz home directory");
+inline void LeaveScratchDir() {
+  if (!HomeDir().empty() && chdir(HomeDir().c_str()) != 0) std::perror("fuzz home directory");
 }
 
-struct INSCRATCH {
-  INSCRATCH() {
-    if (chdir(SCRATCHDIR().c_str()) != 0) {
+struct ScratchDirGuard {
+  ScratchDirGuard() {
+    if (chdir(ScratchDir().c_str()) != 0) {
       std::perror("fuzz scratch directory");
       std::abort();
     }
   }
-  ~INSCRATCH() { LEAVESCRATCH(); }
-  INSCRATCH(const INSCRATCH&) = delete;
-  INSCRATCH& operator=(const INSCRATCH&) = delete;
+  ~ScratchDirGuard() { LeaveScratchDir(); }
+  ScratchDirGuard(const ScratchDirGuard&) = delete;
+  ScratchDirGuard& operator=(const ScratchDirGuard&) = delete;
 };
 
-inline void WRITEBYTES(const std::string& path, const uint8_t* data, size_t size) {
+inline void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-inline std::string READBYTES(const std::string& path) {
+inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Splits a text written with CR LF line ends; a remainder without its line
 // end comes back as the last element with *tail set.
-inline std::vector<std::string> SPLITCRLF(const std::string& text, std::string* tail) {
+inline std::vector<std::string> SplitCrLfLines(const std::string& text, std::string* tail) {
   std::vector<std::string> lines;
   size_t pos = 0;
   for (;;) {
@@ -102,7 +102,7 @@ inline std::vector<std::string> SPLITCRLF(const std::string& text, std::string* 
 
 // Lines as a text reader sees them: ended by LF or CR LF, the last one
 // possibly without its end.
-inline std::vector<std::string> SPLITSOURCE(const std::string& text) {
+inline std::vector<std::string> SplitSourceLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -117,4 +117,4 @@ inline std::vector<std::string> SPLITSOURCE(const std::string& text) {
   return lines;
 }
 
-}  // namespace FUZZ
+}  // namespace fuzz

@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mask = z == std::string::npos ? all : all.substr(0, z);
   std::string name = z == std::string::npos ? std::string() : all.substr(z + 1);
 
-  int16_t r = WILDMATCHFILE(name, mask);
+  int16_t r = MatchWildcard(name, mask);
   FUZZCHECK(r == kTrue || r == kFalse, "answer %d", r);
-  FUZZCHECK(WILDMATCHFILE(name, "*.*") == kTrue, "*.* refused a name");
-  FUZZCHECK(WILDMATCHFILE(LOWCASE(name), UPCASE(mask)) == r && WILDMATCHFILE(UPCASE(name), LOWCASE(mask)) == r,
+  FUZZCHECK(MatchWildcard(name, "*.*") == kTrue, "*.* refused a name");
+  FUZZCHECK(MatchWildcard(LowerCase(name), UpperCase(mask)) == r && MatchWildcard(UpperCase(name), LowerCase(mask)) == r,
             "letter case changed the answer for [%s] [%s]", name.c_str(), mask.c_str());
-  FUZZCHECK(WILDMATCHFILE(name + std::string(3, '\0'), mask) == r, "zero bytes after the name changed the answer");
+  FUZZCHECK(MatchWildcard(name + std::string(3, '\0'), mask) == r, "zero bytes after the name changed the answer");
   std::string plain = name;
   while (!plain.empty() && plain.back() == '\0') plain.pop_back();
   if (!plain.empty() && plain.find_first_of("*?") == std::string::npos)
-    FUZZCHECK(WILDMATCHFILE(plain, plain) == kTrue, "[%s] does not match itself", plain.c_str());
+    FUZZCHECK(MatchWildcard(plain, plain) == kTrue, "[%s] does not match itself", plain.c_str());
   return 0;
 }

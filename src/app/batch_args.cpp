@@ -11,7 +11,7 @@
 
 namespace {
 
-bool ALLOF(const std::string& text, std::string_view allowed) {
+bool HasOnly(const std::string& text, std::string_view allowed) {
   for (char c : text)
     if (allowed.find(c) == std::string_view::npos) return false;
   return true;
@@ -19,29 +19,29 @@ bool ALLOF(const std::string& text, std::string_view allowed) {
 
 }  // namespace
 
-int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& words) {
+int16_t ValidateBatchParameters(const std::vector<std::string>& words) {
   // Index 0 is unused, so five parameters make six elements.
   if (words.size() != 6) return exit_code::kBadCommandLine;
-  if (!FINDORDINARYFILE(words[1])) return exit_code::kBadCommandLine;
-  if (ISVALIDFILENAME(words[2]) != kTrue) return exit_code::kBadCommandLine;
-  if (!ALLOF(words[3], "YNyn")) return exit_code::kBadCommandLine;
-  if (!ALLOF(words[4], "YNyn")) return exit_code::kBadCommandLine;
-  if (!ALLOF(words[5], "BbWw")) return exit_code::kBadCommandLine;
+  if (!HasOrdinaryFile(words[1])) return exit_code::kBadCommandLine;
+  if (IsValidFileName(words[2]) != kTrue) return exit_code::kBadCommandLine;
+  if (!HasOnly(words[3], "YNyn")) return exit_code::kBadCommandLine;
+  if (!HasOnly(words[4], "YNyn")) return exit_code::kBadCommandLine;
+  if (!HasOnly(words[5], "BbWw")) return exit_code::kBadCommandLine;
   return kOk;
 }
 
-int16_t HANDLECOMMANDLINE(JOBSTATE& job) {
+int16_t HandleCommandLine(JobState& job) {
   // A help request anywhere in the tail wins over everything else in it.
   if (job.command_tail.find("/H") != std::string::npos || job.command_tail.find("/?") != std::string::npos) {
-    console::WRITELINE(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
-    console::WRITELINE(kUsageText);
+    console::WriteLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+    console::WriteLine(kUsageText);
     return exit_code::kBadCommandLine;
   }
   job.tail_words.assign(1, std::string());
-  PARSECOMMANDLINE(job.command_tail, job.tail_words);
-  job.status = ANALYZEINITIALINPUT(job.tail_words);
+  SplitWords(job.command_tail, job.tail_words);
+  job.status = ValidateBatchParameters(job.tail_words);
   if (job.status != kOk) {
-    console::WRITELINE("Commmand line error in:" + job.command_tail);
+    console::WriteLine("Commmand line error in:" + job.command_tail);
     return exit_code::kBadCommandLine;
   }
   const std::vector<std::string>& words = job.tail_words;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-struct JOBSTATE;
+struct JobState;
 
 // The usage line of the help output.
 inline constexpr const char* kUsageText =
@@ -15,10 +15,10 @@ inline constexpr const char* kUsageText =
 // 0 when PARAMARRAY (indexed from 1) holds five usable parameters: an
 // existing ordinary source file, a valid report name and the three options.
 // Otherwise RC::BADCOMMANDLINE.
-int16_t ANALYZEINITIALINPUT(const std::vector<std::string>& words);
+int16_t ValidateBatchParameters(const std::vector<std::string>& words);
 
 // Runs the command-line handling on a non-empty INITIALINPUT. Returns 0 when
 // the job settings are filled and the run goes on in batch mode; otherwise
 // the help text or the error line has been written and the result is the
 // exit code (RC::BADCOMMANDLINE).
-int16_t HANDLECOMMANDLINE(JOBSTATE& job);
+int16_t HandleCommandLine(JobState& job);

@@ -25,7 +25,7 @@
 
 namespace karto {
 
-std::string COMMANDTAIL(int argc, char** argv) {
+std::string CommandTail(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) tail += ' ';
@@ -34,7 +34,7 @@ std::string COMMANDTAIL(int argc, char** argv) {
   return tail;
 }
 
-std::string SIGNEDNUMBER(long value) {
+std::string FormatSignedNumber(long value) {
   // A number that is not negative gets the blank where a minus would stand.
   char buf[24];
   std::size_t n = 0;
@@ -43,7 +43,7 @@ std::string SIGNEDNUMBER(long value) {
   return std::string(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
-std::string COUNTTEXT(int32_t count) {
+std::string FormatCount(int32_t count) {
   if (count < 0) return std::to_string(count);
   const std::string digits = std::to_string(count);
   std::string text;
@@ -62,14 +62,14 @@ constexpr int16_t kBeepFrequency = 800;
 constexpr int16_t kBeepTicks = 8;
 
 // What the caller of a job step does next.
-enum class NEXT { kGoOn, kEndRun };
+enum class NextStep { kGoOn, kEndRun };
 
-class DRIVER {
+class JobRunner {
  public:
-  int RUN(const std::string& tail);
+  int Run(const std::string& tail);
 
  private:
-  JOBSTATE job_;
+  JobState job_;
   int exit_code_ = 0;
   // The record image of the record steps, kept so that no entry allocates one.
   std::string record_image_;
@@ -77,104 +77,104 @@ class DRIVER {
   // so the reason for the end stays readable (true: standard error).
   std::vector<std::pair<bool, std::string>> closing_messages_;
 
-  bool BATCH() const { return job_.in_batch != kFalse; }
+  bool IsBatch() const { return job_.in_batch != kFalse; }
   // A message of batch mode on its own line, after any open "Processing:".
-  void MESSAGELINE(const std::string& text);
+  void WriteMessageLine(const std::string& text);
   // The message row of the form, or a line in batch mode.
-  void SHOWMESSAGE(const std::string& text);
+  void ShowMessage(const std::string& text);
   // The error box, or a line in batch mode.
-  void SHOWBOX(const std::string& text);
-  void CLOSEALLFILES();
-  NEXT STOPAT(int code, const std::string& lastwords);
-  NEXT FILEFAILURE(const std::string& name, int16_t err);
-  int ENDPROGRAM();
+  void ShowAlert(const std::string& text);
+  void CloseAllFiles();
+  NextStep StopRun(int code, const std::string& lastwords);
+  NextStep ReportFileError(const std::string& name, int16_t err);
+  int EndProgram();
 
-  int16_t STARTINTERACTIVE();
-  bool ASKANOTHER();
-  void PREPARENEXTJOB();
+  int16_t StartInteractive();
+  bool AskForAnotherFile();
+  void PrepareNextJob();
 
-  int16_t RECORDSTEPS(DATANAMETYPE& entry);
-  NEXT FIRSTSTATUSCHECK();
-  NEXT READSOURCE();
-  NEXT SECONDSTATUSCHECK();
-  NEXT FINISHJOB();
-  NEXT ENDOFRUN();
+  int16_t RecordEntry(DataEntry& entry);
+  NextStep CheckJobStart();
+  NextStep ReadSource();
+  NextStep CheckAnalysisStatus();
+  NextStep FinishJob();
+  NextStep FinishRun();
 };
 
-void DRIVER::MESSAGELINE(const std::string& text) {
+void JobRunner::WriteMessageLine(const std::string& text) {
   if (job_.line_open) {
-    console::WRITELINE("");
+    console::WriteLine("");
     job_.line_open = false;
   }
-  console::WRITELINE(text);
+  console::WriteLine(text);
 }
 
-void DRIVER::SHOWMESSAGE(const std::string& text) {
-  if (BATCH()) {
-    MESSAGELINE(text);
+void JobRunner::ShowMessage(const std::string& text) {
+  if (IsBatch()) {
+    WriteMessageLine(text);
     return;
   }
-  ATTCOLOR(kMessageAttribute);
-  PRINTINMESSAGEAREA(text);
+  SetTextAttribute(kMessageAttribute);
+  PrintInMessageArea(text);
 }
 
 // A script has nobody to press a key, so batch mode gives the box's text as
 // a line and goes on at once.
-void DRIVER::SHOWBOX(const std::string& text) {
-  if (BATCH())
-    MESSAGELINE(text);
+void JobRunner::ShowAlert(const std::string& text) {
+  if (IsBatch())
+    WriteMessageLine(text);
   else
-    ERRORMESSAGE(kErrorRow, kErrorColumn, text);
+    ShowErrorBox(kErrorRow, kErrorColumn, text);
 }
 
-void DRIVER::CLOSEALLFILES() {
-  job_.input_file.CLOSE();
-  CLOSEALLWORKFILES();
+void JobRunner::CloseAllFiles() {
+  job_.input_file.Close();
+  CloseAllWorkFiles();
 }
 
-NEXT DRIVER::STOPAT(int code, const std::string& lastwords) {
-  CLOSEALLFILES();
-  if (BATCH()) {
+NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
+  CloseAllFiles();
+  if (IsBatch()) {
     if (job_.line_open) {
-      console::WRITELINE("");
+      console::WriteLine("");
       job_.line_open = false;
     }
   } else {
-    text_screen::NEWLINE();
+    text_screen::NewLine();
     if (!lastwords.empty()) closing_messages_.emplace_back(false, lastwords);
   }
   exit_code_ = code;
-  return NEXT::kEndRun;
+  return NextStep::kEndRun;
 }
 
 // A file that cannot be read or written after the analysis has begun: the
 // job is not finished, so nothing may look as if it were. The work file
 // stays where it is, as at any stop.
-NEXT DRIVER::FILEFAILURE(const std::string& name, int16_t err) {
-  const std::string text = "Error on " + name + " - " + dos::ERRORTEXT(err) + " - Status=" + SIGNEDNUMBER(err);
-  if (BATCH()) {
+NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
+  const std::string text = "Error on " + name + " - " + dos::ErrorText(err) + " - Status=" + FormatSignedNumber(err);
+  if (IsBatch()) {
     if (job_.line_open) {
-      console::WRITELINE("");
+      console::WriteLine("");
       job_.line_open = false;
     }
-    console::ERRORLINE(text);
+    console::WriteErrorLine(text);
   } else {
-    sound::TONE(kBeepFrequency, kBeepTicks);
-    ERRORMESSAGE(kErrorRow, kErrorColumn, text);
+    sound::PlayTone(kBeepFrequency, kBeepTicks);
+    ShowErrorBox(kErrorRow, kErrorColumn, text);
     closing_messages_.emplace_back(true, text);
   }
-  return STOPAT(err, "");
+  return StopRun(err, "");
 }
 
 // Gives the terminal back before anything is written to the shell.
-int DRIVER::ENDPROGRAM() {
-  if (!BATCH()) {
-    terminal::STOP();
+int JobRunner::EndProgram() {
+  if (!IsBatch()) {
+    terminal::Stop();
     for (const auto& [iserror, text] : closing_messages_) {
       if (iserror)
-        console::ERRORLINE(text);
+        console::WriteErrorLine(text);
       else
-        console::WRITELINE(text);
+        console::WriteLine(text);
     }
   }
   return exit_code_;
@@ -182,70 +182,70 @@ int DRIVER::ENDPROGRAM() {
 
 // Returns the status of the work-file write: a record that did not reach the
 // work file would be missing from the report, so the caller stops the job.
-int16_t DRIVER::RECORDSTEPS(DATANAMETYPE& entry) {
-  UPDATEDIGITSANDSIGN(entry, job_.status);
-  UPDATEDATASIZE(entry, job_.binary_storage, job_.status);
+int16_t JobRunner::RecordEntry(DataEntry& entry) {
+  ComputeDigitsAndSign(entry, job_.status);
+  ComputeEntrySize(entry, job_.binary_storage, job_.status);
   ++job_.record_count;
-  PROCESSGROUPSTARTEND(entry, job_.groups, job_.record_count, job_.work_handle);
-  UPDATEGROUPARRAY(entry, job_.groups, job_.binary_storage, job_.status);
-  const DATANAMEIMAGE image = ENCODEDATANAME(entry);
+  CloseAndOpenGroups(entry, job_.groups, job_.record_count, job_.work_handle);
+  AddEntryToGroups(entry, job_.groups, job_.binary_storage, job_.status);
+  const DataEntryImage image = EncodeEntry(entry);
   record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
-  WORKFILESUB(work_file::kWrite, "", record_image_, job_.record_count, job_.work_handle, job_.status);
+  AccessWorkFile(work_file::kWrite, "", record_image_, job_.record_count, job_.work_handle, job_.status);
   return job_.status;
 }
 
-NEXT DRIVER::FIRSTSTATUSCHECK() {
+NextStep JobRunner::CheckJobStart() {
   if (job_.status == kOk) {
-    if (BATCH()) {
+    if (IsBatch()) {
       job_.message = "Processing:" + job_.command_tail;
-      console::WRITE(job_.message);
+      console::Write(job_.message);
       job_.line_open = true;
     } else {
       // Empty in the first job, blanks later: clears the message row.
-      ATTCOLOR(kMessageAttribute);
-      PRINTINMESSAGEAREA(job_.message);
+      SetTextAttribute(kMessageAttribute);
+      PrintInMessageArea(job_.message);
     }
-    return NEXT::kGoOn;
+    return NextStep::kGoOn;
   }
   if (job_.status == kNoCobolFileSelected) {
     job_.message = "No COBOL File selected. End of Job.";
-    SHOWMESSAGE(job_.message);
-    return STOPAT(kNoCobolFileSelected, job_.message);
+    ShowMessage(job_.message);
+    return StopRun(kNoCobolFileSelected, job_.message);
   }
-  sound::TONE(kBeepFrequency, kBeepTicks);
-  job_.message = "Can't Continue - Status=" + SIGNEDNUMBER(job_.status);
-  SHOWMESSAGE(job_.message);
-  return STOPAT(job_.status, job_.message);
+  sound::PlayTone(kBeepFrequency, kBeepTicks);
+  job_.message = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
+  ShowMessage(job_.message);
+  return StopRun(job_.status, job_.message);
 }
 
-NEXT DRIVER::READSOURCE() {
-  if (job_.input_file.ATEOF()) {
+NextStep JobRunner::ReadSource() {
+  if (job_.input_file.IsAtEnd()) {
     job_.status = kEmptyInputFile;
-    return NEXT::kGoOn;
+    return NextStep::kGoOn;
   }
   job_.sentence.clear();
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
-  while (!job_.input_file.ATEOF()) {
+  while (!job_.input_file.IsAtEnd()) {
     job_.status = kOk;
-    if (int16_t e = job_.input_file.READLINE(job_.physical_line)) return FILEFAILURE(job_.input_file_name, e);
-    FILLRAWSLINE(job_.physical_line, job_.line);
-    if (COLLECTSENTENCELINE(job_.line, job_.sentence) == kFalse) continue;
-    INITIALIZEDATANAME(job_.data_name);
-    BREAKUPSOURCELINE(job_.sentence, job_.data_name, job_.status);
+    if (int16_t e = job_.input_file.ReadLine(job_.physical_line)) return ReportFileError(job_.input_file_name, e);
+    FillSourceLine(job_.physical_line, job_.line);
+    if (CollectSentenceLine(job_.line, job_.sentence) == kFalse) continue;
+    InitializeEntry(job_.data_name);
+    ParseEntry(job_.sentence, job_.data_name, job_.status);
     if (job_.status == kOk) {
       if (job_.data_name.level[0] == '0' && job_.data_name.level[1] == '1') job_.needs_level_01 = kFalse;
       if (job_.needs_level_01 != kFalse) {
         // The layout needs a record to hang the first items on.
-        INITIALIZEDATANAME(job_.generated_level_01);
-        SETFIELD(job_.generated_level_01.level, "01");
-        SETFIELD(job_.generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+        InitializeEntry(job_.generated_level_01);
+        SetField(job_.generated_level_01.level, "01");
+        SetField(job_.generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
         job_.generated_level_01.data_type = kGroupItem;
-        if (int16_t e = RECORDSTEPS(job_.generated_level_01)) return FILEFAILURE(job_.work_file_name, e);
+        if (int16_t e = RecordEntry(job_.generated_level_01)) return ReportFileError(job_.work_file_name, e);
         job_.needs_level_01 = kFalse;
       }
-      if (int16_t e = RECORDSTEPS(job_.data_name)) return FILEFAILURE(job_.work_file_name, e);
+      if (int16_t e = RecordEntry(job_.data_name)) return ReportFileError(job_.work_file_name, e);
     }
     if (job_.status == kLogicalEof) break;
     if (job_.status == kOccursTooLarge) toolarge = true;
@@ -255,82 +255,82 @@ NEXT DRIVER::READSOURCE() {
   if (toolarge && job_.status == kOk) job_.status = kOccursTooLarge;
   // A level-01 record that is neither counted nor written closes every
   // group still open.
-  INITIALIZEDATANAME(job_.data_name);
-  SETFIELD(job_.data_name.level, "01");
-  PROCESSGROUPSTARTEND(job_.data_name, job_.groups, job_.record_count, job_.work_handle);
-  UPDATEGROUPARRAY(job_.data_name, job_.groups, job_.binary_storage, job_.status);
-  return NEXT::kGoOn;
+  InitializeEntry(job_.data_name);
+  SetField(job_.data_name.level, "01");
+  CloseAndOpenGroups(job_.data_name, job_.groups, job_.record_count, job_.work_handle);
+  AddEntryToGroups(job_.data_name, job_.groups, job_.binary_storage, job_.status);
+  return NextStep::kGoOn;
 }
 
-NEXT DRIVER::SECONDSTATUSCHECK() {
-  if (job_.status == kOk) return NEXT::kGoOn;
+NextStep JobRunner::CheckAnalysisStatus() {
+  if (job_.status == kOk) return NextStep::kGoOn;
   if (job_.line_open) {
-    console::WRITELINE("");
+    console::WriteLine("");
     job_.line_open = false;
   }
-  WRITEERROROUTPUT(job_.data_name, job_.status, job_.in_batch);
-  sound::TONE(kBeepFrequency, kBeepTicks);
-  const std::string text = "Can't Continue - Status=" + SIGNEDNUMBER(job_.status);
-  SHOWMESSAGE(text);
+  ReportEntryError(job_.data_name, job_.status, job_.in_batch);
+  sound::PlayTone(kBeepFrequency, kBeepTicks);
+  const std::string text = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
+  ShowMessage(text);
   // The analysis has run: a calling script sees a normal end.
-  return STOPAT(0, text);
+  return StopRun(0, text);
 }
 
-NEXT DRIVER::FINISHJOB() {
-  job_.input_file.CLOSE();
+NextStep JobRunner::FinishJob() {
+  job_.input_file.Close();
   std::string none;
-  WORKFILESUB(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
+  AccessWorkFile(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
   // Records that did not reach the disk would make a wrong report.
-  if (job_.status != kOk) return FILEFAILURE(job_.work_file_name, job_.status);
+  if (job_.status != kOk) return ReportFileError(job_.work_file_name, job_.status);
 
-  if (int16_t e = SHOWWORKFILE(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, job_.restart,
+  if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, job_.restart,
                                job_.append))
-    return FILEFAILURE(REPORTFAILEDFILE(), e);
+    return ReportFileError(FailedFileName(), e);
   if (job_.show_cobol_file != kFalse) {
-    if (int16_t e = OUTPUTCOBOLFILE(job_.input_file_name, job_.output_file_name)) return FILEFAILURE(REPORTFAILEDFILE(), e);
+    if (int16_t e = WriteSourceListing(job_.input_file_name, job_.output_file_name)) return ReportFileError(FailedFileName(), e);
   }
   int16_t nohandle = 0;
-  WORKFILESUB(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
+  AccessWorkFile(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
 
-  job_.message = COUNTTEXT(job_.entry_count) + " datanames processed.";
-  if (BATCH()) {
-    console::WRITELINE(job_.message + " End of Job " + std::string(notice::kProgramName));
+  job_.message = FormatCount(job_.entry_count) + " datanames processed.";
+  if (IsBatch()) {
+    console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
     job_.line_open = false;
   }
-  return NEXT::kGoOn;
+  return NextStep::kGoOn;
 }
 
 // The count stays readable for a moment, then the question; only Y and N
 // count as answers.
-bool DRIVER::ASKANOTHER() {
-  ATTCOLOR(kMessageAttribute);
-  PRINTINMESSAGEAREA(job_.message);
-  timer::PAUSE(kSleepTime);
-  keyboard::FLUSHKEYS();
-  PRINTINMESSAGEAREA(" Analyze another file Y/N?");
+bool JobRunner::AskForAnotherFile() {
+  SetTextAttribute(kMessageAttribute);
+  PrintInMessageArea(job_.message);
+  timer::Pause(kSleepTime);
+  keyboard::FlushKeys();
+  PrintInMessageArea(" Analyze another file Y/N?");
   for (;;) {
-    const int16_t key = keyboard::READKEY();
+    const int16_t key = keyboard::ReadKey();
     // An extended key reads as a zero byte and its scan code.
     job_.answer = key > 0 ? std::string(1, static_cast<char>(key))
                     : std::string(1, '\0') + static_cast<char>(-key);
-    job_.answer = UPCASE(job_.answer);
+    job_.answer = UpperCase(job_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
     if (key > 0 && job_.answer.find_first_of("YN") != std::string::npos) break;
   }
-  text_screen::PRINT(job_.answer);
+  text_screen::Print(job_.answer);
   return job_.answer != "N";
 }
 
-void DRIVER::PREPARENEXTJOB() {
+void JobRunner::PrepareNextJob() {
   job_.restart = kTrue;
   job_.status = kOk;
   job_.blank_record.assign(kDataEntrySize, ' ');
-  WORKFILESUB(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
   if (job_.status != kOk) {
     // The next form still comes up: Escape there ends the run as usual,
     // F10 ends it at the status check.
-    ERRORMESSAGE(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + SIGNEDNUMBER(job_.status));
+    ShowErrorBox(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + FormatSignedNumber(job_.status));
     return;
   }
   job_.input_file_name.clear();
@@ -338,61 +338,61 @@ void DRIVER::PREPARENEXTJOB() {
   job_.message.assign(job_.message.size(), ' ');
 }
 
-NEXT DRIVER::ENDOFRUN() {
-  dos::TEXTWRITER report_file;
-  int16_t e = report_file.OPEN(job_.output_file_name, true);
+NextStep JobRunner::FinishRun() {
+  dos::TextWriter report_file;
+  int16_t e = report_file.Open(job_.output_file_name, true);
   if (e == 0) {
-    report_file.WRITELINE("");
-    if (BATCH()) {
-      report_file.WRITELINE(std::string(notice::kCreditHeading));
-      for (std::string_view line : notice::kCreditLines) report_file.WRITELINE(std::string(line));
-      report_file.WRITELINE("");
+    report_file.WriteLine("");
+    if (IsBatch()) {
+      report_file.WriteLine(std::string(notice::kCreditHeading));
+      for (std::string_view line : notice::kCreditLines) report_file.WriteLine(std::string(line));
+      report_file.WriteLine("");
     }
-    report_file.WRITELINE(std::string(30, ' ') + "*** END OF REPORT ***");
-    report_file.WRITE("\f");
+    report_file.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
+    report_file.Write("\f");
     // The writer keeps its first failure and reports it here.
-    e = report_file.CLOSE();
+    e = report_file.Close();
   }
-  if (e != 0) return FILEFAILURE(job_.output_file_name, e);
-  if (!BATCH()) {
-    text_screen::NEWLINE();
-    text_screen::NEWLINE();
-    ATTCOLOR(job_.saved_video_attribute);
-    closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + SIGNEDNUMBER(job_.status));
+  if (e != 0) return ReportFileError(job_.output_file_name, e);
+  if (!IsBatch()) {
+    text_screen::NewLine();
+    text_screen::NewLine();
+    SetTextAttribute(job_.saved_video_attribute);
+    closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + FormatSignedNumber(job_.status));
   }
   exit_code_ = job_.status;
-  return NEXT::kEndRun;
+  return NextStep::kEndRun;
 }
 
-int16_t DRIVER::STARTINTERACTIVE() {
-  if (terminal::START() != 0) {
-    console::ERRORLINE(
+int16_t JobRunner::StartInteractive() {
+  if (terminal::Start() != 0) {
+    console::WriteErrorLine(
         "karto: interactive mode needs a terminal; for a batch run give the job as "
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
     return terminal::kNoTerminal;
   }
-  input_form::SETDIRECTORYWINDOW(DIRECTORYWINDOW);
-  job_.saved_video_attribute = text_screen::GETATTRIBUTE();
-  ATTCOLOR(kScreenAttribute);
-  text_screen::CLS();
+  input_form::SetDirectoryWindow(RunDirectoryWindow);
+  job_.saved_video_attribute = text_screen::GetAttribute();
+  SetTextAttribute(kScreenAttribute);
+  text_screen::ClearScreen();
   return 0;
 }
 
-int DRIVER::RUN(const std::string& tail) {
-  RESETQUOTESTATE();
+int JobRunner::Run(const std::string& tail) {
+  ResetQuoteState();
   job_.show_cobol_file = kFalse;
   job_.in_batch = kFalse;
   job_.append = kFalse;
-  INITIALIZEDATANAME(job_.data_name);
+  InitializeEntry(job_.data_name);
 
   const std::size_t first = tail.find_first_not_of(' ');
-  job_.command_tail = first == std::string::npos ? std::string() : UPCASE(tail.substr(first));
+  job_.command_tail = first == std::string::npos ? std::string() : UpperCase(tail.substr(first));
   if (!job_.command_tail.empty()) {
-    if (int16_t rc = HANDLECOMMANDLINE(job_)) {
-      CLOSEALLFILES();
+    if (int16_t rc = HandleCommandLine(job_)) {
+      CloseAllFiles();
       return rc;
     }
-  } else if (int16_t rc = STARTINTERACTIVE()) {
+  } else if (int16_t rc = StartInteractive()) {
     return rc;
   }
 
@@ -400,45 +400,45 @@ int DRIVER::RUN(const std::string& tail) {
   job_.restart = kFalse;
   job_.blank_record.assign(kDataEntrySize, ' ');
 
-  if (BATCH())
-    console::WRITELINE(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+  if (IsBatch())
+    console::WriteLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
   else
-    PRINTADVERTISEMENT();
+    DrawNoticeBox();
 
-  WORKFILESUB(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
-  if (job_.status != kOk) SHOWBOX("Bad Open of Workfile-Status =" + SIGNEDNUMBER(job_.status));
+  AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  if (job_.status != kOk) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 
   for (;;) {
-    job_.groups = GROUPTABLE{};
+    job_.groups = GroupTable{};
     job_.needs_level_01 = kTrue;
     job_.record_count = 0;
     quote_found = kFalse;
 
-    if (!BATCH()) GETUSERINPUT(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
+    if (!IsBatch()) RunInputForm(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
     if (job_.status == kOk) {
-      job_.open_error = job_.input_file.OPEN(job_.input_file_name);
+      job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {
         job_.status = job_.open_error;
-        job_.message = "Error on Open of Input File # " + SIGNEDNUMBER(job_.open_error);
-        SHOWBOX(job_.message);
+        job_.message = "Error on Open of Input File # " + FormatSignedNumber(job_.open_error);
+        ShowAlert(job_.message);
       }
     }
-    if (FIRSTSTATUSCHECK() == NEXT::kEndRun) return ENDPROGRAM();
-    if (READSOURCE() == NEXT::kEndRun) return ENDPROGRAM();
-    if (SECONDSTATUSCHECK() == NEXT::kEndRun) return ENDPROGRAM();
-    if (FINISHJOB() == NEXT::kEndRun) return ENDPROGRAM();
-    if (BATCH() || !ASKANOTHER()) break;
-    PREPARENEXTJOB();
+    if (CheckJobStart() == NextStep::kEndRun) return EndProgram();
+    if (ReadSource() == NextStep::kEndRun) return EndProgram();
+    if (CheckAnalysisStatus() == NextStep::kEndRun) return EndProgram();
+    if (FinishJob() == NextStep::kEndRun) return EndProgram();
+    if (IsBatch() || !AskForAnotherFile()) break;
+    PrepareNextJob();
   }
-  ENDOFRUN();
-  return ENDPROGRAM();
+  FinishRun();
+  return EndProgram();
 }
 
 }  // namespace
 
-int RUN(const std::string& tail) {
-  DRIVER driver;
-  return driver.RUN(tail);
+int Run(const std::string& tail) {
+  JobRunner driver;
+  return driver.Run(tail);
 }
 
 }  // namespace KARTO

@@ -12,7 +12,7 @@
 #include "platform/dos_files.h"
 
 // The state of the run and of the job in hand.
-struct JOBSTATE {
+struct JobState {
   std::string command_tail;                     // command tail, upper case
   std::vector<std::string> tail_words;  // its words, from 1
   int16_t in_batch = kFalse;
@@ -26,18 +26,18 @@ struct JOBSTATE {
   int16_t work_handle = 0;
   int16_t restart = kFalse;
   std::string blank_record;
-  dos::TEXTREADER input_file;
+  dos::TextReader input_file;
   int16_t open_error = 0;
   std::string physical_line;
-  COBOLRECORDTYPE line{};
+  SourceLine line{};
   std::string sentence;
-  DATANAMETYPE data_name{};
-  DATANAMETYPE generated_level_01{};
+  DataEntry data_name{};
+  DataEntry generated_level_01{};
   int16_t needs_level_01 = kTrue;
   // Counted in 32 bits: a generated copybook may hold far more than 32,767
   // entries.
   int32_t record_count = 0;
-  GROUPTABLE groups{};
+  GroupTable groups{};
   int32_t entry_count = 0;
   std::string message;
   std::string answer;
@@ -56,15 +56,15 @@ constexpr int16_t kMessageAttribute = 63;  // bright white on cyan
 constexpr int16_t kScreenAttribute = 23;   // light grey on blue
 
 // The command tail: the program's arguments joined with single blanks.
-std::string COMMANDTAIL(int argc, char** argv);
+std::string CommandTail(int argc, char** argv);
 
 // The whole run for a command tail; returns the exit code.
-int RUN(const std::string& tail);
+int Run(const std::string& tail);
 
 // A number in a message: a blank before a value of 0 or more.
-std::string SIGNEDNUMBER(long value);
+std::string FormatSignedNumber(long value);
 // The count of the closing message: "###,###", right-aligned in seven
 // positions; a larger count is written in full with its commas.
-std::string COUNTTEXT(int32_t count);
+std::string FormatCount(int32_t count);
 
 }  // namespace KARTO

@@ -70,8 +70,8 @@ constexpr int16_t kUnsetDataType = 8224;
 
 // One data description entry. In memory the fields are plain members;
 // on disk (the work file) a record is exactly DATANAMESIZE bytes, written by
-// ENCODEDATANAME and read by DECODEDATANAME, integers little-endian.
-struct DATANAMETYPE {
+// EncodeEntry and read by DecodeEntry, integers little-endian.
+struct DataEntry {
   std::array<char, 2> level;
   std::array<char, 30> data_name;
   std::array<char, 15> picture;
@@ -94,7 +94,7 @@ struct DATANAMETYPE {
 
 // The picture to analyse: WHOLEPICTURE when it belongs to this record (its
 // start is the PICTURE field), else the PICTURE field.
-std::string PICTURETEXT(const DATANAMETYPE& rec);
+std::string PictureText(const DataEntry& rec);
 
 // Byte offsets of the fields in the 97-byte image.
 namespace entry_offsets {
@@ -117,44 +117,44 @@ constexpr std::size_t kEnd = 97;
 
 constexpr std::size_t kDataEntrySize = 97;
 static_assert(entry_offsets::kEnd == kDataEntrySize, "a data-name record is 97 bytes");
-static_assert(entry_offsets::kDataName == entry_offsets::kLevel + sizeof(DATANAMETYPE::level));
-static_assert(entry_offsets::kPicture == entry_offsets::kDataName + sizeof(DATANAMETYPE::data_name));
-static_assert(entry_offsets::kDataType == entry_offsets::kPicture + sizeof(DATANAMETYPE::picture));
-static_assert(entry_offsets::kDigits == entry_offsets::kDataType + sizeof(DATANAMETYPE::data_type));
-static_assert(entry_offsets::kRedefines == entry_offsets::kDigits + sizeof(DATANAMETYPE::digits));
-static_assert(entry_offsets::kRedefinesFlag == entry_offsets::kRedefines + sizeof(DATANAMETYPE::redefines));
-static_assert(entry_offsets::kSize == entry_offsets::kRedefinesFlag + sizeof(DATANAMETYPE::redefines_flag));
-static_assert(entry_offsets::kOccurs == entry_offsets::kSize + sizeof(DATANAMETYPE::size));
-static_assert(entry_offsets::kIsSigned == entry_offsets::kOccurs + sizeof(DATANAMETYPE::occurs));
-static_assert(entry_offsets::kSignSeparate == entry_offsets::kIsSigned + sizeof(DATANAMETYPE::is_signed));
-static_assert(entry_offsets::kSignLeading == entry_offsets::kSignSeparate + sizeof(DATANAMETYPE::sign_separate));
-static_assert(entry_offsets::kOffset == entry_offsets::kSignLeading + sizeof(DATANAMETYPE::sign_leading));
-static_assert(entry_offsets::kBinaryStorage == entry_offsets::kOffset + sizeof(DATANAMETYPE::offset));
-static_assert(entry_offsets::kEnd == entry_offsets::kBinaryStorage + sizeof(DATANAMETYPE::binary_storage));
+static_assert(entry_offsets::kDataName == entry_offsets::kLevel + sizeof(DataEntry::level));
+static_assert(entry_offsets::kPicture == entry_offsets::kDataName + sizeof(DataEntry::data_name));
+static_assert(entry_offsets::kDataType == entry_offsets::kPicture + sizeof(DataEntry::picture));
+static_assert(entry_offsets::kDigits == entry_offsets::kDataType + sizeof(DataEntry::data_type));
+static_assert(entry_offsets::kRedefines == entry_offsets::kDigits + sizeof(DataEntry::digits));
+static_assert(entry_offsets::kRedefinesFlag == entry_offsets::kRedefines + sizeof(DataEntry::redefines));
+static_assert(entry_offsets::kSize == entry_offsets::kRedefinesFlag + sizeof(DataEntry::redefines_flag));
+static_assert(entry_offsets::kOccurs == entry_offsets::kSize + sizeof(DataEntry::size));
+static_assert(entry_offsets::kIsSigned == entry_offsets::kOccurs + sizeof(DataEntry::occurs));
+static_assert(entry_offsets::kSignSeparate == entry_offsets::kIsSigned + sizeof(DataEntry::is_signed));
+static_assert(entry_offsets::kSignLeading == entry_offsets::kSignSeparate + sizeof(DataEntry::sign_separate));
+static_assert(entry_offsets::kOffset == entry_offsets::kSignLeading + sizeof(DataEntry::sign_leading));
+static_assert(entry_offsets::kBinaryStorage == entry_offsets::kOffset + sizeof(DataEntry::offset));
+static_assert(entry_offsets::kEnd == entry_offsets::kBinaryStorage + sizeof(DataEntry::binary_storage));
 
-using DATANAMEIMAGE = std::array<uint8_t, kDataEntrySize>;
+using DataEntryImage = std::array<uint8_t, kDataEntrySize>;
 
-DATANAMEIMAGE ENCODEDATANAME(const DATANAMETYPE& rec);
-DATANAMETYPE DECODEDATANAME(const DATANAMEIMAGE& image);
+DataEntryImage EncodeEntry(const DataEntry& rec);
+DataEntry DecodeEntry(const DataEntryImage& image);
 // The record as the 97-character string the work file routine carries.
-std::string DATANAMETOSTRING(const DATANAMETYPE& rec);
+std::string EntryToString(const DataEntry& rec);
 // A string shorter than 97 characters is read as if padded with blanks.
-DATANAMETYPE STRINGTODATANAME(const std::string& image);
+DataEntry StringToEntry(const std::string& image);
 
 // Fixed-width text fields: left-justified, blank-padded, cut on the right.
 template <std::size_t N>
-void SETFIELD(std::array<char, N>& field, const std::string& value) {
+void SetField(std::array<char, N>& field, const std::string& value) {
   for (std::size_t i = 0; i < N; ++i) field[i] = i < value.size() ? value[i] : ' ';
 }
 template <std::size_t N>
-std::string FIELDTEXT(const std::array<char, N>& field) {
+std::string FieldText(const std::array<char, N>& field) {
   return std::string(field.data(), N);
 }
 
 // Letter case, one rule everywhere text is compared or shown: a-z and A-Z
 // plus the code page 437 pairs 132/142, 148/153, 129/154, 130/144, 164/165,
 // 134/143 and 135/128.
-char UPCASECHAR(char c);
-char LOWCASECHAR(char c);
-std::string UPCASE(const std::string& text);
-std::string LOWCASE(const std::string& text);
+char UpperCaseChar(char c);
+char LowerCaseChar(char c);
+std::string UpperCase(const std::string& text);
+std::string LowerCase(const std::string& text);

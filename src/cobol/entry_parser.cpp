@@ -7,7 +7,7 @@
 #include "cobol/source_line.h"
 #include "cobol/word_splitter.h"
 
-void INITIALIZEDATANAME(DATANAMETYPE& data_name) {
+void InitializeEntry(DataEntry& data_name) {
   data_name.level = {'0', '0'};
   data_name.data_name.fill(' ');
   data_name.picture.fill(' ');
@@ -27,9 +27,9 @@ void INITIALIZEDATANAME(DATANAMETYPE& data_name) {
 
 namespace {
 
-using WORD = std::string_view;
+using WordView = std::string_view;
 
-bool ALLDIGITS(WORD word) {
+bool IsAllDigits(WordView word) {
   if (word.empty()) return false;
   for (const char c : word)
     if (c < '0' || c > '9') return false;
@@ -39,8 +39,8 @@ bool ALLDIGITS(WORD word) {
 // The value of an OCCURS operand when it is an unsigned integer that fits the
 // 16-bit OCCURS field; -1 when it is not a number, -2 when the count is too
 // large to be stored.
-int32_t OCCURSVALUE(WORD word) {
-  if (!ALLDIGITS(word)) return -1;
+int32_t ParseOccursCount(WordView word) {
+  if (!IsAllDigits(word)) return -1;
   int32_t value = 0;
   for (const char c : word) {
     value = value * 10 + (c - '0');
@@ -51,16 +51,16 @@ int32_t OCCURSVALUE(WORD word) {
 
 // A count too large for the record would give every later item a wrong
 // offset, so it gets a status of its own that the driver does not let pass.
-int16_t OCCURSFAILURE(int32_t value) { return value == -2 ? kOccursTooLarge : kOccursWithoutNumber; }
+int16_t OccursFailureStatus(int32_t value) { return value == -2 ? kOccursTooLarge : kOccursWithoutNumber; }
 
-bool ALLBLANK(WORD word) {
+bool IsAllBlank(WordView word) {
   for (const char c : word)
     if (c != ' ') return false;
   return true;
 }
 
 template <std::size_t N>
-void SETFIELDTO(std::array<char, N>& field, WORD value) {
+void SetFieldFromView(std::array<char, N>& field, WordView value) {
   const std::size_t n = value.size() < N ? value.size() : N;
   if (n > 0) std::memcpy(field.data(), value.data(), n);  // an empty view may hold no pointer
   std::memset(field.data() + n, ' ', N - n);
@@ -68,10 +68,10 @@ void SETFIELDTO(std::array<char, N>& field, WORD value) {
 
 // A comma before a blank separates like a blank: the comma that ends a word
 // goes, and a word that was nothing but the comma goes with it.
-void DROPSEPARATORCOMMAS(std::vector<WORD>& words) {
+void DropSeparatorCommas(std::vector<WordView>& words) {
   std::size_t out = 1;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    WORD w = words[i];
+    WordView w = words[i];
     if (!w.empty() && w.back() == ',') {
       w.remove_suffix(1);
       if (w.empty()) continue;
@@ -79,11 +79,11 @@ void DROPSEPARATORCOMMAS(std::vector<WORD>& words) {
     words[out++] = w;
   }
   // A sentence of commas only still splits into one empty word.
-  if (out == 1) words[out++] = WORD();
+  if (out == 1) words[out++] = WordView();
   words.resize(out);
 }
 
-bool ISNUMERICPICTURE(const std::string& picture) {
+bool IsNumericPicture(const std::string& picture) {
   for (const char c : picture) {
     if (c >= '0' && c <= '9') continue;
     if (c == '(' || c == ')' || c == 'S' || c == 'V' || c == ' ') continue;
@@ -95,40 +95,40 @@ bool ISNUMERICPICTURE(const std::string& picture) {
 // The words a clause is known by. A word matches when its letters, upper-
 // cased, are the keyword; the keywords hold no letters outside A-Z, and the
 // case rule maps nothing else onto A-Z.
-enum class CLAUSE { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kUsage };
+enum class Clause { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kUsage };
 
-struct KEYWORD {
+struct Keyword {
   std::string_view text;
-  CLAUSE kind;
+  Clause kind;
   int16_t data_type;  // the usage, for USAGE words
 };
 
-constexpr KEYWORD kKeywords[] = {
-    {"OCCURS", CLAUSE::kOccurs, 0},
-    {"REDEFINES", CLAUSE::kRedefines, 0},
-    {"PIC", CLAUSE::kPicture, 0},
-    {"PICTURE", CLAUSE::kPicture, 0},
-    {"SEPARATE", CLAUSE::kSeparate, 0},
-    {"LEADING", CLAUSE::kLeading, 0},
-    {"COMP", CLAUSE::kUsage, kComp},
-    {"COMPUTATIONAL", CLAUSE::kUsage, kComp},
-    {"BINARY", CLAUSE::kUsage, kComp},
-    {"COMP-1", CLAUSE::kUsage, kComp1},
-    {"COMPUTATIONAL-1", CLAUSE::kUsage, kComp1},
-    {"COMP-2", CLAUSE::kUsage, kComp2},
-    {"COMPUTATIONAL-2", CLAUSE::kUsage, kComp2},
-    {"COMP-3", CLAUSE::kUsage, kComp3},
-    {"COMPUTATIONAL-3", CLAUSE::kUsage, kComp3},
-    {"PACKED-DECIMAL", CLAUSE::kUsage, kPackedDecimal},
-    {"COMP-4", CLAUSE::kUsage, kComp4},
-    {"COMPUTATIONAL-4", CLAUSE::kUsage, kComp4},
-    {"COMP-5", CLAUSE::kUsage, kComp5},
-    {"COMPUTATIONAL-5", CLAUSE::kUsage, kComp5},
-    {"COMP-X", CLAUSE::kUsage, kCompX},
-    {"COMPUTATIONAL-X", CLAUSE::kUsage, kCompX},
+constexpr Keyword kKeywords[] = {
+    {"OCCURS", Clause::kOccurs, 0},
+    {"REDEFINES", Clause::kRedefines, 0},
+    {"PIC", Clause::kPicture, 0},
+    {"PICTURE", Clause::kPicture, 0},
+    {"SEPARATE", Clause::kSeparate, 0},
+    {"LEADING", Clause::kLeading, 0},
+    {"COMP", Clause::kUsage, kComp},
+    {"COMPUTATIONAL", Clause::kUsage, kComp},
+    {"BINARY", Clause::kUsage, kComp},
+    {"COMP-1", Clause::kUsage, kComp1},
+    {"COMPUTATIONAL-1", Clause::kUsage, kComp1},
+    {"COMP-2", Clause::kUsage, kComp2},
+    {"COMPUTATIONAL-2", Clause::kUsage, kComp2},
+    {"COMP-3", Clause::kUsage, kComp3},
+    {"COMPUTATIONAL-3", Clause::kUsage, kComp3},
+    {"PACKED-DECIMAL", Clause::kUsage, kPackedDecimal},
+    {"COMP-4", Clause::kUsage, kComp4},
+    {"COMPUTATIONAL-4", Clause::kUsage, kComp4},
+    {"COMP-5", Clause::kUsage, kComp5},
+    {"COMPUTATIONAL-5", Clause::kUsage, kComp5},
+    {"COMP-X", Clause::kUsage, kCompX},
+    {"COMPUTATIONAL-X", Clause::kUsage, kCompX},
 };
 
-bool SAMEWORD(WORD word, std::string_view keyword) {
+bool MatchesKeyword(WordView word, std::string_view keyword) {
   if (word.size() != keyword.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char k = keyword[i];
@@ -138,7 +138,7 @@ bool SAMEWORD(WORD word, std::string_view keyword) {
   return true;
 }
 
-const KEYWORD* FINDKEYWORD(WORD word) {
+const Keyword* FindKeyword(WordView word) {
   // No keyword is shorter than 3 or longer than 15 characters, and each
   // starts with one of these letters.
   if (word.size() < 3 || word.size() > 15) return nullptr;
@@ -149,14 +149,14 @@ const KEYWORD* FINDKEYWORD(WORD word) {
     default:
       return nullptr;
   }
-  for (const KEYWORD& k : kKeywords)
-    if (SAMEWORD(word, k.text)) return &k;
+  for (const Keyword& k : kKeywords)
+    if (MatchesKeyword(word, k.text)) return &k;
   return nullptr;
 }
 
 }  // namespace
 
-void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& status) {
+void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
   status = kOk;
   bool has_picture = false;
   int32_t occurs_count = 1;
@@ -170,12 +170,12 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
   if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
   // Most entries hold no literal at all.
   if (!quote_character.empty() && sentence.find(quote_character[0]) != std::string::npos)
-    sentence = REMOVEQUOTEDSTRING(sentence, quote_character);
+    sentence = RemoveQuotedStrings(sentence, quote_character);
 
   // The words point into SOURCEIN, which stays as it is from here on.
-  static thread_local std::vector<WORD> words;
-  PARSECOMMANDLINE(std::string_view(sentence), words);
-  DROPSEPARATORCOMMAS(words);
+  static thread_local std::vector<WordView> words;
+  SplitWords(std::string_view(sentence), words);
+  DropSeparatorCommas(words);
   const std::size_t last_word = words.size() - 1;
 
   if (last_word >= 2 && words[1].starts_with("PROCEDURE") && words[2].starts_with("DIVISION")) {
@@ -183,22 +183,22 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
     return;
   }
 
-  INITIALIZEDATANAME(data_name);
+  InitializeEntry(data_name);
   int16_t data_type = kAlphanumeric;
-  WORD picture_word;
-  WORD redefined_name;
+  WordView picture_word;
+  WordView redefined_name;
 
   // The level is the last two characters of "00" and word 1.
-  const WORD level_word = words[1];
+  const WordView level_word = words[1];
   char level_chars[2];
   level_chars[1] = level_word.size() >= 1 ? level_word[level_word.size() - 1] : '0';
   level_chars[0] = level_word.size() >= 2 ? level_word[level_word.size() - 2] : '0';
-  const WORD level(level_chars, 2);
-  const WORD name = last_word >= 2 ? words[2] : WORD();
+  const WordView level(level_chars, 2);
+  const WordView name = last_word >= 2 ? words[2] : WordView();
 
   if (level == "66" || level == "88") {
-    SETFIELDTO(data_name.level, level);
-    SETFIELDTO(data_name.data_name, name);
+    SetFieldFromView(data_name.level, level);
+    SetFieldFromView(data_name.data_name, name);
     data_name.data_type = level == "66" ? kRenames : kCondition;
     return;
   }
@@ -207,7 +207,7 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
     status = kBadLevel;
     return;
   }
-  if (name.empty() || ALLBLANK(name)) {
+  if (name.empty() || IsAllBlank(name)) {
     status = kBadDataName;
     return;
   }
@@ -217,37 +217,37 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
   // An operand is taken as written, and is still looked at as a word of its
   // own on the next pass.
   for (std::size_t word_index = 3; word_index <= last_word; ++word_index) {
-    const KEYWORD* k = FINDKEYWORD(words[word_index]);
+    const Keyword* k = FindKeyword(words[word_index]);
     if (!k) continue;
     const bool has_operand = word_index + 1 <= last_word;
     switch (k->kind) {
-      case CLAUSE::kOccurs:
+      case Clause::kOccurs:
         if (!has_operand) {
           status = kOccursWithoutNumber;
           return;
         }
-        occurs_count = OCCURSVALUE(words[word_index + 1]);
+        occurs_count = ParseOccursCount(words[word_index + 1]);
         if (occurs_count < 0) {
-          status = OCCURSFAILURE(occurs_count);
+          status = OccursFailureStatus(occurs_count);
           return;
         }
         // A variable table takes the room of its largest size.
-        if (word_index + 3 <= last_word && SAMEWORD(words[word_index + 2], "TO") && ALLDIGITS(words[word_index + 3])) {
-          occurs_count = OCCURSVALUE(words[word_index + 3]);
+        if (word_index + 3 <= last_word && MatchesKeyword(words[word_index + 2], "TO") && IsAllDigits(words[word_index + 3])) {
+          occurs_count = ParseOccursCount(words[word_index + 3]);
           if (occurs_count < 0) {
-            status = OCCURSFAILURE(occurs_count);
+            status = OccursFailureStatus(occurs_count);
             return;
           }
         }
         break;
-      case CLAUSE::kRedefines:
+      case Clause::kRedefines:
         if (!has_operand) {
           status = kBadRedefinesName;
           return;
         }
         redefined_name = words[word_index + 1];
         break;
-      case CLAUSE::kPicture:
+      case Clause::kPicture:
         has_picture = true;
         if (!has_operand) {
           status = kMissingPictureClause;
@@ -263,19 +263,19 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
           picture_word = words[word_index + 1];
         }
         break;
-      case CLAUSE::kSeparate: sign_separate = true; break;
-      case CLAUSE::kLeading: sign_leading = true; break;
-      case CLAUSE::kUsage: data_type = k->data_type; break;
-      case CLAUSE::kNone: break;
+      case Clause::kSeparate: sign_separate = true; break;
+      case Clause::kLeading: sign_leading = true; break;
+      case Clause::kUsage: data_type = k->data_type; break;
+      case Clause::kNone: break;
     }
   }
 
-  SETFIELDTO(data_name.level, level);
-  SETFIELDTO(data_name.data_name, name);
-  SETFIELDTO(data_name.picture, picture_word);
+  SetFieldFromView(data_name.level, level);
+  SetFieldFromView(data_name.data_name, name);
+  SetFieldFromView(data_name.picture, picture_word);
   if (picture_word.size() > data_name.picture.size()) data_name.full_picture.assign(picture_word);
-  SETFIELDTO(data_name.redefines, redefined_name);
-  data_name.redefines_flag = ALLBLANK(redefined_name.substr(0, data_name.redefines.size())) ? kByteFalse : kByteTrue;
+  SetFieldFromView(data_name.redefines, redefined_name);
+  data_name.redefines_flag = IsAllBlank(redefined_name.substr(0, data_name.redefines.size())) ? kByteFalse : kByteTrue;
   data_name.data_type = data_type;
   data_name.occurs = static_cast<int16_t>(occurs_count);
   data_name.sign_separate = sign_separate ? kByteTrue : kByteFalse;
@@ -298,10 +298,10 @@ void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& 
   }
 
   if (data_name.data_type == kAlphanumeric) {
-    const std::string picture = PICTURETEXT(data_name);
+    const std::string picture = PictureText(data_name);
     if (picture[0] == 'X') {
       // stays alphanumeric
-    } else if (ISNUMERICPICTURE(picture)) {
+    } else if (IsNumericPicture(picture)) {
       data_name.data_type = kNumeric;
     } else {
       data_name.data_type = kEditedNumeric;

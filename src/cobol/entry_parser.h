@@ -8,8 +8,8 @@
 
 // The empty record: LEVEL "00", OCCURS 1, numbers and flags 0, text blank,
 // DATATYPE left as two blanks.
-void INITIALIZEDATANAME(DATANAMETYPE& data_name);
+void InitializeEntry(DataEntry& data_name);
 
 // Turns one sentence into a record and a status. SOURCEIN is trimmed and
 // stripped of literals in place.
-void BREAKUPSOURCELINE(std::string& sentence, DATANAMETYPE& data_name, int16_t& status);
+void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status);

@@ -11,7 +11,7 @@ constexpr int16_t kMaxDigits = std::numeric_limits<int16_t>::max();
 // The repeat factor inside parentheses: the number the text starts with
 // (leading blanks skipped, a fraction rounded to the nearest integer, ties to
 // even), 0 when it starts with no number. Limited so that no count overflows.
-int64_t REPEATVALUE(const std::string& text) {
+int64_t ParseRepeatFactor(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   double value = 0;
@@ -35,7 +35,7 @@ int64_t REPEATVALUE(const std::string& text) {
 
 // Character positions of a picture, counted wide and limited to what a 32-bit
 // size can hold.
-int64_t PICTUREPOSITIONS(const std::string& picture) {
+int64_t CountPicturePositions(const std::string& picture) {
   int64_t count = 0;
   bool in_parens = false;
   std::string repeat_digits;
@@ -44,7 +44,7 @@ int64_t PICTUREPOSITIONS(const std::string& picture) {
       in_parens = true;
     } else if (c == ')') {
       // A repeat factor replaces the position already counted for its symbol.
-      count += REPEATVALUE(repeat_digits) - 1;
+      count += ParseRepeatFactor(repeat_digits) - 1;
       in_parens = false;
       repeat_digits.clear();
     } else if (in_parens) {
@@ -57,7 +57,7 @@ int64_t PICTUREPOSITIONS(const std::string& picture) {
   return count;
 }
 
-std::string TRIMBLANKS(const std::string& text) {
+std::string TrimBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
   const std::size_t last = text.find_last_not_of(' ');
@@ -66,15 +66,15 @@ std::string TRIMBLANKS(const std::string& text) {
 
 // Positions of the record's picture. DIGITS holds at most MAXDIGITS; beyond
 // that the count comes from the picture itself, so a size is never cut.
-int64_t ITEMPOSITIONS(const DATANAMETYPE& data_name) {
+int64_t CountItemPositions(const DataEntry& data_name) {
   if (data_name.digits < kMaxDigits) return data_name.digits;
-  const int64_t whole = PICTUREPOSITIONS(TRIMBLANKS(PICTURETEXT(data_name)));
+  const int64_t whole = CountPicturePositions(TrimBlanks(PictureText(data_name)));
   return whole > kMaxDigits ? whole : data_name.digits;
 }
 
 // Smallest byte count whose range holds the largest value of that many
 // decimal digits; 0 beyond 18 digits.
-int32_t BINARYBYTES(int64_t digits, bool issigned) {
+int32_t BinaryByteCount(int64_t digits, bool issigned) {
   if (digits <= 0 || digits > 18) return 0;
   if (digits <= 2) return 1;
   if (digits <= 4) return 2;
@@ -90,30 +90,30 @@ int32_t BINARYBYTES(int64_t digits, bool issigned) {
 
 }  // namespace
 
-int16_t DIGITCOUNT(const std::string& picture) {
-  const int64_t count = PICTUREPOSITIONS(picture);
+int16_t CountDigits(const std::string& picture) {
+  const int64_t count = CountPicturePositions(picture);
   return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
 }
 
-void UPDATEDIGITSANDSIGN(DATANAMETYPE& data_name, int16_t& status) {
+void ComputeDigitsAndSign(DataEntry& data_name, int16_t& status) {
   (void)status;
-  const std::string picture = TRIMBLANKS(PICTURETEXT(data_name));
-  data_name.digits = DIGITCOUNT(picture);
+  const std::string picture = TrimBlanks(PictureText(data_name));
+  data_name.digits = CountDigits(picture);
   data_name.is_signed = !picture.empty() && picture[0] == 'S' ? kByteTrue : kByteFalse;
 }
 
-void UPDATEDATASIZE(DATANAMETYPE& data_name, int16_t& binary_storage, int16_t& status) {
+void ComputeEntrySize(DataEntry& data_name, int16_t& binary_storage, int16_t& status) {
   int64_t size = 0;
   switch (data_name.data_type) {
     case kComp:
     case kComp4:
     case kComp5:
-      size = BINARYBYTES(data_name.digits, data_name.is_signed != kByteFalse);
+      size = BinaryByteCount(data_name.digits, data_name.is_signed != kByteFalse);
       if (binary_storage == kWordStorage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
       break;
     case kComp3:
     case kPackedDecimal:
-      size = ITEMPOSITIONS(data_name) / 2 + 1;
+      size = CountItemPositions(data_name) / 2 + 1;
       break;
     case kComp1:
       size = 4;
@@ -123,16 +123,16 @@ void UPDATEDATASIZE(DATANAMETYPE& data_name, int16_t& binary_storage, int16_t& s
       break;
     case kCompX:
       if (data_name.picture[0] == 'X') {
-        size = ITEMPOSITIONS(data_name);
+        size = CountItemPositions(data_name);
       } else if (data_name.picture[0] == '9') {
-        size = BINARYBYTES(data_name.digits, false);
+        size = BinaryByteCount(data_name.digits, false);
       } else {
         status = kInvalidComp5Picture;
         size = 0;
       }
       break;
     default:
-      size = ITEMPOSITIONS(data_name) + (data_name.sign_separate != kByteFalse ? 1 : 0);
+      size = CountItemPositions(data_name) + (data_name.sign_separate != kByteFalse ? 1 : 0);
       break;
   }
   if (size < 0) size = 0;

@@ -6,6 +6,6 @@
 
 #include "cobol/data_entry.h"
 
-int16_t DIGITCOUNT(const std::string& picture);
-void UPDATEDIGITSANDSIGN(DATANAMETYPE& data_name, int16_t& status);
-void UPDATEDATASIZE(DATANAMETYPE& data_name, int16_t& binary_storage, int16_t& status);
+int16_t CountDigits(const std::string& picture);
+void ComputeDigitsAndSign(DataEntry& data_name, int16_t& status);
+void ComputeEntrySize(DataEntry& data_name, int16_t& binary_storage, int16_t& status);

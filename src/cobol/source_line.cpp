@@ -8,12 +8,12 @@
 std::string quote_character = "\"";
 int16_t quote_found = kFalse;
 
-void RESETQUOTESTATE() {
+void ResetQuoteState() {
   quote_character.assign(1, '"');
   quote_found = kFalse;
 }
 
-void FILLRAWSLINE(const std::string& physical_line, COBOLRECORDTYPE& line) {
+void FillSourceLine(const std::string& physical_line, SourceLine& line) {
   const std::size_t n = physical_line.size() < line.text.size() ? physical_line.size() : line.text.size();
   std::memcpy(line.text.data(), physical_line.data(), n);
   std::memset(line.text.data() + n, ' ', line.text.size() - n);
@@ -25,7 +25,7 @@ constexpr std::size_t kAreaAFirst = 7;   // column 8
 constexpr std::size_t kAreaBFirst = 11;  // column 12
 constexpr std::size_t kAreaBEnd = 72;    // one past column 72
 
-bool BLANKRANGE(const COBOLRECORDTYPE& line, std::size_t from, std::size_t to) {
+bool IsBlankRange(const SourceLine& line, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to; ++i)
     if (line.text[i] != ' ') return false;
   return true;
@@ -33,7 +33,7 @@ bool BLANKRANGE(const COBOLRECORDTYPE& line, std::size_t from, std::size_t to) {
 
 }  // namespace
 
-int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
+int16_t IsCompilerDirective(const SourceLine& line) {
   std::size_t first = kAreaAFirst;
   const std::size_t last = kAreaBEnd;
   while (first < last && line.text[first] == ' ') ++first;
@@ -53,7 +53,7 @@ int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
     const char c = line.text[i];
     if (c == ' ' || c == '.' || c == ',') break;
     if (len == sizeof word) return kFalse;
-    word[len++] = UPCASECHAR(c);
+    word[len++] = UpperCaseChar(c);
   }
   static constexpr std::string_view kDirectives[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
   const std::string_view w(word, len);
@@ -62,21 +62,21 @@ int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line) {
   return kFalse;
 }
 
-int16_t ISVALIDSOURCELINE(const COBOLRECORDTYPE& line) {
-  if (line.CONTINUATION() != ' ') return kFalse;
-  if (ISCOMPILERDIRECTIVE(line) != kFalse) return kFalse;
-  if (BLANKRANGE(line, kAreaAFirst, kAreaBEnd)) return kFalse;
+int16_t IsValidSourceLine(const SourceLine& line) {
+  if (line.Indicator() != ' ') return kFalse;
+  if (IsCompilerDirective(line) != kFalse) return kFalse;
+  if (IsBlankRange(line, kAreaAFirst, kAreaBEnd)) return kFalse;
   return kTrue;
 }
 
-int16_t ENDOFSENTENCE(const COBOLRECORDTYPE& line) {
+int16_t EndsSentence(const SourceLine& line) {
   std::size_t last = kAreaBEnd;
   while (last > kAreaBFirst && line.text[last - 1] == ' ') --last;
   if (last == kAreaBFirst) return kFalse;
   return line.text[last - 1] == '.' ? kTrue : kFalse;
 }
 
-void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& quote_char) {
+void FindQuoteCharacter(const SourceLine& line, std::string& quote_char) {
   for (std::size_t i = kAreaBFirst; i < kAreaBEnd; ++i) {
     const char c = line.text[i];
     if (c == '"' || c == '\'') {
@@ -87,7 +87,7 @@ void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& quote_char) {
   quote_char.clear();
 }
 
-std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote_char) {
+std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char) {
   if (quote_char.empty()) return text;
   const char q = quote_char[0];
   std::size_t at = text.find(q);
@@ -110,10 +110,10 @@ std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote
 
 namespace {
 
-void SELECTQUOTECHARACTER(const COBOLRECORDTYPE& line) {
+void SelectQuoteCharacter(const SourceLine& line) {
   if (quote_found != kFalse) return;
   std::string q;
-  FINDQUOTECHARACTER(line, q);
+  FindQuoteCharacter(line, q);
   if (!q.empty()) {
     quote_character = q;
     quote_found = kTrue;
@@ -125,11 +125,11 @@ void SELECTQUOTECHARACTER(const COBOLRECORDTYPE& line) {
 // and everything after that quote joins the buffer as it stands; otherwise a
 // word goes on and its rest is joined to the buffer without the blanks between.
 // Returns false when the line adds nothing.
-bool APPENDCONTINUATION(const COBOLRECORDTYPE& line, std::string& sentence) {
+bool AppendContinuationLine(const SourceLine& line, std::string& sentence) {
   std::size_t first = kAreaBFirst;
   while (first < kAreaBEnd && line.text[first] == ' ') ++first;
   if (first == kAreaBEnd) return false;
-  SELECTQUOTECHARACTER(line);
+  SelectQuoteCharacter(line);
   if (!quote_character.empty() && line.text[first] == quote_character[0]) {
     sentence.append(line.text.data() + first + 1, kAreaBEnd - first - 1);
   } else {
@@ -143,13 +143,13 @@ bool APPENDCONTINUATION(const COBOLRECORDTYPE& line, std::string& sentence) {
 
 }  // namespace
 
-int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& line, std::string& sentence) {
-  if (line.CONTINUATION() == '-') {
-    if (sentence.empty() || !APPENDCONTINUATION(line, sentence)) return kFalse;
+int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence) {
+  if (line.Indicator() == '-') {
+    if (sentence.empty() || !AppendContinuationLine(line, sentence)) return kFalse;
   } else {
-    if (ISVALIDSOURCELINE(line) == kFalse) return kFalse;
-    SELECTQUOTECHARACTER(line);
+    if (IsValidSourceLine(line) == kFalse) return kFalse;
+    SelectQuoteCharacter(line);
     sentence.append(line.text.data() + kAreaAFirst, kAreaBEnd - kAreaAFirst);
   }
-  return ENDOFSENTENCE(line);
+  return EndsSentence(line);
 }

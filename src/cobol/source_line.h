@@ -9,12 +9,12 @@
 // One source line, blank-padded to 80 columns:
 // columns 1-6 sequence area, 7 indicator, 8-11 Area A, 12-72 Area B,
 // 73-80 identification area.
-struct COBOLRECORDTYPE {
+struct SourceLine {
   std::array<char, 80> text;
-  char CONTINUATION() const { return text[6]; }
-  std::string AREAS() const { return std::string(text.data() + 7, 65); }   // columns 8-72
-  std::string AREAA() const { return std::string(text.data() + 7, 4); }    // columns 8-11
-  std::string AREAB() const { return std::string(text.data() + 11, 61); }  // columns 12-72
+  char Indicator() const { return text[6]; }
+  std::string ProgramText() const { return std::string(text.data() + 7, 65); }   // columns 8-72
+  std::string AreaA() const { return std::string(text.data() + 7, 4); }    // columns 8-11
+  std::string AreaB() const { return std::string(text.data() + 11, 61); }  // columns 12-72
 };
 
 // The literal delimiter of the file being read, and whether it has been
@@ -23,17 +23,17 @@ struct COBOLRECORDTYPE {
 extern std::string quote_character;
 extern int16_t quote_found;
 // Program start: double quote, not found.
-void RESETQUOTESTATE();
+void ResetQuoteState();
 
 // Copies a physical line (without its line end) into the record: blank-padded
 // or cut after column 80.
-void FILLRAWSLINE(const std::string& physical_line, COBOLRECORDTYPE& line);
+void FillSourceLine(const std::string& physical_line, SourceLine& line);
 
-int16_t ISVALIDSOURCELINE(const COBOLRECORDTYPE& line);
-int16_t ISCOMPILERDIRECTIVE(const COBOLRECORDTYPE& line);
-int16_t ENDOFSENTENCE(const COBOLRECORDTYPE& line);
-void FINDQUOTECHARACTER(const COBOLRECORDTYPE& line, std::string& quote_char);
-std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote_char);
+int16_t IsValidSourceLine(const SourceLine& line);
+int16_t IsCompilerDirective(const SourceLine& line);
+int16_t EndsSentence(const SourceLine& line);
+void FindQuoteCharacter(const SourceLine& line, std::string& quote_char);
+std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char);
 
 // One step of sentence collection for the line just read: decides whether the
 // line takes part, applies the quote character selection, appends its program
@@ -42,4 +42,4 @@ std::string REMOVEQUOTEDSTRING(const std::string& text, const std::string& quote
 // A line with a hyphen in column 7 continues a sentence already begun: after
 // a leading quote character the literal goes on as written; otherwise its
 // first word joins the last word of Y. With Y empty such a line is skipped.
-int16_t COLLECTSENTENCELINE(const COBOLRECORDTYPE& line, std::string& sentence);
+int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence);

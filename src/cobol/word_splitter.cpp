@@ -6,22 +6,22 @@ namespace {
 // Blanks, tabs and semicolons; below 0x3C only, so one test of a bit mask
 // tells them.
 constexpr uint64_t kSeparatorMask = (uint64_t{1} << ' ') | (uint64_t{1} << '\t') | (uint64_t{1} << ';');
-bool ISSEPARATOR(char c) {
+bool IsSeparator(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
 }
 
-// Calls WORD(first, length) for each word, in order; returns the count.
-template <class FN>
-std::size_t SPLIT(std::string_view text, FN&& on_word) {
+// Calls WordView(first, length) for each word, in order; returns the count.
+template <class Fn>
+std::size_t ForEachWord(std::string_view text, Fn&& on_word) {
   std::size_t count = 0;
   std::size_t i = 0;
   const std::size_t n = text.size();
   for (;;) {
-    while (i < n && ISSEPARATOR(text[i])) ++i;
+    while (i < n && IsSeparator(text[i])) ++i;
     if (i == n) break;
     std::size_t j = i;
-    while (j < n && !ISSEPARATOR(text[j])) ++j;
+    while (j < n && !IsSeparator(text[j])) ++j;
     on_word(++count, text.substr(i, j - i));
     i = j;
   }
@@ -29,12 +29,12 @@ std::size_t SPLIT(std::string_view text, FN&& on_word) {
 }
 }  // namespace
 
-void PARSECOMMANDLINE(const std::string& command_line, std::vector<std::string>& words) {
+void SplitWords(const std::string& command_line, std::vector<std::string>& words) {
   // Index 0 is unused: the words are numbered from 1. The strings already in
   // the list are reused.
   if (words.size() < 2) words.resize(2);
   words[0].clear();
-  std::size_t count = SPLIT(command_line, [&](std::size_t k, std::string_view w) {
+  std::size_t count = ForEachWord(command_line, [&](std::size_t k, std::string_view w) {
     if (k >= words.size()) words.emplace_back();
     words[k].assign(w);
   });
@@ -42,10 +42,10 @@ void PARSECOMMANDLINE(const std::string& command_line, std::vector<std::string>&
   words.resize(count + 1);
 }
 
-void PARSECOMMANDLINE(std::string_view command_line, std::vector<std::string_view>& words) {
+void SplitWords(std::string_view command_line, std::vector<std::string_view>& words) {
   words.resize(2);
   words[0] = words[1] = std::string_view();
-  std::size_t count = SPLIT(command_line, [&](std::size_t k, std::string_view w) {
+  std::size_t count = ForEachWord(command_line, [&](std::size_t k, std::string_view w) {
     if (k >= words.size()) words.emplace_back();
     words[k] = w;
   });

@@ -47,11 +47,11 @@ static_assert(kCreditLines[0].size() == 33 && kCreditLines[1].size() == 34 && kC
 static_assert(kHeaderNotice.size() == 26);
 static_assert(kFormTitleNotice.size() == 22);
 static_assert(kNoticeTagLine.size() <= 72);
-constexpr bool NOTICELINESFIT() {
+constexpr bool NoticeLinesFit() {
   for (auto l : kNoticeLines)
     if (l.size() > 71) return false;
   return kNoticeLines[2] == " ";
 }
-static_assert(NOTICELINESFIT());
+static_assert(NoticeLinesFit());
 
 }  // namespace NOTICE

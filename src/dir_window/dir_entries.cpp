@@ -13,24 +13,24 @@ constexpr uint8_t kPlainDirectory = dos::kAttrDirectory;
 // The name field of the parent entry that the listing adds outside a root.
 const std::string kParentName = "..           ";
 
-uint16_t GET16(const DTATYPE& r, std::size_t at) {
+uint16_t ReadUint16(const DirEntryRecord& r, std::size_t at) {
   return static_cast<uint16_t>(r[at] | (r[at + 1] << 8));
 }
 
-uint32_t GET32(const DTATYPE& r, std::size_t at) {
+uint32_t ReadUint32(const DirEntryRecord& r, std::size_t at) {
   return static_cast<uint32_t>(r[at]) | (static_cast<uint32_t>(r[at + 1]) << 8) |
          (static_cast<uint32_t>(r[at + 2]) << 16) | (static_cast<uint32_t>(r[at + 3]) << 24);
 }
 
 // The name up to its first zero byte.
-std::string NAMETOZERO(const DTATYPE& r) {
+std::string NameUpToZero(const DirEntryRecord& r) {
   std::size_t n = 0;
   while (n < dir_entry::kNameLength && r[dir_entry::kName + n] != 0) ++n;
   return std::string(reinterpret_cast<const char*>(r.data() + dir_entry::kName), n);
 }
 
 // Digits with a comma every three places.
-std::string GROUPED(uint32_t value) {
+std::string GroupThousands(uint32_t value) {
   std::string digits = std::to_string(value);
   std::string out;
   out.reserve(digits.size() + digits.size() / 3);
@@ -46,10 +46,10 @@ std::string GROUPED(uint32_t value) {
 // bytes) with one decimal, cut rather than rounded so that the figure never
 // claims more than the file has. The search reports sizes of 4 GB and more
 // as 4,294,967,295, so that value shows as "more than 4.2 GB".
-std::string SIZETEXT(uint32_t size) {
+std::string FormatSizeColumn(uint32_t size) {
   std::string text;
   if (size < 100000000u) {
-    text = GROUPED(size);
+    text = GroupThousands(size);
   } else if (size == 0xFFFFFFFFu) {
     text = ">4.2 GB";
   } else if (size < 1000000000u) {
@@ -62,23 +62,23 @@ std::string SIZETEXT(uint32_t size) {
   return std::string(10 - text.size(), ' ') + text;
 }
 
-void TWODIGITS(std::string& out, std::size_t at, int value) {
+void PutTwoDigits(std::string& out, std::size_t at, int value) {
   out[at] = static_cast<char>('0' + (value / 10) % 10);
   out[at + 1] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
 
-std::string DTANAME(const DTATYPE& entry) {
+std::string DirEntryName(const DirEntryRecord& entry) {
   return std::string(reinterpret_cast<const char*>(entry.data() + dir_entry::kName), dir_entry::kNameLength);
 }
 
-void SETDTANAME(DTATYPE& entry, const std::string& name) {
+void SetDirEntryName(DirEntryRecord& entry, const std::string& name) {
   for (std::size_t i = 0; i < dir_entry::kNameLength; ++i)
     entry[dir_entry::kName + i] = static_cast<uint8_t>(i < name.size() ? name[i] : ' ');
 }
 
-void CLEANUPDTAFILENAME(DTATYPE& entry) {
+void ClearNameAfterZero(DirEntryRecord& entry) {
   bool zero = false;
   for (std::size_t i = 0; i < dir_entry::kNameLength; ++i) {
     if (zero) entry[dir_entry::kName + i] = 0;
@@ -86,11 +86,11 @@ void CLEANUPDTAFILENAME(DTATYPE& entry) {
   }
 }
 
-void JUSTIFYDTAFILENAME(DTATYPE& entry) {
-  const std::string name = NAMETOZERO(entry);
+void AlignDirEntryName(DirEntryRecord& entry) {
+  const std::string name = NameUpToZero(entry);
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
-    SETDTANAME(entry, name);
+    SetDirEntryName(entry, name);
     return;
   }
   // The period goes to column 9, whatever the length of the base.
@@ -98,31 +98,31 @@ void JUSTIFYDTAFILENAME(DTATYPE& entry) {
   if (aligned.size() < 8) aligned.append(8 - aligned.size(), ' ');
   aligned.push_back('.');
   aligned.append(name.substr(dot + 1, 3));
-  SETDTANAME(entry, aligned);
+  SetDirEntryName(entry, aligned);
 }
 
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
-  const std::string upper_mask = UPCASE(file_mask);
+void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
+  const std::string upper_mask = UpperCase(file_mask);
   entry_count = 0;
   left_out = 0;
 
-  if (dos::CURRENTDIRECTORY().size() > 3) {
-    DTATYPE parent;
+  if (dos::CurrentDirectory().size() > 3) {
+    DirEntryRecord parent;
     parent.fill(' ');
     parent[dir_entry::kAttribute] = kPlainDirectory;
-    SETDTANAME(parent, kParentName);
+    SetDirEntryName(parent, kParentName);
     entries[++entry_count] = parent;
   }
 
-  dos::SEARCH search;
-  DTATYPE hit;
+  dos::DirSearch search;
+  DirEntryRecord hit;
   const uint8_t mask = dos::kAttrHidden | dos::kAttrDirectory;
-  for (int16_t err = dos::FINDFIRST("*.*", mask, search, hit); err == 0; err = dos::FINDNEXT(search, hit)) {
-    DTATYPE entry = hit;
-    CLEANUPDTAFILENAME(entry);
+  for (int16_t err = dos::FindFirst("*.*", mask, search, hit); err == 0; err = dos::FindNext(search, hit)) {
+    DirEntryRecord entry = hit;
+    ClearNameAfterZero(entry);
     const uint8_t attr = entry[dir_entry::kAttribute];
     const bool plaindir = attr == kPlainDirectory && entry[dir_entry::kName] != '.';
-    if (!plaindir && !WILDMATCHFILE(NAMETOZERO(entry), upper_mask)) continue;
+    if (!plaindir && !MatchWildcard(NameUpToZero(entry), upper_mask)) continue;
     // The array holds the first MAXENTRIES taken; the rest are only counted.
     if (entry_count >= dir_entry::kMaxEntries) {
       if (left_out < INT16_MAX) ++left_out;
@@ -130,46 +130,46 @@ void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std:
     }
     if (attr & dos::kAttrDirectory)
       for (std::size_t i = 0; i < dir_entry::kNameLength && entry[dir_entry::kName + i] != 0; ++i)
-        entry[dir_entry::kName + i] = static_cast<uint8_t>(LOWCASECHAR(static_cast<char>(entry[dir_entry::kName + i])));
-    JUSTIFYDTAFILENAME(entry);
+        entry[dir_entry::kName + i] = static_cast<uint8_t>(LowerCaseChar(static_cast<char>(entry[dir_entry::kName + i])));
+    AlignDirEntryName(entry);
     entries[++entry_count] = entry;
   }
 }
 
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask) {
+void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask) {
   int16_t leftout = 0;
-  BUILDDIRECTORYARRAY(entries, entry_count, file_mask, leftout);
+  BuildDirEntryArray(entries, entry_count, file_mask, leftout);
 }
 
-void SORTDTAARRAY(DTAARRAYTYPE& entries, const int16_t& entry_count) {
+void SortDirEntries(DirEntryArray& entries, const int16_t& entry_count) {
   if (entry_count < 2) return;
   const int16_t count = std::min(entry_count, dir_entry::kMaxEntries);
-  std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count, [](const DTATYPE& a, const DTATYPE& b) {
+  std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count, [](const DirEntryRecord& a, const DirEntryRecord& b) {
     return std::memcmp(a.data() + dir_entry::kName, b.data() + dir_entry::kName, dir_entry::kNameLength) < 0;
   });
 }
 
-void DTATYPETODISPLAYTYPE(const DTATYPE& entry, std::string& line) {
+void FormatDirEntryLine(const DirEntryRecord& entry, std::string& line) {
   line.assign(dir_entry::kDisplayWidth, ' ');
-  const std::string name = DTANAME(entry);
+  const std::string name = DirEntryName(entry);
   line.replace(0, dir_entry::kNameLength, name);
   const uint8_t attr = entry[dir_entry::kAttribute];
-  line.replace(14, 10, attr == kPlainDirectory ? std::string("     <DIR>") : SIZETEXT(GET32(entry, dir_entry::kSize)));
+  line.replace(14, 10, attr == kPlainDirectory ? std::string("     <DIR>") : FormatSizeColumn(ReadUint32(entry, dir_entry::kSize)));
   if (name == kParentName) {
     line.replace(25, 8, "  Parent");
     line.replace(34, 6, "Dir   ");
     return;
   }
   int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-  dos::UNPACKDATE(GET16(entry, dir_entry::kDate), month, day, year);
-  dos::UNPACKTIME(GET16(entry, dir_entry::kTime), hour, minute);
-  TWODIGITS(line, 25, month);
+  dos::UnpackDate(ReadUint16(entry, dir_entry::kDate), month, day, year);
+  dos::UnpackTime(ReadUint16(entry, dir_entry::kTime), hour, minute);
+  PutTwoDigits(line, 25, month);
   line[27] = '-';
-  TWODIGITS(line, 28, day);
+  PutTwoDigits(line, 28, day);
   line[30] = '-';
-  TWODIGITS(line, 31, year % 100);
-  TWODIGITS(line, 34, (hour + 11) % 12 + 1);
+  PutTwoDigits(line, 31, year % 100);
+  PutTwoDigits(line, 34, (hour + 11) % 12 + 1);
   line[36] = ':';
-  TWODIGITS(line, 37, minute);
+  PutTwoDigits(line, 37, minute);
   line[39] = hour >= 12 ? 'p' : 'a';
 }

@@ -11,7 +11,7 @@
 // One entry as the directory search delivers it (43 bytes): 21 reserved
 // bytes, the attribute at 21, packed time at 22, packed date at 24, the
 // 32-bit size at 26 and the 13-byte name field at 30.
-using DTATYPE = dos::DTARECORD;
+using DirEntryRecord = dos::DirEntryRecord;
 
 namespace dir_entry {
 constexpr std::size_t kAttribute = 21;
@@ -25,29 +25,29 @@ constexpr int16_t kMaxEntries = 512;
 constexpr std::size_t kDisplayWidth = 40;
 }  // namespace DTA
 
-using DTAARRAYTYPE = std::array<DTATYPE, dir_entry::kMaxEntries + 1>;
+using DirEntryArray = std::array<DirEntryRecord, dir_entry::kMaxEntries + 1>;
 
 // The 13-byte name field as text, and set from text (cut or blank-padded).
-std::string DTANAME(const DTATYPE& entry);
-void SETDTANAME(DTATYPE& entry, const std::string& name);
+std::string DirEntryName(const DirEntryRecord& entry);
+void SetDirEntryName(DirEntryRecord& entry, const std::string& name);
 
 // Fills entries 1 to FILECOUNT from the current directory: the parent entry
 // ".." outside a root, plain directories whatever the mask, and the files
 // (hidden ones included, system entries not) that match MASK. Directory
 // names are lower-cased and every name is aligned. Entries beyond the array
 // are not stored; LEFTOUT receives how many taken entries were left out.
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out);
-void BUILDDIRECTORYARRAY(DTAARRAYTYPE& entries, int16_t& entry_count, const std::string& file_mask);
+void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out);
+void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask);
 
 // Sorts entries 1 to FILECOUNT by their name fields, by character code.
-void SORTDTAARRAY(DTAARRAYTYPE& entries, const int16_t& entry_count);
+void SortDirEntries(DirEntryArray& entries, const int16_t& entry_count);
 
 // The 40-character list line of an entry: name, size or <DIR>, MM-DD-YY and
 // hh:mm with a or p.
-void DTATYPETODISPLAYTYPE(const DTATYPE& entry, std::string& line);
+void FormatDirEntryLine(const DirEntryRecord& entry, std::string& line);
 
 // Zeroes the name field after its first zero byte.
-void CLEANUPDTAFILENAME(DTATYPE& entry);
+void ClearNameAfterZero(DirEntryRecord& entry);
 // Aligns the name: base in 8 columns, the period in column 9, extension,
 // blank-padded to 13 ("PAY.COB" -> "PAY     .COB ").
-void JUSTIFYDTAFILENAME(DTATYPE& entry);
+void AlignDirEntryName(DirEntryRecord& entry);

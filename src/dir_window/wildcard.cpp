@@ -2,10 +2,10 @@
 
 #include "cobol/data_entry.h"
 
-int16_t WILDMATCHFILE(std::string filename, std::string wildcard) {
+int16_t MatchWildcard(std::string filename, std::string wildcard) {
   while (!filename.empty() && filename.back() == '\0') filename.pop_back();
-  filename = UPCASE(filename);
-  wildcard = UPCASE(wildcard);
+  filename = UpperCase(filename);
+  wildcard = UpperCase(wildcard);
   if (wildcard == "*.*") return kTrue;
 
   const std::size_t name_length = filename.size();

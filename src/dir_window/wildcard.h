@@ -8,4 +8,4 @@
 // are compared in upper case; zero bytes at the end of the name are ignored.
 // "*.*" matches every name; "?" stands for any one character; "*" takes the
 // name's characters up to its period (or up to its last character).
-int16_t WILDMATCHFILE(std::string filename, std::string wildcard);
+int16_t MatchWildcard(std::string filename, std::string wildcard);

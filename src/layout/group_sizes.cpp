@@ -10,12 +10,12 @@
 
 namespace {
 
-// Level of the previous entry seen by PROCESSGROUPSTARTEND, for the whole run.
+// Level of the previous entry seen by CloseAndOpenGroups, for the whole run.
 int16_t previous_level = 0;
 bool started = false;
 
 // Elementary type a NUMERIC member takes under a group with this USAGE, or 0.
-int16_t MEMBERTYPEFOR(int16_t group_type) {
+int16_t MemberTypeForGroup(int16_t group_type) {
   switch (group_type) {
     case kGroupComp: return kComp;
     case kGroupComp1: return kComp1;
@@ -31,16 +31,16 @@ int16_t MEMBERTYPEFOR(int16_t group_type) {
 
 // Writes the final size of one occurrence into the group's record and frees
 // the table entry.
-void CLOSEGROUP(GROUPTYPE& g, int16_t& handle) {
+void CloseGroup(GroupTableEntry& g, int16_t& handle) {
   std::string rec;
   int16_t status = 0;
   // A failed read or write leaves the record as it is; nothing acts on it.
-  WORKFILESUB(work_file::kRead, "", rec, g.record_number, handle, status);
-  DATANAMETYPE d = STRINGTODATANAME(rec);
+  AccessWorkFile(work_file::kRead, "", rec, g.record_number, handle, status);
+  DataEntry d = StringToEntry(rec);
   // A table that occurs zero times has no storage.
-  d.size = g.occurs == 0 ? 0 : saturating::CLAMP32(g.current_size / g.occurs);
-  rec = DATANAMETOSTRING(d);
-  WORKFILESUB(work_file::kWrite, "", rec, g.record_number, handle, status);
+  d.size = g.occurs == 0 ? 0 : saturating::ClampToInt32(g.current_size / g.occurs);
+  rec = EntryToString(d);
+  AccessWorkFile(work_file::kWrite, "", rec, g.record_number, handle, status);
   g.record_number = 0;
   g.active = 0;
   g.current_size = 0;
@@ -51,21 +51,21 @@ void CLOSEGROUP(GROUPTYPE& g, int16_t& handle) {
 
 }  // namespace
 
-void PROCESSGROUPSTARTEND(DATANAMETYPE& data_name, GROUPTABLE& groups, int32_t& record_number, int16_t& handle) {
+void CloseAndOpenGroups(DataEntry& data_name, GroupTable& groups, int32_t& record_number, int16_t& handle) {
   if (!started) {
     started = true;
     previous_level = 49;
   }
-  const int16_t level = saturating::LEVELNUMBER(data_name);
+  const int16_t level = saturating::LevelNumber(data_name);
   // A level-77 item is a record of its own: it ends every open group as a
   // level-01 entry does.
   const int16_t first_closed_level = level == 77 ? 1 : level;
   if (previous_level >= first_closed_level) {
     for (int i = 49; i >= first_closed_level; --i)
-      if (groups[i].active) CLOSEGROUP(groups[i], handle);
+      if (groups[i].active) CloseGroup(groups[i], handle);
   }
-  if (saturating::ISGROUPCODE(data_name.data_type) && level <= 49) {
-    GROUPTYPE& g = groups[level];
+  if (saturating::IsGroupType(data_name.data_type) && level <= 49) {
+    GroupTableEntry& g = groups[level];
     g.active = kByteTrue;
     g.record_number = record_number;
     g.occurs = data_name.occurs;
@@ -75,9 +75,9 @@ void PROCESSGROUPSTARTEND(DATANAMETYPE& data_name, GROUPTABLE& groups, int32_t& 
   previous_level = level;
 }
 
-void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& binary_storage, int16_t& status) {
+void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_storage, int16_t& status) {
   (void)status;
-  const int16_t level = saturating::LEVELNUMBER(data_name);
+  const int16_t level = saturating::LevelNumber(data_name);
 
   // Only the nearest open group below the entry decides its USAGE.
   if (data_name.data_type == kNumeric && level >= 1 && level <= 49) {
@@ -85,11 +85,11 @@ void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& bina
     do {
       --i;
       if (groups[i].active) {
-        const int16_t t = MEMBERTYPEFOR(groups[i].data_type);
+        const int16_t t = MemberTypeForGroup(groups[i].data_type);
         if (t != 0) {
           data_name.data_type = t;
           int16_t local_status = 0;
-          UPDATEDATASIZE(data_name, binary_storage, local_status);
+          ComputeEntrySize(data_name, binary_storage, local_status);
         }
         break;
       }
@@ -97,7 +97,7 @@ void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& bina
   }
 
   // Every group is a plain group from here on; its USAGE lives on in the table.
-  if (saturating::ISGROUPCODE(data_name.data_type)) data_name.data_type = kGroupItem;
+  if (saturating::IsGroupType(data_name.data_type)) data_name.data_type = kGroupItem;
 
   // A level-77 item belongs to no group.
   if (level == 77) return;
@@ -106,22 +106,22 @@ void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& bina
   // storage times the occurs of every open group from that one inwards.
   // An entry that redefines another, or that takes no storage of its own,
   // adds nothing to any group.
-  const int64_t storage = saturating::STORAGE(data_name);
+  const int64_t storage = saturating::TotalStorage(data_name);
   if (data_name.redefines_flag != 0 || storage == 0) return;
   int64_t scale_factor = 1;
   for (int i = 49; i >= 1; --i) {
-    GROUPTYPE& g = groups[i];
+    GroupTableEntry& g = groups[i];
     if (g.active && data_name.redefines_flag == 0) {
-      const int64_t scaled = saturating::MUL(saturating::MUL(storage, g.occurs), scale_factor);
-      g.current_size = saturating::ADD(g.current_size, scaled);
-      scale_factor = saturating::MUL(g.occurs, scale_factor);
+      const int64_t scaled = saturating::Multiply(saturating::Multiply(storage, g.occurs), scale_factor);
+      g.current_size = saturating::Add(g.current_size, scaled);
+      scale_factor = saturating::Multiply(g.occurs, scale_factor);
     }
     // A redefining group measures its own members only.
     if (g.redefines != 0) break;
   }
 }
 
-void RESETGROUPSTATE() {
+void ResetGroupState() {
   previous_level = 0;
   started = false;
 }

@@ -6,7 +6,7 @@
 
 #include "cobol/data_entry.h"
 
-struct GROUPTYPE {
+struct GroupTableEntry {
   uint8_t active = 0;
   int32_t record_number = 0;
   int32_t occurs = 0;
@@ -16,9 +16,9 @@ struct GROUPTYPE {
 };
 
 // Entries 0 to 49, one per level number.
-using GROUPTABLE = std::array<GROUPTYPE, 50>;
+using GroupTable = std::array<GroupTableEntry, 50>;
 
-void PROCESSGROUPSTARTEND(DATANAMETYPE& data_name, GROUPTABLE& groups, int32_t& record_number, int16_t& handle);
-void UPDATEGROUPARRAY(DATANAMETYPE& data_name, GROUPTABLE& groups, int16_t& binary_storage, int16_t& status);
+void CloseAndOpenGroups(DataEntry& data_name, GroupTable& groups, int32_t& record_number, int16_t& handle);
+void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_storage, int16_t& status);
 // Forgets the run-wide state (the level of the previous entry).
-void RESETGROUPSTATE();
+void ResetGroupState();

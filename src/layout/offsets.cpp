@@ -9,8 +9,8 @@
 
 namespace {
 
-using saturating::ADD;
-using saturating::MUL;
+using saturating::Add;
+using saturating::Multiply;
 
 // Run-wide state of the walk.
 bool started = false;
@@ -21,27 +21,27 @@ std::array<int64_t, 50> level_occurs{};
 // Level of the previous entry, condition names and RENAMES not counted.
 int16_t previous_level = 99;
 // The previous entry at a level 02-49, with its offset.
-DATANAMETYPE previous_entry{};
+DataEntry previous_entry{};
 
-bool ISGROUP(const DATANAMETYPE& d) { return d.data_type == kGroupItem; }
-bool HASREDEFINES(const DATANAMETYPE& d) { return d.redefines_flag != 0; }
+bool IsGroup(const DataEntry& d) { return d.data_type == kGroupItem; }
+bool HasRedefines(const DataEntry& d) { return d.redefines_flag != 0; }
 
-int64_t USEDTHROUGH(int level) {
+int64_t BytesUsedThrough(int level) {
   int64_t sum = 0;
-  for (int k = 2; k <= level; ++k) sum = ADD(sum, bytes_used[k]);
+  for (int k = 2; k <= level; ++k) sum = Add(sum, bytes_used[k]);
   return sum;
 }
 
-void CLEARDEEPERTHAN(int level) {
+void ClearDeeperLevels(int level) {
   for (int k = level + 1; k <= 49; ++k) {
     bytes_used[k] = 0;
     level_occurs[k] = 1;
   }
 }
 
-void NEWRECORD(DATANAMETYPE& d, int16_t level) {
+void StartRecord(DataEntry& d, int16_t level) {
   d.offset = 0;
-  CLEARDEEPERTHAN(1);
+  ClearDeeperLevels(1);
   previous_entry.offset = 0;
   previous_entry.size = 0;
   previous_level = level;
@@ -50,49 +50,49 @@ void NEWRECORD(DATANAMETYPE& d, int16_t level) {
 // The entry ends one or more groups: the storage of the group just left,
 // all occurrences of it and of the groups nested in it, is folded into
 // this level.
-void BACKUP(DATANAMETYPE& d, int level) {
+void PlaceAfterClosedGroups(DataEntry& d, int level) {
   int64_t subordinate_bytes = 0;
-  if (!HASREDEFINES(d)) {
+  if (!HasRedefines(d)) {
     int64_t scale = level_occurs[level];
     for (int k = level + 1; k <= 49; ++k) {
-      subordinate_bytes = ADD(subordinate_bytes, MUL(bytes_used[k], scale));
-      scale = MUL(level_occurs[k], scale);
+      subordinate_bytes = Add(subordinate_bytes, Multiply(bytes_used[k], scale));
+      scale = Multiply(level_occurs[k], scale);
     }
   }
-  int64_t offset = USEDTHROUGH(level);
+  int64_t offset = BytesUsedThrough(level);
   // A redefining entry starts where the group it redefines started.
-  if (!HASREDEFINES(d)) {
-    offset = ADD(offset, subordinate_bytes);
-    bytes_used[level] = ADD(bytes_used[level], subordinate_bytes);
+  if (!HasRedefines(d)) {
+    offset = Add(offset, subordinate_bytes);
+    bytes_used[level] = Add(bytes_used[level], subordinate_bytes);
   }
-  d.offset = saturating::CLAMP32(offset);
-  if (!ISGROUP(d)) bytes_used[level] = ADD(bytes_used[level], saturating::STORAGE(d));
-  CLEARDEEPERTHAN(level);
-  if (ISGROUP(d)) level_occurs[level] = d.occurs;
+  d.offset = saturating::ClampToInt32(offset);
+  if (!IsGroup(d)) bytes_used[level] = Add(bytes_used[level], saturating::TotalStorage(d));
+  ClearDeeperLevels(level);
+  if (IsGroup(d)) level_occurs[level] = d.occurs;
 }
 
-void SIBLING(DATANAMETYPE& d, int level) {
+void PlaceSibling(DataEntry& d, int level) {
   // A redefining entry steps back over the area it shares with the entry
   // before it.
-  if (HASREDEFINES(d)) bytes_used[level] = ADD(bytes_used[level], -saturating::STORAGE(d));
-  d.offset = saturating::CLAMP32(USEDTHROUGH(level));
-  if (!ISGROUP(d))
-    bytes_used[level] = ADD(bytes_used[level], saturating::STORAGE(d));
+  if (HasRedefines(d)) bytes_used[level] = Add(bytes_used[level], -saturating::TotalStorage(d));
+  d.offset = saturating::ClampToInt32(BytesUsedThrough(level));
+  if (!IsGroup(d))
+    bytes_used[level] = Add(bytes_used[level], saturating::TotalStorage(d));
   else
     level_occurs[level] = d.occurs;
 }
 
-void DOWN(DATANAMETYPE& d, int level) {
+void MoveDown(DataEntry& d, int level) {
   d.offset = previous_entry.offset;
-  if (!ISGROUP(d))
-    bytes_used[level] = saturating::STORAGE(d);
+  if (!IsGroup(d))
+    bytes_used[level] = saturating::TotalStorage(d);
   else
     level_occurs[level] = d.occurs;
 }
 
 }  // namespace
 
-void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart) {
+void PlaceEntryOffset(DataEntry& data_name, int16_t& restart) {
   if (!started) {
     started = true;
     previous_level = 99;
@@ -102,9 +102,9 @@ void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart) {
     level_occurs.fill(0);
     restart = kFalse;
     previous_level = 99;
-    previous_entry = STRINGTODATANAME(std::string(kDataEntrySize, ' '));
+    previous_entry = StringToEntry(std::string(kDataEntrySize, ' '));
   }
-  const int16_t level = saturating::LEVELNUMBER(data_name);
+  const int16_t level = saturating::LevelNumber(data_name);
 
   if (level == 88) {
     // A condition name sits on the item it follows.
@@ -113,7 +113,7 @@ void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart) {
   }
   if (level == 66) return;
   if (level == 1 || level == 77) {
-    NEWRECORD(data_name, level);
+    StartRecord(data_name, level);
     return;
   }
   // No level the parser accepts falls here; such an entry is left as read
@@ -121,19 +121,19 @@ void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart) {
   if (level > 49) return;
 
   if (previous_level > level)
-    BACKUP(data_name, level);
+    PlaceAfterClosedGroups(data_name, level);
   else if (previous_level == level)
-    SIBLING(data_name, level);
+    PlaceSibling(data_name, level);
   else
-    DOWN(data_name, level);
+    MoveDown(data_name, level);
   previous_level = level;
   previous_entry = data_name;
 }
 
-void RESETOFFSETSTATE() {
+void ResetOffsetState() {
   started = false;
   bytes_used.fill(0);
   level_occurs.fill(0);
   previous_level = 99;
-  previous_entry = DATANAMETYPE{};
+  previous_entry = DataEntry{};
 }

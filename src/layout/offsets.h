@@ -7,6 +7,6 @@
 
 // Sets OFFSET of the record just read back from the work file. SECONDFILE
 // (the driver's restart flag) clears the state and is set back to FALSE.
-void UPDATERECORDOFFSET(DATANAMETYPE& data_name, int16_t& restart);
+void PlaceEntryOffset(DataEntry& data_name, int16_t& restart);
 // Forgets the run-wide state, as at program start.
-void RESETOFFSETSTATE();
+void ResetOffsetState();

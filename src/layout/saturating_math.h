@@ -15,37 +15,37 @@ namespace saturating {
 
 constexpr int64_t kSizeLimit = int64_t{1} << 62;
 
-inline int64_t SATURATE(int64_t v) {
+inline int64_t Saturate(int64_t v) {
   if (v > kSizeLimit) return kSizeLimit;
   if (v < -kSizeLimit) return -kSizeLimit;
   return v;
 }
 
-inline int64_t MUL(int64_t a, int64_t b) {
+inline int64_t Multiply(int64_t a, int64_t b) {
   int64_t r;
   if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? -kSizeLimit : kSizeLimit;
-  return SATURATE(r);
+  return Saturate(r);
 }
 
-inline int64_t ADD(int64_t a, int64_t b) {
+inline int64_t Add(int64_t a, int64_t b) {
   int64_t r;
   if (__builtin_add_overflow(a, b, &r)) return a < 0 ? -kSizeLimit : kSizeLimit;
-  return SATURATE(r);
+  return Saturate(r);
 }
 
 // The value as it can be stored in a 32-bit record field.
-inline int32_t CLAMP32(int64_t v) {
+inline int32_t ClampToInt32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
 }
 
 // Storage of all occurrences of an elementary entry.
-inline int64_t STORAGE(const DATANAMETYPE& d) { return MUL(d.occurs, d.size); }
+inline int64_t TotalStorage(const DataEntry& d) { return Multiply(d.occurs, d.size); }
 
 // The numeric value of the two level characters: leading blanks skipped,
 // then the digits up to the first non-digit; 0 when there are none.
-inline int16_t LEVELNUMBER(const DATANAMETYPE& d) {
+inline int16_t LevelNumber(const DataEntry& d) {
   std::size_t i = 0;
   while (i < d.level.size() && d.level[i] == ' ') ++i;
   int16_t v = 0;
@@ -54,6 +54,6 @@ inline int16_t LEVELNUMBER(const DATANAMETYPE& d) {
   return v;
 }
 
-inline bool ISGROUPCODE(int16_t t) { return (t >= kGroupItem && t <= kGroupCompX) || t == kGroupPackedDecimal; }
+inline bool IsGroupType(int16_t t) { return (t >= kGroupItem && t <= kGroupCompX) || t == kGroupPackedDecimal; }
 
 }  // namespace LAYOUTMATH

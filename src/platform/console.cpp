@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kOutputBufferSize = 16 * 1024;
 
-void WRITEFD(int fd, const std::string& text) {
+void WriteToFd(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -22,77 +22,77 @@ void WRITEFD(int fd, const std::string& text) {
   }
 }
 
-struct STATE {
+struct State {
   std::string out;            // standard output not yet written
   bool capturing = false;
   std::string captured_output;
   std::string captured_errors;
   // What is still buffered goes out when the program ends.
-  ~STATE() {
-    if (!out.empty()) WRITEFD(1, out);
+  ~State() {
+    if (!out.empty()) WriteToFd(1, out);
   }
 };
 
-STATE& S() {
-  static STATE state;
+State& S() {
+  static State state;
   return state;
 }
 
 }  // namespace
 
-void WRITE(const std::string& text) {
-  STATE& s = S();
+void Write(const std::string& text) {
+  State& s = S();
   if (s.capturing) {
     s.captured_output += text;
     return;
   }
   s.out += text;
-  if (s.out.size() >= kOutputBufferSize) FLUSH();
+  if (s.out.size() >= kOutputBufferSize) Flush();
 }
 
-void WRITELINE(const std::string& text) {
-  STATE& s = S();
+void WriteLine(const std::string& text) {
+  State& s = S();
   std::string& to = s.capturing ? s.captured_output : s.out;
   to += text;
   to += "\r\n";
-  if (!s.capturing && s.out.size() >= kOutputBufferSize) FLUSH();
+  if (!s.capturing && s.out.size() >= kOutputBufferSize) Flush();
 }
 
-void ERRORLINE(const std::string& text) {
-  STATE& s = S();
+void WriteErrorLine(const std::string& text) {
+  State& s = S();
   if (s.capturing) {
     s.captured_errors += text;
     s.captured_errors += '\n';
     return;
   }
-  FLUSH();  // keep standard output and error in the order they were made
-  WRITEFD(2, text + "\n");
+  Flush();  // keep standard output and error in the order they were made
+  WriteToFd(2, text + "\n");
 }
 
-void FLUSH() {
-  STATE& s = S();
+void Flush() {
+  State& s = S();
   if (s.out.empty()) return;
-  WRITEFD(1, s.out);
+  WriteToFd(1, s.out);
   s.out.clear();
 }
 
-void STARTCAPTURE() {
-  STATE& s = S();
-  FLUSH();
+void StartCapture() {
+  State& s = S();
+  Flush();
   s.capturing = true;
   s.captured_output.clear();
   s.captured_errors.clear();
 }
 
-std::string STOPCAPTURE() {
-  STATE& s = S();
+std::string StopCapture() {
+  State& s = S();
   s.capturing = false;
   std::string out;
   out.swap(s.captured_output);
   return out;
 }
 
-std::string CAPTUREDERRORS() { return S().captured_errors; }
+std::string CapturedErrors() { return S().captured_errors; }
 
 }  // namespace CONSOLE
 
@@ -100,10 +100,10 @@ namespace wall_clock {
 
 namespace {
 bool is_fixed = false;
-DATETIME fixed_time{};
+DateTime fixed_time{};
 }  // namespace
 
-DATETIME NOW() {
+DateTime Now() {
   if (is_fixed) return fixed_time;
   const time_t t = time(nullptr);
   struct tm tm {};
@@ -111,11 +111,11 @@ DATETIME NOW() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
-void SETFIXED(const DATETIME& when) {
+void SetFixedTime(const DateTime& when) {
   fixed_time = when;
   is_fixed = true;
 }
 
-void CLEARFIXED() { is_fixed = false; }
+void ClearFixedTime() { is_fixed = false; }
 
 }  // namespace CLOCK

@@ -15,11 +15,7 @@
 #include <string>
 #include <unistd.h>
 
-// The curses library calls its terminal type SCREEN, the name of our text
-// screen unit; it is renamed while its header is read.
-#define SCREEN CURSESSCREEN
 #include <ncursesw/curses.h>
-#undef SCREEN
 
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -28,15 +24,15 @@
 // The mouse unit is reached through weak references, so that the backend
 // links (without a mouse) into programs that leave the mouse unit out.
 namespace mouse {
-void SETPRESENT(bool present) __attribute__((weak));
-void POSTPRESS(int16_t row, int16_t column) __attribute__((weak));
+void SetPresent(bool present) __attribute__((weak));
+void PostPress(int16_t row, int16_t column) __attribute__((weak));
 }  // namespace MOUSE
 
 namespace terminal {
 namespace {
 
-void MOUSEPRESENT(bool present) {
-  if (mouse::SETPRESENT) mouse::SETPRESENT(present);
+void ReportMousePresent(bool present) {
+  if (mouse::SetPresent) mouse::SetPresent(present);
 }
 
 constexpr char32_t kCp437ToUnicode[256] = {
@@ -87,7 +83,7 @@ constexpr int16_t kAltLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
 constexpr int kCtrlHomeCode = KEY_MAX + 1;
 constexpr int kCtrlEndCode = KEY_MAX + 2;
 
-struct STATE {
+struct State {
   bool active = false;
   bool has_color = false;
   bool has_bright_colors = false;  // colours 8-15 exist; else bold stands for them
@@ -98,17 +94,17 @@ struct STATE {
   int cursor_mode = -1;            // last shape sent: 0 hidden, 1 underline, 2 block
   const char* cursor_style_cap = nullptr;  // terminal's cursor style string, if any
   const char* cursor_style_reset = nullptr;
-  CURSESSCREEN* curses_screen = nullptr;
+  SCREEN* curses_screen = nullptr;
 };
-STATE state;
+State state;
 
-void CLEARPAIRS() {
+void ClearColorPairs() {
   for (auto& row : state.color_pairs)
     for (auto& p : row) p = 0;
   state.next_pair = 1;
 }
 
-short PAIROF(int fg, int bg) {
+short ColorPairFor(int fg, int bg) {
   short& p = state.color_pairs[fg][bg];
   if (p != 0) return p;
   if (state.next_pair >= COLOR_PAIRS) return 0;  // out of pairs: the terminal's default colours
@@ -119,14 +115,14 @@ short PAIROF(int fg, int bg) {
   return p;
 }
 
-void ATTRIBUTES(uint8_t att, attr_t& a, short& pair) {
+void ToCursesAttributes(uint8_t att, attr_t& a, short& pair) {
   int fg = att & 15, bg = (att >> 4) & 7;
   a = A_NORMAL;
   pair = 0;
   if (att & 128) a |= A_BLINK;
   if (state.has_color) {
     if (fg >= 8 && !state.has_bright_colors) a |= A_BOLD;
-    pair = PAIROF(state.has_bright_colors ? fg : fg & 7, bg);
+    pair = ColorPairFor(state.has_bright_colors ? fg : fg & 7, bg);
   } else {
     // Monochrome terminal: a lit background shows reversed, a bright
     // foreground bold.
@@ -135,7 +131,7 @@ void ATTRIBUTES(uint8_t att, attr_t& a, short& pair) {
   }
 }
 
-void SENDSHAPE(int mode) {
+void SendCursorShape(int mode) {
   if (mode == state.cursor_mode) return;
   state.cursor_mode = mode;
   if (mode == 0) {
@@ -151,7 +147,7 @@ void SENDSHAPE(int mode) {
   }
 }
 
-void DRAWTOOSMALL() {
+void DrawTooSmallMessage() {
   erase();
   static const char* const kTooSmallMessage = "KARTO needs a terminal of at least 80 x 25; please enlarge it.";
   int width = COLS;
@@ -161,8 +157,8 @@ void DRAWTOOSMALL() {
   refresh();
 }
 
-void DRAW() {
-  const uint8_t* buf = text_screen::BUFFER();
+void DrawScreen() {
+  const uint8_t* buf = text_screen::Buffer();
   cchar_t cell;
   for (int r = 0; r < text_screen::kRows; ++r) {
     for (int c = 0; c < text_screen::kColumns; ++c) {
@@ -170,26 +166,26 @@ void DRAW() {
       wchar_t wc[2] = {static_cast<wchar_t>(kCp437ToUnicode[p[0]]), 0};
       attr_t a;
       short pair;
-      ATTRIBUTES(p[1], a, pair);
+      ToCursesAttributes(p[1], a, pair);
       setcchar(&cell, wc, a, pair, nullptr);
       mvadd_wch(r, c, &cell);  // the last cell of the screen reports an error; it is drawn all the same
     }
   }
   int16_t top, bottom;
-  text_screen::GETCURSORSHAPE(top, bottom);
+  text_screen::GetCursorShape(top, bottom);
   int mode = 0;
-  if (text_screen::CURSORVISIBLE()) mode = (bottom - top <= 1) ? 1 : 2;
-  move(text_screen::CURSORROW() - 1, text_screen::CURSORCOL() - 1);
-  SENDSHAPE(mode);
+  if (text_screen::IsCursorVisible()) mode = (bottom - top <= 1) ? 1 : 2;
+  move(text_screen::CursorRow() - 1, text_screen::CursorColumn() - 1);
+  SendCursorShape(mode);
   refresh();
 }
 
-void CHECKSIZE() {
+void CheckTerminalSize() {
   state.too_small = LINES < text_screen::kRows || COLS < text_screen::kColumns;
   state.drawn_generation = ~uint64_t{0};
 }
 
-void RESTORE() {
+void RestoreTerminal() {
   if (!state.active) return;
   state.active = false;
   if (state.cursor_style_reset) putp(state.cursor_style_reset);
@@ -197,26 +193,26 @@ void RESTORE() {
   endwin();
 }
 
-extern "C" void ONSIGNAL(int sig) {
-  RESTORE();
+extern "C" void OnSignal(int sig) {
+  RestoreTerminal();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-extern "C" void ONEXIT() { RESTORE(); }
+extern "C" void OnExit() { RestoreTerminal(); }
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
-int16_t FROMCHAR(wint_t wc) {
+int16_t KeyFromChar(wint_t wc) {
   if (wc == 127 || wc == 8) return kBackspace;
   if (wc == '\n' || wc == '\r') return kEnter;
   if (wc < 128) return static_cast<int16_t>(wc);
-  int16_t b = CP437OF(static_cast<char32_t>(wc));
+  int16_t b = Cp437Of(static_cast<char32_t>(wc));
   return b > 0 ? b : 0;
 }
 
 // After an Escape: a letter or digit that follows at once is Alt with it.
-int16_t AFTERESCAPE() {
+int16_t KeyAfterEscape() {
   wint_t wc;
   timeout(0);
   int rc = get_wch(&wc);
@@ -232,7 +228,7 @@ int16_t AFTERESCAPE() {
   return kEscape;
 }
 
-int16_t FROMKEYCODE(wint_t k) {
+int16_t KeyFromKeyCode(wint_t k) {
   if (k >= static_cast<wint_t>(KEY_F(1)) && k <= static_cast<wint_t>(KEY_F(10)))
     return static_cast<int16_t>(kF1 - static_cast<int>(k - KEY_F(1)));
   switch (k) {
@@ -264,7 +260,7 @@ int16_t FROMKEYCODE(wint_t k) {
 // Terminals and multiplexers send some keys in forms that the terminal
 // description does not list (a VT220 Home is ESC [ 1 ~ where xterm sends
 // ESC O H). The common forms are taught to curses unless already known.
-void DEFINEKEYS() {
+void DefineKeySequences() {
   static const struct {
     const char* seq;
     int code;
@@ -284,24 +280,24 @@ void DEFINEKEYS() {
     if (key_defined(f.seq) == 0) define_key(f.seq, f.code);
 }
 
-void ONMOUSE() {
+void HandleMouseEvent() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return;
   if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
-    if (mouse::POSTPRESS) mouse::POSTPRESS(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
+    if (mouse::PostPress) mouse::PostPress(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
 }
 
 }  // namespace
 
-char32_t UNICODEOF(uint8_t ch) { return kCp437ToUnicode[ch]; }
+char32_t UnicodeOf(uint8_t ch) { return kCp437ToUnicode[ch]; }
 
-int16_t CP437OF(char32_t ch) {
+int16_t Cp437Of(char32_t ch) {
   for (int i = 1; i < 256; ++i)
     if (kCp437ToUnicode[i] == ch) return static_cast<int16_t>(i);
   return -1;
 }
 
-int16_t START() {
+int16_t Start() {
   if (state.active) return 0;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return kNoTerminal;
   std::setlocale(LC_ALL, "");
@@ -314,15 +310,15 @@ int16_t START() {
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
-    std::atexit(ONEXIT);
+    std::atexit(OnExit);
   }
-  for (int sig : kHandledSignals) std::signal(sig, ONSIGNAL);
+  for (int sig : kHandledSignals) std::signal(sig, OnSignal);
   set_escdelay(25);
   cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  DEFINEKEYS();
+  DefineKeySequences();
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   state.has_color = has_colors();
@@ -330,7 +326,7 @@ int16_t START() {
     start_color();
     state.has_bright_colors = COLORS >= 16;
   }
-  CLEARPAIRS();
+  ClearColorPairs();
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));
   state.cursor_style_cap = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
@@ -338,16 +334,16 @@ int16_t START() {
   state.cursor_mode = -1;
   mouseinterval(0);
   bool mouse = mousemask(BUTTON1_PRESSED, nullptr) != 0;
-  MOUSEPRESENT(mouse);
-  CHECKSIZE();
-  REFRESH();
+  ReportMousePresent(mouse);
+  CheckTerminalSize();
+  Refresh();
   return 0;
 }
 
-void STOP() {
+void Stop() {
   if (!state.active) return;
-  RESTORE();
-  MOUSEPRESENT(false);
+  RestoreTerminal();
+  ReportMousePresent(false);
   for (int sig : kHandledSignals) std::signal(sig, SIG_DFL);
   if (state.curses_screen) {
     delscreen(state.curses_screen);
@@ -355,40 +351,40 @@ void STOP() {
   }
 }
 
-bool ACTIVE() { return state.active; }
+bool IsActive() { return state.active; }
 
-void REFRESH() {
+void Refresh() {
   if (!state.active) return;
   if (state.too_small) {
     if (state.drawn_generation != 0) {
-      DRAWTOOSMALL();
+      DrawTooSmallMessage();
       state.drawn_generation = 0;
     }
     return;
   }
-  uint64_t gen = text_screen::GENERATION();
+  uint64_t gen = text_screen::Generation();
   if (gen == state.drawn_generation) return;
   state.drawn_generation = gen;
-  DRAW();
+  DrawScreen();
 }
 
-int16_t GETKEY(int timeoutms) {
+int16_t GetKey(int timeoutms) {
   if (!state.active) return 0;
   for (;;) {
-    REFRESH();
+    Refresh();
     timeout(timeoutms);
     wint_t wc;
     int rc = get_wch(&wc);
     int16_t key = 0;
     if (rc == OK) {
-      key = wc == 27 ? AFTERESCAPE() : FROMCHAR(wc);
+      key = wc == 27 ? KeyAfterEscape() : KeyFromChar(wc);
     } else if (rc == KEY_CODE_YES) {
       if (wc == KEY_RESIZE) {
-        CHECKSIZE();
+        CheckTerminalSize();
       } else if (wc == KEY_MOUSE) {
-        ONMOUSE();
+        HandleMouseEvent();
       } else {
-        key = FROMKEYCODE(wc);
+        key = KeyFromKeyCode(wc);
       }
     } else {
       return 0;  // no key within the time
@@ -399,7 +395,7 @@ int16_t GETKEY(int timeoutms) {
   }
 }
 
-void BELL() {
+void RingBell() {
   if (state.active) beep();
 }
 

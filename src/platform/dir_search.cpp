@@ -13,15 +13,15 @@ namespace dos {
 
 namespace {
 
-using names::RESOLVED;
+using names::ResolvedName;
 
-char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A name in the 11-character form of a directory entry: base blank-padded
 // to 8, extension to 3. In a pattern "*" fills the rest of its field with
 // "?", so "*" alone matches only names without an extension and "*.*"
 // matches every name; characters past a field's width are ignored.
-std::string ELEVEN(const std::string& name, bool pattern) {
+std::string ToEntryNameForm(const std::string& name, bool pattern) {
   std::string out(11, ' ');
   if (name == "." || name == "..") {
     out.replace(0, name.size(), name);
@@ -33,7 +33,7 @@ std::string ELEVEN(const std::string& name, bool pattern) {
       if (pattern && name[i] == '*') {
         while (k < width) out[start + k++] = '?';
       } else {
-        out[start + k++] = UPPER(name[i]);
+        out[start + k++] = UpperAsciiChar(name[i]);
       }
     }
   };
@@ -43,7 +43,7 @@ std::string ELEVEN(const std::string& name, bool pattern) {
   return out;
 }
 
-bool ELEVENMATCH(const std::string& pattern11, const std::string& name11) {
+bool EntryNameMatches(const std::string& pattern11, const std::string& name11) {
   for (int i = 0; i < 11; ++i)
     if (pattern11[i] != '?' && pattern11[i] != name11[i]) return false;
   return true;
@@ -51,7 +51,7 @@ bool ELEVENMATCH(const std::string& pattern11, const std::string& name11) {
 
 // Local-time packed date and time, clamped to the years a directory entry
 // can hold.
-void PACKTIME(time_t t, uint16_t& date, uint16_t& tod) {
+void PackDateTime(time_t t, uint16_t& date, uint16_t& tod) {
   struct tm tm {};
   localtime_r(&t, &tm);
   int year = tm.tm_year + 1900;
@@ -66,18 +66,18 @@ void PACKTIME(time_t t, uint16_t& date, uint16_t& tod) {
   tod = static_cast<uint16_t>((hour << 11) | (min << 5) | (sec / 2));
 }
 
-void PUT16(DTARECORD& r, std::size_t at, uint16_t v) {
+void PutUint16(DirEntryRecord& r, std::size_t at, uint16_t v) {
   r[at] = static_cast<uint8_t>(v & 0xFF);
   r[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-DTARECORD MAKERECORD(const std::string& shortname, uint8_t attr, const struct stat& st) {
-  DTARECORD r{};
+DirEntryRecord MakeRecord(const std::string& shortname, uint8_t attr, const struct stat& st) {
+  DirEntryRecord r{};
   r[21] = attr;
   uint16_t date = 0, tod = 0;
-  PACKTIME(st.st_mtime, date, tod);
-  PUT16(r, 22, tod);
-  PUT16(r, 24, date);
+  PackDateTime(st.st_mtime, date, tod);
+  PutUint16(r, 22, tod);
+  PutUint16(r, 24, date);
   uint32_t size = 0;
   if (S_ISREG(st.st_mode)) size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
   for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<uint8_t>(size >> (8 * i));
@@ -87,14 +87,14 @@ DTARECORD MAKERECORD(const std::string& shortname, uint8_t attr, const struct st
 
 // Hidden, system and directory entries are delivered only when their bit is
 // in the mask; read-only and archive files always are.
-bool MASKED(uint8_t attr, uint8_t mask) {
+bool PassesAttributeMask(uint8_t attr, uint8_t mask) {
   const uint8_t special = kAttrHidden | kAttrSystem | kAttrDirectory;
   return (attr & special & static_cast<uint8_t>(~mask)) == 0;
 }
 
 // The host directory a search pattern's directory part names, and the
 // name pattern after it.
-int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::string& namepart) {
+int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std::string& namepart) {
   std::size_t n = pattern.size();
   while (n > 0 && pattern[n - 1] == ' ') --n;
   std::string p = pattern.substr(0, n);
@@ -122,7 +122,7 @@ int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::stri
     // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
     std::string d = dirpart;
     if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
-    RESOLVED r = names::RESOLVE(d);
+    ResolvedName r = names::ResolveName(d);
     if (r.err) return r.err;
     struct stat st;
     if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
@@ -137,19 +137,19 @@ int16_t SPLITPATTERN(const std::string& pattern, std::string& hostdir, std::stri
 
 }  // namespace
 
-std::string HOSTPATH(const std::string& dosname, int16_t& err) {
-  RESOLVED r = names::RESOLVE(dosname);
+std::string HostPath(const std::string& dosname, int16_t& err) {
+  ResolvedName r = names::ResolveName(dosname);
   err = r.err;
   return r.err ? std::string() : r.host_path;
 }
 
-std::string CURRENTDIRECTORY() {
+std::string CurrentDirectory() {
   char buf[PATH_MAX];
   if (!getcwd(buf, sizeof buf)) return "C:\\";
   const std::string cwd = buf;
   std::string out = "C:";
   std::string host = "/";
-  std::vector<names::ENTRY> entries;
+  std::vector<names::Entry> entries;
   std::size_t pos = 1;
   while (pos < cwd.size()) {
     std::size_t end = cwd.find('/', pos);
@@ -159,99 +159,99 @@ std::string CURRENTDIRECTORY() {
     if (part.empty()) continue;
     std::string shown;
     int err = 0;
-    if (names::LISTDIRECTORY(host, entries, err)) {
-      for (const names::ENTRY& e : entries)
+    if (names::ListDirectory(host, entries, err)) {
+      for (const names::Entry& e : entries)
         if (e.host_name == part) {
           shown = e.short_name;
           break;
         }
     }
     if (shown.empty()) {
-      for (char c : part) shown.push_back(UPPER(c));
+      for (char c : part) shown.push_back(UpperAsciiChar(c));
     }
     out += "\\" + shown;
-    host = names::JOIN(host, part);
+    host = names::JoinPath(host, part);
   }
   if (out == "C:") out = "C:\\";
   return out;
 }
 
-int16_t CHANGEDIRECTORY(const std::string& dosname) {
-  RESOLVED r = names::RESOLVE(dosname);
+int16_t ChangeDirectory(const std::string& dosname) {
+  ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   struct stat st;
   if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
-  if (chdir(r.host_path.c_str()) != 0) return errno == ENOENT ? kErrPathNotFound : ERRORFROMERRNO(errno);
+  if (chdir(r.host_path.c_str()) != 0) return errno == ENOENT ? kErrPathNotFound : ErrorFromErrno(errno);
   return 0;
 }
 
-bool FILEEXISTS(const std::string& dosname) {
-  RESOLVED r = names::RESOLVE(dosname);
+bool FileExists(const std::string& dosname) {
+  ResolvedName r = names::ResolveName(dosname);
   if (r.err || !r.exists) return false;
   struct stat st;
   return stat(r.host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr) {
+int16_t GetAttribute(const std::string& dosname, uint8_t& attr) {
   attr = 0;
-  RESOLVED r = names::RESOLVE(dosname);
+  ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   struct stat st;
   if (!r.exists || stat(r.host_path.c_str(), &st) != 0) return kErrFileNotFound;
-  attr = names::ATTRIBUTEOF(r.host_path, r.last_host_name, st);
+  attr = names::EntryAttribute(r.host_path, r.last_host_name, st);
   return 0;
 }
 
-int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTARECORD& hit) {
+int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntryRecord& hit) {
   search.hits.clear();
   search.next_hit = 0;
   std::string hostdir, namepart;
-  if (int16_t e = SPLITPATTERN(pattern, hostdir, namepart)) return e;
+  if (int16_t e = SplitSearchPattern(pattern, hostdir, namepart)) return e;
 
   const bool wild = namepart.find_first_of("*?") != std::string::npos;
   struct stat st;
   // The parent entry comes first, as in any directory but the root.
   if (hostdir != "/" && (mask & kAttrDirectory) &&
-      (namepart == ".." || (wild && ELEVENMATCH(ELEVEN(namepart, true), ELEVEN("..", false))))) {
-    if (stat(names::JOIN(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MAKERECORD("..", kAttrDirectory, st));
+      (namepart == ".." || (wild && EntryNameMatches(ToEntryNameForm(namepart, true), ToEntryNameForm("..", false))))) {
+    if (stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeRecord("..", kAttrDirectory, st));
   }
   if (namepart != "." && namepart != "..") {
-    std::vector<names::ENTRY> entries;
+    std::vector<names::Entry> entries;
     int err = 0;
-    if (!names::LISTDIRECTORY(hostdir, entries, err)) return ERRORFROMERRNO(err);
-    auto consider = [&](const names::ENTRY& e) {
-      const std::string path = names::JOIN(hostdir, e.host_name);
+    if (!names::ListDirectory(hostdir, entries, err)) return ErrorFromErrno(err);
+    auto consider = [&](const names::Entry& e) {
+      const std::string path = names::JoinPath(hostdir, e.host_name);
       if (stat(path.c_str(), &st) != 0) return;  // a dangling link
-      const uint8_t attr = names::ATTRIBUTEOF(path, e.host_name, st);
-      if (MASKED(attr, mask)) search.hits.push_back(MAKERECORD(e.short_name, attr, st));
+      const uint8_t attr = names::EntryAttribute(path, e.host_name, st);
+      if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeRecord(e.short_name, attr, st));
     };
     if (wild) {
-      const std::string p11 = ELEVEN(namepart, true);
-      for (const names::ENTRY& e : entries)
-        if (ELEVENMATCH(p11, ELEVEN(e.short_name, false))) consider(e);
+      const std::string p11 = ToEntryNameForm(namepart, true);
+      for (const names::Entry& e : entries)
+        if (EntryNameMatches(p11, ToEntryNameForm(e.short_name, false))) consider(e);
     } else {
       // A plain name finds what opening it would open.
-      const int k = names::FINDCOMPONENT(entries, names::TRIMCOMPONENT(namepart));
+      const int k = names::FindComponent(entries, names::TrimComponent(namepart));
       if (k >= 0) consider(entries[k]);
     }
   }
-  return FINDNEXT(search, hit);
+  return FindNext(search, hit);
 }
 
-int16_t FINDNEXT(SEARCH& search, DTARECORD& hit) {
+int16_t FindNext(DirSearch& search, DirEntryRecord& hit) {
   if (search.next_hit >= search.hits.size()) return kErrFileNotFound;
   hit = search.hits[search.next_hit++];
   return 0;
 }
 
-void UNPACKDATE(uint16_t packed, int& month, int& day, int& year) {
+void UnpackDate(uint16_t packed, int& month, int& day, int& year) {
   day = packed & 0x1F;
   month = (packed >> 5) & 0x0F;
   year = 1980 + (packed >> 9);
 }
 
-void UNPACKTIME(uint16_t packed, int& hour, int& minute) {
+void UnpackTime(uint16_t packed, int& hour, int& minute) {
   hour = packed >> 11;
   minute = (packed >> 5) & 0x3F;
 }

@@ -22,7 +22,7 @@ constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kRecordWindowSize = 64 * 1024;
 
 // A write failure injected by a test: after so many more bytes, writes fail.
-struct INJECTED {
+struct InjectedWriteFailure {
   int16_t err = 0;
   long remaining_bytes = 0;
   bool record_files = false;
@@ -30,7 +30,7 @@ struct INJECTED {
 
 // Writes all of data at the current position (offset < 0) or at offset.
 // Returns 0 or an error number.
-int16_t WRITEALL(int fd, const char* data, std::size_t size, off_t offset, bool recordfile) {
+int16_t WriteAll(int fd, const char* data, std::size_t size, off_t offset, bool recordfile) {
   std::size_t allowed = size;
   bool fail = false;
   if (injected_failure.err != 0 && injected_failure.record_files == recordfile) {
@@ -46,7 +46,7 @@ int16_t WRITEALL(int fd, const char* data, std::size_t size, off_t offset, bool 
                                  : ::pwrite(fd, data + done, allowed - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return ERRORFROMERRNO(errno);
+      return ErrorFromErrno(errno);
     }
     if (n == 0) return kErrDiskFull;
     done += static_cast<std::size_t>(n);
@@ -55,22 +55,22 @@ int16_t WRITEALL(int fd, const char* data, std::size_t size, off_t offset, bool 
 }
 
 // The error for a name that resolved but whose entry is missing.
-int16_t MISSING(const names::RESOLVED& r) { return r.parent_exists ? kErrFileNotFound : kErrPathNotFound; }
+int16_t MissingEntryError(const names::ResolvedName& r) { return r.parent_exists ? kErrFileNotFound : kErrPathNotFound; }
 
-int16_t OPENERROR(int err, const names::RESOLVED& r) {
-  if (err == ENOENT) return MISSING(r);
-  return ERRORFROMERRNO(err);
+int16_t OpenFailureError(int err, const names::ResolvedName& r) {
+  if (err == ENOENT) return MissingEntryError(r);
+  return ErrorFromErrno(err);
 }
 
 }  // namespace
 
-void SETWRITEFAILURE(int16_t err, long afterbytes, bool recordfiles) {
+void SetWriteFailure(int16_t err, long afterbytes, bool recordfiles) {
   injected_failure.err = err;
   injected_failure.remaining_bytes = afterbytes;
   injected_failure.record_files = recordfiles;
 }
 
-int16_t ERRORFROMERRNO(int err) {
+int16_t ErrorFromErrno(int err) {
   switch (err) {
     case 0:
       return 0;
@@ -105,7 +105,7 @@ int16_t ERRORFROMERRNO(int err) {
   }
 }
 
-std::string ERRORTEXT(int16_t err) {
+std::string ErrorText(int16_t err) {
   switch (err) {
     case 0: return "no error";
     case kErrFileNotFound: return "file not found";
@@ -119,24 +119,24 @@ std::string ERRORTEXT(int16_t err) {
   }
 }
 
-// Locks this process keeps on closed record files (see CLOSEKEEPINGLOCK),
+// Locks this process keeps on closed record files (see CloseKeepingLock),
 // one descriptor per file, known by device and inode.
 namespace {
-struct KEPTLOCK {
+struct KeptLock {
   dev_t device;
   ino_t inode;
   int fd;
   pid_t owner_pid;  // a forked child inherits the list but not the lock's ownership
 };
-std::vector<KEPTLOCK> kept_locks;
+std::vector<KeptLock> kept_locks;
 
-KEPTLOCK* KEPTLOCKFOR(const struct stat& st) {
+KeptLock* FindKeptLock(const struct stat& st) {
   for (auto& k : kept_locks)
     if (k.device == st.st_dev && k.inode == st.st_ino && k.owner_pid == getpid()) return &k;
   return nullptr;
 }
 
-void DROPKEPTLOCK(const struct stat& st) {
+void DropKeptLock(const struct stat& st) {
   for (std::size_t i = 0; i < kept_locks.size(); ++i) {
     if (kept_locks[i].device == st.st_dev && kept_locks[i].inode == st.st_ino) {
       ::close(kept_locks[i].fd);
@@ -147,7 +147,7 @@ void DROPKEPTLOCK(const struct stat& st) {
 }
 }  // namespace
 
-void RELEASEKEPTLOCKS() {
+void ReleaseKeptLocks() {
   for (auto& k : kept_locks) ::close(k.fd);
   kept_locks.clear();
 }
@@ -155,43 +155,43 @@ void RELEASEKEPTLOCKS() {
 namespace {
 // Resolves a name that must denote an existing ordinary file: 0, or the
 // error number (a directory, device or pipe is refused with access denied).
-int16_t EXISTINGFILE(const std::string& dosname, names::RESOLVED& r, struct stat& st) {
-  r = names::RESOLVE(dosname);
+int16_t ResolveExistingFile(const std::string& dosname, names::ResolvedName& r, struct stat& st) {
+  r = names::ResolveName(dosname);
   if (r.err) return r.err;
-  if (!r.exists) return MISSING(r);
-  if (stat(r.host_path.c_str(), &st) != 0) return OPENERROR(errno, r);
+  if (!r.exists) return MissingEntryError(r);
+  if (stat(r.host_path.c_str(), &st) != 0) return OpenFailureError(errno, r);
   if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
   return 0;
 }
 }  // namespace
 
-int16_t DELETEFILE(const std::string& dosname) {
-  names::RESOLVED r;
+int16_t DeleteFile(const std::string& dosname) {
+  names::ResolvedName r;
   struct stat st;
-  if (const int16_t e = EXISTINGFILE(dosname, r, st)) return e;
+  if (const int16_t e = ResolveExistingFile(dosname, r, st)) return e;
   if (access(r.host_path.c_str(), W_OK) != 0) return kErrAccessDenied;  // a read-only file stays
-  if (KEPTLOCKFOR(st)) {
+  if (FindKeptLock(st)) {
     // Our own work file, still locked against other runs: delete it, then
     // give up the lock.
-    const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OPENERROR(errno, r);
-    if (e == 0) DROPKEPTLOCK(st);
+    const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
+    if (e == 0) DropKeptLock(st);
     return e;
   }
   // A file another run holds locked is in use: leave it alone.
   const int fd = ::open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return OPENERROR(errno, r);
+  if (fd < 0) return OpenFailureError(errno, r);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
     return kErrAccessDenied;
   }
-  const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OPENERROR(errno, r);
+  const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
   ::close(fd);
   return e;
 }
 
 // ---------------------------------------------------------------- reader
 
-struct TEXTREADER::IMPL {
+struct TextReader::Impl {
   int fd = -1;
   std::string buffer;
   std::size_t position = 0;
@@ -200,14 +200,14 @@ struct TEXTREADER::IMPL {
   int16_t err = 0;       // a read failure not yet handed to the caller
 
   // Makes bytes available; false at the end of the file or on a failure.
-  bool FILL() {
+  bool FillBuffer() {
     if (position < length) return true;
     if (reached_end || err) return false;
     for (;;) {
       const ssize_t n = ::read(fd, buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        err = ERRORFROMERRNO(errno);
+        err = ErrorFromErrno(errno);
         if (err == kErrFileNotFound || err == kErrOther) err = kErrDeviceIo;
         return false;
       }
@@ -219,18 +219,18 @@ struct TEXTREADER::IMPL {
   }
 };
 
-TEXTREADER::TEXTREADER() : impl_(std::make_unique<IMPL>()) {}
-TEXTREADER::~TEXTREADER() { CLOSE(); }
+TextReader::TextReader() : impl_(std::make_unique<Impl>()) {}
+TextReader::~TextReader() { Close(); }
 
-int16_t TEXTREADER::OPEN(const std::string& dosname) {
-  CLOSE();
+int16_t TextReader::Open(const std::string& dosname) {
+  Close();
   // Only an ordinary file is a text source; opening a pipe or a device could
   // block or disturb it.
-  names::RESOLVED r;
+  names::ResolvedName r;
   struct stat st;
-  if (const int16_t e = EXISTINGFILE(dosname, r, st)) return e;
+  if (const int16_t e = ResolveExistingFile(dosname, r, st)) return e;
   const int fd = ::open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return OPENERROR(errno, r);
+  if (fd < 0) return OpenFailureError(errno, r);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kErrAccessDenied;
@@ -245,19 +245,19 @@ int16_t TEXTREADER::OPEN(const std::string& dosname) {
   return 0;
 }
 
-bool TEXTREADER::ISOPEN() const { return impl_->fd >= 0; }
+bool TextReader::IsOpen() const { return impl_->fd >= 0; }
 
-bool TEXTREADER::ATEOF() {
+bool TextReader::IsAtEnd() {
   if (impl_->fd < 0) return true;
-  if (impl_->FILL()) return false;
-  // A pending failure is not the end: READLINE reports it first.
+  if (impl_->FillBuffer()) return false;
+  // A pending failure is not the end: ReadLine reports it first.
   return impl_->err == 0;
 }
 
-int16_t TEXTREADER::READLINE(std::string& line) {
+int16_t TextReader::ReadLine(std::string& line) {
   line.clear();
   if (impl_->fd < 0) return kErrOther;
-  if (!impl_->FILL()) {
+  if (!impl_->FillBuffer()) {
     if (impl_->err) {
       const int16_t e = impl_->err;
       impl_->err = 0;
@@ -279,7 +279,7 @@ int16_t TEXTREADER::READLINE(std::string& line) {
     }
     line.append(start, avail);
     impl_->position = impl_->length;
-    if (!impl_->FILL()) {
+    if (!impl_->FillBuffer()) {
       if (impl_->err) {
         const int16_t e = impl_->err;
         impl_->err = 0;
@@ -291,7 +291,7 @@ int16_t TEXTREADER::READLINE(std::string& line) {
   }
 }
 
-void TEXTREADER::CLOSE() {
+void TextReader::Close() {
   if (impl_->fd >= 0) ::close(impl_->fd);
   impl_->fd = -1;
   impl_->buffer.clear();
@@ -301,32 +301,32 @@ void TEXTREADER::CLOSE() {
 
 // ---------------------------------------------------------------- writer
 
-struct TEXTWRITER::IMPL {
+struct TextWriter::Impl {
   int fd = -1;
   std::string buffer;
   int16_t err = 0;
 
-  int16_t DRAIN() {
-    if (!buffer.empty() && err == 0) err = WRITEALL(fd, buffer.data(), buffer.size(), -1, false);
+  int16_t DrainBuffer() {
+    if (!buffer.empty() && err == 0) err = WriteAll(fd, buffer.data(), buffer.size(), -1, false);
     buffer.clear();
     return err;
   }
 };
 
-TEXTWRITER::TEXTWRITER() : impl_(std::make_unique<IMPL>()) {}
-TEXTWRITER::~TEXTWRITER() { CLOSE(); }
+TextWriter::TextWriter() : impl_(std::make_unique<Impl>()) {}
+TextWriter::~TextWriter() { Close(); }
 
-int16_t TEXTWRITER::OPEN(const std::string& dosname, bool append) {
-  CLOSE();
+int16_t TextWriter::Open(const std::string& dosname, bool append) {
+  Close();
   impl_->err = 0;
-  names::RESOLVED r = names::RESOLVE(dosname);
+  names::ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   // Non-blocking only for the open itself, so a pipe without a reader fails
   // instead of hanging.
   const int fd = ::open(r.host_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
                         0666);
-  if (fd < 0) return OPENERROR(errno, r);
+  if (fd < 0) return OpenFailureError(errno, r);
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   impl_->fd = fd;
@@ -334,43 +334,43 @@ int16_t TEXTWRITER::OPEN(const std::string& dosname, bool append) {
   return 0;
 }
 
-bool TEXTWRITER::ISOPEN() const { return impl_->fd >= 0; }
+bool TextWriter::IsOpen() const { return impl_->fd >= 0; }
 
-int16_t TEXTWRITER::WRITE(const std::string& text) {
+int16_t TextWriter::Write(const std::string& text) {
   if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
   if (impl_->err) return impl_->err;
   impl_->buffer.append(text);
-  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DRAIN();
+  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DrainBuffer();
   return 0;
 }
 
-int16_t TEXTWRITER::WRITELINE(const std::string& text) {
+int16_t TextWriter::WriteLine(const std::string& text) {
   if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
   if (impl_->err) return impl_->err;
   impl_->buffer.append(text);
   impl_->buffer.append("\r\n", 2);
-  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DRAIN();
+  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DrainBuffer();
   return 0;
 }
 
-int16_t TEXTWRITER::FLUSH() {
+int16_t TextWriter::Flush() {
   if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
-  return impl_->DRAIN();
+  return impl_->DrainBuffer();
 }
 
-int16_t TEXTWRITER::CLOSE() {
+int16_t TextWriter::Close() {
   if (impl_->fd < 0) return impl_->err;
-  impl_->DRAIN();
-  if (::close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ERRORFROMERRNO(errno);
+  impl_->DrainBuffer();
+  if (::close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ErrorFromErrno(errno);
   impl_->fd = -1;
   return impl_->err;
 }
 
-int16_t TEXTWRITER::ERROR() const { return impl_->err; }
+int16_t TextWriter::Error() const { return impl_->err; }
 
 // ---------------------------------------------------------------- records
 
-struct RECORDFILE::IMPL {
+struct RecordFile::Impl {
   int fd = -1;
   std::size_t record_length = 0;
   off_t size = 0;          // size of the file as the caller sees it, written or not
@@ -378,7 +378,7 @@ struct RECORDFILE::IMPL {
   std::string window;      // the file's bytes from WSTART, newer than the disk where dirty
   // Bytes of the window not yet on the disk: [DIRTYFROM, DIRTYTO) in file
   // offsets, empty when equal. Writes collect here and reach the disk in one
-  // piece when the window moves, at CLOSE and at FLUSH.
+  // piece when the window moves, at Close and at Flush.
   off_t dirty_from = 0;
   off_t dirty_to = 0;
   // The first failure to write; once set, nothing more is written and every
@@ -386,52 +386,52 @@ struct RECORDFILE::IMPL {
   // without a word.
   int16_t err = 0;
 
-  off_t WEND() const { return window_start + static_cast<off_t>(window.size()); }
+  off_t WindowEnd() const { return window_start + static_cast<off_t>(window.size()); }
 
-  void FORGET() {
+  void ForgetWindow() {
     window.clear();
     window_start = 0;
     dirty_from = dirty_to = 0;
   }
 
   // What a failed write leaves: the file as the disk holds it.
-  int16_t FAILED(int16_t e) {
+  int16_t RecordFailure(int16_t e) {
     if (err == 0) err = e;
-    FORGET();
+    ForgetWindow();
     struct stat st;
     if (fstat(fd, &st) == 0) size = st.st_size;
     return e;
   }
 
   // Writes the dirty part of the window; 0 when nothing was pending.
-  int16_t FLUSHWINDOW() {
+  int16_t FlushWindow() {
     if (dirty_from >= dirty_to) return 0;
-    const int16_t e = WRITEALL(fd, window.data() + (dirty_from - window_start),
+    const int16_t e = WriteAll(fd, window.data() + (dirty_from - window_start),
                                static_cast<std::size_t>(dirty_to - dirty_from), dirty_from, true);
     dirty_from = dirty_to = 0;
-    return e ? FAILED(e) : 0;
+    return e ? RecordFailure(e) : 0;
   }
 
   // A record far past the end: the blanks up to it go straight to the disk
   // in pieces instead of through a window of that size.
-  int16_t WRITEDIRECT(off_t from, off_t off, const std::string& data) {
-    if (int16_t e = FLUSHWINDOW()) return e;
-    FORGET();
+  int16_t WriteBypassingWindow(off_t from, off_t off, const std::string& data) {
+    if (int16_t e = FlushWindow()) return e;
+    ForgetWindow();
     const std::string blanks(kRecordWindowSize, ' ');
     while (from < off) {
       const std::size_t k = static_cast<std::size_t>(std::min<off_t>(off - from, static_cast<off_t>(blanks.size())));
-      if (int16_t e = WRITEALL(fd, blanks.data(), k, from, true)) return FAILED(e);
+      if (int16_t e = WriteAll(fd, blanks.data(), k, from, true)) return RecordFailure(e);
       from += static_cast<off_t>(k);
       if (from > size) size = from;
     }
     std::string rec(data, 0, std::min(record_length, data.size()));
     rec.resize(record_length, ' ');
-    if (int16_t e = WRITEALL(fd, rec.data(), rec.size(), off, true)) return FAILED(e);
+    if (int16_t e = WriteAll(fd, rec.data(), rec.size(), off, true)) return RecordFailure(e);
     if (off + static_cast<off_t>(record_length) > size) size = off + static_cast<off_t>(record_length);
     return 0;
   }
 
-  void MARKDIRTY(off_t from, off_t to) {
+  void MarkDirty(off_t from, off_t to) {
     if (dirty_from >= dirty_to) {
       dirty_from = from;
       dirty_to = to;
@@ -442,30 +442,30 @@ struct RECORDFILE::IMPL {
   }
 };
 
-RECORDFILE::RECORDFILE() : impl_(std::make_unique<IMPL>()) {}
-RECORDFILE::~RECORDFILE() { CLOSE(); }
+RecordFile::RecordFile() : impl_(std::make_unique<Impl>()) {}
+RecordFile::~RecordFile() { Close(); }
 
-int16_t RECORDFILE::OPEN(const std::string& dosname, std::size_t reclen, bool create) {
-  CLOSE();
+int16_t RecordFile::Open(const std::string& dosname, std::size_t reclen, bool create) {
+  Close();
   if (reclen == 0) return kErrOther;
-  names::RESOLVED r = names::RESOLVE(dosname);
+  names::ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   if (!create && !r.exists) return kErrFileNotFound;
   struct stat st;
   if (stat(r.host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kErrAccessDenied;
   const int fd = ::open(r.host_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-  if (fd < 0) return OPENERROR(errno, r);
+  if (fd < 0) return OpenFailureError(errno, r);
   // The lock comes before the truncation, so a file that another run is
   // using is refused without being emptied.
   // A file whose lock this process kept at its last close is already ours.
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      (!KEPTLOCKFOR(st) && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+      (!FindKeptLock(st) && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
     ::close(fd);
     return kErrAccessDenied;
   }
   if (create && ftruncate(fd, 0) != 0) {
-    const int16_t e = ERRORFROMERRNO(errno);
+    const int16_t e = ErrorFromErrno(errno);
     ::close(fd);
     return e;
   }
@@ -475,27 +475,27 @@ int16_t RECORDFILE::OPEN(const std::string& dosname, std::size_t reclen, bool cr
   impl_->record_length = reclen;
   impl_->size = create ? 0 : st.st_size;
   impl_->err = 0;
-  impl_->FORGET();
+  impl_->ForgetWindow();
   return 0;
 }
 
-bool RECORDFILE::ISOPEN() const { return impl_->fd >= 0; }
-std::size_t RECORDFILE::RECORDLENGTH() const { return impl_->record_length; }
+bool RecordFile::IsOpen() const { return impl_->fd >= 0; }
+std::size_t RecordFile::RecordLength() const { return impl_->record_length; }
 
-long RECORDFILE::RECORDCOUNT() {
+long RecordFile::RecordCount() {
   if (impl_->fd < 0) return 0;
   return static_cast<long>(impl_->size / static_cast<off_t>(impl_->record_length));
 }
 
-int16_t RECORDFILE::READ(long n, std::string& data) {
+int16_t RecordFile::Read(long n, std::string& data) {
   if (impl_->fd < 0 || n < 1) return kErrOther;
   const std::size_t len = impl_->record_length;
   data.assign(len, ' ');
   const off_t off = static_cast<off_t>(n - 1) * static_cast<off_t>(len);
   if (off >= impl_->size) return 0;
-  if (off < impl_->window_start || off + static_cast<off_t>(len) > impl_->WEND()) {
+  if (off < impl_->window_start || off + static_cast<off_t>(len) > impl_->WindowEnd()) {
     // The window moves: what was written into it goes to the disk first.
-    if (int16_t e = impl_->FLUSHWINDOW()) return e;
+    if (int16_t e = impl_->FlushWindow()) return e;
     if (off >= impl_->size) return 0;
     // Refill the window around the record, so reading forwards or backwards
     // through the file mostly stays inside it.
@@ -510,8 +510,8 @@ int16_t RECORDFILE::READ(long n, std::string& data) {
                                 impl_->window_start + static_cast<off_t>(got));
       if (k < 0) {
         if (errno == EINTR) continue;
-        const int16_t e = ERRORFROMERRNO(errno);
-        impl_->FORGET();
+        const int16_t e = ErrorFromErrno(errno);
+        impl_->ForgetWindow();
         return e == kErrFileNotFound || e == kErrOther ? kErrDeviceIo : e;
       }
       if (k == 0) break;
@@ -525,7 +525,7 @@ int16_t RECORDFILE::READ(long n, std::string& data) {
   return 0;
 }
 
-int16_t RECORDFILE::WRITE(long n, const std::string& data) {
+int16_t RecordFile::Write(long n, const std::string& data) {
   if (impl_->fd < 0 || n < 1) return kErrOther;
   if (impl_->err) return impl_->err;
   const std::size_t len = impl_->record_length;
@@ -536,16 +536,16 @@ int16_t RECORDFILE::WRITE(long n, const std::string& data) {
   const off_t from = off > whole ? whole : off;
   const off_t end = off + static_cast<off_t>(len);
   constexpr off_t kMaxWindowSpan = static_cast<off_t>(4 * kRecordWindowSize);
-  if (end - from > kMaxWindowSpan) return impl_->WRITEDIRECT(from, off, data);
-  if (from < impl_->window_start || from > impl_->WEND() || impl_->window.empty()) {
+  if (end - from > kMaxWindowSpan) return impl_->WriteBypassingWindow(from, off, data);
+  if (from < impl_->window_start || from > impl_->WindowEnd() || impl_->window.empty()) {
     // Outside the window: start a new one at this record.
-    if (int16_t e = impl_->FLUSHWINDOW()) return e;
+    if (int16_t e = impl_->FlushWindow()) return e;
     impl_->window.clear();
     impl_->window_start = from;
-  } else if (end - impl_->window_start > kMaxWindowSpan && end > impl_->WEND()) {
+  } else if (end - impl_->window_start > kMaxWindowSpan && end > impl_->WindowEnd()) {
     // Appending beyond the window's size: the older part goes to the disk
     // and leaves the window, the recent records stay for their rewrites.
-    if (int16_t e = impl_->FLUSHWINDOW()) return e;
+    if (int16_t e = impl_->FlushWindow()) return e;
     const std::size_t keep = (kRecordWindowSize / len) * len;
     const std::size_t size = impl_->window.size();
     std::size_t drop = size > keep ? size - keep : 0;
@@ -553,7 +553,7 @@ int16_t RECORDFILE::WRITE(long n, const std::string& data) {
     impl_->window.erase(0, drop);
     impl_->window_start += static_cast<off_t>(drop);
   }
-  // Now WSTART <= from <= WEND: the bytes go into the window in place.
+  // Now WSTART <= from <= WindowEnd: the bytes go into the window in place.
   const std::size_t rel = static_cast<std::size_t>(from - impl_->window_start);
   const std::size_t need = static_cast<std::size_t>(end - impl_->window_start);
   if (impl_->window.size() < need) impl_->window.resize(need, ' ');
@@ -563,42 +563,42 @@ int16_t RECORDFILE::WRITE(long n, const std::string& data) {
   const std::size_t k = std::min(len, data.size());
   std::memcpy(dst + recrel, data.data(), k);
   std::memset(dst + recrel + k, ' ', len - k);
-  impl_->MARKDIRTY(from, end);
+  impl_->MarkDirty(from, end);
   if (end > impl_->size) impl_->size = end;
   return 0;
 }
 
-int16_t RECORDFILE::FLUSH() {
+int16_t RecordFile::Flush() {
   if (impl_->fd < 0) return kErrOther;
-  const int16_t e = impl_->FLUSHWINDOW();
+  const int16_t e = impl_->FlushWindow();
   return e ? e : impl_->err;
 }
 
-int16_t RECORDFILE::CLOSEKEEPINGLOCK() {
+int16_t RecordFile::CloseKeepingLock() {
   if (impl_->fd < 0) return 0;
   struct stat st;
-  if (fstat(impl_->fd, &st) != 0 || KEPTLOCKFOR(st)) return CLOSE();
-  int16_t e = impl_->FLUSHWINDOW();
+  if (fstat(impl_->fd, &st) != 0 || FindKeptLock(st)) return Close();
+  int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
   // Keep the descriptor, and with it the lock.
   kept_locks.push_back({st.st_dev, st.st_ino, impl_->fd, getpid()});
   impl_->fd = -1;
   impl_->size = 0;
   impl_->err = 0;
-  impl_->FORGET();
+  impl_->ForgetWindow();
   impl_->window.shrink_to_fit();
   return e;
 }
 
-int16_t RECORDFILE::CLOSE() {
+int16_t RecordFile::Close() {
   if (impl_->fd < 0) return 0;
-  int16_t e = impl_->FLUSHWINDOW();
+  int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
-  if (::close(impl_->fd) != 0 && e == 0) e = ERRORFROMERRNO(errno);
+  if (::close(impl_->fd) != 0 && e == 0) e = ErrorFromErrno(errno);
   impl_->fd = -1;
   impl_->size = 0;
   impl_->err = 0;
-  impl_->FORGET();
+  impl_->ForgetWindow();
   impl_->window.shrink_to_fit();
   return e;
 }

@@ -62,31 +62,31 @@ constexpr uint8_t kAttrArchive = 32;
 // For tests: after afterbytes more bytes, writes fail with err (a full disk,
 // say) until the next call; err 0 ends it. It applies to text writers, or to
 // record files when recordfiles is true.
-void SETWRITEFAILURE(int16_t err, long afterbytes, bool recordfiles = false);
+void SetWriteFailure(int16_t err, long afterbytes, bool recordfiles = false);
 
 // Error number for a host errno value.
-int16_t ERRORFROMERRNO(int err);
+int16_t ErrorFromErrno(int err);
 // Short text for an error number, for messages ("file not found").
-std::string ERRORTEXT(int16_t err);
+std::string ErrorText(int16_t err);
 
 // The host path a DOS name stands for. err receives the error number when
 // the name cannot be mapped (invalid drive, bad name); the path is then empty.
-std::string HOSTPATH(const std::string& dosname, int16_t& err);
+std::string HostPath(const std::string& dosname, int16_t& err);
 
 // The current directory in DOS form: "C:\HOME\PAT", "C:\" at the root.
-std::string CURRENTDIRECTORY();
-int16_t CHANGEDIRECTORY(const std::string& dosname);
+std::string CurrentDirectory();
+int16_t ChangeDirectory(const std::string& dosname);
 
 // Deletes an ordinary file. A directory, a read-only file or a file another
 // process holds locked is refused with ERRACCESSDENIED.
-int16_t DELETEFILE(const std::string& dosname);
-// Gives up every lock kept by RECORDFILE::CLOSEKEEPINGLOCK.
-void RELEASEKEPTLOCKS();
+int16_t DeleteFile(const std::string& dosname);
+// Gives up every lock kept by RecordFile::CloseKeepingLock.
+void ReleaseKeptLocks();
 // true when an ordinary file (not a directory or device) of that name exists.
-bool FILEEXISTS(const std::string& dosname);
+bool FileExists(const std::string& dosname);
 
 // Attribute of the entry a name (no wildcards) denotes.
-int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr);
+int16_t GetAttribute(const std::string& dosname, uint8_t& attr);
 
 // Directory search, as find first / find next. A hit is the 43-byte entry
 // record: 21 reserved bytes, attribute at 21, packed time at 22, packed date
@@ -100,129 +100,129 @@ int16_t GETATTRIBUTE(const std::string& dosname, uint8_t& attr);
 // the rest of its part with "?"; so "*.*" matches every name and "*" or "*."
 // only names without an extension. A pattern without wildcards finds what
 // opening that name would open.
-using DTARECORD = std::array<uint8_t, 43>;
-struct SEARCH {
-  std::vector<DTARECORD> hits;
+using DirEntryRecord = std::array<uint8_t, 43>;
+struct DirSearch {
+  std::vector<DirEntryRecord> hits;
   std::size_t next_hit = 0;
 };
 // 0 and the first hit, or ERRFILENOTFOUND when nothing matches (or another
 // error number when the directory cannot be searched).
-int16_t FINDFIRST(const std::string& pattern, uint8_t mask, SEARCH& search, DTARECORD& hit);
+int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntryRecord& hit);
 // 0 and the next hit, or ERRFILENOTFOUND when there is none.
-int16_t FINDNEXT(SEARCH& search, DTARECORD& hit);
+int16_t FindNext(DirSearch& search, DirEntryRecord& hit);
 
 // Packed directory date and time.
-void UNPACKDATE(uint16_t packed, int& month, int& day, int& year);
-void UNPACKTIME(uint16_t packed, int& hour, int& minute);
+void UnpackDate(uint16_t packed, int& month, int& day, int& year);
+void UnpackTime(uint16_t packed, int& hour, int& minute);
 
 // A text file read line by line. Lines end in LF or CR LF (the CR is not
 // part of the line); the last line may lack its end; any byte may occur.
-class TEXTREADER {
+class TextReader {
  public:
-  TEXTREADER();
-  ~TEXTREADER();
-  TEXTREADER(const TEXTREADER&) = delete;
-  TEXTREADER& operator=(const TEXTREADER&) = delete;
+  TextReader();
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
   // Opens an existing ordinary file; a directory, pipe or device is refused
   // with ERRACCESSDENIED (without blocking).
-  int16_t OPEN(const std::string& dosname);
-  bool ISOPEN() const;
+  int16_t Open(const std::string& dosname);
+  bool IsOpen() const;
   // True when no further line can be read.
-  bool ATEOF();
+  bool IsAtEnd();
   // Reads the next line; returns 0, or an error number when reading fails.
-  int16_t READLINE(std::string& line);
-  void CLOSE();
+  int16_t ReadLine(std::string& line);
+  void Close();
 
  private:
-  struct IMPL;
-  std::unique_ptr<IMPL> impl_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // A text file written from the start or appended to (created when missing).
-// Output is buffered; the first failure is kept and reported by WRITE, FLUSH
-// and CLOSE, and nothing more is written after it. Character devices are
+// Output is buffered; the first failure is kept and reported by Write, Flush
+// and Close, and nothing more is written after it. Character devices are
 // allowed (C:\DEV\NULL).
-class TEXTWRITER {
+class TextWriter {
  public:
-  TEXTWRITER();
-  ~TEXTWRITER();
-  TEXTWRITER(const TEXTWRITER&) = delete;
-  TEXTWRITER& operator=(const TEXTWRITER&) = delete;
-  int16_t OPEN(const std::string& dosname, bool append);
-  bool ISOPEN() const;
-  int16_t WRITE(const std::string& text);
+  TextWriter();
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  int16_t Open(const std::string& dosname, bool append);
+  bool IsOpen() const;
+  int16_t Write(const std::string& text);
   // The text followed by CR LF.
-  int16_t WRITELINE(const std::string& text);
-  int16_t FLUSH();
-  int16_t CLOSE();
-  int16_t ERROR() const;
+  int16_t WriteLine(const std::string& text);
+  int16_t Flush();
+  int16_t Close();
+  int16_t Error() const;
 
  private:
-  struct IMPL;
-  std::unique_ptr<IMPL> impl_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // A random-access file of fixed-length records, numbered from 1.
-class RECORDFILE {
+class RecordFile {
  public:
-  RECORDFILE();
-  ~RECORDFILE();
-  RECORDFILE(const RECORDFILE&) = delete;
-  RECORDFILE& operator=(const RECORDFILE&) = delete;
+  RecordFile();
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
   // create: delete any file of that name and create it empty; otherwise open
   // an existing file. Opened for reading and writing, and locked against
-  // other processes until CLOSE: a file locked elsewhere is refused with
+  // other processes until Close: a file locked elsewhere is refused with
   // ERRACCESSDENIED before anything in it changes.
-  int16_t OPEN(const std::string& dosname, std::size_t reclen, bool create);
-  bool ISOPEN() const;
-  std::size_t RECORDLENGTH() const;
+  int16_t Open(const std::string& dosname, std::size_t reclen, bool create);
+  bool IsOpen() const;
+  std::size_t RecordLength() const;
   // Number of whole records in the file.
-  long RECORDCOUNT();
+  long RecordCount();
   // Reads record n into data (blank-filled first; a record beyond the end
   // leaves blanks).
-  int16_t READ(long n, std::string& data);
+  int16_t Read(long n, std::string& data);
   // Writes data (cut or blank-padded to the record length) as record n;
   // writing after the last record extends the file. Writes are collected in
   // memory and reach the disk in large pieces, so a full disk may show only
-  // at a later WRITE, READ, FLUSH or at the close: the first such failure is
-  // kept, nothing more is written after it, and FLUSH and the closes report
-  // it. A READ always sees what was written.
-  int16_t WRITE(long n, const std::string& data);
+  // at a later Write, Read, Flush or at the close: the first such failure is
+  // kept, nothing more is written after it, and Flush and the closes report
+  // it. A Read always sees what was written.
+  int16_t Write(long n, const std::string& data);
   // Puts every record written so far on the disk.
-  int16_t FLUSH();
-  int16_t CLOSE();
+  int16_t Flush();
+  int16_t Close();
   // Closes the file but keeps this process's exclusive lock on it until the
-  // file is deleted (DELETEFILE) or RELEASEKEPTLOCKS is called. This process
+  // file is deleted (DeleteFile) or ReleaseKeptLocks is called. This process
   // may open the file again meanwhile; another process cannot.
-  int16_t CLOSEKEEPINGLOCK();
+  int16_t CloseKeepingLock();
 
  private:
-  struct IMPL;
-  std::unique_ptr<IMPL> impl_;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace DOSFS
 
 // Standard output of batch mode and standard error. Tests may capture them.
-// Standard output is buffered: FLUSH writes it out, and so does the normal
+// Standard output is buffered: Flush writes it out, and so does the normal
 // end of the program; an error line flushes it first to keep the order.
 namespace console {
-void WRITE(const std::string& text);
-void WRITELINE(const std::string& text);  // text, then CR LF
-void ERRORLINE(const std::string& text);  // text and LF on standard error
-void FLUSH();
+void Write(const std::string& text);
+void WriteLine(const std::string& text);  // text, then CR LF
+void WriteErrorLine(const std::string& text);  // text and LF on standard error
+void Flush();
 // While capturing, output is collected instead of written.
-void STARTCAPTURE();
-std::string STOPCAPTURE();   // returns what standard output received
-std::string CAPTUREDERRORS();
+void StartCapture();
+std::string StopCapture();   // returns what standard output received
+std::string CapturedErrors();
 }  // namespace CONSOLE
 
 // System date and time. Tests may fix the clock.
 namespace wall_clock {
-struct DATETIME {
+struct DateTime {
   int year, month, day, hour, minute, second;
 };
-DATETIME NOW();
-void SETFIXED(const DATETIME& when);
-void CLEARFIXED();
+DateTime Now();
+void SetFixedTime(const DateTime& when);
+void ClearFixedTime();
 }  // namespace CLOCK

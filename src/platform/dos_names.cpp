@@ -16,23 +16,23 @@ namespace dos::names {
 
 namespace {
 
-char UPPER(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string UPPERED(const std::string& s) {
+std::string UpperAscii(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = UPPER(c);
+  for (char& c : r) c = UpperAsciiChar(c);
   return r;
 }
 
-bool SAMEIGNORINGCASE(const std::string& a, const std::string& b) {
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (UPPER(a[i]) != UPPER(b[i])) return false;
+    if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
   return true;
 }
 
 // Characters an 8.3 name may hold besides letters and digits.
-bool SHORTCHAR(unsigned char c) {
+bool IsShortNameChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
     case '!': case '#': case '$': case '%': case '&': case '\'': case '(': case ')':
@@ -44,7 +44,7 @@ bool SHORTCHAR(unsigned char c) {
 }
 
 // Characters that can never be part of a DOS name component.
-bool BADCHAR(unsigned char c) {
+bool IsBadNameChar(unsigned char c) {
   if (c < 32) return true;
   switch (c) {
     case '/': case '*': case '?': case '"': case '<': case '>': case '|': case ':':
@@ -54,7 +54,7 @@ bool BADCHAR(unsigned char c) {
   }
 }
 
-std::string RTRIMBLANKS(const std::string& s) {
+std::string TrimTrailingBlanks(const std::string& s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
   return s.substr(0, n);
@@ -62,44 +62,44 @@ std::string RTRIMBLANKS(const std::string& s) {
 
 }  // namespace
 
-std::string TRIMCOMPONENT(const std::string& component) {
-  std::string part = RTRIMBLANKS(component);
+std::string TrimComponent(const std::string& component) {
+  std::string part = TrimTrailingBlanks(component);
   // "PAY." is the name PAY without an extension, as "PAY " is PAY.
   if (part.find_first_not_of('.') != std::string::npos) {
     while (!part.empty() && part.back() == '.') part.pop_back();
-    part = RTRIMBLANKS(part);
+    part = TrimTrailingBlanks(part);
   }
   return part;
 }
 
 namespace {
 
-bool ISDIRECTORY(const std::string& host) {
+bool IsDirectory(const std::string& host) {
   struct stat st;
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The alias letters of a host name part: upper case, blanks and periods
 // dropped, anything outside the 8.3 set replaced by an underline.
-std::string ALIASPART(const std::string& s) {
+std::string AliasLetters(const std::string& s) {
   std::string r;
   r.reserve(s.size());
   for (char ch : s) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c == ' ' || c == '.') continue;
-    r.push_back(SHORTCHAR(c) ? UPPER(ch) : '_');
+    r.push_back(IsShortNameChar(c) ? UpperAsciiChar(ch) : '_');
   }
   return r;
 }
 
 }  // namespace
 
-std::string JOIN(const std::string& dir, const std::string& name) {
+std::string JoinPath(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
 
-bool ISSHORTNAME(const std::string& name) {
+bool IsShortName(const std::string& name) {
   const std::size_t dot = name.find('.');
   const std::size_t baselen = dot == std::string::npos ? name.size() : dot;
   if (baselen < 1 || baselen > 8) return false;
@@ -109,12 +109,12 @@ bool ISSHORTNAME(const std::string& name) {
   }
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (i == dot) continue;
-    if (!SHORTCHAR(static_cast<unsigned char>(name[i]))) return false;
+    if (!IsShortNameChar(static_cast<unsigned char>(name[i]))) return false;
   }
   return true;
 }
 
-bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int& err) {
+bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err) {
   entries.clear();
   err = 0;
   DIR* d = opendir(hostdir.c_str());
@@ -131,26 +131,26 @@ bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int&
   // Sorting first makes the alias numbers independent of the order in which
   // the host happens to return the entries.
   std::sort(entries.begin(), entries.end(),
-            [](const ENTRY& a, const ENTRY& b) { return a.host_name < b.host_name; });
+            [](const Entry& a, const Entry& b) { return a.host_name < b.host_name; });
 
   // Names that are already 8.3 names keep them (upper-cased); the first of
   // several that differ only in case wins, the others get aliases.
   std::unordered_set<std::string> taken;
   taken.reserve(entries.size() * 2);
-  for (ENTRY& e : entries) {
-    if (!ISSHORTNAME(e.host_name)) continue;
-    std::string up = UPPERED(e.host_name);
+  for (Entry& e : entries) {
+    if (!IsShortName(e.host_name)) continue;
+    std::string up = UpperAscii(e.host_name);
     if (taken.insert(up).second) e.short_name = std::move(up);
   }
   std::unordered_map<std::string, int> nextnumber;
-  for (ENTRY& e : entries) {
+  for (Entry& e : entries) {
     if (!e.short_name.empty()) continue;
     std::size_t start = 0;
     while (start < e.host_name.size() && e.host_name[start] == '.') ++start;
     const std::string body = e.host_name.substr(start);
     const std::size_t lastdot = body.rfind('.');
-    std::string base = ALIASPART(lastdot == std::string::npos ? body : body.substr(0, lastdot));
-    std::string ext = lastdot == std::string::npos ? std::string() : ALIASPART(body.substr(lastdot + 1));
+    std::string base = AliasLetters(lastdot == std::string::npos ? body : body.substr(0, lastdot));
+    std::string ext = lastdot == std::string::npos ? std::string() : AliasLetters(body.substr(lastdot + 1));
     if (base.empty()) base = "_";
     if (base.size() > 6) base.resize(6);
     if (ext.size() > 3) ext.resize(3);
@@ -171,19 +171,19 @@ bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int&
   return true;
 }
 
-int FINDCOMPONENT(const std::vector<ENTRY>& entries, const std::string& component) {
+int FindComponent(const std::vector<Entry>& entries, const std::string& component) {
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].host_name == component) return static_cast<int>(i);
-  const std::string up = UPPERED(component);
+  const std::string up = UpperAscii(component);
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].short_name == up) return static_cast<int>(i);
   // A long host name spelled out in full, in any letter case.
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (SAMEIGNORINGCASE(entries[i].host_name, component)) return static_cast<int>(i);
+    if (EqualsIgnoringCase(entries[i].host_name, component)) return static_cast<int>(i);
   return -1;
 }
 
-uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const struct stat& st) {
+uint8_t EntryAttribute(const std::string& hostpath, const std::string& name, const struct stat& st) {
   const bool dotted = !name.empty() && name[0] == '.' && name != "." && name != "..";
   if (S_ISDIR(st.st_mode)) return static_cast<uint8_t>(kAttrDirectory | (dotted ? kAttrHidden : 0));
   if (S_ISREG(st.st_mode)) {
@@ -196,9 +196,9 @@ uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const 
   return static_cast<uint8_t>(kAttrSystem | (dotted ? kAttrHidden : 0));
 }
 
-RESOLVED RESOLVE(const std::string& dosname) {
-  RESOLVED r;
-  const std::string name = RTRIMBLANKS(dosname);
+ResolvedName ResolveName(const std::string& dosname) {
+  ResolvedName r;
+  const std::string name = TrimTrailingBlanks(dosname);
   if (name.empty()) {
     r.err = kErrBadFileName;
     return r;
@@ -207,7 +207,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
   std::string host;
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-    if (UPPER(name[0]) != 'C') {
+    if (UpperAsciiChar(name[0]) != 'C') {
       r.err = kErrInvalidDrive;
       return r;
     }
@@ -230,13 +230,13 @@ RESOLVED RESOLVE(const std::string& dosname) {
   while (pos < name.size()) {
     std::size_t end = name.find('\\', pos);
     if (end == std::string::npos) end = name.size();
-    std::string part = TRIMCOMPONENT(name.substr(pos, end - pos));
+    std::string part = TrimComponent(name.substr(pos, end - pos));
     if (part.empty() && end < name.size()) {
       r.err = kErrPathNotFound;  // an empty directory name
       return r;
     }
     for (char c : part) {
-      if (BADCHAR(static_cast<unsigned char>(c))) {
+      if (IsBadNameChar(static_cast<unsigned char>(c))) {
         r.err = kErrBadFileName;
         return r;
       }
@@ -246,7 +246,7 @@ RESOLVED RESOLVE(const std::string& dosname) {
   }
 
   bool exists = true;  // the directory in host exists
-  std::vector<ENTRY> entries;
+  std::vector<Entry> entries;
   r.exists = true;
   r.parent_exists = true;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -269,13 +269,13 @@ RESOLVED RESOLVE(const std::string& dosname) {
       hostname = part;
       if (exists) {
         struct stat st;
-        const std::string direct = JOIN(host, part);
+        const std::string direct = JoinPath(host, part);
         if (lstat(direct.c_str(), &st) == 0) {
           matched = true;
         } else {
           int err = 0;
-          if (LISTDIRECTORY(host, entries, err)) {
-            const int k = FINDCOMPONENT(entries, part);
+          if (ListDirectory(host, entries, err)) {
+            const int k = FindComponent(entries, part);
             if (k >= 0) {
               hostname = entries[k].host_name;
               matched = true;
@@ -283,17 +283,17 @@ RESOLVED RESOLVE(const std::string& dosname) {
           }
         }
       }
-      host = JOIN(host, hostname);
+      host = JoinPath(host, hostname);
     }
     if (last) {
       r.exists = matched;
       r.last_host_name = hostname;
     } else {
-      exists = matched && ISDIRECTORY(host);
+      exists = matched && IsDirectory(host);
     }
   }
   r.host_path = host;
   return r;
 }
 
-}  // namespace DOSFS::NAMES
+}  // namespace DOSFS::HitNames

@@ -11,7 +11,7 @@
 namespace dos::names {
 
 // What a DOS name stands for on the host.
-struct RESOLVED {
+struct ResolvedName {
   int16_t err = 0;            // the name cannot be mapped (drive, characters)
   std::string host_path;           // host path
   bool parent_exists = false;  // the directory that would hold the last component exists
@@ -21,33 +21,33 @@ struct RESOLVED {
 
 // Maps a DOS name. Wildcards are bad characters here; the directory search
 // splits its pattern off before resolving the directory part.
-RESOLVED RESOLVE(const std::string& dosname);
+ResolvedName ResolveName(const std::string& dosname);
 
 // A component without its trailing blanks and periods ("PAY. " is PAY);
 // "." and ".." stay as they are.
-std::string TRIMCOMPONENT(const std::string& component);
+std::string TrimComponent(const std::string& component);
 
 // One host directory entry with the 8.3 name the program sees for it.
-struct ENTRY {
+struct Entry {
   std::string host_name;
   std::string short_name;  // upper-case 8.3 name or alias
 };
 
 // Every entry of a host directory except "." and "..", sorted by host name,
 // with stable short names. false when the directory cannot be read.
-bool LISTDIRECTORY(const std::string& hostdir, std::vector<ENTRY>& entries, int& err);
+bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err);
 
 // Index of the entry a DOS component denotes, or -1.
-int FINDCOMPONENT(const std::vector<ENTRY>& entries, const std::string& component);
+int FindComponent(const std::vector<Entry>& entries, const std::string& component);
 
 // The 8.3 name test used for host names: base 1-8, optional extension 1-3,
 // characters of the 8.3 set (letters of either case).
-bool ISSHORTNAME(const std::string& name);
+bool IsShortName(const std::string& name);
 
 // Attribute byte of a host entry whose stat is st and whose name is name.
-uint8_t ATTRIBUTEOF(const std::string& hostpath, const std::string& name, const struct stat& st);
+uint8_t EntryAttribute(const std::string& hostpath, const std::string& name, const struct stat& st);
 
 // The host path joined with one more name.
-std::string JOIN(const std::string& dir, const std::string& name);
+std::string JoinPath(const std::string& dir, const std::string& name);
 
-}  // namespace DOSFS::NAMES
+}  // namespace DOSFS::HitNames

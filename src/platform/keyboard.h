@@ -16,28 +16,28 @@
 namespace keyboard {
 
 // True when a key is waiting; the key stays waiting.
-bool KEYWAITING();
+bool IsKeyWaiting();
 // Waits until a key is waiting, without taking it.
-void WAITFORKEY();
+void WaitForKey();
 // Waits for a key and takes it.
-int16_t READKEY();
+int16_t ReadKey();
 // Takes a waiting key, or returns 0 when none is waiting.
-int16_t TAKEKEY();
+int16_t TakeKey();
 // Discards every waiting key.
-void FLUSHKEYS();
+void FlushKeys();
 
-// The script. PUSHKEYS appends codes; PUSHTEXT appends one code per byte.
-void PUSHKEYS(std::initializer_list<int16_t> keys);
-void PUSHKEYS(const std::vector<int16_t>& keys);
-void PUSHTEXT(std::string_view text);
+// The script. PushKeys appends codes; PushText appends one code per byte.
+void PushKeys(std::initializer_list<int16_t> keys);
+void PushKeys(const std::vector<int16_t>& keys);
+void PushText(std::string_view text);
 // Keys still in the script.
-std::size_t PENDING();
+std::size_t PendingKeyCount();
 // Reads and waits that found the script empty.
-int UNDERRUNS();
+int UnderrunCount();
 // Called when a poll or wait finds the script empty, before it gives up;
 // it may push keys (or post mouse presses) to go on with. Empty to remove.
-void SETIDLEHOOK(std::function<void()> hook);
+void SetIdleHook(std::function<void()> hook);
 // Empties the script, the counters and the hook.
-void RESET();
+void Reset();
 
 }  // namespace KEYBOARD

@@ -9,7 +9,7 @@ namespace {
 constexpr int16_t kDriverPresent = -1;
 constexpr int16_t kNoDriver = 0;
 
-struct STATE {
+struct State {
   bool present = false;
   bool visible = false;
   int16_t presses = 0;
@@ -17,24 +17,24 @@ struct STATE {
   int16_t last_column = 0;
   int reset_count = 0;
 };
-STATE state;
+State state;
 
 }  // namespace
 
-int16_t MOUSETHERE() {
+int16_t DetectMouse() {
   ++state.reset_count;
   state.visible = false;
   state.presses = 0;
   return state.present ? kDriverPresent : kNoDriver;
 }
 
-void MOUSECURSORON() {
+void ShowPointer() {
   if (state.present) state.visible = true;
 }
 
-void MOUSECURSOROFF() { state.visible = false; }
+void HidePointer() { state.visible = false; }
 
-void MOUSETIMESCLICKED(const int16_t& button, int16_t& count, int16_t& row, int16_t& column) {
+void TakeButtonPresses(const int16_t& button, int16_t& count, int16_t& row, int16_t& column) {
   count = 0;
   row = state.last_row;
   column = state.last_column;
@@ -43,15 +43,15 @@ void MOUSETIMESCLICKED(const int16_t& button, int16_t& count, int16_t& row, int1
   state.presses = 0;
 }
 
-void WAITFOREVENT(int milliseconds) {
-  if (!terminal::ACTIVE()) return;
-  // The terminal hands presses to POSTPRESS while it reads; a key is queued
+void WaitForEvent(int milliseconds) {
+  if (!terminal::IsActive()) return;
+  // The terminal hands presses to PostPress while it reads; a key is queued
   // for the keyboard so that the next poll finds it.
-  const int16_t key = terminal::GETKEY(milliseconds);
-  if (key != 0) keyboard::PUSHKEYS({key});
+  const int16_t key = terminal::GetKey(milliseconds);
+  if (key != 0) keyboard::PushKeys({key});
 }
 
-void SETPRESENT(bool present) {
+void SetPresent(bool present) {
   state.present = present;
   if (!present) {
     state.visible = false;
@@ -59,15 +59,15 @@ void SETPRESENT(bool present) {
   }
 }
 
-void POSTPRESS(int16_t row, int16_t column) {
+void PostPress(int16_t row, int16_t column) {
   if (!state.present) return;
   if (state.presses < INT16_MAX) ++state.presses;
   state.last_row = row;
   state.last_column = column;
 }
 
-bool POINTERVISIBLE() { return state.visible; }
-int RESETS() { return state.reset_count; }
-void RESET() { state = STATE{}; }
+bool IsPointerVisible() { return state.visible; }
+int ResetCount() { return state.reset_count; }
+void Reset() { state = State{}; }
 
 }  // namespace MOUSE

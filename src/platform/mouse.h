@@ -13,28 +13,28 @@ constexpr int16_t kLeftButton = 0;
 
 // Resets the mouse: forgets pending presses and hides the pointer. TRUE (-1)
 // when a mouse answers, else FALSE (0).
-int16_t MOUSETHERE();
+int16_t DetectMouse();
 // Shows and hides the pointer.
-void MOUSECURSORON();
-void MOUSECURSOROFF();
+void ShowPointer();
+void HidePointer();
 // Presses of BUTTON since the last query, and the screen cell (1-based row
 // and column) of the last one; ROW and COLUMN are 0 before any press. Only
 // the left button is reported; any other button has no presses.
-void MOUSETIMESCLICKED(const int16_t& button, int16_t& count, int16_t& row, int16_t& column);
+void TakeButtonPresses(const int16_t& button, int16_t& count, int16_t& row, int16_t& column);
 
 // Waits at most milliseconds for a key or a press to arrive from the
 // terminal; a key that comes is left waiting for the keyboard. Without a
 // terminal it returns at once.
-void WAITFOREVENT(int milliseconds);
+void WaitForEvent(int milliseconds);
 
 // For the terminal backend and tests: whether a mouse is present, and a
 // left-button press at a screen cell (ignored without a mouse).
-void SETPRESENT(bool present);
-void POSTPRESS(int16_t row, int16_t column);
+void SetPresent(bool present);
+void PostPress(int16_t row, int16_t column);
 // For tests: whether the pointer is shown, and how often the mouse was reset.
-bool POINTERVISIBLE();
-int RESETS();
+bool IsPointerVisible();
+int ResetCount();
 // No mouse, no presses, pointer hidden, counters cleared.
-void RESET();
+void Reset();
 
 }  // namespace MOUSE

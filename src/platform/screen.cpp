@@ -8,7 +8,7 @@
 namespace text_screen {
 namespace {
 
-struct STATE {
+struct State {
   std::array<uint8_t, kBufferBytes> cells{};
   int16_t row = 1, col = 1;
   bool pending_wrap = false;  // the last column was written; wrap before the next character
@@ -19,22 +19,22 @@ struct STATE {
   int mode_queries = 0;
   uint64_t generation = 0;
 };
-STATE state;
+State state;
 
-inline bool ONSCREEN(int16_t row, int16_t col) { return row >= 1 && row <= kRows && col >= 1 && col <= kColumns; }
+inline bool IsOnScreen(int16_t row, int16_t col) { return row >= 1 && row <= kRows && col >= 1 && col <= kColumns; }
 
-uint16_t ACTIVESEGMENT() { return state.video_mode == kMonoMode ? kMonoSegment : kColorSegment; }
+uint16_t ActiveSegment() { return state.video_mode == kMonoMode ? kMonoSegment : kColorSegment; }
 
-void BLANKROW(int16_t row, int16_t left, int16_t right, uint8_t att) {
+void BlankRow(int16_t row, int16_t left, int16_t right, uint8_t att) {
   for (int16_t c = left; c <= right; ++c) {
-    uint16_t o = CELLOFFSET(row, c);
+    uint16_t o = CellOffset(row, c);
     state.cells[o] = ' ';
     state.cells[o + 1] = att;
   }
 }
 
 // Clips a rectangle to the screen; false when nothing of it is left.
-bool CLIP(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
+bool ClipToScreen(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
   top = std::max<int16_t>(top, 1);
   left = std::max<int16_t>(left, 1);
   bottom = std::min<int16_t>(bottom, kRows);
@@ -42,16 +42,16 @@ bool CLIP(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
   return top <= bottom && left <= right;
 }
 
-void SCROLLSCREENUP() {
+void ScrollScreenUp() {
   std::memmove(state.cells.data(), state.cells.data() + kRowBytes, kBufferBytes - kRowBytes);
-  BLANKROW(kRows, 1, kColumns, state.attribute);
+  BlankRow(kRows, 1, kColumns, state.attribute);
 }
 
-void LINEFEED() {
+void LineFeed() {
   state.col = 1;
   if (state.row >= kRows) {
     state.row = kRows;
-    SCROLLSCREENUP();
+    ScrollScreenUp();
   } else {
     ++state.row;
   }
@@ -59,54 +59,54 @@ void LINEFEED() {
 
 }  // namespace
 
-void RESET() {
-  state = STATE{};
-  for (int16_t r = 1; r <= kRows; ++r) BLANKROW(r, 1, kColumns, 7);
+void Reset() {
+  state = State{};
+  for (int16_t r = 1; r <= kRows; ++r) BlankRow(r, 1, kColumns, 7);
 }
 
-void LOCATE(int16_t row, int16_t column) {
+void MoveCursor(int16_t row, int16_t column) {
   state.row = std::clamp<int16_t>(row, 1, kRows);
   state.col = std::clamp<int16_t>(column, 1, kColumns);
   state.pending_wrap = false;
   ++state.generation;
 }
 
-int16_t CURSORROW() { return state.row; }
-int16_t CURSORCOL() { return state.col; }
-bool CURSORVISIBLE() { return state.visible; }
+int16_t CursorRow() { return state.row; }
+int16_t CursorColumn() { return state.col; }
+bool IsCursorVisible() { return state.visible; }
 
-void SETCURSORVISIBLE(bool visible) {
+void SetCursorVisible(bool visible) {
   state.visible = visible;
   ++state.generation;
 }
 
-void GETCURSORSHAPE(int16_t& top, int16_t& bottom) {
+void GetCursorShape(int16_t& top, int16_t& bottom) {
   top = state.top;
   bottom = state.bottom;
 }
 
-void SETCURSORSHAPE(int16_t top, int16_t bottom) {
+void SetCursorShape(int16_t top, int16_t bottom) {
   state.top = top;
   state.bottom = bottom;
   ++state.generation;
 }
 
-void SETATTRIBUTE(uint8_t attribute) { state.attribute = attribute; }
-uint8_t GETATTRIBUTE() { return state.attribute; }
+void SetAttribute(uint8_t attribute) { state.attribute = attribute; }
+uint8_t GetAttribute() { return state.attribute; }
 
-void SETCOLOR(int16_t foreground, int16_t background) {
+void SetColor(int16_t foreground, int16_t background) {
   int fg = foreground & 31;
   int att = ((background & 7) << 4) | (fg & 15) | (fg >= 16 ? 128 : 0);
   state.attribute = static_cast<uint8_t>(att);
 }
 
-void PRINT(std::string_view text) {
+void Print(std::string_view text) {
   for (char ch : text) {
     if (state.pending_wrap) {
       state.pending_wrap = false;
-      LINEFEED();
+      LineFeed();
     }
-    uint16_t o = CELLOFFSET(state.row, state.col);
+    uint16_t o = CellOffset(state.row, state.col);
     state.cells[o] = static_cast<uint8_t>(ch);
     state.cells[o + 1] = state.attribute;
     if (state.col == kColumns)
@@ -117,7 +117,7 @@ void PRINT(std::string_view text) {
   ++state.generation;
 }
 
-void PUTTEXT(int16_t row, int16_t column, std::string_view text) {
+void PutText(int16_t row, int16_t column, std::string_view text) {
   if (row < 1 || row > kRows) return;
   int col = column;
   std::size_t first = 0;
@@ -128,7 +128,7 @@ void PUTTEXT(int16_t row, int16_t column, std::string_view text) {
   if (col <= kColumns && first < text.size()) {
     std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(kColumns - col + 1));
     for (std::size_t i = 0; i < n; ++i) {
-      uint16_t o = CELLOFFSET(row, static_cast<int16_t>(col + i));
+      uint16_t o = CellOffset(row, static_cast<int16_t>(col + i));
       state.cells[o] = static_cast<uint8_t>(text[first + i]);
       state.cells[o + 1] = state.attribute;
     }
@@ -140,89 +140,89 @@ void PUTTEXT(int16_t row, int16_t column, std::string_view text) {
   ++state.generation;
 }
 
-void NEWLINE() {
+void NewLine() {
   state.pending_wrap = false;
-  LINEFEED();
+  LineFeed();
   ++state.generation;
 }
 
-void CLS() {
-  for (int16_t r = 1; r <= kRows; ++r) BLANKROW(r, 1, kColumns, state.attribute);
+void ClearScreen() {
+  for (int16_t r = 1; r <= kRows; ++r) BlankRow(r, 1, kColumns, state.attribute);
   state.row = state.col = 1;
   state.pending_wrap = false;
   ++state.generation;
 }
 
-void SCROLLUP(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
-  if (!CLIP(top, left, bottom, right)) return;
+void ScrollUp(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
+  if (!ClipToScreen(top, left, bottom, right)) return;
   int16_t height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
   uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
   for (int16_t r = top; r + lines <= bottom; ++r)
-    std::memmove(&state.cells[CELLOFFSET(r, left)], &state.cells[CELLOFFSET(r + lines, left)], width);
-  for (int16_t r = bottom - lines + 1; r <= bottom; ++r) BLANKROW(r, left, right, attribute);
+    std::memmove(&state.cells[CellOffset(r, left)], &state.cells[CellOffset(r + lines, left)], width);
+  for (int16_t r = bottom - lines + 1; r <= bottom; ++r) BlankRow(r, left, right, attribute);
   ++state.generation;
 }
 
-void SCROLLDOWN(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
-  if (!CLIP(top, left, bottom, right)) return;
+void ScrollDown(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute) {
+  if (!ClipToScreen(top, left, bottom, right)) return;
   int16_t height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
   uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
   for (int16_t r = bottom; r - lines >= top; --r)
-    std::memmove(&state.cells[CELLOFFSET(r, left)], &state.cells[CELLOFFSET(r - lines, left)], width);
-  for (int16_t r = top; r < top + lines; ++r) BLANKROW(r, left, right, attribute);
+    std::memmove(&state.cells[CellOffset(r, left)], &state.cells[CellOffset(r - lines, left)], width);
+  for (int16_t r = top; r < top + lines; ++r) BlankRow(r, left, right, attribute);
   ++state.generation;
 }
 
-int16_t VIDEOMODE() {
+int16_t VideoMode() {
   ++state.mode_queries;
   return state.video_mode;
 }
 
-void SETVIDEOMODE(int16_t mode) { state.video_mode = mode; }
-int VIDEOMODEQUERIES() { return state.mode_queries; }
+void SetVideoMode(int16_t mode) { state.video_mode = mode; }
+int VideoModeQueryCount() { return state.mode_queries; }
 
-uint8_t PEEK(uint16_t segment, uint16_t offset) {
-  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return 0;
+uint8_t Peek(uint16_t segment, uint16_t offset) {
+  if (segment != ActiveSegment() || offset >= kBufferBytes) return 0;
   return state.cells[offset];
 }
 
-void POKE(uint16_t segment, uint16_t offset, uint8_t value) {
-  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return;
+void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
+  if (segment != ActiveSegment() || offset >= kBufferBytes) return;
   state.cells[offset] = value;
   ++state.generation;
 }
 
-void COPYOUT(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest) {
-  for (uint16_t i = 0; i < count; ++i) dest[i] = PEEK(segment, static_cast<uint16_t>(offset + i));
+void CopyOut(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest) {
+  for (uint16_t i = 0; i < count; ++i) dest[i] = Peek(segment, static_cast<uint16_t>(offset + i));
 }
 
-void COPYIN(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src) {
-  if (segment != ACTIVESEGMENT() || offset >= kBufferBytes) return;
+void CopyIn(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src) {
+  if (segment != ActiveSegment() || offset >= kBufferBytes) return;
   uint16_t n = std::min<uint16_t>(count, static_cast<uint16_t>(kBufferBytes - offset));
   std::memcpy(&state.cells[offset], src, n);
   ++state.generation;
 }
 
-uint8_t CHARAT(int16_t row, int16_t column) { return ONSCREEN(row, column) ? state.cells[CELLOFFSET(row, column)] : 0; }
-uint8_t ATTRAT(int16_t row, int16_t column) {
-  return ONSCREEN(row, column) ? state.cells[CELLOFFSET(row, column) + 1] : 0;
+uint8_t CharAt(int16_t row, int16_t column) { return IsOnScreen(row, column) ? state.cells[CellOffset(row, column)] : 0; }
+uint8_t AttributeAt(int16_t row, int16_t column) {
+  return IsOnScreen(row, column) ? state.cells[CellOffset(row, column) + 1] : 0;
 }
 
-std::string TEXTAT(int16_t row, int16_t first, int16_t last) {
+std::string TextAt(int16_t row, int16_t first, int16_t last) {
   std::string out;
-  for (int16_t c = first; c <= last; ++c) out.push_back(static_cast<char>(CHARAT(row, c)));
+  for (int16_t c = first; c <= last; ++c) out.push_back(static_cast<char>(CharAt(row, c)));
   return out;
 }
 
-const uint8_t* BUFFER() { return state.cells.data(); }
-uint64_t GENERATION() { return state.generation; }
+const uint8_t* Buffer() { return state.cells.data(); }
+uint64_t Generation() { return state.generation; }
 
-// The screen starts blank, as after RESET.
+// The screen starts blank, as after Reset.
 namespace {
-struct INIT {
-  INIT() { RESET(); }
+struct InitialReset {
+  InitialReset() { Reset(); }
 } initializer;
 }  // namespace
 

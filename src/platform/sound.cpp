@@ -11,16 +11,16 @@ namespace {
 int count = 0;
 }
 
-void BEEP() {
+void Beep() {
   ++count;
-  if (terminal::ACTIVE()) terminal::BELL();
+  if (terminal::IsActive()) terminal::RingBell();
 }
 
 // A terminal has only its bell; the pitch and length are lost.
-void TONE(int16_t, int16_t) { BEEP(); }
+void PlayTone(int16_t, int16_t) { Beep(); }
 
-int BEEPS() { return count; }
-void RESET() { count = 0; }
+int BeepCount() { return count; }
+void Reset() { count = 0; }
 }  // namespace SOUND
 
 namespace timer {
@@ -28,22 +28,22 @@ namespace {
 int16_t last_pause = -1;
 }
 
-void PAUSE(int16_t seconds) {
+void Pause(int16_t seconds) {
   last_pause = seconds;
-  if (!terminal::ACTIVE()) return;
-  using CLOCKTYPE = std::chrono::steady_clock;
-  auto until = CLOCKTYPE::now() + std::chrono::seconds(seconds);
-  while (!keyboard::KEYWAITING()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - CLOCKTYPE::now()).count();
+  if (!terminal::IsActive()) return;
+  using SteadyClock = std::chrono::steady_clock;
+  auto until = SteadyClock::now() + std::chrono::seconds(seconds);
+  while (!keyboard::IsKeyWaiting()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - SteadyClock::now()).count();
     if (left <= 0) return;
-    int16_t k = terminal::GETKEY(static_cast<int>(left > 100 ? 100 : left));
+    int16_t k = terminal::GetKey(static_cast<int>(left > 100 ? 100 : left));
     if (k != 0) {
-      keyboard::PUSHKEYS({k});
+      keyboard::PushKeys({k});
       return;
     }
   }
 }
 
-int16_t LASTPAUSE() { return last_pause; }
-void RESET() { last_pause = -1; }
+int16_t LastPause() { return last_pause; }
+void Reset() { last_pause = -1; }
 }  // namespace TIMER

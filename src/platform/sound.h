@@ -5,19 +5,19 @@
 
 namespace sound {
 // A short beep; on a terminal, its bell.
-void BEEP();
+void Beep();
 // A tone of about freq Hz for ticks timer ticks (18.2 a second).
-void TONE(int16_t freq, int16_t ticks);
-// Beeps and tones sounded since the last RESET, for tests.
-int BEEPS();
-void RESET();
+void PlayTone(int16_t freq, int16_t ticks);
+// Beeps and tones sounded since the last Reset, for tests.
+int BeepCount();
+void Reset();
 }  // namespace SOUND
 
 namespace timer {
 // Waits seconds seconds or until a key is waiting; the key stays waiting.
 // Without a terminal the wait is skipped (tests).
-void PAUSE(int16_t seconds);
-// The length asked for by the last PAUSE, for tests (-1 when none).
-int16_t LASTPAUSE();
-void RESET();
+void Pause(int16_t seconds);
+// The length asked for by the last Pause, for tests (-1 when none).
+int16_t LastPause();
+void Reset();
 }  // namespace TIMER

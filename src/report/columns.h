@@ -8,14 +8,14 @@
 
 namespace columns {
 
-// Notes the file whose operation failed (REPORTFAILEDFILE) and returns err.
-int16_t FAILURE(const std::string& file, int16_t err);
+// Notes the file whose operation failed (FailedFileName) and returns err.
+int16_t NoteFailedFile(const std::string& file, int16_t err);
 
 // Appends the number right-aligned in a column of WIDTH positions. A number
 // with more characters than the column is written in full: the column grows
 // and everything after it on the line moves right, so a value is never shown
 // cut or wrong.
-inline void PUTNUMBER(std::string& line, long long value, std::size_t width) {
+inline void PutNumber(std::string& line, long long value, std::size_t width) {
   char buf[24];
   const auto res = std::to_chars(buf, buf + sizeof buf, value);
   const std::size_t len = static_cast<std::size_t>(res.ptr - buf);
@@ -24,7 +24,7 @@ inline void PUTNUMBER(std::string& line, long long value, std::size_t width) {
 }
 
 // Appends the text left-justified in WIDTH positions, cut on the right.
-inline void PUTTEXT(std::string& line, std::string_view text, std::size_t width) {
+inline void PutText(std::string& line, std::string_view text, std::size_t width) {
   if (text.size() > width) text = text.substr(0, width);
   line.append(text);
   line.append(width - text.size(), ' ');

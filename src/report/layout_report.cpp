@@ -15,34 +15,34 @@ constexpr const char* kColumnHeading = "Level and Dataname                      
 constexpr const char* kDashLine = "------------------                         ------- ----  ------ -----   ------";
 
 template <std::size_t N>
-bool ISBLANK(const std::array<char, N>& field) {
+bool IsBlank(const std::array<char, N>& field) {
   for (char c : field)
     if (c != ' ') return false;
   return true;
 }
 
 template <std::size_t N>
-std::size_t TRIMMEDLENGTH(const std::array<char, N>& field) {
+std::size_t TrimmedLength(const std::array<char, N>& field) {
   std::size_t n = N;
   while (n > 0 && field[n - 1] == ' ') --n;
   return n;
 }
 
 // The detail line of one entry (76 characters unless a number needs more).
-void BUILDDETAILLINE(const DATANAMETYPE& entry, const DATATYPELITERALS& type_literals, std::string& detail_line) {
+void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, std::string& detail_line) {
   detail_line.clear();
   detail_line.append(entry.level.data(), entry.level.size());
   detail_line += ' ';
   detail_line.append(entry.data_name.data(), entry.data_name.size());
   detail_line.append(2, ' ');
   if (entry.data_type == kGroupItem) {
-    columns::PUTTEXT(detail_line, "Group", 15);
+    columns::PutText(detail_line, "Group", 15);
     detail_line.append(2 + 2, ' ');
   } else if (entry.data_type == kCondition) {
-    columns::PUTTEXT(detail_line, "  Condition", 15);
+    columns::PutText(detail_line, "  Condition", 15);
     detail_line.append(2 + 2, ' ');
   } else {
-    const std::size_t len = TRIMMEDLENGTH(entry.picture);
+    const std::size_t len = TrimmedLength(entry.picture);
     detail_line.append(entry.picture.size() - len, ' ');
     detail_line.append(entry.picture.data(), len);
     detail_line.append(2, ' ');
@@ -51,54 +51,54 @@ void BUILDDETAILLINE(const DATANAMETYPE& entry, const DATATYPELITERALS& type_lit
       type = entry.sign_leading != 0 ? "SL" : "ST";
     else if (entry.data_type >= 0 && entry.data_type <= kMaxDataTypes)
       type = type_literals[static_cast<std::size_t>(entry.data_type)];
-    columns::PUTTEXT(detail_line, type, 2);
+    columns::PutText(detail_line, type, 2);
   }
   detail_line.append(3, ' ');
   if (entry.occurs > 1)
-    columns::PUTNUMBER(detail_line, entry.occurs, 5);
+    columns::PutNumber(detail_line, entry.occurs, 5);
   else
     detail_line.append(5, ' ');
   detail_line.append(2, ' ');
   if (entry.data_type != kCondition)
-    columns::PUTNUMBER(detail_line, entry.size, 5);
+    columns::PutNumber(detail_line, entry.size, 5);
   else
     detail_line.append(5, ' ');
   detail_line.append(2, ' ');
-  columns::PUTNUMBER(detail_line, entry.offset, 5);
+  columns::PutNumber(detail_line, entry.offset, 5);
 }
 
 // The line under an entry that redefines another (62 characters).
-void BUILDREDEFINESLINE(const DATANAMETYPE& entry, std::string& redefines_line) {
+void BuildRedefinesLine(const DataEntry& entry, std::string& redefines_line) {
   redefines_line.assign(10, ' ');
   redefines_line += "REDEFINES   ";
   redefines_line.append(entry.redefines.data(), entry.redefines.size());
   redefines_line.append(1 + 5 + 4, ' ');
 }
 
-struct PAGEWRITER {
-  dos::TEXTWRITER& out;
+struct PageWriter {
+  dos::TextWriter& out;
   const std::string& source_file_name;
   int16_t lines_printed = kLinesPerPage + 1;  // the first entry starts a page
 
   // A new page with the column heading when the current one is full.
-  int16_t STARTPAGEIFFULL() {
+  int16_t StartPageIfFull() {
     if (lines_printed <= kLinesPerPage) return 0;
-    if (int16_t e = PRINTREPORTHEADER(source_file_name, out, lines_printed)) return e;
-    if (int16_t e = out.WRITELINE("")) return e;
-    if (int16_t e = out.WRITELINE(kColumnHeading)) return e;
-    if (int16_t e = out.WRITELINE(kDashLine)) return e;
+    if (int16_t e = WritePageHeader(source_file_name, out, lines_printed)) return e;
+    if (int16_t e = out.WriteLine("")) return e;
+    if (int16_t e = out.WriteLine(kColumnHeading)) return e;
+    if (int16_t e = out.WriteLine(kDashLine)) return e;
     lines_printed += 3;
     return 0;
   }
-  int16_t LINE(const std::string& text) {
+  int16_t WriteLine(const std::string& text) {
     ++lines_printed;
-    return out.WRITELINE(text);
+    return out.WriteLine(text);
   }
 };
 
 }  // namespace
 
-void LOADDATATYPELITERALS(DATATYPELITERALS& type_literals) {
+void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
   for (auto& s : type_literals) s.clear();
   type_literals[kAlphanumeric] = "AN";
   type_literals[kNumeric] = "N ";
@@ -119,56 +119,56 @@ namespace {
 std::string failed_file;
 }
 
-int16_t columns::FAILURE(const std::string& file, int16_t err) {
+int16_t columns::NoteFailedFile(const std::string& file, int16_t err) {
   failed_file = file;
   return err;
 }
 
-const std::string& REPORTFAILEDFILE() { return failed_file; }
+const std::string& FailedFileName() { return failed_file; }
 
-int16_t SHOWWORKFILE(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
+int16_t WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
                      int32_t& entry_count, int16_t& restart, const int16_t& append) {
-  columns::FAILURE("", 0);
+  columns::NoteFailedFile("", 0);
   entry_count = 0;
-  DATATYPELITERALS type_literals;
-  LOADDATATYPELITERALS(type_literals);
+  DataTypeLiterals type_literals;
+  LoadDataTypeLiterals(type_literals);
 
-  dos::RECORDFILE work;
-  if (int16_t e = work.OPEN(work_file_name, kDataEntrySize, false)) return columns::FAILURE(work_file_name, e);
-  const long record_count = work.RECORDCOUNT();
+  dos::RecordFile work;
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return columns::NoteFailedFile(work_file_name, e);
+  const long record_count = work.RecordCount();
 
-  dos::TEXTWRITER out;
-  if (int16_t e = out.OPEN(report_file_name, append != 0)) return columns::FAILURE(report_file_name, e);
+  dos::TextWriter out;
+  if (int16_t e = out.Open(report_file_name, append != 0)) return columns::NoteFailedFile(report_file_name, e);
 
-  PAGEWRITER page{out, source_file_name};
+  PageWriter page{out, source_file_name};
   std::string image, detail_line, redefines_line;
   detail_line.reserve(96);
   redefines_line.reserve(62);
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = work.READ(record_number, image)) return columns::FAILURE(work_file_name, e);
-    DATANAMETYPE entry = STRINGTODATANAME(image);
-    UPDATERECORDOFFSET(entry, restart);
+    if (int16_t e = work.Read(record_number, image)) return columns::NoteFailedFile(work_file_name, e);
+    DataEntry entry = StringToEntry(image);
+    PlaceEntryOffset(entry, restart);
 
-    if (int16_t e = page.STARTPAGEIFFULL()) return columns::FAILURE(report_file_name, e);
+    if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
     const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
     if (newrecord) {
-      if (int16_t e = page.LINE("")) return columns::FAILURE(report_file_name, e);
+      if (int16_t e = page.WriteLine("")) return columns::NoteFailedFile(report_file_name, e);
     }
-    BUILDDETAILLINE(entry, type_literals, detail_line);
-    if (int16_t e = page.LINE(detail_line)) return columns::FAILURE(report_file_name, e);
-    if (!ISBLANK(entry.redefines)) {
-      BUILDREDEFINESLINE(entry, redefines_line);
-      if (int16_t e = page.LINE(redefines_line)) return columns::FAILURE(report_file_name, e);
+    BuildDetailLine(entry, type_literals, detail_line);
+    if (int16_t e = page.WriteLine(detail_line)) return columns::NoteFailedFile(report_file_name, e);
+    if (!IsBlank(entry.redefines)) {
+      BuildRedefinesLine(entry, redefines_line);
+      if (int16_t e = page.WriteLine(redefines_line)) return columns::NoteFailedFile(report_file_name, e);
     }
   }
   // A source without entries still gets a page with the column heading,
   // so the report never looks like the output of a failed run.
   if (record_count == 0) {
-    if (int16_t e = page.STARTPAGEIFFULL()) return columns::FAILURE(report_file_name, e);
+    if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
   }
 
-  work.CLOSE();
-  if (int16_t e = out.CLOSE()) return columns::FAILURE(report_file_name, e);
+  work.Close();
+  if (int16_t e = out.Close()) return columns::NoteFailedFile(report_file_name, e);
   entry_count = static_cast<int32_t>(record_count);
   return 0;
 }

@@ -14,7 +14,7 @@ constexpr const char* kSourceFileLabel = "COBOL Source File";
 constexpr std::size_t kCopyrightWidth = 27;
 
 // The run keeps one page numbering and the date and time of its first page.
-struct HEADERSTATE {
+struct HeaderState {
   bool first_call = true;
   // A page counter wider than 16 bits: a long run never wraps to negative
   // page numbers.
@@ -25,17 +25,17 @@ struct HEADERSTATE {
   std::string line2_notice;
 };
 
-HEADERSTATE state;
+HeaderState state;
 
-void SETUPHEADER() {
-  const wall_clock::DATETIME now = wall_clock::NOW();
+void PrepareHeaderLines() {
+  const wall_clock::DateTime now = wall_clock::Now();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d", now.month, now.day, now.year, now.hour, now.minute);
   std::string h1;
   h1.reserve(80);
-  columns::PUTTEXT(h1, stamp, 16);  // HDATE, FILL1, HTIME
+  columns::PutText(h1, stamp, 16);  // HDATE, FILL1, HTIME
   h1.append(6, ' ');
-  columns::PUTTEXT(h1, kTitle, 38);
+  columns::PutText(h1, kTitle, 38);
   h1.append(10, ' ');
   h1 += kPageLabel;
   h1 += ' ';
@@ -50,27 +50,27 @@ void SETUPHEADER() {
 
 }  // namespace
 
-int16_t PRINTREPORTHEADER(const std::string& source_file_name, dos::TEXTWRITER& report, int16_t& lines_printed) {
-  if (state.first_call) SETUPHEADER();
+int16_t WritePageHeader(const std::string& source_file_name, dos::TextWriter& report, int16_t& lines_printed) {
+  if (state.first_call) PrepareHeaderLines();
 
   if (state.page_number > 1) {
-    if (int16_t e = report.WRITELINE("\f")) return e;
+    if (int16_t e = report.WriteLine("\f")) return e;
   }
   std::string h1 = state.line1_start;
-  columns::PUTNUMBER(h1, state.page_number, 4);
+  columns::PutNumber(h1, state.page_number, 4);
   std::string h2;
   h2.reserve(77);
-  columns::PUTTEXT(h2, kSourceFileLabel, 17);
+  columns::PutText(h2, kSourceFileLabel, 17);
   h2 += ' ';
-  columns::PUTTEXT(h2, source_file_name, 31);
+  columns::PutText(h2, source_file_name, 31);
   h2 += ' ';
   h2 += state.line2_notice;
-  if (int16_t e = report.WRITELINE(h1)) return e;
-  if (int16_t e = report.WRITELINE(h2)) return e;
+  if (int16_t e = report.WriteLine(h1)) return e;
+  if (int16_t e = report.WriteLine(h2)) return e;
 
   lines_printed = 2;
   ++state.page_number;
   return 0;
 }
 
-void RESETHEADERSTATE() { state = HEADERSTATE{}; }
+void ResetHeaderState() { state = HeaderState{}; }

@@ -8,6 +8,6 @@
 
 // Starts a page: a form-feed line from the second page of the run on, then
 // the two header lines. LINESPRINTED becomes 2. Returns 0 or an error number.
-int16_t PRINTREPORTHEADER(const std::string& source_file_name, dos::TEXTWRITER& report, int16_t& lines_printed);
+int16_t WritePageHeader(const std::string& source_file_name, dos::TextWriter& report, int16_t& lines_printed);
 // Forgets the page number, date and time of the run.
-void RESETHEADERSTATE();
+void ResetHeaderState();

@@ -9,62 +9,62 @@
 
 namespace {
 
-struct EDITSTATE {
+struct EditState {
   bool first_call_done = false;
   int16_t inserting = kTrue;
   int16_t cell_height = 7;
 };
-EDITSTATE state;
+EditState state;
 
 // Insert mode shows a thin underline, overtype the lower half of the cell.
-void SETSHAPE() {
+void ApplyInsertModeCursor() {
   if (state.inserting != kFalse)
-    text_screen::SETCURSORSHAPE(static_cast<int16_t>(state.cell_height - 1), state.cell_height);
+    text_screen::SetCursorShape(static_cast<int16_t>(state.cell_height - 1), state.cell_height);
   else
-    text_screen::SETCURSORSHAPE(static_cast<int16_t>(state.cell_height / 2), state.cell_height);
+    text_screen::SetCursorShape(static_cast<int16_t>(state.cell_height / 2), state.cell_height);
 }
 
 // Rewrites the field from position pos (1-based) to its end, or count
 // characters of it.
-void REDRAW(const std::string& buffer, int16_t row, int16_t left_column, int16_t pos, std::size_t count = std::string::npos) {
-  text_screen::SETCURSORVISIBLE(false);
-  text_screen::LOCATE(row, static_cast<int16_t>(left_column + pos - 1));
-  text_screen::PRINT(std::string_view(buffer).substr(static_cast<std::size_t>(pos - 1), count));
+void RedrawField(const std::string& buffer, int16_t row, int16_t left_column, int16_t pos, std::size_t count = std::string::npos) {
+  text_screen::SetCursorVisible(false);
+  text_screen::MoveCursor(row, static_cast<int16_t>(left_column + pos - 1));
+  text_screen::Print(std::string_view(buffer).substr(static_cast<std::size_t>(pos - 1), count));
 }
 
 }  // namespace
 
-void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
+void EditField(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
                 const int16_t& upper_case) {
   int16_t top_scan_line, bottom_scan_line;
-  text_screen::GETCURSORSHAPE(top_scan_line, bottom_scan_line);
+  text_screen::GetCursorShape(top_scan_line, bottom_scan_line);
   if (!state.first_call_done) {
     state.first_call_done = true;
     state.inserting = kTrue;
-    state.cell_height = text_screen::VIDEOMODE() == text_screen::kMonoMode ? 12 : 7;
+    state.cell_height = text_screen::VideoMode() == text_screen::kMonoMode ? 12 : 7;
   }
   const int16_t size = field_size > 0 ? field_size : 0;
   const std::size_t n = static_cast<std::size_t>(size);
   std::string buffer = text.substr(0, n);
   buffer.resize(n, ' ');
-  const int16_t row = text_screen::CURSORROW();
-  text_screen::LOCATE(row, left_column);
-  text_screen::PRINT(buffer);
-  SETSHAPE();
+  const int16_t row = text_screen::CursorRow();
+  text_screen::MoveCursor(row, left_column);
+  text_screen::Print(buffer);
+  ApplyInsertModeCursor();
   int16_t cursor_pos = 1;
 
   for (bool done = false; !done;) {
-    text_screen::LOCATE(row, static_cast<int16_t>(left_column + cursor_pos - 1));
-    text_screen::SETCURSORVISIBLE(true);
-    key_code = keyboard::READKEY();
+    text_screen::MoveCursor(row, static_cast<int16_t>(left_column + cursor_pos - 1));
+    text_screen::SetCursorVisible(true);
+    key_code = keyboard::ReadKey();
     if (upper_case != 0 && key_code > 0 && key_code < 256)
-      key_code = static_cast<uint8_t>(UPCASECHAR(static_cast<char>(key_code)));
+      key_code = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key_code)));
     if (n == 0) break;  // a field without room takes no keys
     const std::size_t at = static_cast<std::size_t>(cursor_pos - 1);
     switch (key_code) {
       case kBackspace:
         if (cursor_pos == 1) {
-          sound::BEEP();
+          sound::Beep();
           break;
         }
         --cursor_pos;
@@ -74,7 +74,7 @@ void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& fi
         } else {
           buffer[at - 1] = ' ';
         }
-        REDRAW(buffer, row, left_column, cursor_pos);
+        RedrawField(buffer, row, left_column, cursor_pos);
         break;
       case kEnter:
       case kEscape:
@@ -84,13 +84,13 @@ void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& fi
         break;
       case kLeftArrow:
         if (cursor_pos == 1)
-          sound::BEEP();
+          sound::Beep();
         else
           --cursor_pos;
         break;
       case kRightArrow:
         if (cursor_pos == size)
-          sound::BEEP();
+          sound::Beep();
         else
           ++cursor_pos;
         break;
@@ -104,12 +104,12 @@ void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& fi
       }
       case kInsert:
         state.inserting = state.inserting != kFalse ? kFalse : kTrue;
-        SETSHAPE();
+        ApplyInsertModeCursor();
         break;
       case kDelete:
         buffer.erase(at, 1);
         buffer.push_back(' ');
-        REDRAW(buffer, row, left_column, cursor_pos);
+        RedrawField(buffer, row, left_column, cursor_pos);
         break;
       default:
         if (key_code >= 32 && key_code <= 254) {
@@ -117,10 +117,10 @@ void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& fi
           if (state.inserting != kFalse) {
             buffer.insert(at, 1, ch);
             buffer.pop_back();  // the last character of a full field is lost
-            REDRAW(buffer, row, left_column, cursor_pos);
+            RedrawField(buffer, row, left_column, cursor_pos);
           } else {
             buffer[at] = ch;
-            REDRAW(buffer, row, left_column, cursor_pos, 1);
+            RedrawField(buffer, row, left_column, cursor_pos, 1);
           }
           if (cursor_pos < size) ++cursor_pos;
         } else {
@@ -130,10 +130,10 @@ void EDITSTRING(std::string& text, const int16_t& left_column, const int16_t& fi
     }
   }
   text = buffer;
-  text_screen::SETCURSORSHAPE(top_scan_line, bottom_scan_line);
+  text_screen::SetCursorShape(top_scan_line, bottom_scan_line);
 }
 
 namespace field_editor {
-void RESET() { state = EDITSTATE{}; }
-int16_t INSERTING() { return state.inserting; }
+void Reset() { state = EditState{}; }
+int16_t InsertMode() { return state.inserting; }
 }  // namespace EDITU

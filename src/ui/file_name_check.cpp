@@ -33,26 +33,26 @@ bool IsValidDirectory(const std::string& directory) {
   if (directory.empty() || directory == "\\") return true;
   if (directory.size() == 2 && directory[1] == ':') {
     int16_t err = 0;
-    dos::HOSTPATH(directory, err);
+    dos::HostPath(directory, err);
     return err == 0;
   }
-  dos::SEARCH search;
-  dos::DTARECORD hit;
-  if (dos::FINDFIRST(directory, dos::kAttrDirectory, search, hit) != 0) return false;
+  dos::DirSearch search;
+  dos::DirEntryRecord hit;
+  if (dos::FindFirst(directory, dos::kAttrDirectory, search, hit) != 0) return false;
   uint8_t attr = 0;
-  if (dos::GETATTRIBUTE(directory, attr) != 0) return false;
+  if (dos::GetAttribute(directory, attr) != 0) return false;
   return attr == dos::kAttrDirectory;
 }
 
 }  // namespace
 
-int16_t ISVALIDFILENAME(const std::string& file_name) {
+int16_t IsValidFileName(const std::string& file_name) {
   if (file_name.empty()) return kFalse;
   if (file_name.find_first_not_of(' ') == std::string::npos) return kFalse;
   if (file_name.back() == ':' || file_name.back() == '\\') return kFalse;
   if (file_name.find("\\\\") != std::string::npos) return kFalse;
 
-  std::string work_name = UPCASE(file_name);
+  std::string work_name = UpperCase(file_name);
   work_name = work_name.substr(work_name.find_first_not_of(' '));
   work_name.erase(work_name.find_last_not_of(' ') + 1);
   const std::size_t last_separator = work_name.find_last_of(":\\");
@@ -69,19 +69,19 @@ int16_t ISVALIDFILENAME(const std::string& file_name) {
   if (!IsValidNameShape(work_name)) return kFalse;
 
   // The existence test sees the name exactly as given.
-  dos::SEARCH search;
-  dos::DTARECORD hit;
-  int16_t find_error = dos::FINDFIRST(file_name, 0, search, hit);
+  dos::DirSearch search;
+  dos::DirEntryRecord hit;
+  int16_t find_error = dos::FindFirst(file_name, 0, search, hit);
   if (find_error == 0) return kTrue;
   if (find_error != dos::kErrFileNotFound) return kFalse;
-  find_error = dos::FINDFIRST(file_name, dos::kAttrDirectory, search, hit);
+  find_error = dos::FindFirst(file_name, dos::kAttrDirectory, search, hit);
   if (find_error == 0) return kFalse;
   if (find_error != dos::kErrFileNotFound) return kFalse;
   return kTrue;
 }
 
-bool FINDORDINARYFILE(const std::string& name) {
-  dos::SEARCH search;
-  dos::DTARECORD hit;
-  return dos::FINDFIRST(name, 0, search, hit) == 0;
+bool HasOrdinaryFile(const std::string& name) {
+  dos::DirSearch search;
+  dos::DirEntryRecord hit;
+  return dos::FindFirst(name, 0, search, hit) == 0;
 }

@@ -6,56 +6,56 @@
 
 namespace {
 
-void SHADE(uint16_t segment, int row, int column) {
+void ShadeCell(uint16_t segment, int row, int column) {
   constexpr uint8_t kShadowAttribute = 7;
   if (row < 1 || row > text_screen::kRows || column < 1 || column > text_screen::kColumns) return;
-  uint16_t cell_offset = text_screen::CELLOFFSET(static_cast<int16_t>(row), static_cast<int16_t>(column));
-  text_screen::POKE(segment, static_cast<uint16_t>(cell_offset + 1), kShadowAttribute);
+  uint16_t cell_offset = text_screen::CellOffset(static_cast<int16_t>(row), static_cast<int16_t>(column));
+  text_screen::Poke(segment, static_cast<uint16_t>(cell_offset + 1), kShadowAttribute);
 }
 
 }  // namespace
 
-void MAINTENANCEBOX(const int16_t& top_row, const int16_t& left_column, const int16_t& text_height, const int16_t& text_width,
+void DrawFramedBox(const int16_t& top_row, const int16_t& left_column, const int16_t& text_height, const int16_t& text_width,
                     const std::string& title, const int16_t& box_attribute, const int16_t& clear_inside,
                     const int16_t& blank_attribute) {
-  const int16_t saved_attribute = text_screen::GETATTRIBUTE();
-  const bool saved_cursor_visible = text_screen::CURSORVISIBLE();
-  const int16_t saved_row = text_screen::CURSORROW(), saved_column = text_screen::CURSORCOL();
-  const uint16_t segment = text_screen::VIDEOMODE() == text_screen::kMonoMode ? text_screen::kMonoSegment : text_screen::kColorSegment;
+  const int16_t saved_attribute = text_screen::GetAttribute();
+  const bool saved_cursor_visible = text_screen::IsCursorVisible();
+  const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
+  const uint16_t segment = text_screen::VideoMode() == text_screen::kMonoMode ? text_screen::kMonoSegment : text_screen::kColorSegment;
 
   const std::size_t width = text_width > 0 ? static_cast<std::size_t>(text_width) : 0;
   std::string top_line = "\xC9" + std::string(width, '\xCD') + "\xBB";
   std::string middle_line = "\xC7" + std::string(width, '\xC4') + "\xB6";
   std::string bottom_line = "\xC8" + std::string(width, '\xCD') + "\xBC";
 
-  text_screen::LOCATE(top_row, left_column);
-  text_screen::SETCURSORVISIBLE(false);
-  ATTCOLOR(box_attribute);
+  text_screen::MoveCursor(top_row, left_column);
+  text_screen::SetCursorVisible(false);
+  SetTextAttribute(box_attribute);
   const int separator = top_row + text_height + 1;
-  text_screen::PUTTEXT(top_row, left_column, top_line);
-  text_screen::PUTTEXT(static_cast<int16_t>(separator), left_column, middle_line);
-  text_screen::PUTTEXT(static_cast<int16_t>(top_row + text_height + 3), left_column, bottom_line);
+  text_screen::PutText(top_row, left_column, top_line);
+  text_screen::PutText(static_cast<int16_t>(separator), left_column, middle_line);
+  text_screen::PutText(static_cast<int16_t>(top_row + text_height + 3), left_column, bottom_line);
   for (int row = top_row + 1; row <= top_row + text_height + 2; ++row) {
     if (row == separator) continue;
-    text_screen::PUTTEXT(static_cast<int16_t>(row), left_column, "\xBA");
-    text_screen::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(left_column + text_width + 1), "\xBA");
+    text_screen::PutText(static_cast<int16_t>(row), left_column, "\xBA");
+    text_screen::PutText(static_cast<int16_t>(row), static_cast<int16_t>(left_column + text_width + 1), "\xBA");
   }
-  if (!title.empty()) text_screen::PUTTEXT(top_row, static_cast<int16_t>(left_column + 3), " " + title + " ");
+  if (!title.empty()) text_screen::PutText(top_row, static_cast<int16_t>(left_column + 3), " " + title + " ");
   if (clear_inside != 0) {
-    ATTCOLOR(blank_attribute);
+    SetTextAttribute(blank_attribute);
     const std::string blanks(width, ' ');
     for (int row = top_row + 1; row <= top_row + text_height + 2; ++row)
-      if (row != separator) text_screen::PUTTEXT(static_cast<int16_t>(row), static_cast<int16_t>(left_column + 1), blanks);
+      if (row != separator) text_screen::PutText(static_cast<int16_t>(row), static_cast<int16_t>(left_column + 1), blanks);
   }
   // The shadow is the box moved one row down and two columns right.
   const int right = left_column + text_width + 2;
   for (int row = top_row + 1; row <= top_row + text_height + 4; ++row) {
-    SHADE(segment, row, right);
-    SHADE(segment, row, right + 1);
+    ShadeCell(segment, row, right);
+    ShadeCell(segment, row, right + 1);
   }
-  for (int column = left_column + 2; column <= right + 1; ++column) SHADE(segment, top_row + text_height + 4, column);
+  for (int column = left_column + 2; column <= right + 1; ++column) ShadeCell(segment, top_row + text_height + 4, column);
 
-  ATTCOLOR(saved_attribute);
-  text_screen::LOCATE(saved_row, saved_column);
-  text_screen::SETCURSORVISIBLE(saved_cursor_visible);
+  SetTextAttribute(saved_attribute);
+  text_screen::MoveCursor(saved_row, saved_column);
+  text_screen::SetCursorVisible(saved_cursor_visible);
 }

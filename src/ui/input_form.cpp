@@ -15,14 +15,14 @@
 
 namespace input_form {
 namespace {
-DIRECTORYWINDOWPROC directory_window;
+DirectoryWindowProc directory_window;
 }
-void SETDIRECTORYWINDOW(DIRECTORYWINDOWPROC proc) { directory_window = std::move(proc); }
+void SetDirectoryWindow(DirectoryWindowProc proc) { directory_window = std::move(proc); }
 }  // namespace GETINPUT
 
 namespace {
 
-struct FIELDTYPE {
+struct FieldLayout {
   int16_t y_offset, x_offset;
   std::string_view prompt;  // 16 characters; the form adds the arrow
   int16_t width;
@@ -30,7 +30,7 @@ struct FIELDTYPE {
   std::string_view help;
 };
 
-constexpr FIELDTYPE kFields[5] = {
+constexpr FieldLayout kFields[5] = {
     {},
     {form_box::kInputFileYOffset, form_box::kInputFileXOffset, "Input File      ", form_box::kFileNameSize, 0,
      "COBOL Source File (Drive:path OK) Alt-D lookup"},
@@ -47,16 +47,16 @@ constexpr std::size_t kPromptWidth = 17;
 constexpr int16_t kHelpRow = form_box::kTopRow + 7, kHelpColumn = form_box::kLeftColumn + 2;
 constexpr int16_t kErrorRow = form_box::kTopRow + form_box::kTextHeight + 4, kErrorColumn = form_box::kLeftColumn;
 
-int16_t FIELDROW(int16_t index) { return static_cast<int16_t>(form_box::kTopRow + kFields[index].y_offset); }
+int16_t FieldRow(int16_t index) { return static_cast<int16_t>(form_box::kTopRow + kFields[index].y_offset); }
 // The field starts right after its 17-character prompt.
-int16_t FIELDCOLUMN(int16_t index) {
+int16_t FieldColumn(int16_t index) {
   return static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset + kPromptWidth);
 }
 
-bool BLANK(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // Field text cut or padded to the field's width.
-std::string FITTED(const std::string& text, int16_t index) {
+std::string FitToField(const std::string& text, int16_t index) {
   std::string s = text.substr(0, static_cast<std::size_t>(kFields[index].width));
   s.resize(static_cast<std::size_t>(kFields[index].width), ' ');
   return s;
@@ -64,7 +64,7 @@ std::string FITTED(const std::string& text, int16_t index) {
 
 }  // namespace
 
-void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
+void RunInputForm(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
                   int16_t& binary_storage, int16_t& status) {
   input_file_name = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
   std::string storage_field = " ";
@@ -79,16 +79,16 @@ void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, i
   };
 
   const std::string title = "Analyze" + std::string(notice::kProgramName) + std::string(notice::kFormTitleNotice);
-  MAINTENANCEBOX(form_box::kTopRow, form_box::kLeftColumn, form_box::kTextHeight, form_box::kTextWidth, title, form_box::kBoxAttribute, form_box::kClearInside, form_box::kBlankAttribute);
-  ATTCOLOR(form_field::kNormalAttribute);
+  DrawFramedBox(form_box::kTopRow, form_box::kLeftColumn, form_box::kTextHeight, form_box::kTextWidth, title, form_box::kBoxAttribute, form_box::kClearInside, form_box::kBlankAttribute);
+  SetTextAttribute(form_field::kNormalAttribute);
   for (int16_t index = kInputIndex; index <= kIncludeSourceIndex; ++index) {
     std::string prompt_text(kFields[index].prompt);
     prompt_text.push_back('\x10');
-    text_screen::PUTTEXT(FIELDROW(index), static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset),
+    text_screen::PutText(FieldRow(index), static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset),
                     prompt_text + std::string(static_cast<std::size_t>(kFields[index].width), ' ') + '\x11');
   }
-  ATTCOLOR(form_box::kMessageAttribute);
-  PRINTINMESSAGEAREA("    F10 process      ESC exit");
+  SetTextAttribute(form_box::kMessageAttribute);
+  PrintInMessageArea("    F10 process      ESC exit");
 
   int16_t field_index = kInputIndex;
   int16_t edit_error = kFalse;
@@ -98,27 +98,27 @@ void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, i
   for (;;) {
     // Load the current field and its help line.
     std::string field_text = field_value(field_index);
-    const FIELDTYPE& field = kFields[field_index];
+    const FieldLayout& field = kFields[field_index];
     std::string help_line(field.help);
     help_line.resize(kHelpWidth, ' ');
-    ATTCOLOR(form_box::kHelpAttribute);
-    text_screen::PUTTEXT(kHelpRow, kHelpColumn, help_line);
-    ATTCOLOR(form_field::kHighlightAttribute);
-    const int16_t field_row = FIELDROW(field_index), field_column = FIELDCOLUMN(field_index);
+    SetTextAttribute(form_box::kHelpAttribute);
+    text_screen::PutText(kHelpRow, kHelpColumn, help_line);
+    SetTextAttribute(form_field::kHighlightAttribute);
+    const int16_t field_row = FieldRow(field_index), field_column = FieldColumn(field_index);
 
     // Edit until a key that the form acts on; other keys restart editing of
     // the text as it stands.
     for (;;) {
-      text_screen::LOCATE(field_row, field_column);  // GETINPUT.LOCATECURSOR
+      text_screen::MoveCursor(field_row, field_column);  // GETINPUT.LOCATECURSOR
       if (edit_error != kFalse) {
-        text_screen::PUTTEXT(field_row, field_column, FITTED(field_text, field_index));
-        text_screen::LOCATE(field_row, field_column);
+        text_screen::PutText(field_row, field_column, FitToField(field_text, field_index));
+        text_screen::MoveCursor(field_row, field_column);
         // The key that dismisses the message is left for the editor.
-        ERRORMESSAGE(kErrorRow, kErrorColumn, error_message);
+        ShowErrorBox(kErrorRow, kErrorColumn, error_message);
         edit_error = kFalse;
       }
-      ATTCOLOR(form_field::kHighlightAttribute);
-      EDITSTRING(field_text, field_column, field.width, key_code, field.upper_case);
+      SetTextAttribute(form_field::kHighlightAttribute);
+      EditField(field_text, field_column, field.width, key_code, field.upper_case);
       if (key_code == kEnter || key_code == kEscape || key_code == kUpArrow || key_code == kDownArrow ||
           key_code == kF10 || key_code == kAltD || key_code == kTab)
         break;
@@ -126,8 +126,8 @@ void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, i
     field_value(field_index) = field_text;
 
     auto dehighlight = [&] {
-      ATTCOLOR(form_field::kNormalAttribute);
-      text_screen::PUTTEXT(field_row, field_column, field_text);
+      SetTextAttribute(form_field::kNormalAttribute);
+      text_screen::PutText(field_row, field_column, field_text);
     };
     switch (key_code) {
       case kEnter:
@@ -148,15 +148,15 @@ void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, i
           error_message = message;
           field_index = index;
         };
-        if (BLANK(input_file_name))
+        if (IsBlank(input_file_name))
           fail("Input File Name is Required", kInputIndex);
-        else if (ISVALIDFILENAME(input_file_name) == kFalse)
+        else if (IsValidFileName(input_file_name) == kFalse)
           fail("Invalid Input File Name or Path", kInputIndex);
-        else if (!FINDORDINARYFILE(input_file_name))
+        else if (!HasOrdinaryFile(input_file_name))
           fail("Input File not found", kInputIndex);
-        else if (BLANK(output_file_name))
+        else if (IsBlank(output_file_name))
           fail("Output File Name Required ", kOutputIndex);
-        else if (ISVALIDFILENAME(output_file_name) == kFalse)
+        else if (IsValidFileName(output_file_name) == kFalse)
           fail("Invalid Output File Name or Path ", kOutputIndex);
         else if (include_field != "Y" && include_field != "N")
           fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
@@ -174,8 +174,8 @@ void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, i
           input_form::directory_window(selected_file, "*.*", kTrue);
           if (!selected_file.empty()) {
             input_file_name = selected_file;
-            ATTCOLOR(form_field::kNormalAttribute);
-            text_screen::PUTTEXT(field_row, field_column, FITTED(selected_file, kInputIndex));
+            SetTextAttribute(form_field::kNormalAttribute);
+            text_screen::PutText(field_row, field_column, FitToField(selected_file, kInputIndex));
             ++field_index;
           }
         }

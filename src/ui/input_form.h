@@ -36,7 +36,7 @@ constexpr int16_t kIncludeSourceIndex = 4;
 // NOCOBOLFILESELECTED and leaves the other values alone. OUTPUTFILENAME's
 // incoming value is kept until its field is edited. The form stays on the
 // screen.
-void GETUSERINPUT(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
+void RunInputForm(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
                   int16_t& binary_storage, int16_t& status);
 
 namespace input_form {
@@ -44,7 +44,7 @@ namespace input_form {
 // file mask and the stay-in-directory flag and hands back the full path of
 // the chosen file, or an empty string. The program sets it at start-up;
 // without one, Alt+D does nothing.
-using DIRECTORYWINDOWPROC = std::function<void(std::string& selected_file, const std::string& file_mask,
+using DirectoryWindowProc = std::function<void(std::string& selected_file, const std::string& file_mask,
                                                const int16_t& keep_directory)>;
-void SETDIRECTORYWINDOW(DIRECTORYWINDOWPROC proc);
+void SetDirectoryWindow(DirectoryWindowProc proc);
 }  // namespace GETINPUT

@@ -8,24 +8,24 @@
 #include "ui/text_attribute.h"
 #include "ui/framed_box.h"
 
-void PRINTADVERTISEMENT() {
+void DrawNoticeBox() {
   constexpr int16_t kNoticeLineCount = 6;
   constexpr int16_t kTopRow = 15, kLeftColumn = 3, kTextHeight = 6, kTextWidth = 72;
   constexpr int16_t kBoxAttribute = 79, kClearInside = -1, kBlankAttribute = 78;
-  const int16_t saved_attribute = text_screen::GETATTRIBUTE();
-  MAINTENANCEBOX(kTopRow, kLeftColumn, kTextHeight, kTextWidth, "", kBoxAttribute, kClearInside, kBlankAttribute);
+  const int16_t saved_attribute = text_screen::GetAttribute();
+  DrawFramedBox(kTopRow, kLeftColumn, kTextHeight, kTextWidth, "", kBoxAttribute, kClearInside, kBlankAttribute);
   std::string row;
   for (int16_t line = 1; line <= kNoticeLineCount; ++line) {
-    ATTCOLOR(kBlankAttribute);
+    SetTextAttribute(kBlankAttribute);
     const std::string_view notice_line = notice::kNoticeLines[static_cast<std::size_t>(line - 1)];
     row.assign(notice_line);
     row.resize(71, ' ');
-    text_screen::LOCATE(static_cast<int16_t>(kTopRow + line), 5);
-    text_screen::PRINT(row);
+    text_screen::MoveCursor(static_cast<int16_t>(kTopRow + line), 5);
+    text_screen::Print(row);
   }
   row.assign(notice::kNoticeTagLine);
   row.resize(72, ' ');
-  text_screen::LOCATE(kTopRow + kNoticeLineCount + 2, 4);
-  text_screen::PRINT(row);
-  ATTCOLOR(saved_attribute);
+  text_screen::MoveCursor(kTopRow + kNoticeLineCount + 2, 4);
+  text_screen::Print(row);
+  SetTextAttribute(saved_attribute);
 }

@@ -3,4 +3,4 @@
 
 // Draws the notice box on rows 15-24 with the program's notice text.
 // Keeps the caller's output attribute; does not wait.
-void PRINTADVERTISEMENT();
+void DrawNoticeBox();

@@ -9,18 +9,18 @@
 
 namespace {
 
-std::vector<std::string> WORDS(const std::string& text) {
+std::vector<std::string> WordsOf(const std::string& text) {
   std::vector<std::string> list{"0"};
-  PARSECOMMANDLINE(text, list);
+  SplitWords(text, list);
   return std::vector<std::string>(list.begin() + 1, list.end());
 }
 
 TEST(ParseCommandLine, WordsAreRunsOfNonSeparators) {
-  struct CASE {
+  struct Case {
     std::string text;
     std::vector<std::string> words;
   };
-  const CASE cases[] = {
+  const Case cases[] = {
       {"", {""}},
       {" ;\t; ", {""}},
       {"A", {"A"}},
@@ -28,33 +28,33 @@ TEST(ParseCommandLine, WordsAreRunsOfNonSeparators) {
       {";; A\tB;C  ", {"A", "B", "C"}},
       {"A,B.\"C\"", {"A,B.\"C\""}},
   };
-  for (const CASE& c : cases) EXPECT_EQ(WORDS(c.text), c.words) << "[" << c.text << "]";
+  for (const Case& c : cases) EXPECT_EQ(WordsOf(c.text), c.words) << "[" << c.text << "]";
 }
 
 class CommandLine : public ::testing::Test {
  protected:
-  test_support::TEMPDIR temp_dir_;
+  test_support::TempDir temp_dir_;
   void SetUp() override {
-    temp_dir_.WRITEFILE("IN.CBL", "       01  A PIC X.\r\n");
-    temp_dir_.WRITEFILE(".HIDDEN.CBL", "       01  A PIC X.\r\n");
-    temp_dir_.WRITEFILE("SUB/IN2.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WriteFile("IN.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WriteFile(".HIDDEN.CBL", "       01  A PIC X.\r\n");
+    temp_dir_.WriteFile("SUB/IN2.CBL", "       01  A PIC X.\r\n");
   }
   // The settings a tail gives, or the exit code when it ends the run.
-  int16_t HANDLE(const std::string& tail, JOBSTATE& job, std::string& out) {
-    job.command_tail = UPCASE(tail);
-    console::STARTCAPTURE();
-    const int16_t rc = HANDLECOMMANDLINE(job);
-    out = console::STOPCAPTURE();
+  int16_t HandleTail(const std::string& tail, JobState& job, std::string& out) {
+    job.command_tail = UpperCase(tail);
+    console::StartCapture();
+    const int16_t rc = HandleCommandLine(job);
+    out = console::StopCapture();
     return rc;
   }
 };
 
 TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
-  struct CASE {
+  struct Case {
     std::string tail;
     int16_t show, append, storage;
   };
-  const CASE cases[] = {
+  const Case cases[] = {
       {"IN.CBL;OUT.RPT;Y;N;W", kTrue, kFalse, kWordStorage},
       {"IN.CBL OUT.RPT Y N W", kTrue, kFalse, kWordStorage},
       {";IN.CBL;;OUT.RPT;Y;;N;W;", kTrue, kFalse, kWordStorage},
@@ -65,10 +65,10 @@ TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
       {"IN.C?L;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
       {"SUB\\;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
   };
-  for (const CASE& c : cases) {
-    JOBSTATE job;
+  for (const Case& c : cases) {
+    JobState job;
     std::string out;
-    ASSERT_EQ(HANDLE(c.tail, job, out), kOk) << c.tail;
+    ASSERT_EQ(HandleTail(c.tail, job, out), kOk) << c.tail;
     EXPECT_EQ(out, "") << c.tail;
     EXPECT_EQ(job.in_batch, kTrue);
     EXPECT_EQ(job.input_file_name, job.tail_words[1]);
@@ -87,10 +87,10 @@ TEST_F(CommandLine, RejectedTailsNameTheTail) {
       "IN.CBL;SUB;Y;N;B",         "IN.CBL;TOOLONGNAME.RPT;Y;N;B",
   };
   for (const std::string& tail : tails) {
-    JOBSTATE job;
+    JobState job;
     std::string out;
-    EXPECT_EQ(HANDLE(tail, job, out), exit_code::kBadCommandLine) << tail;
-    EXPECT_EQ(out, "Commmand line error in:" + UPCASE(tail) + "\r\n") << tail;
+    EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
+    EXPECT_EQ(out, "Commmand line error in:" + UpperCase(tail) + "\r\n") << tail;
     EXPECT_EQ(job.in_batch, kFalse) << tail;
   }
 }
@@ -99,9 +99,9 @@ TEST_F(CommandLine, HelpWinsOverEverythingElse) {
   const std::string help =
       std::string(notice::kProgramName) + std::string(notice::kBannerNotice) + "\r\n" + kUsageText + "\r\n";
   for (const std::string tail : {"/?", "/h", "IN.CBL;OUT.RPT;Y;N;W;/H", "C:/HOME/PAY.CBL;OUT.RPT;Y;N;W"}) {
-    JOBSTATE job;
+    JobState job;
     std::string out;
-    EXPECT_EQ(HANDLE(tail, job, out), exit_code::kBadCommandLine) << tail;
+    EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, help) << tail;
     EXPECT_EQ(job.in_batch, kFalse) << tail;
   }

@@ -18,24 +18,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ITEM {
+struct Item {
   std::string level, name, size, offset;
 };
 
-std::string READ(const fs::path& p) {
+std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-std::vector<ITEM> EXPECTED(const fs::path& tsv) {
-  std::vector<ITEM> items;
-  std::istringstream in(READ(tsv));
+std::vector<Item> ReadExpectedItems(const fs::path& tsv) {
+  std::vector<Item> items;
+  std::istringstream in(Read(tsv));
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream f(line);
-    ITEM it;
+    Item it;
     std::getline(f, it.level, '\t');
     std::getline(f, it.name, '\t');
     std::getline(f, it.size, '\t');
@@ -45,15 +45,15 @@ std::vector<ITEM> EXPECTED(const fs::path& tsv) {
   return items;
 }
 
-std::string TRIM(const std::string& s) {
+std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 // The detail lines of a report, by data name, in order.
-std::map<std::string, std::vector<ITEM>> REPORTED(const std::string& report) {
-  std::map<std::string, std::vector<ITEM>> byname;
+std::map<std::string, std::vector<Item>> ParseReportedItems(const std::string& report) {
+  std::map<std::string, std::vector<Item>> byname;
   std::size_t at = 0;
   while (at < report.size()) {
     std::size_t end = report.find("\r\n", at);
@@ -62,38 +62,38 @@ std::map<std::string, std::vector<ITEM>> REPORTED(const std::string& report) {
     at = end + 2;
     if (line.size() != 76 || line[2] != ' ' || line[0] < '0' || line[0] > '9' || line[1] < '0' || line[1] > '9')
       continue;
-    ITEM it{line.substr(0, 2), TRIM(line.substr(3, 30)), TRIM(line.substr(64, 5)), TRIM(line.substr(71, 5))};
+    Item it{line.substr(0, 2), Trim(line.substr(3, 30)), Trim(line.substr(64, 5)), Trim(line.substr(71, 5))};
     byname[it.name].push_back(it);
   }
   return byname;
 }
 
-struct CASE {
+struct Case {
   const char* source;
   const char* storage;
   const char* expected;
 };
 
-class LayoutEndToEnd : public ::testing::TestWithParam<CASE> {
+class LayoutEndToEnd : public ::testing::TestWithParam<Case> {
  protected:
-  test_support::TEMPDIR temp_dir_;
+  test_support::TempDir temp_dir_;
 };
 
 TEST_P(LayoutEndToEnd, EveryItemWhereTheCompilerPutsIt) {
-  const CASE& c = GetParam();
+  const Case& c = GetParam();
   const fs::path books = fs::path(KARTO_SOURCE_DIR) / "tests" / "app" / "copybooks";
   const fs::path source = std::string(c.source) == "CUSTOMER.CPY" ? fs::path(KARTO_SOURCE_DIR) / "examples" / c.source
                                                                    : books / c.source;
-  fs::copy_file(source, temp_dir_.PATH() / "IN.CPY");
-  const run_karto::RESULT r = run_karto::RUN({std::string("IN.CPY;OUT.RPT;N;N;") + c.storage});
+  fs::copy_file(source, temp_dir_.Path() / "IN.CPY");
+  const run_karto::Result r = run_karto::Run({std::string("IN.CPY;OUT.RPT;N;N;") + c.storage});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  auto reported = REPORTED(READ(temp_dir_.PATH() / "OUT.RPT"));
-  const std::vector<ITEM> expected = EXPECTED(books / c.expected);
+  auto reported = ParseReportedItems(Read(temp_dir_.Path() / "OUT.RPT"));
+  const std::vector<Item> expected = ReadExpectedItems(books / c.expected);
   ASSERT_GT(expected.size(), 30u);
-  for (const ITEM& want : expected) {
+  for (const Item& want : expected) {
     auto& got = reported[want.name];
     ASSERT_FALSE(got.empty()) << want.name << " is not in the report";
-    const ITEM have = got.front();
+    const Item have = got.front();
     got.erase(got.begin());
     EXPECT_EQ(have.level, want.level) << want.name;
     EXPECT_EQ(have.size, want.size) << want.name;
@@ -103,8 +103,8 @@ TEST_P(LayoutEndToEnd, EveryItemWhereTheCompilerPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Copybooks, LayoutEndToEnd,
                          // The example's binary items take the same room under both rules.
-                         ::testing::Values(CASE{"CUSTOMER.CPY", "B", "CUSTOMER.BYT"},
-                                           CASE{"GENERATD.CPY", "B", "GENERATD.BYT"},
-                                           CASE{"GENERATD.CPY", "W", "GENERATD.WRD"}));
+                         ::testing::Values(Case{"CUSTOMER.CPY", "B", "CUSTOMER.BYT"},
+                                           Case{"GENERATD.CPY", "B", "GENERATD.BYT"},
+                                           Case{"GENERATD.CPY", "W", "GENERATD.WRD"}));
 
 }  // namespace

@@ -12,14 +12,14 @@ namespace run_karto {
 
 namespace {
 
-int SCRATCHFD() {
+int OpenScratchFd() {
   char name[] = "/tmp/karto-run-XXXXXX";
   const int fd = mkstemp(name);
   if (fd >= 0) unlink(name);
   return fd;
 }
 
-std::string READALL(int fd) {
+std::string ReadAll(int fd) {
   std::string text;
   if (fd < 0) return text;
   lseek(fd, 0, SEEK_SET);
@@ -34,9 +34,9 @@ std::string READALL(int fd) {
 
 }  // namespace
 
-PROCESS::PROCESS(const std::vector<std::string>& args, const OPTIONS& opts) {
-  outfd_ = SCRATCHFD();
-  errfd_ = SCRATCHFD();
+Process::Process(const std::vector<std::string>& args, const Options& opts) {
+  outfd_ = OpenScratchFd();
+  errfd_ = OpenScratchFd();
   std::vector<char*> argv;
   std::string binary = KARTO_BINARY;
   argv.push_back(binary.data());
@@ -60,7 +60,7 @@ PROCESS::PROCESS(const std::vector<std::string>& args, const OPTIONS& opts) {
   }
 }
 
-PROCESS::~PROCESS() {
+Process::~Process() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -69,25 +69,25 @@ PROCESS::~PROCESS() {
   if (errfd_ >= 0) close(errfd_);
 }
 
-RESULT PROCESS::WAIT() {
-  RESULT r;
+Result Process::Wait() {
+  Result r;
   int status = 0;
   if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
     if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   }
   pid_ = -1;
-  r.out = READALL(outfd_);
-  r.err = READALL(errfd_);
+  r.out = ReadAll(outfd_);
+  r.err = ReadAll(errfd_);
   return r;
 }
 
-RESULT RUN(const std::vector<std::string>& args, const OPTIONS& opts) {
-  PROCESS p(args, opts);
-  return p.WAIT();
+Result Run(const std::vector<std::string>& args, const Options& opts) {
+  Process p(args, opts);
+  return p.Wait();
 }
 
-std::string CRLF(const std::vector<std::string>& lines) {
+std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
   return text;

@@ -8,28 +8,28 @@
 
 namespace run_karto {
 
-struct RESULT {
+struct Result {
   int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;     // the signal that ended it, or 0
   std::string out;
   std::string err;
 };
 
-struct OPTIONS {
+struct Options {
   // Largest file the run may write (RLIMIT_FSIZE), 0 for no limit. Writes
   // beyond it fail instead of ending the process.
   long file_size_limit = 0;
 };
 
 // A run in progress.
-class PROCESS {
+class Process {
  public:
-  PROCESS(const std::vector<std::string>& args, const OPTIONS& opts = {});
-  ~PROCESS();
-  PROCESS(const PROCESS&) = delete;
-  PROCESS& operator=(const PROCESS&) = delete;
-  pid_t PID() const { return pid_; }
-  RESULT WAIT();
+  Process(const std::vector<std::string>& args, const Options& opts = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  pid_t Pid() const { return pid_; }
+  Result Wait();
 
  private:
   pid_t pid_ = -1;
@@ -38,9 +38,9 @@ class PROCESS {
 };
 
 // Starts karto with these arguments and waits for it.
-RESULT RUN(const std::vector<std::string>& args, const OPTIONS& opts = {});
+Result Run(const std::vector<std::string>& args, const Options& opts = {});
 
 // Lines written with CR LF, as the program writes them to standard output.
-std::string CRLF(const std::vector<std::string>& lines);
+std::string JoinCrLf(const std::vector<std::string>& lines);
 
 }  // namespace RUNKARTO

@@ -13,51 +13,51 @@
 
 namespace {
 
-struct ITEM {
+struct Item {
   std::string name;
   int32_t size;
   int16_t occurs;
-  bool operator==(const ITEM&) const = default;
+  bool operator==(const Item&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const ITEM& i) {
+std::ostream& operator<<(std::ostream& os, const Item& i) {
   return os << i.name << ' ' << i.size << 'x' << i.occurs;
 }
 
 // The items below the 01 record, in order.
-std::vector<ITEM> ANALYSE(const std::vector<std::string>& lines) {
-  RESETQUOTESTATE();
-  std::vector<ITEM> items;
+std::vector<Item> Analyse(const std::vector<std::string>& lines) {
+  ResetQuoteState();
+  std::vector<Item> items;
   std::string sentence;
-  COBOLRECORDTYPE line;
+  SourceLine line;
   for (const auto& l : lines) {
-    FILLRAWSLINE(l, line);
-    if (COLLECTSENTENCELINE(line, sentence) != kTrue) continue;
-    DATANAMETYPE rec;
-    INITIALIZEDATANAME(rec);
+    FillSourceLine(l, line);
+    if (CollectSentenceLine(line, sentence) != kTrue) continue;
+    DataEntry rec;
+    InitializeEntry(rec);
     int16_t status = kOk;
     int16_t storage = kByteStorage;
-    BREAKUPSOURCELINE(sentence, rec, status);
+    ParseEntry(sentence, rec, status);
     sentence.clear();
     EXPECT_EQ(status, kOk) << l;
-    if (status != kOk || FIELDTEXT(rec.level) == "01") continue;
-    UPDATEDIGITSANDSIGN(rec, status);
-    UPDATEDATASIZE(rec, storage, status);
-    std::string name = FIELDTEXT(rec.data_name);
+    if (status != kOk || FieldText(rec.level) == "01") continue;
+    ComputeDigitsAndSign(rec, status);
+    ComputeEntrySize(rec, storage, status);
+    std::string name = FieldText(rec.data_name);
     name.erase(name.find_last_not_of(' ') + 1);
     items.push_back({name, rec.size, rec.occurs});
   }
-  RESETQUOTESTATE();
+  ResetQuoteState();
   return items;
 }
 
 }  // namespace
 
 TEST(FlatCopybooks, SizesMatchCompiledLayout) {
-  struct CASE {
+  struct Case {
     const char* what;
     std::vector<std::string> lines;
-    std::vector<ITEM> items;
+    std::vector<Item> items;
   } cases[] = {
       {"floating-point items without picture",
        {"       01 R1.",
@@ -93,6 +93,6 @@ TEST(FlatCopybooks, SizesMatchCompiledLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(ANALYSE(c.lines), c.items);
+    EXPECT_EQ(Analyse(c.lines), c.items);
   }
 }

@@ -3,11 +3,11 @@
 #include "cobol/data_entry.h"
 
 TEST(DataNameRecord, EncodesFieldsLittleEndianAtFixedOffsets) {
-  DATANAMETYPE r{};
-  SETFIELD(r.level, "05");
-  SETFIELD(r.data_name, "AMOUNT");
-  SETFIELD(r.picture, "S9(5)V99");
-  SETFIELD(r.redefines, "");
+  DataEntry r{};
+  SetField(r.level, "05");
+  SetField(r.data_name, "AMOUNT");
+  SetField(r.picture, "S9(5)V99");
+  SetField(r.redefines, "");
   r.data_type = kNumeric;
   r.digits = 7;
   r.redefines_flag = 0;
@@ -18,7 +18,7 @@ TEST(DataNameRecord, EncodesFieldsLittleEndianAtFixedOffsets) {
   r.sign_leading = 255;
   r.offset = -2;
   r.binary_storage = 0;
-  const DATANAMEIMAGE img = ENCODEDATANAME(r);
+  const DataEntryImage img = EncodeEntry(r);
   EXPECT_EQ(std::string(img.begin(), img.begin() + 2), "05");
   EXPECT_EQ(std::string(img.begin() + 32, img.begin() + 47), "S9(5)V99       ");
   EXPECT_EQ(img[47], 2);
@@ -31,9 +31,9 @@ TEST(DataNameRecord, EncodesFieldsLittleEndianAtFixedOffsets) {
   EXPECT_EQ(img[90], 255);
   EXPECT_EQ(img[91], 0xFE);
   EXPECT_EQ(img[94], 0xFF);
-  const DATANAMETYPE back = DECODEDATANAME(img);
-  EXPECT_EQ(DATANAMETOSTRING(back), DATANAMETOSTRING(r));
+  const DataEntry back = DecodeEntry(img);
+  EXPECT_EQ(EntryToString(back), EntryToString(r));
   EXPECT_EQ(back.offset, -2);
   EXPECT_EQ(back.size, 0x01020304);
-  EXPECT_EQ(DATANAMETOSTRING(r).size(), 97u);
+  EXPECT_EQ(EntryToString(r).size(), 97u);
 }

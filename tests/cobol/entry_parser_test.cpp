@@ -8,38 +8,38 @@
 
 namespace {
 
-std::string RTRIM(std::string s) {
+std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
-struct PARSED {
-  DATANAMETYPE rec;
+struct ParsedEntry {
+  DataEntry rec;
   int16_t status;
 };
 
-PARSED PARSE(const std::string& sentence) {
-  PARSED p{};
+ParsedEntry ParseSentence(const std::string& sentence) {
+  ParsedEntry p{};
   std::string text = sentence;
-  INITIALIZEDATANAME(p.rec);
+  InitializeEntry(p.rec);
   p.status = 77;
-  BREAKUPSOURCELINE(text, p.rec, p.status);
+  ParseEntry(text, p.rec, p.status);
   return p;
 }
 
 class EntryParser : public ::testing::Test {
  protected:
-  void SetUp() override { RESETQUOTESTATE(); }
-  void TearDown() override { RESETQUOTESTATE(); }
+  void SetUp() override { ResetQuoteState(); }
+  void TearDown() override { ResetQuoteState(); }
 };
 
 }  // namespace
 
 TEST_F(EntryParser, InitializedRecordIsBlankWithDefaults) {
-  DATANAMETYPE r{};
+  DataEntry r{};
   r.full_picture = "LEFT OVER";
-  INITIALIZEDATANAME(r);
-  const std::string img = DATANAMETOSTRING(r);
+  InitializeEntry(r);
+  const std::string img = EntryToString(r);
   EXPECT_EQ(img.substr(0, 2), "00");
   EXPECT_EQ(img.substr(2, 45), std::string(45, ' '));
   EXPECT_EQ(img.substr(47, 2), "  ");  // DATATYPE keeps its two blanks
@@ -54,7 +54,7 @@ TEST_F(EntryParser, InitializedRecordIsBlankWithDefaults) {
 }
 
 TEST_F(EntryParser, LevelNamePictureTypeOccursAndStatus) {
-  struct CASE {
+  struct Case {
     std::string sentence;
     int16_t status;
     std::string level, name, picture;
@@ -141,18 +141,18 @@ TEST_F(EntryParser, LevelNamePictureTypeOccursAndStatus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const PARSED p = PARSE(c.sentence);
+    const ParsedEntry p = ParseSentence(c.sentence);
     EXPECT_EQ(p.status, c.status);
-    EXPECT_EQ(FIELDTEXT(p.rec.level), c.level);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.data_name)), c.name);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.picture)), c.picture);
+    EXPECT_EQ(FieldText(p.rec.level), c.level);
+    EXPECT_EQ(TrimRight(FieldText(p.rec.data_name)), c.name);
+    EXPECT_EQ(TrimRight(FieldText(p.rec.picture)), c.picture);
     EXPECT_EQ(p.rec.data_type, c.type);
     EXPECT_EQ(p.rec.occurs, c.occurs);
   }
 }
 
 TEST_F(EntryParser, RedefinesAndSignPhrases) {
-  struct CASE {
+  struct Case {
     std::string sentence, redefines;
     uint8_t redefineflag, separate, leading;
   } cases[] = {
@@ -166,9 +166,9 @@ TEST_F(EntryParser, RedefinesAndSignPhrases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sentence);
-    const PARSED p = PARSE(c.sentence);
+    const ParsedEntry p = ParseSentence(c.sentence);
     EXPECT_EQ(p.status, kOk);
-    EXPECT_EQ(RTRIM(FIELDTEXT(p.rec.redefines)), c.redefines);
+    EXPECT_EQ(TrimRight(FieldText(p.rec.redefines)), c.redefines);
     EXPECT_EQ(p.rec.redefines_flag, c.redefineflag);
     EXPECT_EQ(p.rec.sign_separate, c.separate);
     EXPECT_EQ(p.rec.sign_leading, c.leading);
@@ -178,23 +178,23 @@ TEST_F(EntryParser, RedefinesAndSignPhrases) {
 TEST_F(EntryParser, TrimsAndStripsSentenceInPlace) {
   quote_character = "'";
   std::string text = std::string("    05 A PIC X VALUE 'A.B' \"Q\".") + std::string(2, '\0') + "   ";
-  DATANAMETYPE r;
-  INITIALIZEDATANAME(r);
+  DataEntry r;
+  InitializeEntry(r);
   int16_t status = 1;
-  BREAKUPSOURCELINE(text, r, status);
+  ParseEntry(text, r, status);
   EXPECT_EQ(status, kOk);
   EXPECT_EQ(text, "    05 A PIC X VALUE  \"Q\"");
   EXPECT_EQ(r.data_type, kAlphanumeric);
 }
 
 TEST_F(EntryParser, KeepsWholePictureBesideCutField) {
-  const PARSED longpic = PARSE("05 E PIC ZZZ,ZZZ,ZZZ,ZZ9.99-.");
-  EXPECT_EQ(FIELDTEXT(longpic.rec.picture), "ZZZ,ZZZ,ZZZ,ZZ9");
+  const ParsedEntry longpic = ParseSentence("05 E PIC ZZZ,ZZZ,ZZZ,ZZ9.99-.");
+  EXPECT_EQ(FieldText(longpic.rec.picture), "ZZZ,ZZZ,ZZZ,ZZ9");
   EXPECT_EQ(longpic.rec.full_picture, "ZZZ,ZZZ,ZZZ,ZZ9.99-");
-  EXPECT_EQ(PICTURETEXT(longpic.rec), "ZZZ,ZZZ,ZZZ,ZZ9.99-");
+  EXPECT_EQ(PictureText(longpic.rec), "ZZZ,ZZZ,ZZZ,ZZ9.99-");
   // The image on disk is the cut field only.
-  const DATANAMETYPE back = STRINGTODATANAME(DATANAMETOSTRING(longpic.rec));
+  const DataEntry back = StringToEntry(EntryToString(longpic.rec));
   EXPECT_EQ(back.full_picture, "");
-  EXPECT_EQ(PICTURETEXT(back), "ZZZ,ZZZ,ZZZ,ZZ9");
-  EXPECT_EQ(PARSE("05 A PIC X(5).").rec.full_picture, "");
+  EXPECT_EQ(PictureText(back), "ZZZ,ZZZ,ZZZ,ZZ9");
+  EXPECT_EQ(ParseSentence("05 A PIC X(5).").rec.full_picture, "");
 }

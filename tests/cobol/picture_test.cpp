@@ -9,29 +9,29 @@
 
 namespace {
 
-struct ANALYSED {
-  DATANAMETYPE rec;
+struct AnalysedEntry {
+  DataEntry rec;
   int16_t status;
 };
 
 // Parses "05 ITEM <clauses>." and runs both analysis steps with the storage option.
-ANALYSED ANALYSE(const std::string& clauses, int16_t storage) {
-  ANALYSED a{};
+AnalysedEntry Analyse(const std::string& clauses, int16_t storage) {
+  AnalysedEntry a{};
   std::string text = "05 ITEM " + clauses + ".";
-  INITIALIZEDATANAME(a.rec);
+  InitializeEntry(a.rec);
   int16_t parsestatus = 0;
-  BREAKUPSOURCELINE(text, a.rec, parsestatus);
+  ParseEntry(text, a.rec, parsestatus);
   EXPECT_EQ(parsestatus, kOk) << clauses;
   a.status = kOk;
-  UPDATEDIGITSANDSIGN(a.rec, a.status);
-  UPDATEDATASIZE(a.rec, storage, a.status);
+  ComputeDigitsAndSign(a.rec, a.status);
+  ComputeEntrySize(a.rec, storage, a.status);
   return a;
 }
 
 }  // namespace
 
 TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
-  struct CASE {
+  struct Case {
     std::string clauses;
     int16_t digits;
     uint8_t issigned;
@@ -89,40 +89,40 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clauses);
-    const ANALYSED b = ANALYSE(c.clauses, kByteStorage);
+    const AnalysedEntry b = Analyse(c.clauses, kByteStorage);
     EXPECT_EQ(b.rec.digits, c.digits);
     EXPECT_EQ(b.rec.is_signed, c.issigned);
     EXPECT_EQ(b.rec.size, c.bytesize);
     EXPECT_EQ(b.status, c.status);
-    const ANALYSED w = ANALYSE(c.clauses, kWordStorage);
+    const AnalysedEntry w = Analyse(c.clauses, kWordStorage);
     EXPECT_EQ(w.rec.size, c.wordsize);
     EXPECT_EQ(w.status, c.status);
   }
 }
 
 TEST(PictureAnalysis, RepeatFactorReadsLeadingNumber) {
-  struct CASE {
+  struct Case {
     std::string picture;
     int16_t count;
   } cases[] = {
       {"X(3)", 3}, {"X( 4)", 4}, {"X(2.6)", 3}, {"X(0)", 0},
       {"X(-3)", 0}, {"X(7Z)", 7}, {"(3)", 2}, {"X((3)", 3}, {"9(2)V(3)", 4}, {"", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(DIGITCOUNT(c.picture), c.count) << c.picture;
+  for (const auto& c : cases) EXPECT_EQ(CountDigits(c.picture), c.count) << c.picture;
 }
 
 TEST(PictureAnalysis, RecordReadBackUsesItsOwnPictureField) {
   // A record decoded from the work file has no whole picture; a stale one
   // from another picture is not used.
-  DATANAMETYPE r;
-  INITIALIZEDATANAME(r);
-  SETFIELD(r.picture, "X(5)");
+  DataEntry r;
+  InitializeEntry(r);
+  SetField(r.picture, "X(5)");
   r.full_picture = "X(1000000000000000)";
   r.data_type = kAlphanumeric;
   int16_t status = kOk;
   int16_t storage = kByteStorage;
-  UPDATEDIGITSANDSIGN(r, status);
-  UPDATEDATASIZE(r, storage, status);
+  ComputeDigitsAndSign(r, status);
+  ComputeEntrySize(r, storage, status);
   EXPECT_EQ(r.digits, 5);
   EXPECT_EQ(r.size, 5);
 }

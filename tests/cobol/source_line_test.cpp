@@ -9,24 +9,24 @@
 namespace {
 
 // A source line from its indicator column and the text from column 8 on.
-COBOLRECORDTYPE LINE(char indicator, const std::string& text) {
-  COBOLRECORDTYPE r;
-  FILLRAWSLINE(std::string(6, ' ') + indicator + text, r);
+SourceLine MakeSourceLine(char indicator, const std::string& text) {
+  SourceLine r;
+  FillSourceLine(std::string(6, ' ') + indicator + text, r);
   return r;
 }
 
-COBOLRECORDTYPE RAW(const std::string& physical) {
-  COBOLRECORDTYPE r;
-  FILLRAWSLINE(physical, r);
+SourceLine RawLine(const std::string& physical) {
+  SourceLine r;
+  FillSourceLine(physical, r);
   return r;
 }
 
 // Feeds physical lines through sentence collection; returns the sentences closed.
-std::vector<std::string> COLLECT(const std::vector<std::string>& lines) {
+std::vector<std::string> CollectSentences(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   std::string sentence;
   for (const auto& l : lines) {
-    if (COLLECTSENTENCELINE(RAW(l), sentence) == kTrue) {
+    if (CollectSentenceLine(RawLine(l), sentence) == kTrue) {
       out.push_back(sentence);
       sentence.clear();
     }
@@ -36,24 +36,24 @@ std::vector<std::string> COLLECT(const std::vector<std::string>& lines) {
 
 class SourceLines : public ::testing::Test {
  protected:
-  void SetUp() override { RESETQUOTESTATE(); }
-  void TearDown() override { RESETQUOTESTATE(); }
+  void SetUp() override { ResetQuoteState(); }
+  void TearDown() override { ResetQuoteState(); }
 };
 
 }  // namespace
 
 TEST_F(SourceLines, FillPadsAndCutsToEightyColumns) {
-  const COBOLRECORDTYPE shortline = RAW("ab");
+  const SourceLine shortline = RawLine("ab");
   EXPECT_EQ(std::string(shortline.text.data(), 80), "ab" + std::string(78, ' '));
   const std::string longline = std::string(80, 'x') + "TAIL";
-  EXPECT_EQ(std::string(RAW(longline).text.data(), 80), std::string(80, 'x'));
-  const COBOLRECORDTYPE tabs = RAW("\t\t");  // a tab takes one column, unexpanded
+  EXPECT_EQ(std::string(RawLine(longline).text.data(), 80), std::string(80, 'x'));
+  const SourceLine tabs = RawLine("\t\t");  // a tab takes one column, unexpanded
   EXPECT_EQ(tabs.text[1], '\t');
   EXPECT_EQ(tabs.text[2], ' ');
 }
 
 TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
-  struct CASE {
+  struct Case {
     std::string physical;
     int16_t valid;
   } cases[] = {
@@ -78,11 +78,11 @@ TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
       {"       COPY\tX.", kTrue},  // the tab does not end the word
       {std::string(72, ' ') + "05 A PIC X.", kFalse},  // text only in columns 73-80
   };
-  for (const auto& c : cases) EXPECT_EQ(ISVALIDSOURCELINE(RAW(c.physical)), c.valid) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(IsValidSourceLine(RawLine(c.physical)), c.valid) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
-  struct CASE {
+  struct Case {
     std::string physical;
     int16_t end;
   } cases[] = {
@@ -95,23 +95,23 @@ TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
       {"       05 A PIC X.\t", kFalse},                     // a tab is a character
       {"", kFalse},
   };
-  for (const auto& c : cases) EXPECT_EQ(ENDOFSENTENCE(RAW(c.physical)), c.end) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(EndsSentence(RawLine(c.physical)), c.end) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, FindsFirstQuoteOfAreaB) {
   std::string q = "x";
-  FINDQUOTECHARACTER(LINE(' ', "    05 A VALUE 'IT\"S'."), q);
+  FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE 'IT\"S'."), q);
   EXPECT_EQ(q, "'");
-  FINDQUOTECHARACTER(LINE(' ', "    05 A VALUE \"X\"."), q);
+  FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE \"X\"."), q);
   EXPECT_EQ(q, "\"");
-  FINDQUOTECHARACTER(LINE(' ', "'A' 05 B PIC X."), q);  // Area A is not searched
+  FindQuoteCharacter(MakeSourceLine(' ', "'A' 05 B PIC X."), q);  // Area A is not searched
   EXPECT_EQ(q, "");
-  FINDQUOTECHARACTER(LINE(' ', "    05 B PIC X." + std::string(60, ' ') + "'"), q);  // column 80
+  FindQuoteCharacter(MakeSourceLine(' ', "    05 B PIC X." + std::string(60, ' ') + "'"), q);  // column 80
   EXPECT_EQ(q, "");
 }
 
 TEST_F(SourceLines, RemovesQuotedLiterals) {
-  struct CASE {
+  struct Case {
     std::string text, quote, result;
   } cases[] = {
       {"VALUE 'IT''S' PIC X.", "'", "VALUE  PIC X."},
@@ -121,11 +121,11 @@ TEST_F(SourceLines, RemovesQuotedLiterals) {
       {"VALUE 'X'", "", "VALUE 'X'"},
       {"''", "'", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(REMOVEQUOTEDSTRING(c.text, c.quote), c.result) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(RemoveQuotedStrings(c.text, c.quote), c.result) << c.text;
 }
 
 TEST_F(SourceLines, CollectsEntryOverLinesUpToPeriod) {
-  const auto sentences = COLLECT({
+  const auto sentences = CollectSentences({
       "       05 CUST-NAME",
       "      * a comment in between",
       "",
@@ -142,7 +142,7 @@ TEST_F(SourceLines, CollectsEntryOverLinesUpToPeriod) {
 }
 
 TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
-  COLLECT({
+  CollectSentences({
       "      *    05 A VALUE \"IGNORED IN A COMMENT\".",
       "           05 A PIC X VALUE 'Y'.",
       "           05 B PIC X VALUE \"N\".",
@@ -151,7 +151,7 @@ TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
   EXPECT_EQ(quote_found, kTrue);
   // A new file clears the flag but keeps the delimiter.
   quote_found = kFalse;
-  COLLECT({"           05 C PIC X."});
+  CollectSentences({"           05 C PIC X."});
   EXPECT_EQ(quote_character, "'");
   EXPECT_EQ(quote_found, kFalse);
 }
@@ -159,7 +159,7 @@ TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
 TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
   const std::string open = "           05 M1 PIC X(60) VALUE 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
   ASSERT_EQ(open.size(), 72u);
-  const auto sentences = COLLECT({
+  const auto sentences = CollectSentences({
       open,
       "      -    'BBBB'.",
       "           05 M2 PIC X(5).",
@@ -172,7 +172,7 @@ TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
   });
   ASSERT_EQ(sentences.size(), 4u);
   // The literal goes on after the quote of the continuation line and is closed there.
-  EXPECT_EQ(REMOVEQUOTEDSTRING(sentences[0], quote_character), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
+  EXPECT_EQ(RemoveQuotedStrings(sentences[0], quote_character), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
   EXPECT_EQ(sentences[1], "    05 M2 PIC X(5)." + std::string(46, ' '));
   EXPECT_EQ(sentences[2], "    05 LONG-DATA-NAME PIC X(2)." + std::string(45, ' '));
   EXPECT_EQ(sentences[3], "    05 M3 PIC X." + std::string(60, ' '));

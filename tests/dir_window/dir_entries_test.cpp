@@ -15,8 +15,8 @@
 
 namespace {
 
-DTATYPE RECORD(const std::string& name, uint8_t attr, uint32_t size = 0, uint16_t date = 0, uint16_t time = 0) {
-  DTATYPE r{};
+DirEntryRecord MakeDirEntry(const std::string& name, uint8_t attr, uint32_t size = 0, uint16_t date = 0, uint16_t time = 0) {
+  DirEntryRecord r{};
   r[dir_entry::kAttribute] = attr;
   r[dir_entry::kTime] = static_cast<uint8_t>(time & 0xFF);
   r[dir_entry::kTime + 1] = static_cast<uint8_t>(time >> 8);
@@ -27,30 +27,30 @@ DTATYPE RECORD(const std::string& name, uint8_t attr, uint32_t size = 0, uint16_
   return r;
 }
 
-uint16_t PACKDATE(int y, int m, int d) { return static_cast<uint16_t>(((y - 1980) << 9) | (m << 5) | d); }
-uint16_t PACKTIME(int h, int m) { return static_cast<uint16_t>((h << 11) | (m << 5)); }
+uint16_t PackDate(int y, int m, int d) { return static_cast<uint16_t>(((y - 1980) << 9) | (m << 5) | d); }
+uint16_t PackDateTime(int h, int m) { return static_cast<uint16_t>((h << 11) | (m << 5)); }
 
-std::string LINE(const DTATYPE& r) {
+std::string FormatLine(const DirEntryRecord& r) {
   std::string out;
-  DTATYPETODISPLAYTYPE(r, out);
+  FormatDirEntryLine(r, out);
   return out;
 }
 
-struct LISTING {
+struct Listing {
   int16_t count = 0;
   int16_t left_out = 0;
   std::vector<std::string> names;  // name fields in listing order
   std::vector<std::string> lines;
 };
 
-LISTING LIST(const std::string& mask) {
-  static DTAARRAYTYPE array;
-  LISTING l;
-  BUILDDIRECTORYARRAY(array, l.count, mask, l.left_out);
-  SORTDTAARRAY(array, l.count);
+Listing ListDirectory(const std::string& mask) {
+  static DirEntryArray array;
+  Listing l;
+  BuildDirEntryArray(array, l.count, mask, l.left_out);
+  SortDirEntries(array, l.count);
   for (int i = 1; i <= l.count; ++i) {
-    l.names.push_back(DTANAME(array[i]));
-    l.lines.push_back(LINE(array[i]));
+    l.names.push_back(DirEntryName(array[i]));
+    l.lines.push_back(FormatLine(array[i]));
   }
   return l;
 }
@@ -61,12 +61,12 @@ const std::string kSearchParent = "        ..   ";
 }  // namespace
 
 TEST(WildMatch, MasksAgainstNames) {
-  struct CASE {
+  struct Case {
     const char* name;
     const char* file_mask;
     bool matches;
   };
-  const CASE cases[] = {
+  const Case cases[] = {
       {"PAY.COB", "*.COB", true},    {"PAY.COB", "P?Y.COB", true}, {"PAY.COB", "*.*", true},
       {"PAY.COB", "*.CBL", false},   {"PAY.COB", "PAY", false},    {"PAYROLL", "*.*", true},
       {"PAYROLL", "*", true},        {"PAYROLL", "PAY*", true},    {"PAYROLL", "*L", true},
@@ -76,78 +76,78 @@ TEST(WildMatch, MasksAgainstNames) {
       {"PAY.COB", "PAY.CO", false},  {"PAY.COB", "*.C?", false},  {"PAY.COB", "*.C*", true},
       {"PAY", "PAY.COB", false},
   };
-  for (const CASE& c : cases)
-    EXPECT_EQ(WILDMATCHFILE(c.name, c.file_mask), c.matches ? -1 : 0) << c.name << " against " << c.file_mask;
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchWildcard(c.name, c.file_mask), c.matches ? -1 : 0) << c.name << " against " << c.file_mask;
   // Zero bytes left at the end of a name field do not count.
-  EXPECT_EQ(WILDMATCHFILE(std::string("PAY.COB\0\0\0", 10), "*.COB"), -1);
+  EXPECT_EQ(MatchWildcard(std::string("PAY.COB\0\0\0", 10), "*.COB"), -1);
 }
 
 TEST(DirectoryEntries, CleanupAndAlignment) {
-  DTATYPE r = RECORD("AB", 32);
+  DirEntryRecord r = MakeDirEntry("AB", 32);
   const char stale[] = "LONGER.TXT";  // left over from an earlier, longer name
   for (std::size_t i = 3; i < 10; ++i) r[dir_entry::kName + i] = static_cast<uint8_t>(stale[i]);
-  CLEANUPDTAFILENAME(r);
-  EXPECT_EQ(DTANAME(r), std::string("AB\0\0\0\0\0\0\0\0\0\0\0", 13));
+  ClearNameAfterZero(r);
+  EXPECT_EQ(DirEntryName(r), std::string("AB\0\0\0\0\0\0\0\0\0\0\0", 13));
 
-  struct CASE {
+  struct Case {
     const char* in;
     const char* out;
   };
-  const CASE cases[] = {{"PAY.COB", "PAY     .COB "}, {"PAYROLL", "PAYROLL      "}, {"..", "        ..   "},
+  const Case cases[] = {{"PAY.COB", "PAY     .COB "}, {"PAYROLL", "PAYROLL      "}, {"..", "        ..   "},
                         {"A.B", "A       .B   "},    {"CUSTOM~1.CPY", "CUSTOM~1.CPY "}};
-  for (const CASE& c : cases) {
-    DTATYPE j = RECORD(c.in, 32);
-    JUSTIFYDTAFILENAME(j);
-    EXPECT_EQ(DTANAME(j), c.out) << c.in;
+  for (const Case& c : cases) {
+    DirEntryRecord j = MakeDirEntry(c.in, 32);
+    AlignDirEntryName(j);
+    EXPECT_EQ(DirEntryName(j), c.out) << c.in;
   }
 }
 
 TEST(DirectoryEntries, DisplayLines) {
   // Name, blank, size or <DIR>, blank, date, blank, time.
-  EXPECT_EQ(LINE(RECORD("PAY     .COB ", 32, 1234567, PACKDATE(1996, 3, 7), PACKTIME(14, 5))),
+  EXPECT_EQ(FormatLine(MakeDirEntry("PAY     .COB ", 32, 1234567, PackDate(1996, 3, 7), PackDateTime(14, 5))),
             "PAY     .COB   1,234,567 03-07-96 02:05p");
-  EXPECT_EQ(LINE(RECORD("LATE    .TXT ", 32, 0, PACKDATE(2005, 12, 31), PACKTIME(0, 30))),
+  EXPECT_EQ(FormatLine(MakeDirEntry("LATE    .TXT ", 32, 0, PackDate(2005, 12, 31), PackDateTime(0, 30))),
             "LATE    .TXT           0 12-31-05 12:30a");
-  EXPECT_EQ(LINE(RECORD("NOON         ", 1, 7, PACKDATE(1980, 1, 1), PACKTIME(12, 0))).substr(24),
+  EXPECT_EQ(FormatLine(MakeDirEntry("NOON         ", 1, 7, PackDate(1980, 1, 1), PackDateTime(12, 0))).substr(24),
             " 01-01-80 12:00p");
-  EXPECT_EQ(LINE(RECORD("src          ", 16, 0, PACKDATE(2001, 2, 3), PACKTIME(23, 59))),
+  EXPECT_EQ(FormatLine(MakeDirEntry("src          ", 16, 0, PackDate(2001, 2, 3), PackDateTime(23, 59))),
             "src                <DIR> 02-03-01 11:59p");
   // A directory with further attribute bits is shown like a file.
-  EXPECT_EQ(LINE(RECORD("HIDDEN~1     ", 18, 0, PACKDATE(2001, 2, 3), PACKTIME(1, 0))).substr(14, 10),
+  EXPECT_EQ(FormatLine(MakeDirEntry("HIDDEN~1     ", 18, 0, PackDate(2001, 2, 3), PackDateTime(1, 0))).substr(14, 10),
             "         0");
 
-  DTATYPE parent;
+  DirEntryRecord parent;
   parent.fill(' ');
   parent[dir_entry::kAttribute] = 16;
   for (int i = 0; i < 2; ++i) parent[dir_entry::kName + i] = '.';
-  EXPECT_EQ(LINE(parent), "..                 <DIR>   Parent Dir   ");
+  EXPECT_EQ(FormatLine(parent), "..                 <DIR>   Parent Dir   ");
 }
 
 TEST(DirectoryEntries, SizesBeyondThePicture) {
-  struct CASE {
+  struct Case {
     uint32_t size;
     const char* shown;
   };
-  const CASE cases[] = {{99999999u, "99,999,999"}, {100000000u, "  100.0 MB"}, {123456789u, "  123.4 MB"},
+  const Case cases[] = {{99999999u, "99,999,999"}, {100000000u, "  100.0 MB"}, {123456789u, "  123.4 MB"},
                         {999999999u, "  999.9 MB"}, {1000000000u, "    1.0 GB"}, {4294967294u, "    4.2 GB"},
                         {4294967295u, "   >4.2 GB"}};
-  for (const CASE& c : cases)
-    EXPECT_EQ(LINE(RECORD("BIG     .DAT ", 32, c.size, PACKDATE(2000, 1, 1))).substr(14, 10), c.shown) << c.size;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatLine(MakeDirEntry("BIG     .DAT ", 32, c.size, PackDate(2000, 1, 1))).substr(14, 10), c.shown) << c.size;
 }
 
 TEST(DirectoryEntries, ListingOfASubdirectory) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("PAY.COB", "x");
-  dir.WRITEFILE("payroll", "xy");
-  dir.WRITEFILE("CUSTOMER.CBL", "z");
-  dir.WRITEFILE(".secret", "hidden");
-  dir.WRITEFILE("customer-record.cpy", "long name");
-  std::filesystem::create_directory(dir.PATH() / "SRC");
-  std::filesystem::create_directory(dir.PATH() / "MY.DIR");
-  std::filesystem::create_directory(dir.PATH() / "Zeta");
-  ASSERT_EQ(mkfifo((dir.PATH() / "PIPE").c_str(), 0600), 0);
+  test_support::TempDir dir;
+  dir.WriteFile("PAY.COB", "x");
+  dir.WriteFile("payroll", "xy");
+  dir.WriteFile("CUSTOMER.CBL", "z");
+  dir.WriteFile(".secret", "hidden");
+  dir.WriteFile("customer-record.cpy", "long name");
+  std::filesystem::create_directory(dir.Path() / "SRC");
+  std::filesystem::create_directory(dir.Path() / "MY.DIR");
+  std::filesystem::create_directory(dir.Path() / "Zeta");
+  ASSERT_EQ(mkfifo((dir.Path() / "PIPE").c_str(), 0600), 0);
 
-  LISTING all = LIST("*.*");
+  Listing all = ListDirectory("*.*");
   const std::vector<std::string> expected = {
       kSearchParent,    kSyntheticParent, "CUSTOMER.CBL ", "CUSTOM~1.CPY ", "PAY     .COB ",
       "PAYROLL      ", "SECRET~1     ", "my      .dir ", "src          ", "zeta         "};
@@ -162,17 +162,17 @@ TEST(DirectoryEntries, ListingOfASubdirectory) {
 
   // Plain directories stay whatever the mask; the search's own parent entry
   // and the files go by the mask.
-  LISTING cob = LIST("*.cob");
+  Listing cob = ListDirectory("*.cob");
   const std::vector<std::string> cobexpected = {kSyntheticParent, "PAY     .COB ", "my      .dir ", "src          ",
                                                 "zeta         "};
   EXPECT_EQ(cob.names, cobexpected);
 }
 
 TEST(DirectoryEntries, RootHasNoParentEntry) {
-  test_support::TEMPDIR dir;  // puts the current directory back afterwards
-  ASSERT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
-  ASSERT_EQ(dos::CURRENTDIRECTORY(), "C:\\");
-  LISTING root = LIST("*.*");
+  test_support::TempDir dir;  // puts the current directory back afterwards
+  ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
+  ASSERT_EQ(dos::CurrentDirectory(), "C:\\");
+  Listing root = ListDirectory("*.*");
   EXPECT_GT(root.count, 0);
   for (const std::string& name : root.names) {
     EXPECT_NE(name, kSyntheticParent);
@@ -181,14 +181,14 @@ TEST(DirectoryEntries, RootHasNoParentEntry) {
 }
 
 TEST(DirectoryEntries, ListingStopsAtTheArraysEnd) {
-  test_support::TEMPDIR dir;
+  test_support::TempDir dir;
   // 2 parent entries and 520 files: 522 taken, 512 kept.
   for (int i = 0; i < 520; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%04d.TXT", 519 - i);
-    dir.WRITEFILE(name, "");
+    dir.WriteFile(name, "");
   }
-  LISTING l = LIST("*.*");
+  Listing l = ListDirectory("*.*");
   ASSERT_EQ(l.count, 512);
   EXPECT_EQ(l.left_out, 10);
   for (std::size_t i = 1; i < l.names.size(); ++i) EXPECT_LT(l.names[i - 1], l.names[i]);

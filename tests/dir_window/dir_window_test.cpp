@@ -28,10 +28,10 @@ constexpr uint8_t kHighlightAttribute = 0x70;
 
 // Input handed to the window one step at a time, whenever it waits: a key,
 // a press of the left button, or a look at the screen (which gives nothing).
-class SCRIPT {
+class Script {
  public:
-  SCRIPT() {
-    keyboard::SETIDLEHOOK([this] {
+  Script() {
+    keyboard::SetIdleHook([this] {
       while (!steps_.empty()) {
         auto step = steps_.front();
         steps_.pop_front();
@@ -39,71 +39,71 @@ class SCRIPT {
       }
     });
   }
-  ~SCRIPT() { keyboard::SETIDLEHOOK(nullptr); }
-  SCRIPT& KEY(int16_t key, int times = 1) {
+  ~Script() { keyboard::SetIdleHook(nullptr); }
+  Script& Key(int16_t key, int times = 1) {
     for (int i = 0; i < times; ++i)
       steps_.push_back([key] {
-        keyboard::PUSHKEYS({key});
+        keyboard::PushKeys({key});
         return true;
       });
     return *this;
   }
-  SCRIPT& PRESS(int16_t row, int16_t column) {
+  Script& Press(int16_t row, int16_t column) {
     steps_.push_back([row, column] {
-      mouse::POSTPRESS(row, column);
+      mouse::PostPress(row, column);
       return true;
     });
     return *this;
   }
-  SCRIPT& LOOK(std::function<void()> look) {
+  Script& Look(std::function<void()> look) {
     steps_.push_back([look] {
       look();
       return false;
     });
     return *this;
   }
-  bool DONE() const { return steps_.empty(); }
+  bool IsDone() const { return steps_.empty(); }
 
  private:
   std::deque<std::function<bool()>> steps_;
 };
 
 // The entry text shown on a list row (2-21), trailing blanks cut.
-std::string ROWTEXT(int16_t row) {
-  std::string t = text_screen::TEXTAT(row, 21, 60);
+std::string RowText(int16_t row) {
+  std::string t = text_screen::TextAt(row, 21, 60);
   while (!t.empty() && t.back() == ' ') t.pop_back();
   return t;
 }
-std::string ROWNAME(int16_t row) { return text_screen::TEXTAT(row, 21, 33); }
-std::string TITLE() { return text_screen::TEXTAT(1, 22, 59); }
+std::string RowName(int16_t row) { return text_screen::TextAt(row, 21, 33); }
+std::string TitleText() { return text_screen::TextAt(1, 22, 59); }
 
 // The list row that carries the highlight, 0 when none does.
-int16_t HIGHLIGHTROW() {
+int16_t HighlightedRow() {
   int16_t found = 0;
   for (int16_t row = 2; row <= 21; ++row)
-    if (text_screen::ATTRAT(row, 21) == kHighlightAttribute && text_screen::ATTRAT(row, 60) == kHighlightAttribute) {
+    if (text_screen::AttributeAt(row, 21) == kHighlightAttribute && text_screen::AttributeAt(row, 60) == kHighlightAttribute) {
       EXPECT_EQ(found, 0) << "two rows highlighted";
       found = row;
     }
   return found;
 }
 
-int16_t MARKERROW() {
+int16_t MarkerRow() {
   for (int16_t row = 2; row <= 21; ++row)
-    if (text_screen::CHARAT(row, 61) == 219) return row;
+    if (text_screen::CharAt(row, 61) == 219) return row;
   return 0;
 }
 
 // Names of the form F01.TXT ... so that the sorted order is known: after
 // the two parent entries, file k is entry k + 2.
-void MAKEFILES(const test_support::TEMPDIR& dir, int count) {
+void MakeFiles(const test_support::TempDir& dir, int count) {
   for (int i = 1; i <= count; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%02d.TXT", i);
-    dir.WRITEFILE(name, "");
+    dir.WriteFile(name, "");
   }
 }
-std::string FILEROW(int k) {
+std::string AlignedFileName(int k) {
   char name[16];
   std::snprintf(name, sizeof name, "F%02d     .TXT ", k);
   return name;
@@ -112,22 +112,22 @@ std::string FILEROW(int k) {
 class DirectoryWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_screen::RESET();
-    keyboard::RESET();
-    sound::RESET();
-    mouse::RESET();
-    dir_window::RESET();
+    text_screen::Reset();
+    keyboard::Reset();
+    sound::Reset();
+    mouse::Reset();
+    dir_window::Reset();
   }
   void TearDown() override {
-    keyboard::RESET();
-    mouse::RESET();
-    dir_window::RESET();
-    text_screen::RESET();
+    keyboard::Reset();
+    mouse::Reset();
+    dir_window::Reset();
+    text_screen::Reset();
   }
-  std::string OPEN(int16_t stay = 0) {
+  std::string Open(int16_t stay = 0) {
     std::string chosen = "unset";
-    DIRECTORYWINDOW(chosen, "*.*", stay);
-    EXPECT_EQ(keyboard::UNDERRUNS(), 0) << "the script ran out before the window closed";
+    RunDirectoryWindow(chosen, "*.*", stay);
+    EXPECT_EQ(keyboard::UnderrunCount(), 0) << "the script ran out before the window closed";
     return chosen;
   }
 };
@@ -135,371 +135,371 @@ class DirectoryWindow : public ::testing::Test {
 }  // namespace
 
 TEST(DirectoryWindowParts, ScrollMarkerRows) {
-  struct CASE {
+  struct Case {
     int16_t percent, row;
   };
-  const CASE cases[] = {{0, 2}, {1, 3}, {4, 3}, {5, 2}, {50, 11}, {95, 20}, {96, 21}, {100, 21}};
-  for (const CASE& c : cases) EXPECT_EQ(1 + SCROLLMARKEROFFSET(21, c.percent), c.row) << c.percent << "%";
+  const Case cases[] = {{0, 2}, {1, 3}, {4, 3}, {5, 2}, {50, 11}, {95, 20}, {96, 21}, {100, 21}};
+  for (const Case& c : cases) EXPECT_EQ(1 + ScrollMarkerOffset(21, c.percent), c.row) << c.percent << "%";
 }
 
 TEST(DirectoryWindowParts, MouseRegions) {
-  MOUSECONTROLTYPE regions;
-  LOADMOUSECONTROLARRAY(regions, 20);
+  MouseRegionList regions;
+  BuildMouseRegions(regions, 20);
   ASSERT_EQ(regions.size(), 26u);
-  struct CASE {
+  struct Case {
     int16_t row, col, value;
   };
-  const CASE cases[] = {{2, 21, 1},  {2, 60, 1},  {21, 40, 20}, {23, 28, 21}, {23, 33, 21}, {23, 34, 0},
+  const Case cases[] = {{2, 21, 1},  {2, 60, 1},  {21, 40, 20}, {23, 28, 21}, {23, 33, 21}, {23, 34, 0},
                         {23, 43, 22}, {23, 52, 22}, {1, 61, 23},  {22, 61, 24}, {2, 61, 25},  {21, 61, 25},
                         {1, 60, 0},  {22, 40, 0}, {2, 20, 0},   {0, 0, 0},    {24, 61, 0}};
-  for (const CASE& c : cases) EXPECT_EQ(MOUSECLICKVALUE(regions, c.row, c.col), c.value) << c.row << "," << c.col;
+  for (const Case& c : cases) EXPECT_EQ(ClickedRegionValue(regions, c.row, c.col), c.value) << c.row << "," << c.col;
 }
 
 TEST_F(DirectoryWindow, DrawsFrameTitleListAndScrollBar) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("PAY.COB", "1234567");
-  fs::create_directory(dir.PATH() / "SRC");
-  const std::string cd = dos::CURRENTDIRECTORY();
-  SCRIPT script;
-  script.LOOK([&] {
+  test_support::TempDir dir;
+  dir.WriteFile("PAY.COB", "1234567");
+  fs::create_directory(dir.Path() / "SRC");
+  const std::string cd = dos::CurrentDirectory();
+  Script script;
+  script.Look([&] {
     const std::string title = " " + cd + "\\*.* ";
     if (title.size() <= 38) {
-      EXPECT_EQ(TITLE().substr(0, title.size()), title);
+      EXPECT_EQ(TitleText().substr(0, title.size()), title);
     } else {
-      EXPECT_EQ(TITLE(), (cd + "\\*.*").substr(cd.size() + 4 - 38));
+      EXPECT_EQ(TitleText(), (cd + "\\*.*").substr(cd.size() + 4 - 38));
     }
-    EXPECT_EQ(text_screen::CHARAT(1, 20), 201);
-    EXPECT_EQ(text_screen::CHARAT(24, 61), 188);
-    EXPECT_EQ(text_screen::CHARAT(22, 20), 199);
-    EXPECT_EQ(text_screen::CHARAT(12, 20), 186);
-    EXPECT_EQ(text_screen::ATTRAT(1, 20), kFrameAttribute);
-    EXPECT_EQ(ROWNAME(2), "        ..   ");
-    EXPECT_EQ(ROWTEXT(3), "..                 <DIR>   Parent Dir");
-    EXPECT_EQ(ROWTEXT(4).substr(0, 24), "PAY     .COB           7");
-    EXPECT_EQ(ROWTEXT(5).substr(0, 24), "src                <DIR>");
-    EXPECT_EQ(ROWTEXT(6), "");
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
-    EXPECT_EQ(text_screen::ATTRAT(3, 21), kListAttribute);
-    EXPECT_EQ(text_screen::TEXTAT(23, 21, 60), "       [ OK ]         [ CANCEL ]        ");
-    EXPECT_EQ(text_screen::ATTRAT(23, 28), kListAttribute);
+    EXPECT_EQ(text_screen::CharAt(1, 20), 201);
+    EXPECT_EQ(text_screen::CharAt(24, 61), 188);
+    EXPECT_EQ(text_screen::CharAt(22, 20), 199);
+    EXPECT_EQ(text_screen::CharAt(12, 20), 186);
+    EXPECT_EQ(text_screen::AttributeAt(1, 20), kFrameAttribute);
+    EXPECT_EQ(RowName(2), "        ..   ");
+    EXPECT_EQ(RowText(3), "..                 <DIR>   Parent Dir");
+    EXPECT_EQ(RowText(4).substr(0, 24), "PAY     .COB           7");
+    EXPECT_EQ(RowText(5).substr(0, 24), "src                <DIR>");
+    EXPECT_EQ(RowText(6), "");
+    EXPECT_EQ(HighlightedRow(), 2);
+    EXPECT_EQ(text_screen::AttributeAt(3, 21), kListAttribute);
+    EXPECT_EQ(text_screen::TextAt(23, 21, 60), "       [ OK ]         [ CANCEL ]        ");
+    EXPECT_EQ(text_screen::AttributeAt(23, 28), kListAttribute);
     // Scroll bar down the frame's right side, bright white on blue.
-    EXPECT_EQ(text_screen::CHARAT(1, 61), 24);
-    EXPECT_EQ(text_screen::CHARAT(22, 61), 25);
-    EXPECT_EQ(text_screen::CHARAT(3, 61), 176);
-    EXPECT_EQ(MARKERROW(), 2);
-    EXPECT_EQ(text_screen::ATTRAT(5, 61), kFrameAttribute);
-    EXPECT_FALSE(text_screen::CURSORVISIBLE());
+    EXPECT_EQ(text_screen::CharAt(1, 61), 24);
+    EXPECT_EQ(text_screen::CharAt(22, 61), 25);
+    EXPECT_EQ(text_screen::CharAt(3, 61), 176);
+    EXPECT_EQ(MarkerRow(), 2);
+    EXPECT_EQ(text_screen::AttributeAt(5, 61), kFrameAttribute);
+    EXPECT_FALSE(text_screen::IsCursorVisible());
   });
-  script.KEY(kEnd).LOOK([] {
-    EXPECT_EQ(HIGHLIGHTROW(), 5);
-    EXPECT_EQ(MARKERROW(), 21);
+  script.Key(kEnd).Look([] {
+    EXPECT_EQ(HighlightedRow(), 5);
+    EXPECT_EQ(MarkerRow(), 21);
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
-  EXPECT_TRUE(script.DONE());
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
+  EXPECT_TRUE(script.IsDone());
 }
 
 TEST_F(DirectoryWindow, MonochromeColours) {
-  text_screen::SETVIDEOMODE(text_screen::kMonoMode);
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("A.TXT", "");
-  SCRIPT script;
-  script.LOOK([] {
-    EXPECT_EQ(text_screen::ATTRAT(1, 20), 0x0F);
-    EXPECT_EQ(text_screen::ATTRAT(3, 21), 0x07);
-    EXPECT_EQ(text_screen::ATTRAT(2, 21), kHighlightAttribute);
+  text_screen::SetVideoMode(text_screen::kMonoMode);
+  test_support::TempDir dir;
+  dir.WriteFile("A.TXT", "");
+  Script script;
+  script.Look([] {
+    EXPECT_EQ(text_screen::AttributeAt(1, 20), 0x0F);
+    EXPECT_EQ(text_screen::AttributeAt(3, 21), 0x07);
+    EXPECT_EQ(text_screen::AttributeAt(2, 21), kHighlightAttribute);
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
 }
 
 TEST_F(DirectoryWindow, EscapeRestoresScreenCursorColourAndDirectory) {
-  test_support::TEMPDIR dir;
-  fs::create_directory(dir.PATH() / "SUB");
-  dir.WRITEFILE("SUB/INNER.TXT", "");
+  test_support::TempDir dir;
+  fs::create_directory(dir.Path() / "SUB");
+  dir.WriteFile("SUB/INNER.TXT", "");
   // A screen full of different characters and attributes.
   for (int16_t row = 1; row <= 25; ++row)
     for (int16_t col = 1; col <= 80; ++col) {
-      text_screen::SETATTRIBUTE(static_cast<uint8_t>(row * 7 + col));
-      text_screen::PUTTEXT(row, col, std::string(1, static_cast<char>(33 + (row + col) % 90)));
+      text_screen::SetAttribute(static_cast<uint8_t>(row * 7 + col));
+      text_screen::PutText(row, col, std::string(1, static_cast<char>(33 + (row + col) % 90)));
     }
-  text_screen::SETATTRIBUTE(0x4E);
-  text_screen::LOCATE(5, 7);
-  text_screen::SETCURSORVISIBLE(true);
-  const std::vector<uint8_t> before(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
+  text_screen::SetAttribute(0x4E);
+  text_screen::MoveCursor(5, 7);
+  text_screen::SetCursorVisible(true);
+  const std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   const fs::path cwd = fs::current_path();
 
-  SCRIPT script;
-  script.KEY(kDownArrow, 2).KEY(kEnter);  // into SUB
-  script.LOOK([] { EXPECT_EQ(ROWNAME(4), "INNER   .TXT "); });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(-1), "");
+  Script script;
+  script.Key(kDownArrow, 2).Key(kEnter);  // into SUB
+  script.Look([] { EXPECT_EQ(RowName(4), "INNER   .TXT "); });
+  script.Key(kEscape);
+  EXPECT_EQ(Open(-1), "");
 
-  const std::vector<uint8_t> after(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
+  const std::vector<uint8_t> after(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   EXPECT_TRUE(before == after);
-  EXPECT_EQ(text_screen::GETATTRIBUTE(), 0x4E);
-  EXPECT_EQ(text_screen::CURSORROW(), 5);
-  EXPECT_EQ(text_screen::CURSORCOL(), 7);
-  EXPECT_TRUE(text_screen::CURSORVISIBLE());
+  EXPECT_EQ(text_screen::GetAttribute(), 0x4E);
+  EXPECT_EQ(text_screen::CursorRow(), 5);
+  EXPECT_EQ(text_screen::CursorColumn(), 7);
+  EXPECT_TRUE(text_screen::IsCursorVisible());
   EXPECT_EQ(fs::current_path(), cwd);
-  EXPECT_FALSE(mouse::POINTERVISIBLE());
+  EXPECT_FALSE(mouse::IsPointerVisible());
   // With STAY the next call would start in SUB, even after Esc.
-  EXPECT_EQ(dir_window::LASTDIRECTORY(), dos::CURRENTDIRECTORY() + "\\SUB");
+  EXPECT_EQ(dir_window::LastDirectory(), dos::CurrentDirectory() + "\\SUB");
 }
 
 TEST_F(DirectoryWindow, ChoosingFilesReturnsPathsThatOpen) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("customer-record.cpy", "01 CUSTOMER.\n");
-  dir.WRITEFILE("PAY.COB", "01 PAY.\n");
-  const std::string cd = dos::CURRENTDIRECTORY();
+  test_support::TempDir dir;
+  dir.WriteFile("customer-record.cpy", "01 CUSTOMER.\n");
+  dir.WriteFile("PAY.COB", "01 PAY.\n");
+  const std::string cd = dos::CurrentDirectory();
   // Entries: "        ..", "..", CUSTOM~1.CPY, PAY.COB.
-  SCRIPT script;
-  script.KEY(kDownArrow, 2).KEY(kEnter);
-  const std::string alias = OPEN();
+  Script script;
+  script.Key(kDownArrow, 2).Key(kEnter);
+  const std::string alias = Open();
   EXPECT_EQ(alias, cd + "\\CUSTOM~1.CPY");
-  dos::TEXTREADER reader;
-  ASSERT_EQ(reader.OPEN(alias), 0);
+  dos::TextReader reader;
+  ASSERT_EQ(reader.Open(alias), 0);
   std::string line;
-  ASSERT_EQ(reader.READLINE(line), 0);
+  ASSERT_EQ(reader.ReadLine(line), 0);
   EXPECT_EQ(line, "01 CUSTOMER.");
 
-  SCRIPT again;
-  again.KEY(kEnd).KEY(kEnter);
-  EXPECT_EQ(OPEN(), cd + "\\PAY.COB");
+  Script again;
+  again.Key(kEnd).Key(kEnter);
+  EXPECT_EQ(Open(), cd + "\\PAY.COB");
 }
 
 TEST_F(DirectoryWindow, RootDirectory) {
-  test_support::TEMPDIR dir;  // puts the current directory back afterwards
-  ASSERT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
-  SCRIPT script;
-  script.LOOK([] {
-    EXPECT_EQ(TITLE().substr(0, 8), " C:\\*.* ");
-    EXPECT_NE(ROWNAME(2), "..           ");
-    EXPECT_NE(ROWNAME(2), "        ..   ");
+  test_support::TempDir dir;  // puts the current directory back afterwards
+  ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
+  Script script;
+  script.Look([] {
+    EXPECT_EQ(TitleText().substr(0, 8), " C:\\*.* ");
+    EXPECT_NE(RowName(2), "..           ");
+    EXPECT_NE(RowName(2), "        ..   ");
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
-  EXPECT_EQ(dos::CURRENTDIRECTORY(), "C:\\");
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\");
 
   // A file chosen in the root comes back as C:\NAME.EXT, one backslash and
   // no blanks. The root's contents are the host's: the first file on the
   // first page is chosen, if there is one.
-  SCRIPT pick;
+  Script pick;
   std::string name;
-  pick.LOOK([&] {
+  pick.Look([&] {
     for (int16_t row = 2; row <= 21; ++row) {
-      const std::string line = text_screen::TEXTAT(row, 21, 60);
+      const std::string line = text_screen::TextAt(row, 21, 60);
       if (line.substr(34, 6) == "      " || line.substr(14, 10) == "     <DIR>") continue;
       for (char c : line.substr(0, 13))
         if (c != ' ') name.push_back(c);
       std::vector<int16_t> keys(static_cast<std::size_t>(row - 2), kDownArrow);
       keys.push_back(kEnter);
-      keyboard::PUSHKEYS(keys);
+      keyboard::PushKeys(keys);
       return;
     }
-    keyboard::PUSHKEYS({kEscape});
+    keyboard::PushKeys({kEscape});
   });
-  const std::string chosen = OPEN();
+  const std::string chosen = Open();
   if (name.empty()) GTEST_SKIP() << "the root directory shows no file on its first page";
   EXPECT_EQ(chosen, "C:\\" + name);
 }
 
 TEST_F(DirectoryWindow, ParentEntriesAndStay) {
-  test_support::TEMPDIR dir;
-  fs::create_directories(dir.PATH() / "SRC" / "DEEP");
-  dir.WRITEFILE("SRC/PAY.COB", "");
-  dir.WRITEFILE("TOP.TXT", "");
-  const std::string cd = dos::CURRENTDIRECTORY();
+  test_support::TempDir dir;
+  fs::create_directories(dir.Path() / "SRC" / "DEEP");
+  dir.WriteFile("SRC/PAY.COB", "");
+  dir.WriteFile("TOP.TXT", "");
+  const std::string cd = dos::CurrentDirectory();
 
   // Into SRC, into DEEP, back up by the added parent entry, back up again by
   // the search's own one, into SRC once more and choose PAY.COB.
-  SCRIPT script;
-  script.KEY(kDownArrow, 3).KEY(kEnter);  // "        ..", "..", TOP.TXT, src
-  script.LOOK([&] { EXPECT_NE(TITLE().find("\\SRC\\*.*"), std::string::npos); });
-  script.KEY(kEnd).KEY(kEnter);  // deep
-  script.LOOK([&] { EXPECT_NE(TITLE().find("\\DEEP\\*.*"), std::string::npos); });
-  script.KEY(kDownArrow).KEY(kEnter);  // ".."
-  script.LOOK([&] {
-    EXPECT_NE(TITLE().find("\\SRC\\*.*"), std::string::npos);
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  Script script;
+  script.Key(kDownArrow, 3).Key(kEnter);  // "        ..", "..", TOP.TXT, src
+  script.Look([&] { EXPECT_NE(TitleText().find("\\SRC\\*.*"), std::string::npos); });
+  script.Key(kEnd).Key(kEnter);  // deep
+  script.Look([&] { EXPECT_NE(TitleText().find("\\DEEP\\*.*"), std::string::npos); });
+  script.Key(kDownArrow).Key(kEnter);  // ".."
+  script.Look([&] {
+    EXPECT_NE(TitleText().find("\\SRC\\*.*"), std::string::npos);
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.KEY(kEnter);  // "        .."
-  script.LOOK([&] { EXPECT_NE(TITLE().find(cd.substr(cd.rfind('\\')) + "\\*.*"), std::string::npos); });
-  script.KEY(kEnd).KEY(kEnter).KEY(kDownArrow, 2).KEY(kEnter);
-  EXPECT_EQ(OPEN(-1), cd + "\\SRC\\PAY.COB");
-  EXPECT_EQ(dos::CURRENTDIRECTORY(), cd);
+  script.Key(kEnter);  // "        .."
+  script.Look([&] { EXPECT_NE(TitleText().find(cd.substr(cd.rfind('\\')) + "\\*.*"), std::string::npos); });
+  script.Key(kEnd).Key(kEnter).Key(kDownArrow, 2).Key(kEnter);
+  EXPECT_EQ(Open(-1), cd + "\\SRC\\PAY.COB");
+  EXPECT_EQ(dos::CurrentDirectory(), cd);
 
   // STAY set: the next call starts in SRC; STAY 0 there: the one after it
   // starts in the program's directory.
-  SCRIPT second;
-  second.LOOK([] { EXPECT_EQ(ROWNAME(4), "PAY     .COB "); }).KEY(kEscape);
-  EXPECT_EQ(OPEN(0), "");
-  SCRIPT third;
-  third.LOOK([] { EXPECT_EQ(ROWNAME(4), "TOP     .TXT "); }).KEY(kEscape);
-  EXPECT_EQ(OPEN(0), "");
-  EXPECT_EQ(sound::BEEPS(), 0);
+  Script second;
+  second.Look([] { EXPECT_EQ(RowName(4), "PAY     .COB "); }).Key(kEscape);
+  EXPECT_EQ(Open(0), "");
+  Script third;
+  third.Look([] { EXPECT_EQ(RowName(4), "TOP     .TXT "); }).Key(kEscape);
+  EXPECT_EQ(Open(0), "");
+  EXPECT_EQ(sound::BeepCount(), 0);
 }
 
 TEST_F(DirectoryWindow, VanishedLastDirectoryAndUnenterableOnes) {
-  test_support::TEMPDIR dir;
-  fs::create_directory(dir.PATH() / "GONE");
-  fs::create_directory(dir.PATH() / "LATER");
-  dir.WRITEFILE("TOP.TXT", "");
-  SCRIPT script;
-  script.KEY(kDownArrow, 3).KEY(kEnter).KEY(kEscape);  // into gone
-  EXPECT_EQ(OPEN(-1), "");
-  fs::remove(dir.PATH() / "GONE");
+  test_support::TempDir dir;
+  fs::create_directory(dir.Path() / "GONE");
+  fs::create_directory(dir.Path() / "LATER");
+  dir.WriteFile("TOP.TXT", "");
+  Script script;
+  script.Key(kDownArrow, 3).Key(kEnter).Key(kEscape);  // into gone
+  EXPECT_EQ(Open(-1), "");
+  fs::remove(dir.Path() / "GONE");
 
   // The window starts where the program is, with a beep. A directory that
   // vanishes while it is listed cannot be entered: the listing stays, with
   // a beep.
-  SCRIPT second;
-  second.LOOK([] {
-    EXPECT_EQ(sound::BEEPS(), 1);
-    EXPECT_EQ(ROWNAME(4), "TOP     .TXT ");
+  Script second;
+  second.Look([] {
+    EXPECT_EQ(sound::BeepCount(), 1);
+    EXPECT_EQ(RowName(4), "TOP     .TXT ");
   });
-  second.KEY(kEnd).LOOK([&] { fs::remove(dir.PATH() / "LATER"); });
-  second.KEY(kEnter).LOOK([] {
-    EXPECT_EQ(sound::BEEPS(), 2);
-    EXPECT_EQ(ROWNAME(5), "later        ");
-    EXPECT_EQ(HIGHLIGHTROW(), 5);
+  second.Key(kEnd).Look([&] { fs::remove(dir.Path() / "LATER"); });
+  second.Key(kEnter).Look([] {
+    EXPECT_EQ(sound::BeepCount(), 2);
+    EXPECT_EQ(RowName(5), "later        ");
+    EXPECT_EQ(HighlightedRow(), 5);
   });
-  second.KEY(kEscape);
-  EXPECT_EQ(OPEN(-1), "");
+  second.Key(kEscape);
+  EXPECT_EQ(Open(-1), "");
 }
 
 TEST_F(DirectoryWindow, FirstAndLastEntriesBeep) {
-  test_support::TEMPDIR dir;
-  MAKEFILES(dir, 3);
+  test_support::TempDir dir;
+  MakeFiles(dir, 3);
   std::vector<uint8_t> shot;
   auto same = [&] {
-    EXPECT_TRUE(std::vector<uint8_t>(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes) == shot);
+    EXPECT_TRUE(std::vector<uint8_t>(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes) == shot);
   };
-  SCRIPT script;
-  script.LOOK([&] { shot.assign(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes); });
-  script.KEY(kUpArrow).LOOK([&] {
-    EXPECT_EQ(sound::BEEPS(), 1);
+  Script script;
+  script.Look([&] { shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes); });
+  script.Key(kUpArrow).Look([&] {
+    EXPECT_EQ(sound::BeepCount(), 1);
     same();
   });
-  script.KEY(kDownArrow, 4).LOOK([&] {
-    EXPECT_EQ(sound::BEEPS(), 1);
-    EXPECT_EQ(HIGHLIGHTROW(), 6);
-    shot.assign(text_screen::BUFFER(), text_screen::BUFFER() + text_screen::kBufferBytes);
+  script.Key(kDownArrow, 4).Look([&] {
+    EXPECT_EQ(sound::BeepCount(), 1);
+    EXPECT_EQ(HighlightedRow(), 6);
+    shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   });
-  script.KEY(kDownArrow).LOOK([&] {
-    EXPECT_EQ(sound::BEEPS(), 2);
+  script.Key(kDownArrow).Look([&] {
+    EXPECT_EQ(sound::BeepCount(), 2);
     same();
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
 }
 
 TEST_F(DirectoryWindow, PagingThroughFortyFiveEntries) {
-  test_support::TEMPDIR dir;
-  MAKEFILES(dir, 43);  // 45 entries with the two parent entries
-  SCRIPT script;
-  script.KEY(kPageDown).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(19));  // entry 21
-    EXPECT_EQ(ROWNAME(21), FILEROW(38));  // entry 40
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  test_support::TempDir dir;
+  MakeFiles(dir, 43);  // 45 entries with the two parent entries
+  Script script;
+  script.Key(kPageDown).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(19));  // entry 21
+    EXPECT_EQ(RowName(21), AlignedFileName(38));  // entry 40
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.KEY(kPageDown).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(39));  // entry 41
-    EXPECT_EQ(ROWNAME(6), FILEROW(43));  // entry 45
-    EXPECT_EQ(ROWTEXT(7), "");
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  script.Key(kPageDown).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(39));  // entry 41
+    EXPECT_EQ(RowName(6), AlignedFileName(43));  // entry 45
+    EXPECT_EQ(RowText(7), "");
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.KEY(kEnd).KEY(kPageDown).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(39));
-    EXPECT_EQ(HIGHLIGHTROW(), 6);  // nothing happened
-    EXPECT_EQ(MARKERROW(), 21);
-    EXPECT_EQ(sound::BEEPS(), 0);
+  script.Key(kEnd).Key(kPageDown).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(39));
+    EXPECT_EQ(HighlightedRow(), 6);  // nothing happened
+    EXPECT_EQ(MarkerRow(), 21);
+    EXPECT_EQ(sound::BeepCount(), 0);
   });
-  script.KEY(kHome).LOOK([] { EXPECT_EQ(HIGHLIGHTROW(), 2); });
-  script.KEY(kPageUp).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(19));
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  script.Key(kHome).Look([] { EXPECT_EQ(HighlightedRow(), 2); });
+  script.Key(kPageUp).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(19));
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.KEY(kPageUp).KEY(kPageUp).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), "        ..   ");
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  script.Key(kPageUp).Key(kPageUp).Look([] {
+    EXPECT_EQ(RowName(2), "        ..   ");
+    EXPECT_EQ(HighlightedRow(), 2);
   });
   // Down past the bottom row scrolls the list by one line; Up on the top row
   // scrolls it back.
-  script.KEY(kDownArrow, 20).LOOK([] {
-    EXPECT_EQ(HIGHLIGHTROW(), 21);
-    EXPECT_EQ(ROWNAME(21), FILEROW(19));
-    EXPECT_EQ(ROWNAME(2), "..           ");
+  script.Key(kDownArrow, 20).Look([] {
+    EXPECT_EQ(HighlightedRow(), 21);
+    EXPECT_EQ(RowName(21), AlignedFileName(19));
+    EXPECT_EQ(RowName(2), "..           ");
   });
-  script.KEY(kHome).KEY(kUpArrow).LOOK([] {
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
-    EXPECT_EQ(ROWNAME(2), "        ..   ");
-    EXPECT_EQ(ROWNAME(21), FILEROW(18));
+  script.Key(kHome).Key(kUpArrow).Look([] {
+    EXPECT_EQ(HighlightedRow(), 2);
+    EXPECT_EQ(RowName(2), "        ..   ");
+    EXPECT_EQ(RowName(21), AlignedFileName(18));
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
 }
 
 TEST_F(DirectoryWindow, TwentyOneEntriesPageToTheLastAlone) {
-  test_support::TEMPDIR dir;
-  MAKEFILES(dir, 19);
-  SCRIPT script;
-  script.KEY(kPageDown).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(19));
-    EXPECT_EQ(ROWTEXT(3), "");
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  test_support::TempDir dir;
+  MakeFiles(dir, 19);
+  Script script;
+  script.Key(kPageDown).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(19));
+    EXPECT_EQ(RowText(3), "");
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.KEY(kEnd).KEY(kDownArrow).LOOK([] { EXPECT_EQ(sound::BEEPS(), 1); });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
+  script.Key(kEnd).Key(kDownArrow).Look([] { EXPECT_EQ(sound::BeepCount(), 1); });
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
 }
 
 TEST_F(DirectoryWindow, MousePresses) {
-  mouse::SETPRESENT(true);
-  test_support::TEMPDIR dir;
-  MAKEFILES(dir, 43);
-  fs::create_directory(dir.PATH() / "SUB");
-  dir.WRITEFILE("SUB/IN.TXT", "");
-  const std::string cd = dos::CURRENTDIRECTORY();
-  SCRIPT script;
-  script.LOOK([] { EXPECT_TRUE(mouse::POINTERVISIBLE()); });
-  script.PRESS(5, 30).LOOK([] { EXPECT_EQ(HIGHLIGHTROW(), 5); });  // only moves the highlight
-  script.PRESS(23, 61).PRESS(10, 70).LOOK([] { EXPECT_EQ(HIGHLIGHTROW(), 5); });  // outside every region
-  script.PRESS(22, 61).LOOK([] { EXPECT_EQ(HIGHLIGHTROW(), 6); });                 // down arrow
-  script.PRESS(1, 61).PRESS(1, 61).LOOK([] { EXPECT_EQ(HIGHLIGHTROW(), 4); });     // up arrow
-  script.PRESS(15, 61).LOOK([] {  // track below the marker: next page
-    EXPECT_EQ(ROWNAME(2), FILEROW(19));
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  mouse::SetPresent(true);
+  test_support::TempDir dir;
+  MakeFiles(dir, 43);
+  fs::create_directory(dir.Path() / "SUB");
+  dir.WriteFile("SUB/IN.TXT", "");
+  const std::string cd = dos::CurrentDirectory();
+  Script script;
+  script.Look([] { EXPECT_TRUE(mouse::IsPointerVisible()); });
+  script.Press(5, 30).Look([] { EXPECT_EQ(HighlightedRow(), 5); });  // only moves the highlight
+  script.Press(23, 61).Press(10, 70).Look([] { EXPECT_EQ(HighlightedRow(), 5); });  // outside every region
+  script.Press(22, 61).Look([] { EXPECT_EQ(HighlightedRow(), 6); });                 // down arrow
+  script.Press(1, 61).Press(1, 61).Look([] { EXPECT_EQ(HighlightedRow(), 4); });     // up arrow
+  script.Press(15, 61).Look([] {  // track below the marker: next page
+    EXPECT_EQ(RowName(2), AlignedFileName(19));
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.LOOK([] { EXPECT_EQ(MARKERROW(), 10); });   // entry 21 of 46: 45 %
-  script.PRESS(10, 61).LOOK([] { EXPECT_EQ(ROWNAME(2), FILEROW(19)); });  // on the marker
-  script.PRESS(3, 61).LOOK([] { EXPECT_EQ(ROWNAME(2), "        ..   "); });  // above it
-  script.PRESS(15, 61).PRESS(15, 61).PRESS(10, 40).PRESS(10, 40).LOOK([] {
-    EXPECT_EQ(ROWNAME(2), FILEROW(39));  // entry 41 of 46 on top; rows 2-7 filled
-    EXPECT_EQ(HIGHLIGHTROW(), 2);
+  script.Look([] { EXPECT_EQ(MarkerRow(), 10); });   // entry 21 of 46: 45 %
+  script.Press(10, 61).Look([] { EXPECT_EQ(RowName(2), AlignedFileName(19)); });  // on the marker
+  script.Press(3, 61).Look([] { EXPECT_EQ(RowName(2), "        ..   "); });  // above it
+  script.Press(15, 61).Press(15, 61).Press(10, 40).Press(10, 40).Look([] {
+    EXPECT_EQ(RowName(2), AlignedFileName(39));  // entry 41 of 46 on top; rows 2-7 filled
+    EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.PRESS(7, 40).PRESS(7, 40).LOOK([] {  // sub, chosen by a second press
-    EXPECT_NE(TITLE().find("\\SUB\\*.*"), std::string::npos);
-    EXPECT_EQ(ROWNAME(4), "IN      .TXT ");
+  script.Press(7, 40).Press(7, 40).Look([] {  // sub, chosen by a second press
+    EXPECT_NE(TitleText().find("\\SUB\\*.*"), std::string::npos);
+    EXPECT_EQ(RowName(4), "IN      .TXT ");
   });
-  script.PRESS(4, 40).PRESS(23, 30);  // OK
-  EXPECT_EQ(OPEN(), cd + "\\SUB\\IN.TXT");
-  EXPECT_FALSE(mouse::POINTERVISIBLE());
+  script.Press(4, 40).Press(23, 30);  // OK
+  EXPECT_EQ(Open(), cd + "\\SUB\\IN.TXT");
+  EXPECT_FALSE(mouse::IsPointerVisible());
 
-  SCRIPT cancel;
-  cancel.PRESS(23, 45);
-  EXPECT_EQ(OPEN(), "");
+  Script cancel;
+  cancel.Press(23, 45);
+  EXPECT_EQ(Open(), "");
 }
 
 TEST_F(DirectoryWindow, TooManyEntriesShowTheLimit) {
-  test_support::TEMPDIR dir;
-  for (int i = 0; i < 515; ++i) dir.WRITEFILE("G" + std::to_string(i), "");
-  SCRIPT script;
-  script.LOOK([] { EXPECT_EQ(text_screen::TEXTAT(23, 53, 60), " 512 max"); });
-  script.KEY(kPageDown, 30).LOOK([] {
-    EXPECT_NE(ROWTEXT(13), "");  // entries 501-512 on the last page
-    EXPECT_EQ(ROWTEXT(14), "");
+  test_support::TempDir dir;
+  for (int i = 0; i < 515; ++i) dir.WriteFile("G" + std::to_string(i), "");
+  Script script;
+  script.Look([] { EXPECT_EQ(text_screen::TextAt(23, 53, 60), " 512 max"); });
+  script.Key(kPageDown, 30).Look([] {
+    EXPECT_NE(RowText(13), "");  // entries 501-512 on the last page
+    EXPECT_EQ(RowText(14), "");
   });
-  script.KEY(kEscape);
-  EXPECT_EQ(OPEN(), "");
+  script.Key(kEscape);
+  EXPECT_EQ(Open(), "");
 }

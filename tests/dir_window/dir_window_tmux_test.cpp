@@ -27,7 +27,7 @@
 
 namespace {
 
-using test_support::SLURP;
+using test_support::ReadWholeFile;
 
 namespace fs = std::filesystem;
 
@@ -36,23 +36,23 @@ TEST(DirectoryWindowDemo, Run) {
   const char* log = std::getenv("KARTO_DIRWIN_DEMO");
   if (!log) GTEST_SKIP() << "run by DirectoryWindowTmux only";
   std::ofstream out(log);
-  text_screen::RESET();
-  keyboard::RESET();
-  if (terminal::START() != 0) {
+  text_screen::Reset();
+  keyboard::Reset();
+  if (terminal::Start() != 0) {
     out << "NOTERMINAL" << std::endl;
     return;
   }
-  ATTCOLOR(0x17);
-  for (int16_t r = 1; r <= 25; ++r) text_screen::PUTTEXT(r, 1, std::string(80, '\xFA'));
-  const std::string before = dos::CURRENTDIRECTORY();
+  SetTextAttribute(0x17);
+  for (int16_t r = 1; r <= 25; ++r) text_screen::PutText(r, 1, std::string(80, '\xFA'));
+  const std::string before = dos::CurrentDirectory();
   std::string chosen;
-  DIRECTORYWINDOW(chosen, "*.*", -1);
-  terminal::STOP();
-  out << "CHOSEN " << chosen << "\nSAMEDIR " << (dos::CURRENTDIRECTORY() == before) << std::endl;
+  RunDirectoryWindow(chosen, "*.*", -1);
+  terminal::Stop();
+  out << "CHOSEN " << chosen << "\nSAMEDIR " << (dos::CurrentDirectory() == before) << std::endl;
 }
 
 // Bytes as tmux's send-keys -H wants them.
-std::string HEX(const std::string& bytes) {
+std::string ToHex(const std::string& bytes) {
   std::string out;
   char two[4];
   for (unsigned char c : bytes) {
@@ -62,48 +62,48 @@ std::string HEX(const std::string& bytes) {
   return out;
 }
 
-class DirectoryWindowTmux : public test_support::TMUXTEST {
+class DirectoryWindowTmux : public test_support::TmuxTest {
  protected:
-  std::string TMUX(const std::string& args) { return server_->TMUX(args); }
-  std::string SCREENTEXT() { return server_->CAPTURE("demo"); }
-  static bool WAITFOR(const std::function<bool()>& done) { return test_support::TMUXSERVER::WAITFOR(done); }
-  bool WAITFORSCREEN(const std::string& what) { return server_->WAITFORSCREEN("demo", what); }
+  std::string Tmux(const std::string& args) { return server_->Tmux(args); }
+  std::string ScreenText() { return server_->CapturePane("demo"); }
+  static bool WaitFor(const std::function<bool()>& done) { return test_support::TmuxServer::WaitFor(done); }
+  bool WaitForScreen(const std::string& what) { return server_->WaitForScreen("demo", what); }
 };
 
 TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
-  const fs::path tree = temp_dir_->PATH() / "TREE";
+  const fs::path tree = temp_dir_->Path() / "TREE";
   fs::create_directories(tree / "SUB");
   std::ofstream(tree / "TOP.TXT") << "top\n";
   std::ofstream(tree / "SUB" / "INNER.TXT") << "inner\n";
   std::ofstream(tree / "SUB" / "OTHER.TXT") << "other\n";
-  const std::string log = (temp_dir_->PATH() / "window.log").string();
-  const std::string self = test_support::SELFEXE();
+  const std::string log = (temp_dir_->Path() / "window.log").string();
+  const std::string self = test_support::SelfExecutable();
   ASSERT_FALSE(self.empty());
   // The terminal type decides the mouse encoding the program gets: SGR
   // sequences for xterm-256color.
   const std::string cmd = "cd '" + tree.string() + "' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
                           "KARTO_DIRWIN_DEMO='" + log + "' '" + self +
                           "' --gtest_filter=DirectoryWindowDemo.Run 2>/dev/null; sleep 30";
-  TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
+  Tmux("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
 
   // Entries: "        ..", "..", TOP.TXT, sub.
-  ASSERT_TRUE(WAITFORSCREEN("[ CANCEL ]")) << SCREENTEXT();
-  std::string screen = SCREENTEXT();
+  ASSERT_TRUE(WaitForScreen("[ CANCEL ]")) << ScreenText();
+  std::string screen = ScreenText();
   EXPECT_NE(screen.find("TOP     .TXT"), std::string::npos) << screen;
   EXPECT_NE(screen.find("sub                <DIR>"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\\TREE\\*.*"), std::string::npos) << screen;
 
-  TMUX("send-keys -t demo Down Down Down Enter");
-  ASSERT_TRUE(WAITFORSCREEN("OTHER   .TXT")) << SCREENTEXT();
-  EXPECT_NE(SCREENTEXT().find("\\SUB\\*.*"), std::string::npos);
+  Tmux("send-keys -t demo Down Down Down Enter");
+  ASSERT_TRUE(WaitForScreen("OTHER   .TXT")) << ScreenText();
+  EXPECT_NE(ScreenText().find("\\SUB\\*.*"), std::string::npos);
 
   // In SUB: "        ..", "..", INNER.TXT (row 4), OTHER.TXT. A click on
   // INNER.TXT moves the highlight there, so Enter chooses it.
-  TMUX("send-keys -t demo -H " + HEX("\033[<0;30;4M\033[<0;30;4m"));
+  Tmux("send-keys -t demo -H " + ToHex("\033[<0;30;4M\033[<0;30;4m"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  TMUX("send-keys -t demo Enter");
-  ASSERT_TRUE(WAITFOR([&] { return SLURP(log).find("CHOSEN") != std::string::npos; })) << SCREENTEXT();
-  const std::string result = SLURP(log);
+  Tmux("send-keys -t demo Enter");
+  ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log).find("CHOSEN") != std::string::npos; })) << ScreenText();
+  const std::string result = ReadWholeFile(log);
   EXPECT_NE(result.find("\\TREE\\SUB\\INNER.TXT\n"), std::string::npos) << result;
   EXPECT_NE(result.find("SAMEDIR 1"), std::string::npos) << result;
 }

@@ -26,108 +26,108 @@ namespace {
 
 const std::string kWorkFileName = "KARTO@@.WRK";
 
-struct ANALYSIS {
+struct Analysis {
   int16_t status = kOk;                // left after the reading loop
-  std::vector<DATANAMETYPE> record_files;  // as the report sees them, offsets set
+  std::vector<DataEntry> record_files;  // as the report sees them, offsets set
 };
 
 // One job as the driver runs it, from a fresh program start.
-class JOB {
+class Job {
  public:
-  explicit JOB(int16_t compstorage) : binary_storage_(compstorage) {
-    RESETQUOTESTATE();
-    RESETGROUPSTATE();
-    RESETOFFSETSTATE();
+  explicit Job(int16_t compstorage) : binary_storage_(compstorage) {
+    ResetQuoteState();
+    ResetGroupState();
+    ResetOffsetState();
   }
 
-  ANALYSIS RUN(const std::string& sourcetext) {
-    ANALYSIS result;
-    test_support::TEMPDIR dir;
-    dir.WRITEFILE("SOURCE.CBL", sourcetext);
+  Analysis Run(const std::string& sourcetext) {
+    Analysis result;
+    test_support::TempDir dir;
+    dir.WriteFile("SOURCE.CBL", sourcetext);
     std::string w(kDataEntrySize, ' ');
-    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle_, status_);
+    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle_, status_);
     EXPECT_EQ(status_, kOk) << "work file";
-    dos::TEXTREADER source;
-    EXPECT_EQ(source.OPEN("SOURCE.CBL"), 0);
-    READSOURCE(source);
-    source.CLOSE();
+    dos::TextReader source;
+    EXPECT_EQ(source.Open("SOURCE.CBL"), 0);
+    ReadSource(source);
+    source.Close();
     result.status = status_;
 
     std::string none;
     int16_t closestatus = kOk;
-    WORKFILESUB(work_file::kClose, "", none, 0, handle_, closestatus);
+    AccessWorkFile(work_file::kClose, "", none, 0, handle_, closestatus);
     // A status left over stops the job before the report.
-    if (status_ == kOk) result.record_files = REPORTPASS();
-    WORKFILESUB(work_file::kDelete, kWorkFileName, none, 0, handle_, closestatus);
-    CLOSEALLWORKFILES();
+    if (status_ == kOk) result.record_files = RunReportPass();
+    AccessWorkFile(work_file::kDelete, kWorkFileName, none, 0, handle_, closestatus);
+    CloseAllWorkFiles();
     return result;
   }
 
  private:
-  void RECORDSTEPS(DATANAMETYPE& entry) {
-    UPDATEDIGITSANDSIGN(entry, status_);
-    UPDATEDATASIZE(entry, binary_storage_, status_);
+  void RecordEntry(DataEntry& entry) {
+    ComputeDigitsAndSign(entry, status_);
+    ComputeEntrySize(entry, binary_storage_, status_);
     ++record_count_;
-    PROCESSGROUPSTARTEND(entry, groups_, record_count_, handle_);
-    UPDATEGROUPARRAY(entry, groups_, binary_storage_, status_);
-    std::string image = DATANAMETOSTRING(entry);
-    WORKFILESUB(work_file::kWrite, "", image, record_count_, handle_, status_);
+    CloseAndOpenGroups(entry, groups_, record_count_, handle_);
+    AddEntryToGroups(entry, groups_, binary_storage_, status_);
+    std::string image = EntryToString(entry);
+    AccessWorkFile(work_file::kWrite, "", image, record_count_, handle_, status_);
   }
 
-  void READSOURCE(dos::TEXTREADER& source) {
-    if (source.ATEOF()) {
+  void ReadSource(dos::TextReader& source) {
+    if (source.IsAtEnd()) {
       status_ = kEmptyInputFile;
       return;
     }
     std::string physical_line, sentence;
-    COBOLRECORDTYPE line;
-    DATANAMETYPE data_name, generated_level_01;
+    SourceLine line;
+    DataEntry data_name, generated_level_01;
     bool needs_level_01 = true;
-    while (!source.ATEOF()) {
+    while (!source.IsAtEnd()) {
       status_ = kOk;
-      EXPECT_EQ(source.READLINE(physical_line), 0);
-      FILLRAWSLINE(physical_line, line);
-      if (COLLECTSENTENCELINE(line, sentence) == kFalse) continue;
-      INITIALIZEDATANAME(data_name);
-      BREAKUPSOURCELINE(sentence, data_name, status_);
+      EXPECT_EQ(source.ReadLine(physical_line), 0);
+      FillSourceLine(physical_line, line);
+      if (CollectSentenceLine(line, sentence) == kFalse) continue;
+      InitializeEntry(data_name);
+      ParseEntry(sentence, data_name, status_);
       if (status_ == kOk) {
-        if (FIELDTEXT(data_name.level) == "01") needs_level_01 = false;
+        if (FieldText(data_name.level) == "01") needs_level_01 = false;
         if (needs_level_01) {
-          INITIALIZEDATANAME(generated_level_01);
-          SETFIELD(generated_level_01.level, "01");
-          SETFIELD(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
+          InitializeEntry(generated_level_01);
+          SetField(generated_level_01.level, "01");
+          SetField(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
           generated_level_01.data_type = kGroupItem;
-          RECORDSTEPS(generated_level_01);
+          RecordEntry(generated_level_01);
           needs_level_01 = false;
         }
-        RECORDSTEPS(data_name);
+        RecordEntry(data_name);
       }
       if (status_ == kLogicalEof) break;
       sentence.clear();
     }
     if (status_ == kLogicalEof) status_ = kOk;
-    INITIALIZEDATANAME(data_name);
-    SETFIELD(data_name.level, "01");
-    PROCESSGROUPSTARTEND(data_name, groups_, record_count_, handle_);
-    UPDATEGROUPARRAY(data_name, groups_, binary_storage_, status_);
-    for (const GROUPTYPE& g : groups_) EXPECT_EQ(g.active, 0) << "a group left open";
+    InitializeEntry(data_name);
+    SetField(data_name.level, "01");
+    CloseAndOpenGroups(data_name, groups_, record_count_, handle_);
+    AddEntryToGroups(data_name, groups_, binary_storage_, status_);
+    for (const GroupTableEntry& g : groups_) EXPECT_EQ(g.active, 0) << "a group left open";
   }
 
   // The report writer opens the closed work file by name and walks it.
-  std::vector<DATANAMETYPE> REPORTPASS() {
-    std::vector<DATANAMETYPE> out;
-    dos::RECORDFILE f;
-    EXPECT_EQ(f.OPEN(kWorkFileName, kDataEntrySize, false), 0);
-    EXPECT_EQ(f.RECORDCOUNT(), record_count_);
+  std::vector<DataEntry> RunReportPass() {
+    std::vector<DataEntry> out;
+    dos::RecordFile f;
+    EXPECT_EQ(f.Open(kWorkFileName, kDataEntrySize, false), 0);
+    EXPECT_EQ(f.RecordCount(), record_count_);
     int16_t restart = kFalse;
-    for (long n = 1; n <= f.RECORDCOUNT(); ++n) {
+    for (long n = 1; n <= f.RecordCount(); ++n) {
       std::string rec;
-      EXPECT_EQ(f.READ(n, rec), 0);
-      DATANAMETYPE d = STRINGTODATANAME(rec);
-      UPDATERECORDOFFSET(d, restart);
+      EXPECT_EQ(f.Read(n, rec), 0);
+      DataEntry d = StringToEntry(rec);
+      PlaceEntryOffset(d, restart);
       out.push_back(d);
     }
-    f.CLOSE();
+    f.Close();
     return out;
   }
 
@@ -135,27 +135,27 @@ class JOB {
   int16_t status_ = kOk;
   int16_t handle_ = 0;
   int32_t record_count_ = 0;
-  GROUPTABLE groups_{};
+  GroupTable groups_{};
 };
 
-std::string TRIMMED(std::string s) {
+std::string TrimTrailingBlanks(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
 // "level name size offset", one line per item that a compiler names: FILLER,
 // RENAMES and condition names are left out.
-std::string LAYOUTLINES(const std::vector<DATANAMETYPE>& records) {
+std::string FormatLayoutLines(const std::vector<DataEntry>& records) {
   std::ostringstream out;
-  for (const DATANAMETYPE& d : records) {
-    const std::string level = FIELDTEXT(d.level), name = TRIMMED(FIELDTEXT(d.data_name));
-    if (level == "66" || level == "88" || UPCASE(name) == "FILLER") continue;
+  for (const DataEntry& d : records) {
+    const std::string level = FieldText(d.level), name = TrimTrailingBlanks(FieldText(d.data_name));
+    if (level == "66" || level == "88" || UpperCase(name) == "FILLER") continue;
     out << level << ' ' << name << ' ' << d.size << ' ' << d.offset << '\n';
   }
   return out.str();
 }
 
-std::string COPYBOOK(const std::string& file) {
+std::string ReadCopybook(const std::string& file) {
   std::ifstream in(std::string(KARTO_SOURCE_DIR) + "/tests/layout/copybooks/" + file, std::ios::binary);
   EXPECT_TRUE(in.good()) << file;
   std::ostringstream ss;
@@ -163,13 +163,13 @@ std::string COPYBOOK(const std::string& file) {
   return ss.str();
 }
 
-struct ORACLECASE {
+struct OracleCase {
   const char* copybook;
   const char* byte;  // layout with byte storage for binary items
   const char* word;  // with word storage; nullptr when it is the same
 };
 
-const ORACLECASE kOracleCases[] = {
+const OracleCase kOracleCases[] = {
     // COMP-1 and COMP-2 items carry no PICTURE and are still 4 and 8 bytes.
     {"floats.cpy", R"(01 RATE-TABLE 41 0
 05 RATE-CODE 4 0
@@ -361,14 +361,14 @@ const ORACLECASE kOracleCases[] = {
 };
 
 TEST(OracleLayout, CopybooksGiveTheCompilersSizesAndOffsets) {
-  for (const ORACLECASE& c : kOracleCases) {
-    const std::string text = COPYBOOK(c.copybook);
+  for (const OracleCase& c : kOracleCases) {
+    const std::string text = ReadCopybook(c.copybook);
     for (int16_t storage : {kByteStorage, kWordStorage}) {
       SCOPED_TRACE(std::string(c.copybook) + (storage == kByteStorage ? " byte" : " word"));
       const char* expected = storage == kWordStorage && c.word ? c.word : c.byte;
-      ANALYSIS a = JOB(storage).RUN(text);
+      Analysis a = Job(storage).Run(text);
       EXPECT_EQ(a.status, kOk);
-      EXPECT_EQ(LAYOUTLINES(a.record_files), expected);
+      EXPECT_EQ(FormatLayoutLines(a.record_files), expected);
     }
   }
 }
@@ -394,9 +394,9 @@ TEST(OracleLayout, RejectedSentenceLeavesItsStatusOnlyAtTheEnd) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    ANALYSIS a = JOB(kByteStorage).RUN(c.text);
+    Analysis a = Job(kByteStorage).Run(c.text);
     EXPECT_EQ(a.status, c.status);
-    EXPECT_EQ(LAYOUTLINES(a.record_files), c.layout);
+    EXPECT_EQ(FormatLayoutLines(a.record_files), c.layout);
   }
 }
 

@@ -11,7 +11,7 @@
 namespace layout_test {
 
 // One entry: level, name, type, size of one occurrence, occurs, redefines.
-struct ENTRY {
+struct Entry {
   std::string level;
   std::string name;
   int16_t data_type = kAlphanumeric;
@@ -22,15 +22,15 @@ struct ENTRY {
   int16_t digits = 0;
 };
 
-DATANAMETYPE MAKERECORD(const ENTRY& e);
+DataEntry MakeRecord(const Entry& e);
 
 // Writes the entries as the driver does (group steps, then the write),
 // closes the groups with the final level-01 record, closes the work file,
-// and reads it back through UPDATERECORDOFFSET as the report writer does.
+// and reads it back through PlaceEntryOffset as the report writer does.
 // RESTART is the flag handed to the offset walk and is left as it returns.
-std::vector<DATANAMETYPE> ANALYSE(const std::vector<ENTRY>& entries, int16_t& restart,
+std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, int16_t& restart,
                                   int16_t binary_storage = kByteStorage);
 
-std::string NAMEOF(const DATANAMETYPE& d);
+std::string NameOf(const DataEntry& d);
 
 }  // namespace LAYOUTTEST

@@ -6,9 +6,9 @@
 #include "layout/work_file.h"
 #include "support/tempdir.h"
 
-using layout_test::ANALYSE;
-using layout_test::ENTRY;
-using layout_test::NAMEOF;
+using layout_test::Analyse;
+using layout_test::Entry;
+using layout_test::NameOf;
 
 namespace {
 
@@ -16,37 +16,37 @@ constexpr int16_t kGroup = kGroupItem;
 constexpr int16_t kAlnum = kAlphanumeric;
 
 // Expected size (as stored in the work file) and offset of every record.
-struct EXPECT {
+struct ExpectedPlacement {
   int32_t size;
   int32_t offset;
 };
 
-struct CASE {
+struct Case {
   const char* title;
-  std::vector<ENTRY> entries;
-  std::vector<EXPECT> expected;
+  std::vector<Entry> entries;
+  std::vector<ExpectedPlacement> expected;
 };
 
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RESETGROUPSTATE();
-    RESETOFFSETSTATE();
+    ResetGroupState();
+    ResetOffsetState();
   }
-  void TearDown() override { CLOSEALLWORKFILES(); }
-  test_support::TEMPDIR dir_;
+  void TearDown() override { CloseAllWorkFiles(); }
+  test_support::TempDir dir_;
 };
 
-void CHECK(const CASE& c, const std::vector<DATANAMETYPE>& got) {
+void CheckLayout(const Case& c, const std::vector<DataEntry>& got) {
   ASSERT_EQ(got.size(), c.expected.size()) << c.title;
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].size, c.expected[i].size) << c.title << ": size of " << NAMEOF(got[i]);
-    EXPECT_EQ(got[i].offset, c.expected[i].offset) << c.title << ": offset of " << NAMEOF(got[i]);
+    EXPECT_EQ(got[i].size, c.expected[i].size) << c.title << ": size of " << NameOf(got[i]);
+    EXPECT_EQ(got[i].offset, c.expected[i].offset) << c.title << ": offset of " << NameOf(got[i]);
   }
 }
 
-const std::vector<CASE>& CASES() {
-  static const std::vector<CASE> kCases = {
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> kCases = {
       {"nested occurs",
        {{"01", "R", kGroup},
         {"05", "X", kAlnum, 1},
@@ -123,11 +123,11 @@ const std::vector<CASE>& CASES() {
 }
 
 TEST_F(LayoutTest, SizesAndOffsets) {
-  for (const CASE& c : CASES()) {
-    RESETGROUPSTATE();
-    RESETOFFSETSTATE();
+  for (const Case& c : Cases()) {
+    ResetGroupState();
+    ResetOffsetState();
     int16_t restart = kFalse;
-    CHECK(c, ANALYSE(c.entries, restart));
+    CheckLayout(c, Analyse(c.entries, restart));
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(LayoutTest, SizesAndOffsets) {
 // while the sizes that do fit stay exact.
 TEST_F(LayoutTest, HugeRecordsClampInsteadOfWrapping) {
   int16_t restart = kFalse;
-  auto got = ANALYSE({{"01", "R", kGroup},
+  auto got = Analyse({{"01", "R", kGroup},
                       {"05", "A", kGroup, 0, 30000},
                       {"10", "B", kGroup, 0, 30000},
                       {"15", "C", kAlnum, 1000},
@@ -152,18 +152,18 @@ TEST_F(LayoutTest, HugeRecordsClampInsteadOfWrapping) {
 TEST_F(LayoutTest, SecondFileAfterRestartStartsAfresh) {
   int16_t restart = kFalse;
   // The first file ends deep inside an occurs group.
-  ANALYSE({{"01", "R", kGroup}, {"05", "A", kAlnum, 7}, {"05", "T", kGroup, 0, 4}, {"10", "T1", kAlnum, 3}}, restart);
+  Analyse({{"01", "R", kGroup}, {"05", "A", kAlnum, 7}, {"05", "T", kGroup, 0, 4}, {"10", "T1", kAlnum, 3}}, restart);
   restart = kTrue;
-  auto got = ANALYSE({{"01", "S", kGroup}, {"10", "B", kAlnum, 2}, {"10", "C", kAlnum, 5}, {"05", "D", kAlnum, 1}}, restart);
+  auto got = Analyse({{"01", "S", kGroup}, {"10", "B", kAlnum, 2}, {"10", "C", kAlnum, 5}, {"05", "D", kAlnum, 1}}, restart);
   EXPECT_EQ(restart, kFalse);
-  CHECK({"second file", {}, {{8, 0}, {2, 0}, {5, 2}, {1, 7}}}, got);
+  CheckLayout({"second file", {}, {{8, 0}, {2, 0}, {5, 2}, {1, 7}}}, got);
 }
 
 TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
   const int16_t comp_group = kGroupComp;
-  const ENTRY n4{"05", "N", kNumeric, 4, 1, "", "9(4)", 4};
+  const Entry n4{"05", "N", kNumeric, 4, 1, "", "9(4)", 4};
   int16_t restart = kFalse;
-  auto direct = ANALYSE({{"01", "R", comp_group}, n4, {"05", "A", kAlnum, 3}}, restart);
+  auto direct = Analyse({{"01", "R", comp_group}, n4, {"05", "A", kAlnum, 3}}, restart);
   ASSERT_EQ(direct.size(), 3u);
   EXPECT_EQ(direct[0].data_type, kGroupItem);
   EXPECT_EQ(direct[1].data_type, kComp);
@@ -173,15 +173,15 @@ TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
 
   // Only the nearest open group counts: one without USAGE keeps the item
   // as it is.
-  ENTRY n10 = n4;
+  Entry n10 = n4;
   n10.level = "10";
-  auto nested = ANALYSE({{"01", "R", comp_group}, {"05", "G", kGroup}, n10}, restart);
+  auto nested = Analyse({{"01", "R", comp_group}, {"05", "G", kGroup}, n10}, restart);
   ASSERT_EQ(nested.size(), 3u);
   EXPECT_EQ(nested[2].data_type, kNumeric);
   EXPECT_EQ(nested[0].size, 4);
 
   // A USAGE entry without a picture is a group; closed empty, it has size 0.
-  auto bare = ANALYSE({{"01", "R", kGroup}, {"05", "F", kGroupComp1}, {"05", "A", kAlnum, 3}}, restart);
+  auto bare = Analyse({{"01", "R", kGroup}, {"05", "F", kGroupComp1}, {"05", "A", kAlnum, 3}}, restart);
   ASSERT_EQ(bare.size(), 3u);
   EXPECT_EQ(bare[1].data_type, kGroupItem);
   EXPECT_EQ(bare[1].size, 0);
@@ -191,7 +191,7 @@ TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
 // A level-77 item stands alone: it closes the open groups and adds to none,
 // so items ahead of the first 01 leave the generated group empty.
 TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
-  const std::vector<CASE> cases = {
+  const std::vector<Case> cases = {
       {"77 items before the first 01",
        {{"01", "SYSTEM-GENERATED-01-DATANAME", kGroup},
         {"77", "A", kAlnum, 4},
@@ -209,9 +209,9 @@ TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
         {"05", "S1", kAlnum, 1}},
        {{5, 0}, {5, 0}, {5, 0}, {4, 0}, {1, 0}, {1, 0}}},
   };
-  for (const CASE& c : cases) {
+  for (const Case& c : cases) {
     int16_t restart = kFalse;
-    CHECK(c, ANALYSE(c.entries, restart));
+    CheckLayout(c, Analyse(c.entries, restart));
   }
 }
 

@@ -15,12 +15,12 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 
 // Another run, in a process of its own, tries to create the work file;
 // true when it could.
-bool OTHERRUNOPENS() {
+bool CanOtherRunOpen() {
   const pid_t pid = fork();
   if (pid == 0) {
     std::string w(kDataEntrySize, ' ');
     int16_t handle = 0, status = 0;
-    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle, status);
+    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle, status);
     _exit(status == 0 ? 0 : 1);
   }
   int wstatus = 0;
@@ -30,102 +30,102 @@ bool OTHERRUNOPENS() {
 
 class WorkfileTest : public ::testing::Test {
  protected:
-  void TearDown() override { CLOSEALLWORKFILES(); }
-  int16_t OPEN() {
+  void TearDown() override { CloseAllWorkFiles(); }
+  int16_t Open() {
     std::string w(kDataEntrySize, ' ');
     int16_t handle = 0, status = -1;
-    WORKFILESUB(work_file::kOpen, kWorkFileName, w, 0, handle, status);
+    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle, status);
     EXPECT_EQ(status, 0);
     return handle;
   }
-  int16_t CALL(int16_t action, std::string& data, int32_t n, int16_t& handle, const std::string& name = "") {
+  int16_t Call(int16_t action, std::string& data, int32_t n, int16_t& handle, const std::string& name = "") {
     int16_t status = -1;
-    WORKFILESUB(action, name, data, n, handle, status);
+    AccessWorkFile(action, name, data, n, handle, status);
     return status;
   }
-  test_support::TEMPDIR dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(WorkfileTest, OpenReplacesAnOldFileWithAnEmptyOne) {
-  dir_.WRITEFILE(kWorkFileName, std::string(3 * kDataEntrySize, 'x'));
-  int16_t h = OPEN();
+  dir_.WriteFile(kWorkFileName, std::string(3 * kDataEntrySize, 'x'));
+  int16_t h = Open();
   std::string none;
-  EXPECT_EQ(CALL(work_file::kClose, none, 0, h), 0);
-  EXPECT_EQ(dir_.READFILE(kWorkFileName), "");
+  EXPECT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  EXPECT_EQ(dir_.ReadFile(kWorkFileName), "");
 }
 
 TEST_F(WorkfileTest, ReadWriteExtendAndDelete) {
-  int16_t h = OPEN();
+  int16_t h = Open();
   std::string a(kDataEntrySize, 'a'), b(kDataEntrySize, 'b');
-  EXPECT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
-  EXPECT_EQ(CALL(work_file::kWrite, b, 2, h), 0);
+  EXPECT_EQ(Call(work_file::kWrite, a, 1, h), 0);
+  EXPECT_EQ(Call(work_file::kWrite, b, 2, h), 0);
   // Record numbers are not limited to 16 bits.
-  EXPECT_EQ(CALL(work_file::kWrite, b, 40000, h), 0);
+  EXPECT_EQ(Call(work_file::kWrite, b, 40000, h), 0);
   a.assign(kDataEntrySize, 'A');
-  EXPECT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
+  EXPECT_EQ(Call(work_file::kWrite, a, 1, h), 0);
 
   std::string got = "stale";
-  EXPECT_EQ(CALL(work_file::kRead, got, 1, h), 0);
+  EXPECT_EQ(Call(work_file::kRead, got, 1, h), 0);
   EXPECT_EQ(got, a);
-  EXPECT_EQ(CALL(work_file::kRead, got, 40000, h), 0);
+  EXPECT_EQ(Call(work_file::kRead, got, 40000, h), 0);
   EXPECT_EQ(got, b);
   // Beyond the end the record stays blank.
   got = "stale";
-  CALL(work_file::kRead, got, 40001, h);
+  Call(work_file::kRead, got, 40001, h);
   EXPECT_EQ(got, std::string(kDataEntrySize, ' '));
 
   // Other actions do nothing and succeed.
-  EXPECT_EQ(CALL(99, got, 1, h), 0);
+  EXPECT_EQ(Call(99, got, 1, h), 0);
 
   std::string none;
-  EXPECT_EQ(CALL(work_file::kClose, none, 0, h), 0);
-  EXPECT_EQ(dir_.READFILE(kWorkFileName).size(), 40000 * kDataEntrySize);
-  EXPECT_EQ(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
-  EXPECT_FALSE(dos::FILEEXISTS(kWorkFileName));
+  EXPECT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  EXPECT_EQ(dir_.ReadFile(kWorkFileName).size(), 40000 * kDataEntrySize);
+  EXPECT_EQ(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_FALSE(dos::FileExists(kWorkFileName));
   // A failure is an error number, and the next call starts from 0 again.
-  EXPECT_NE(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
-  EXPECT_NE(CALL(work_file::kRead, got, 1, h), 0);
-  EXPECT_EQ(CALL(0, got, 1, h), 0);
+  EXPECT_NE(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_NE(Call(work_file::kRead, got, 1, h), 0);
+  EXPECT_EQ(Call(0, got, 1, h), 0);
 }
 
 // While one run holds the work file another cannot open it, and its failed
 // attempt leaves the file alone.
 TEST_F(WorkfileTest, SecondRunCannotTakeAHeldFile) {
-  int16_t h = OPEN();
+  int16_t h = Open();
   std::string a(kDataEntrySize, 'a');
-  ASSERT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
-  EXPECT_FALSE(OTHERRUNOPENS()) << "the second open succeeded";
+  ASSERT_EQ(Call(work_file::kWrite, a, 1, h), 0);
+  EXPECT_FALSE(CanOtherRunOpen()) << "the second open succeeded";
   std::string got;
-  EXPECT_EQ(CALL(work_file::kRead, got, 1, h), 0);
+  EXPECT_EQ(Call(work_file::kRead, got, 1, h), 0);
   EXPECT_EQ(got, a);
 }
 
 // The on-disk image of a data-name record, and a group record rewritten in
 // place once its group is closed.
 TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
-  RESETGROUPSTATE();
-  int16_t h = OPEN();
-  GROUPTABLE group{};
+  ResetGroupState();
+  int16_t h = Open();
+  GroupTable group{};
   int16_t cstore = kByteStorage, status = 0;
-  std::vector<DATANAMETYPE> recs = {layout_test::MAKERECORD({"01", "REC", kGroupItem}),
-                                    layout_test::MAKERECORD({"05", "AMOUNT", kNumeric, 7, 12, "", "S9(5)V99", 7})};
+  std::vector<DataEntry> recs = {layout_test::MakeRecord({"01", "REC", kGroupItem}),
+                                    layout_test::MakeRecord({"05", "AMOUNT", kNumeric, 7, 12, "", "S9(5)V99", 7})};
   for (int32_t n = 1; n <= 2; ++n) {
-    PROCESSGROUPSTARTEND(recs[n - 1], group, n, h);
-    UPDATEGROUPARRAY(recs[n - 1], group, cstore, status);
-    std::string dn = DATANAMETOSTRING(recs[n - 1]);
-    ASSERT_EQ(CALL(work_file::kWrite, dn, n, h), 0);
+    CloseAndOpenGroups(recs[n - 1], group, n, h);
+    AddEntryToGroups(recs[n - 1], group, cstore, status);
+    std::string dn = EntryToString(recs[n - 1]);
+    ASSERT_EQ(Call(work_file::kWrite, dn, n, h), 0);
   }
   std::string before;
-  CALL(work_file::kRead, before, 1, h);
-  EXPECT_EQ(STRINGTODATANAME(before).size, 0);
+  Call(work_file::kRead, before, 1, h);
+  EXPECT_EQ(StringToEntry(before).size, 0);
 
-  DATANAMETYPE closing = layout_test::MAKERECORD({"01", ""});
+  DataEntry closing = layout_test::MakeRecord({"01", ""});
   int32_t n = 2;
-  PROCESSGROUPSTARTEND(closing, group, n, h);
+  CloseAndOpenGroups(closing, group, n, h);
   std::string none;
-  ASSERT_EQ(CALL(work_file::kClose, none, 0, h), 0);
+  ASSERT_EQ(Call(work_file::kClose, none, 0, h), 0);
 
-  const std::string file = dir_.READFILE(kWorkFileName);
+  const std::string file = dir_.ReadFile(kWorkFileName);
   ASSERT_EQ(file.size(), 2 * kDataEntrySize);
   auto byte = [&](std::size_t at) { return static_cast<unsigned char>(file[at]); };
   // Record 1: the group, rewritten with 84 = 12 x 7 as its size.
@@ -147,20 +147,20 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 // The lock outlives the close: while the report reads the closed file back by
 // name another run still cannot take it; once deleted, the name is free.
 TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
-  int16_t h = OPEN();
+  int16_t h = Open();
   std::string a(kDataEntrySize, 'a'), none;
-  ASSERT_EQ(CALL(work_file::kWrite, a, 1, h), 0);
-  ASSERT_EQ(CALL(work_file::kClose, none, 0, h), 0);
-  EXPECT_FALSE(OTHERRUNOPENS());
+  ASSERT_EQ(Call(work_file::kWrite, a, 1, h), 0);
+  ASSERT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  EXPECT_FALSE(CanOtherRunOpen());
 
-  dos::RECORDFILE again;
-  ASSERT_EQ(again.OPEN(kWorkFileName, kDataEntrySize, false), 0);
+  dos::RecordFile again;
+  ASSERT_EQ(again.Open(kWorkFileName, kDataEntrySize, false), 0);
   std::string got;
-  ASSERT_EQ(again.READ(1, got), 0);
+  ASSERT_EQ(again.Read(1, got), 0);
   EXPECT_EQ(got, a);
-  again.CLOSE();
-  EXPECT_FALSE(OTHERRUNOPENS());
+  again.Close();
+  EXPECT_FALSE(CanOtherRunOpen());
 
-  EXPECT_EQ(CALL(work_file::kDelete, none, 0, h, kWorkFileName), 0);
-  EXPECT_TRUE(OTHERRUNOPENS());
+  EXPECT_EQ(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_TRUE(CanOtherRunOpen());
 }

@@ -19,58 +19,58 @@ namespace fs = std::filesystem;
 namespace {
 
 // The DOS form of a host path: drive C: and backslashes.
-std::string DOSFORM(const fs::path& host) {
+std::string ToDosPath(const fs::path& host) {
   std::string s = "C:" + host.string();
   std::replace(s.begin(), s.end(), '/', '\\');
   return s;
 }
 
-std::string NAMEOF(const dos::DTARECORD& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
+std::string NameOf(const dos::DirEntryRecord& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
 
-struct HIT {
+struct Hit {
   std::string name;
   uint8_t attribute;
-  bool operator==(const HIT& o) const { return name == o.name && attribute == o.attribute; }
+  bool operator==(const Hit& o) const { return name == o.name && attribute == o.attribute; }
 };
 
-std::vector<HIT> SEARCHALL(const std::string& pattern, uint8_t mask, int16_t* err = nullptr) {
-  std::vector<HIT> out;
-  dos::SEARCH s;
-  dos::DTARECORD r;
-  int16_t e = dos::FINDFIRST(pattern, mask, s, r);
+std::vector<Hit> SearchAll(const std::string& pattern, uint8_t mask, int16_t* err = nullptr) {
+  std::vector<Hit> out;
+  dos::DirSearch s;
+  dos::DirEntryRecord r;
+  int16_t e = dos::FindFirst(pattern, mask, s, r);
   if (err) *err = e;
   while (e == 0) {
-    out.push_back({NAMEOF(r), r[21]});
-    e = dos::FINDNEXT(s, r);
+    out.push_back({NameOf(r), r[21]});
+    e = dos::FindNext(s, r);
   }
   return out;
 }
 
-std::vector<std::string> NAMES(const std::vector<HIT>& hits) {
+std::vector<std::string> HitNames(const std::vector<Hit>& hits) {
   std::vector<std::string> n;
-  for (const HIT& h : hits) n.push_back(h.name);
+  for (const Hit& h : hits) n.push_back(h.name);
   return n;
 }
 
-std::string READALL(const std::string& dosname, int16_t& err) {
-  dos::TEXTREADER r;
-  err = r.OPEN(dosname);
+std::string ReadAll(const std::string& dosname, int16_t& err) {
+  dos::TextReader r;
+  err = r.Open(dosname);
   std::string all, line;
-  while (err == 0 && !r.ATEOF()) {
-    err = r.READLINE(line);
+  while (err == 0 && !r.IsAtEnd()) {
+    err = r.ReadLine(line);
     all += line;
   }
   return all;
 }
 
 TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("Mixed.Cob", "m");
-  dir.WRITEFILE("customer-record.cpy", "c");
-  dir.WRITEFILE("sub/Inner.txt", "i");
-  dir.WRITEFILE("Long Directory/x.cpy", "x");
-  const fs::path& root = dir.PATH();
-  struct CASE {
+  test_support::TempDir dir;
+  dir.WriteFile("Mixed.Cob", "m");
+  dir.WriteFile("customer-record.cpy", "c");
+  dir.WriteFile("sub/Inner.txt", "i");
+  dir.WriteFile("Long Directory/x.cpy", "x");
+  const fs::path& root = dir.Path();
+  struct Case {
     std::string dos_name;
     std::string host_path;  // expected, relative to the temp directory; "" for an error
     int16_t err;
@@ -84,7 +84,7 @@ TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
       {"LONGDI~1\\X.CPY", "Long Directory/x.cpy", 0},
       {".\\SUB\\..\\MIXED.COB", "Mixed.Cob", 0},
       {"C:Mixed.cob", "Mixed.Cob", 0},
-      {DOSFORM(root / "SUB" / "inner.TXT"), "sub/Inner.txt", 0},
+      {ToDosPath(root / "SUB" / "inner.TXT"), "sub/Inner.txt", 0},
       {"New.Txt", "New.Txt", 0},  // no match: created as written
       {"NEWFILE.", "NEWFILE", 0},
       {"mixed.cob. ", "Mixed.Cob", 0},
@@ -95,18 +95,18 @@ TEST(DosNames, MapOntoHostEntriesIgnoringCaseAndTrailingBlanks) {
       {"PAY*.COB", "", dos::kErrBadFileName},
       {"", "", dos::kErrBadFileName},
   };
-  for (const CASE& c : cases) {
+  for (const Case& c : cases) {
     int16_t err = -1;
-    const std::string host = dos::HOSTPATH(c.dos_name, err);
+    const std::string host = dos::HostPath(c.dos_name, err);
     EXPECT_EQ(err, c.err) << c.dos_name;
     if (c.err == 0) {
       EXPECT_EQ(host, (root / c.host_path).string()) << c.dos_name;
     }
   }
   int16_t err = -1;
-  EXPECT_EQ(dos::HOSTPATH("C:\\", err), "/");
+  EXPECT_EQ(dos::HostPath("C:\\", err), "/");
   EXPECT_EQ(err, 0);
-  dos::HOSTPATH("C:\\..", err);
+  dos::HostPath("C:\\..", err);
   EXPECT_EQ(err, dos::kErrPathNotFound);
 }
 
@@ -114,20 +114,20 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
   // The same names created in two different orders get the same aliases.
   const std::vector<std::string> names = {"customer-record.cpy", "customer-index.cpy", "FOO.C",
                                           "foo.c", "a.b.c.txt", "x+y.cob", "Pay.cob", "lowlong.cobol"};
-  std::vector<std::vector<HIT>> listings;
+  std::vector<std::vector<Hit>> listings;
   for (int order = 0; order < 2; ++order) {
-    test_support::TEMPDIR dir;
+    test_support::TempDir dir;
     std::vector<std::string> n = names;
     if (order == 1) std::reverse(n.begin(), n.end());
-    for (const std::string& name : n) dir.WRITEFILE(name, name);
-    listings.push_back(SEARCHALL("*.*", 0));
+    for (const std::string& name : n) dir.WriteFile(name, name);
+    listings.push_back(SearchAll("*.*", 0));
     // Every name the search delivers opens the host file it stands for.
     for (const std::string& name : names) {
       SCOPED_TRACE(name);
       bool found = false;
-      for (const HIT& h : listings.back()) {
+      for (const Hit& h : listings.back()) {
         int16_t err = -1;
-        if (READALL(h.name, err) == name) {
+        if (ReadAll(h.name, err) == name) {
           EXPECT_EQ(err, 0);
           found = true;
         }
@@ -136,7 +136,7 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
     }
   }
   EXPECT_EQ(listings[0], listings[1]);
-  std::vector<std::string> got = NAMES(listings[0]);
+  std::vector<std::string> got = HitNames(listings[0]);
   std::sort(got.begin(), got.end());
   const std::vector<std::string> want = {"ABC~1.TXT", "CUSTOM~1.CPY", "CUSTOM~2.CPY", "FOO.C",
                                          "FOO~1.C",   "LOWLON~1.COB", "PAY.COB",      "X_Y~1.COB"};
@@ -144,27 +144,27 @@ TEST(DosNames, AliasesAreStableUpperCaseAndOpenTheirHostFile) {
 }
 
 TEST(DosNames, AttributesAndMasks) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("PLAIN.TXT", "p");
-  dir.WRITEFILE(".hidden", "h");
-  fs::create_directory(dir.PATH() / "SUB");
-  fs::create_directory(dir.PATH() / ".git");
-  ASSERT_EQ(mkfifo((dir.PATH() / "PIPE").c_str(), 0600), 0);
-  fs::create_symlink(dir.PATH() / "PLAIN.TXT", dir.PATH() / "LINK.TXT");
-  fs::create_symlink(dir.PATH() / "GONE.TXT", dir.PATH() / "DANGLING.TXT");
+  test_support::TempDir dir;
+  dir.WriteFile("PLAIN.TXT", "p");
+  dir.WriteFile(".hidden", "h");
+  fs::create_directory(dir.Path() / "SUB");
+  fs::create_directory(dir.Path() / ".git");
+  ASSERT_EQ(mkfifo((dir.Path() / "PIPE").c_str(), 0600), 0);
+  fs::create_symlink(dir.Path() / "PLAIN.TXT", dir.Path() / "LINK.TXT");
+  fs::create_symlink(dir.Path() / "GONE.TXT", dir.Path() / "DANGLING.TXT");
 
-  EXPECT_EQ(SEARCHALL("*.*", 0), (std::vector<HIT>{{"LINK.TXT", 32}, {"PLAIN.TXT", 32}}));
-  EXPECT_EQ(SEARCHALL("*.*", 16),
-            (std::vector<HIT>{{"..", 16}, {"LINK.TXT", 32}, {"PLAIN.TXT", 32}, {"SUB", 16}}));
-  EXPECT_EQ(SEARCHALL("*.*", 18), (std::vector<HIT>{{"..", 16},
+  EXPECT_EQ(SearchAll("*.*", 0), (std::vector<Hit>{{"LINK.TXT", 32}, {"PLAIN.TXT", 32}}));
+  EXPECT_EQ(SearchAll("*.*", 16),
+            (std::vector<Hit>{{"..", 16}, {"LINK.TXT", 32}, {"PLAIN.TXT", 32}, {"SUB", 16}}));
+  EXPECT_EQ(SearchAll("*.*", 18), (std::vector<Hit>{{"..", 16},
                                                     {"GIT~1", 18},
                                                     {"HIDDEN~1", 34},
                                                     {"LINK.TXT", 32},
                                                     {"PLAIN.TXT", 32},
                                                     {"SUB", 16}}));
-  EXPECT_EQ(SEARCHALL("*.*", 4), (std::vector<HIT>{{"LINK.TXT", 32}, {"PIPE", 4}, {"PLAIN.TXT", 32}}));
+  EXPECT_EQ(SearchAll("*.*", 4), (std::vector<Hit>{{"LINK.TXT", 32}, {"PIPE", 4}, {"PLAIN.TXT", 32}}));
 
-  struct CASE {
+  struct Case {
     std::string name;
     int16_t err;
     uint8_t attribute;
@@ -174,9 +174,9 @@ TEST(DosNames, AttributesAndMasks) {
       {"NODIR\\X", dos::kErrPathNotFound, 0},   {"P*.TXT", dos::kErrBadFileName, 0},
       {"DANGLING.TXT", dos::kErrFileNotFound, 0},
   };
-  for (const CASE& c : cases) {
+  for (const Case& c : cases) {
     uint8_t attr = 99;
-    EXPECT_EQ(dos::GETATTRIBUTE(c.name, attr), c.err) << c.name;
+    EXPECT_EQ(dos::GetAttribute(c.name, attr), c.err) << c.name;
     if (c.err == 0) {
       EXPECT_EQ(attr, c.attribute) << c.name;
     }
@@ -184,29 +184,29 @@ TEST(DosNames, AttributesAndMasks) {
 
   // A file the user may not write is read-only (root may write anything).
   if (geteuid() != 0) {
-    fs::permissions(dir.PATH() / "PLAIN.TXT", fs::perms::owner_read);
+    fs::permissions(dir.Path() / "PLAIN.TXT", fs::perms::owner_read);
     uint8_t attr = 0;
-    EXPECT_EQ(dos::GETATTRIBUTE("PLAIN.TXT", attr), 0);
+    EXPECT_EQ(dos::GetAttribute("PLAIN.TXT", attr), 0);
     EXPECT_EQ(attr, 33);
   }
 
   // Sources are ordinary files only; the pipe is refused without blocking.
-  dos::TEXTREADER r;
-  EXPECT_EQ(r.OPEN("PIPE"), dos::kErrAccessDenied);
-  EXPECT_EQ(r.OPEN("SUB"), dos::kErrAccessDenied);
-  EXPECT_EQ(r.OPEN("NONE.TXT"), dos::kErrFileNotFound);
-  EXPECT_EQ(r.OPEN("NODIR\\NONE.TXT"), dos::kErrPathNotFound);
-  EXPECT_EQ(r.OPEN("A:\\NONE.TXT"), dos::kErrInvalidDrive);
-  EXPECT_FALSE(r.ISOPEN());
-  EXPECT_TRUE(dos::FILEEXISTS("link.txt"));
-  EXPECT_FALSE(dos::FILEEXISTS("SUB"));
-  EXPECT_FALSE(dos::FILEEXISTS("PIPE"));
+  dos::TextReader r;
+  EXPECT_EQ(r.Open("PIPE"), dos::kErrAccessDenied);
+  EXPECT_EQ(r.Open("SUB"), dos::kErrAccessDenied);
+  EXPECT_EQ(r.Open("NONE.TXT"), dos::kErrFileNotFound);
+  EXPECT_EQ(r.Open("NODIR\\NONE.TXT"), dos::kErrPathNotFound);
+  EXPECT_EQ(r.Open("A:\\NONE.TXT"), dos::kErrInvalidDrive);
+  EXPECT_FALSE(r.IsOpen());
+  EXPECT_TRUE(dos::FileExists("link.txt"));
+  EXPECT_FALSE(dos::FileExists("SUB"));
+  EXPECT_FALSE(dos::FileExists("PIPE"));
 }
 
 TEST(DosSearch, PatternsMatchBaseAndExtensionSeparately) {
-  test_support::TEMPDIR dir;
-  for (const char* n : {"PAY.COB", "PAYROLL.CBL", "README", "A.B", "pay2.cpy"}) dir.WRITEFILE(n, "");
-  struct CASE {
+  test_support::TempDir dir;
+  for (const char* n : {"PAY.COB", "PAYROLL.CBL", "README", "A.B", "pay2.cpy"}) dir.WriteFile(n, "");
+  struct Case {
     std::string pattern;
     std::vector<std::string> hits;
   } cases[] = {
@@ -222,45 +222,45 @@ TEST(DosSearch, PatternsMatchBaseAndExtensionSeparately) {
       {"PAY", {}},
       {"PAY.COB   ", {"PAY.COB"}},
   };
-  for (const CASE& c : cases) {
+  for (const Case& c : cases) {
     int16_t err = -1;
-    EXPECT_EQ(NAMES(SEARCHALL(c.pattern, 0, &err)), c.hits) << c.pattern;
+    EXPECT_EQ(HitNames(SearchAll(c.pattern, 0, &err)), c.hits) << c.pattern;
     EXPECT_EQ(err, c.hits.empty() ? dos::kErrFileNotFound : 0) << c.pattern;
   }
 }
 
 TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("TOP.TXT", "");
-  dir.WRITEFILE("SUB/IN.TXT", "");
-  EXPECT_EQ(NAMES(SEARCHALL("SUB\\", 0)), std::vector<std::string>{"IN.TXT"});
-  EXPECT_EQ(NAMES(SEARCHALL("sub\\*.*", 16)), (std::vector<std::string>{"..", "IN.TXT"}));
-  EXPECT_EQ(NAMES(SEARCHALL("sub\\*.TXT", 16)), std::vector<std::string>{"IN.TXT"});
-  EXPECT_EQ(NAMES(SEARCHALL("C:", 0)), std::vector<std::string>{"TOP.TXT"});
-  EXPECT_EQ(NAMES(SEARCHALL(DOSFORM(dir.PATH() / "SUB" / "IN.TXT"), 0)), std::vector<std::string>{"IN.TXT"});
-  EXPECT_EQ(NAMES(SEARCHALL("..", 16)), std::vector<std::string>{".."});
-  EXPECT_TRUE(SEARCHALL(".", 16).empty());
+  test_support::TempDir dir;
+  dir.WriteFile("TOP.TXT", "");
+  dir.WriteFile("SUB/IN.TXT", "");
+  EXPECT_EQ(HitNames(SearchAll("SUB\\", 0)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(HitNames(SearchAll("sub\\*.*", 16)), (std::vector<std::string>{"..", "IN.TXT"}));
+  EXPECT_EQ(HitNames(SearchAll("sub\\*.TXT", 16)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(HitNames(SearchAll("C:", 0)), std::vector<std::string>{"TOP.TXT"});
+  EXPECT_EQ(HitNames(SearchAll(ToDosPath(dir.Path() / "SUB" / "IN.TXT"), 0)), std::vector<std::string>{"IN.TXT"});
+  EXPECT_EQ(HitNames(SearchAll("..", 16)), std::vector<std::string>{".."});
+  EXPECT_TRUE(SearchAll(".", 16).empty());
 
   // The root has no parent entry; "." is never delivered.
-  for (const HIT& h : SEARCHALL("C:\\*.*", 16)) {
+  for (const Hit& h : SearchAll("C:\\*.*", 16)) {
     EXPECT_NE(h.name, "..");
     EXPECT_NE(h.name, ".");
   }
   int16_t err = 0;
-  SEARCHALL("NODIR\\*.*", 16, &err);
+  SearchAll("NODIR\\*.*", 16, &err);
   EXPECT_EQ(err, dos::kErrPathNotFound);
-  SEARCHALL("TOP.TXT\\*.*", 16, &err);
+  SearchAll("TOP.TXT\\*.*", 16, &err);
   EXPECT_EQ(err, dos::kErrPathNotFound);
-  SEARCHALL("B:*.*", 16, &err);
+  SearchAll("B:*.*", 16, &err);
   EXPECT_EQ(err, dos::kErrInvalidDrive);
-  SEARCHALL("S*\\*.*", 16, &err);
+  SearchAll("S*\\*.*", 16, &err);
   EXPECT_NE(err, 0);
 }
 
 TEST(DosSearch, EntryRecordLayout) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("DATED.TXT", std::string(1234, 'x'));
-  dir.WRITEFILE("OLD.TXT", "");
+  test_support::TempDir dir;
+  dir.WriteFile("DATED.TXT", std::string(1234, 'x'));
+  dir.WriteFile("OLD.TXT", "");
   struct tm tm {};
   tm.tm_year = 2021 - 1900;
   tm.tm_mon = 5;
@@ -270,14 +270,14 @@ TEST(DosSearch, EntryRecordLayout) {
   tm.tm_sec = 31;
   tm.tm_isdst = -1;
   struct timeval tv[2] = {{mktime(&tm), 0}, {mktime(&tm), 0}};
-  ASSERT_EQ(utimes((dir.PATH() / "DATED.TXT").c_str(), tv), 0);
+  ASSERT_EQ(utimes((dir.Path() / "DATED.TXT").c_str(), tv), 0);
   struct timeval old[2] = {{86400, 0}, {86400, 0}};
-  ASSERT_EQ(utimes((dir.PATH() / "OLD.TXT").c_str(), old), 0);
+  ASSERT_EQ(utimes((dir.Path() / "OLD.TXT").c_str(), old), 0);
 
-  dos::SEARCH s;
-  dos::DTARECORD r;
+  dos::DirSearch s;
+  dos::DirEntryRecord r;
   r.fill(0xEE);
-  ASSERT_EQ(dos::FINDFIRST("DATED.TXT", 0, s, r), 0);
+  ASSERT_EQ(dos::FindFirst("DATED.TXT", 0, s, r), 0);
   for (int i = 0; i < 21; ++i) EXPECT_EQ(r[i], 0) << i;
   EXPECT_EQ(r[21], 32);
   const uint16_t tod = static_cast<uint16_t>(r[22] | (r[23] << 8));
@@ -286,42 +286,42 @@ TEST(DosSearch, EntryRecordLayout) {
   EXPECT_EQ(date, (41 << 9) | (6 << 5) | 15);
   EXPECT_EQ(r[26] | (r[27] << 8) | (r[28] << 16) | (r[29] << 24), 1234);
   EXPECT_EQ(std::memcmp(r.data() + 30, "DATED.TXT\0\0\0\0", 13), 0);
-  EXPECT_EQ(dos::FINDNEXT(s, r), dos::kErrFileNotFound);
+  EXPECT_EQ(dos::FindNext(s, r), dos::kErrFileNotFound);
 
   int month, day, year, hour, minute;
-  dos::UNPACKDATE(date, month, day, year);
-  dos::UNPACKTIME(tod, hour, minute);
+  dos::UnpackDate(date, month, day, year);
+  dos::UnpackTime(tod, hour, minute);
   EXPECT_EQ(std::vector<int>({month, day, year, hour, minute}), std::vector<int>({6, 15, 2021, 13, 45}));
 
   // A time before 1980 is held as the first day a record can show.
-  ASSERT_EQ(dos::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  ASSERT_EQ(dos::FindFirst("OLD.TXT", 0, s, r), 0);
   EXPECT_EQ(r[22] | (r[23] << 8), 0);
   EXPECT_EQ(r[24] | (r[25] << 8), (1 << 5) | 1);
 
   // Sizes beyond 32 bits are clamped (a sparse file takes no space).
-  fs::resize_file(dir.PATH() / "OLD.TXT", 5LL << 30);
-  ASSERT_EQ(dos::FINDFIRST("OLD.TXT", 0, s, r), 0);
+  fs::resize_file(dir.Path() / "OLD.TXT", 5LL << 30);
+  ASSERT_EQ(dos::FindFirst("OLD.TXT", 0, s, r), 0);
   EXPECT_EQ(r[26] & r[27] & r[28] & r[29], 0xFF);
 }
 
 TEST(DosNames, CurrentDirectoryIsShownInShortNames) {
-  test_support::TEMPDIR dir;
-  fs::create_directories(dir.PATH() / "Long Directory" / "sub");
-  const std::string start = dos::CURRENTDIRECTORY();
+  test_support::TempDir dir;
+  fs::create_directories(dir.Path() / "Long Directory" / "sub");
+  const std::string start = dos::CurrentDirectory();
   ASSERT_EQ(start.rfind("C:\\", 0), 0u);
-  EXPECT_EQ(dos::CHANGEDIRECTORY("longdi~1\\SUB"), 0);
-  EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory" / "sub");
-  const std::string inner = dos::CURRENTDIRECTORY();
+  EXPECT_EQ(dos::ChangeDirectory("longdi~1\\SUB"), 0);
+  EXPECT_EQ(fs::current_path(), dir.Path() / "Long Directory" / "sub");
+  const std::string inner = dos::CurrentDirectory();
   EXPECT_TRUE(inner.ends_with("\\LONGDI~1\\SUB")) << inner;
-  EXPECT_EQ(dos::CHANGEDIRECTORY(".."), 0);
-  EXPECT_EQ(fs::current_path(), dir.PATH() / "Long Directory");
-  EXPECT_EQ(dos::CHANGEDIRECTORY("NODIR"), dos::kErrPathNotFound);
-  EXPECT_EQ(dos::CHANGEDIRECTORY("E:\\"), dos::kErrInvalidDrive);
-  EXPECT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
-  EXPECT_EQ(dos::CURRENTDIRECTORY(), "C:\\");
+  EXPECT_EQ(dos::ChangeDirectory(".."), 0);
+  EXPECT_EQ(fs::current_path(), dir.Path() / "Long Directory");
+  EXPECT_EQ(dos::ChangeDirectory("NODIR"), dos::kErrPathNotFound);
+  EXPECT_EQ(dos::ChangeDirectory("E:\\"), dos::kErrInvalidDrive);
+  EXPECT_EQ(dos::ChangeDirectory("C:\\"), 0);
+  EXPECT_EQ(dos::CurrentDirectory(), "C:\\");
   // Long host names spelled in full reach the same place as their aliases.
-  EXPECT_EQ(dos::CHANGEDIRECTORY(DOSFORM(dir.PATH())), 0);
-  EXPECT_EQ(fs::current_path(), dir.PATH());
+  EXPECT_EQ(dos::ChangeDirectory(ToDosPath(dir.Path())), 0);
+  EXPECT_EQ(fs::current_path(), dir.Path());
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ namespace {
 const std::string kWorkFileName = "KARTO@@.WRK";
 const std::string kReportFileName = "OUT.RPT";
 
-struct PLACE {
+struct Placement {
   int col;  // 1-based
   std::string text;
 };
 
 // A blank line of WIDTH characters with each text placed at its column.
-std::string COLS(std::size_t width, const std::vector<PLACE>& at) {
+std::string PlaceTexts(std::size_t width, const std::vector<Placement>& at) {
   std::string line(width, ' ');
   for (const auto& p : at) {
     if (line.size() < p.col - 1 + p.text.size()) line.resize(p.col - 1 + p.text.size(), ' ');
@@ -33,13 +33,13 @@ std::string COLS(std::size_t width, const std::vector<PLACE>& at) {
   return line;
 }
 
-DATANAMETYPE REC(const char* level, const char* name, const char* pic, int16_t type, int32_t size,
+DataEntry MakeEntry(const char* level, const char* name, const char* pic, int16_t type, int32_t size,
                  int16_t occurs = 1, const char* redefines = "") {
-  DATANAMETYPE r{};
-  SETFIELD(r.level, level);
-  SETFIELD(r.data_name, name);
-  SETFIELD(r.picture, pic);
-  SETFIELD(r.redefines, redefines);
+  DataEntry r{};
+  SetField(r.level, level);
+  SetField(r.data_name, name);
+  SetField(r.picture, pic);
+  SetField(r.redefines, redefines);
   r.redefines_flag = *redefines ? kByteTrue : kByteFalse;
   r.data_type = type;
   r.size = size;
@@ -47,11 +47,11 @@ DATANAMETYPE REC(const char* level, const char* name, const char* pic, int16_t t
   return r;
 }
 
-DATANAMETYPE GROUP(const char* level, const char* name, int32_t size, int16_t occurs = 1) {
-  return REC(level, name, "", kGroupItem, size, occurs);
+DataEntry MakeGroup(const char* level, const char* name, int32_t size, int16_t occurs = 1) {
+  return MakeEntry(level, name, "", kGroupItem, size, occurs);
 }
 
-std::vector<std::string> LINES(const std::string& text) {
+std::vector<std::string> ReadLines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -67,9 +67,9 @@ std::vector<std::string> LINES(const std::string& text) {
 }
 
 // Lines of each page; a page starts at a form-feed line (not kept).
-std::vector<std::vector<std::string>> PAGES(const std::string& text) {
+std::vector<std::vector<std::string>> SplitPages(const std::string& text) {
   std::vector<std::vector<std::string>> pages(1);
-  for (auto& l : LINES(text)) {
+  for (auto& l : ReadLines(text)) {
     if (l == "\f")
       pages.emplace_back();
     else
@@ -78,12 +78,12 @@ std::vector<std::vector<std::string>> PAGES(const std::string& text) {
   return pages;
 }
 
-std::string H1(int page) {
-  return COLS(79, {{1, "03-04-2026"}, {12, "09:05"}, {23, "Bex Studios' KARTO Analyzer v 1.50"},
+std::string PageHeaderLine1(int page) {
+  return PlaceTexts(79, {{1, "03-04-2026"}, {12, "09:05"}, {23, "Bex Studios' KARTO Analyzer v 1.50"},
                    {71, "Page"}, {80 - static_cast<int>(std::to_string(page).size()), std::to_string(page)}});
 }
-std::string H2(const std::string& source) {
-  return COLS(77, {{1, "COBOL Source File"}, {19, source}, {52, std::string(notice::kHeaderNotice)}});
+std::string PageHeaderLine2(const std::string& source) {
+  return PlaceTexts(77, {{1, "COBOL Source File"}, {19, source}, {52, std::string(notice::kHeaderNotice)}});
 }
 const std::string kColumnHeading = "Level and Dataname                         Picture Type  Occurs Size    Offset";
 const std::string kDashLine = "------------------                         ------- ----  ------ -----   ------";
@@ -91,178 +91,178 @@ const std::string kDashLine = "------------------                         ------
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
-    RESETHEADERSTATE();
-    RESETOFFSETSTATE();
-    RESETHEADERSTATE();
-    wall_clock::SETFIXED({2026, 3, 4, 9, 5, 41});
+    ResetHeaderState();
+    ResetOffsetState();
+    ResetHeaderState();
+    wall_clock::SetFixedTime({2026, 3, 4, 9, 5, 41});
   }
-  void TearDown() override { wall_clock::CLEARFIXED(); }
+  void TearDown() override { wall_clock::ClearFixedTime(); }
 
-  void WORKFILE(const std::vector<DATANAMETYPE>& recs) {
+  void WriteWorkFile(const std::vector<DataEntry>& recs) {
     std::string bytes;
-    for (const auto& r : recs) bytes += DATANAMETOSTRING(r);
-    dir_.WRITEFILE(kWorkFileName, bytes);
+    for (const auto& r : recs) bytes += EntryToString(r);
+    dir_.WriteFile(kWorkFileName, bytes);
   }
   // Runs the report and returns its detail area: the lines after the column heading.
-  std::vector<std::string> DETAIL(const std::vector<DATANAMETYPE>& recs) {
-    WORKFILE(recs);
+  std::vector<std::string> ReportDetailLines(const std::vector<DataEntry>& recs) {
+    WriteWorkFile(recs);
     int32_t n = -1;
     int16_t restart = kFalse;
-    EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+    EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
     EXPECT_EQ(n, static_cast<int32_t>(recs.size()));
-    auto lines = LINES(dir_.READFILE(kReportFileName));
+    auto lines = ReadLines(dir_.ReadFile(kReportFileName));
     return std::vector<std::string>(lines.begin() + 5, lines.end());
   }
 
-  test_support::TEMPDIR dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(Report, SmallRecordIsWrittenByteForByte) {
-  WORKFILE({GROUP("01", "R", 5), REC("05", "A", "X(3)", kAlphanumeric, 3), REC("05", "B", "99", kNumeric, 2)});
+  WriteWorkFile({MakeGroup("01", "R", 5), MakeEntry("05", "A", "X(3)", kAlphanumeric, 3), MakeEntry("05", "B", "99", kNumeric, 2)});
   int32_t n = 0;
   int16_t restart = kTrue;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(restart, kFalse);
 
   const std::vector<std::string> expected = {
-      H1(1),
-      H2("IN.CBL"),
+      PageHeaderLine1(1),
+      PageHeaderLine2("IN.CBL"),
       "",
       kColumnHeading,
       kDashLine,
       "",
-      COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {69, "5"}, {76, "0"}}),
-      COLS(76, {{1, "05"}, {4, "A"}, {47, "X(3)"}, {53, "AN"}, {69, "3"}, {76, "0"}}),
-      COLS(76, {{1, "05"}, {4, "B"}, {49, "99"}, {53, "N "}, {69, "2"}, {76, "3"}}),
+      PlaceTexts(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {69, "5"}, {76, "0"}}),
+      PlaceTexts(76, {{1, "05"}, {4, "A"}, {47, "X(3)"}, {53, "AN"}, {69, "3"}, {76, "0"}}),
+      PlaceTexts(76, {{1, "05"}, {4, "B"}, {49, "99"}, {53, "N "}, {69, "2"}, {76, "3"}}),
   };
   std::string file;
   for (const auto& l : expected) file += l + "\r\n";
-  EXPECT_EQ(dir_.READFILE(kReportFileName), file);
+  EXPECT_EQ(dir_.ReadFile(kReportFileName), file);
 }
 
 TEST_F(Report, ColumnsByKindOfEntry) {
-  struct CASE {
+  struct Case {
     const char* what;
-    DATANAMETYPE rec;
+    DataEntry rec;
     std::string line;
   };
-  auto sign = [](DATANAMETYPE r, bool separate, bool leading) {
+  auto sign = [](DataEntry r, bool separate, bool leading) {
     r.is_signed = kByteTrue;
     r.sign_separate = separate ? kByteTrue : kByteFalse;
     r.sign_leading = leading ? kByteTrue : kByteFalse;
     return r;
   };
-  const std::vector<CASE> cases = {
-      {"occurs 1 leaves the column blank", REC("05", "A", "X", kAlphanumeric, 1, 1),
-       COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "0"}})},
-      {"occurs 12", REC("05", "A", "X", kAlphanumeric, 1, 12),
-       COLS(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {61, "12"}, {69, "1"}, {76, "0"}})},
-      {"group with occurs", GROUP("05", "G", 7, 3),
-       COLS(76, {{1, "05"}, {4, "G"}, {36, "Group"}, {62, "3"}, {69, "7"}, {76, "0"}})},
-      {"leading separate sign", sign(REC("05", "S", "S9(3)", kNumeric, 4), true, true),
-       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "SL"}, {69, "4"}, {76, "0"}})},
-      {"trailing separate sign", sign(REC("05", "S", "S9(3)", kNumeric, 4), true, false),
-       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "ST"}, {69, "4"}, {76, "0"}})},
-      {"leading sign without separate keeps the type", sign(REC("05", "S", "S9(3)", kNumeric, 3), false, true),
-       COLS(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "N "}, {69, "3"}, {76, "0"}})},
-      {"packed decimal", REC("05", "P", "S9(5)", kPackedDecimal, 3),
-       COLS(76, {{1, "05"}, {4, "P"}, {46, "S9(5)"}, {53, "PD"}, {69, "3"}, {76, "0"}})},
-      {"condition name", REC("88", "YES", "", kCondition, 0),
-       COLS(76, {{1, "88"}, {4, "YES"}, {38, "Condition"}, {76, "0"}})},
-      {"renames", REC("66", "ALIAS", "", kRenames, 0),
-       COLS(76, {{1, "66"}, {4, "ALIAS"}, {69, "0"}, {76, "0"}})},
+  const std::vector<Case> cases = {
+      {"occurs 1 leaves the column blank", MakeEntry("05", "A", "X", kAlphanumeric, 1, 1),
+       PlaceTexts(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "0"}})},
+      {"occurs 12", MakeEntry("05", "A", "X", kAlphanumeric, 1, 12),
+       PlaceTexts(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {61, "12"}, {69, "1"}, {76, "0"}})},
+      {"group with occurs", MakeGroup("05", "G", 7, 3),
+       PlaceTexts(76, {{1, "05"}, {4, "G"}, {36, "Group"}, {62, "3"}, {69, "7"}, {76, "0"}})},
+      {"leading separate sign", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 4), true, true),
+       PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "SL"}, {69, "4"}, {76, "0"}})},
+      {"trailing separate sign", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 4), true, false),
+       PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "ST"}, {69, "4"}, {76, "0"}})},
+      {"leading sign without separate keeps the type", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 3), false, true),
+       PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "N "}, {69, "3"}, {76, "0"}})},
+      {"packed decimal", MakeEntry("05", "P", "S9(5)", kPackedDecimal, 3),
+       PlaceTexts(76, {{1, "05"}, {4, "P"}, {46, "S9(5)"}, {53, "PD"}, {69, "3"}, {76, "0"}})},
+      {"condition name", MakeEntry("88", "YES", "", kCondition, 0),
+       PlaceTexts(76, {{1, "88"}, {4, "YES"}, {38, "Condition"}, {76, "0"}})},
+      {"renames", MakeEntry("66", "ALIAS", "", kRenames, 0),
+       PlaceTexts(76, {{1, "66"}, {4, "ALIAS"}, {69, "0"}, {76, "0"}})},
       {"full-width name and picture",
-       REC("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", kAlphanumeric, 9),
-       COLS(76, {{1, "05"}, {4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"}, {36, "X(12)99V99ABCDE"}, {53, "AN"},
+       MakeEntry("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", kAlphanumeric, 9),
+       PlaceTexts(76, {{1, "05"}, {4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"}, {36, "X(12)99V99ABCDE"}, {53, "AN"},
                  {69, "9"}, {76, "0"}})},
   };
   for (const auto& c : cases) {
-    RESETOFFSETSTATE();
-    RESETHEADERSTATE();
-    auto lines = DETAIL({GROUP("01", "R", 10), c.rec});
+    ResetOffsetState();
+    ResetHeaderState();
+    auto lines = ReportDetailLines({MakeGroup("01", "R", 10), c.rec});
     ASSERT_EQ(lines.size(), 3u) << c.what;
     EXPECT_EQ(lines[2], c.line) << c.what;
   }
 }
 
 TEST_F(Report, RedefinesLineFollowsTheEntry) {
-  auto lines = DETAIL({GROUP("01", "R", 4), REC("05", "A", "X(4)", kAlphanumeric, 4),
-                       REC("05", "B", "9(4)", kNumeric, 4, 1, "A"), REC("05", "C", "X", kAlphanumeric, 1)});
+  auto lines = ReportDetailLines({MakeGroup("01", "R", 4), MakeEntry("05", "A", "X(4)", kAlphanumeric, 4),
+                       MakeEntry("05", "B", "9(4)", kNumeric, 4, 1, "A"), MakeEntry("05", "C", "X", kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[3], COLS(76, {{1, "05"}, {4, "B"}, {47, "9(4)"}, {53, "N "}, {69, "4"}, {76, "0"}}));
-  EXPECT_EQ(lines[4], COLS(62, {{11, "REDEFINES"}, {23, "A"}}));
-  EXPECT_EQ(lines[5], COLS(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "4"}}));
+  EXPECT_EQ(lines[3], PlaceTexts(76, {{1, "05"}, {4, "B"}, {47, "9(4)"}, {53, "N "}, {69, "4"}, {76, "0"}}));
+  EXPECT_EQ(lines[4], PlaceTexts(62, {{11, "REDEFINES"}, {23, "A"}}));
+  EXPECT_EQ(lines[5], PlaceTexts(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "4"}}));
 }
 
 // Numbers wider than their column are written in full; the column grows and
 // the rest of the line moves right.
 TEST_F(Report, WideNumbersAreShownInFull) {
-  auto lines = DETAIL({GROUP("01", "R", 223457), REC("05", "A", "X(123456)", kAlphanumeric, 123456),
-                       REC("05", "B", "X", kAlphanumeric, 1, 12345), REC("05", "C", "X", kAlphanumeric, 1)});
+  auto lines = ReportDetailLines({MakeGroup("01", "R", 223457), MakeEntry("05", "A", "X(123456)", kAlphanumeric, 123456),
+                       MakeEntry("05", "B", "X", kAlphanumeric, 1, 12345), MakeEntry("05", "C", "X", kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[1], COLS(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "223457"}, {77, "0"}}));
-  EXPECT_EQ(lines[2], COLS(76, {{1, "05"}, {4, "A"}, {42, "X(123456)"}, {53, "AN"}, {65, "123456"}, {77, "0"}}));
-  EXPECT_EQ(lines[3], COLS(76, {{1, "05"}, {4, "B"}, {50, "X"}, {53, "AN"}, {58, "12345"}, {69, "1"},
+  EXPECT_EQ(lines[1], PlaceTexts(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "223457"}, {77, "0"}}));
+  EXPECT_EQ(lines[2], PlaceTexts(76, {{1, "05"}, {4, "A"}, {42, "X(123456)"}, {53, "AN"}, {65, "123456"}, {77, "0"}}));
+  EXPECT_EQ(lines[3], PlaceTexts(76, {{1, "05"}, {4, "B"}, {50, "X"}, {53, "AN"}, {58, "12345"}, {69, "1"},
                                 {72, "123456"}}));
-  EXPECT_EQ(lines[4], COLS(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {72, "135801"}}));
+  EXPECT_EQ(lines[4], PlaceTexts(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {72, "135801"}}));
 }
 
 TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
-  dir_.WRITEFILE(kWorkFileName, "");
+  dir_.WriteFile(kWorkFileName, "");
   int32_t n = -1;
   int16_t restart = kFalse;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(LINES(dir_.READFILE(kReportFileName)), (std::vector<std::string>{H1(1), H2("IN.CBL"), "", kColumnHeading, kDashLine}));
+  EXPECT_EQ(ReadLines(dir_.ReadFile(kReportFileName)), (std::vector<std::string>{PageHeaderLine1(1), PageHeaderLine2("IN.CBL"), "", kColumnHeading, kDashLine}));
 }
 
 TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
-  dir_.WRITEFILE(kReportFileName, "OLD\r\n");
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
+  dir_.WriteFile(kReportFileName, "OLD\r\n");
   int32_t n = 0;
   int16_t restart = kFalse;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kTrue), 0);
-  auto lines = LINES(dir_.READFILE(kReportFileName));
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kTrue), 0);
+  auto lines = ReadLines(dir_.ReadFile(kReportFileName));
   EXPECT_EQ(lines.front(), "OLD");
   EXPECT_EQ(lines.size(), 1u + 8u);
 
   restart = kTrue;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
-  lines = LINES(dir_.READFILE(kReportFileName));
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  lines = ReadLines(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(lines.size(), 9u);  // form feed line and the page again
   EXPECT_EQ(lines[0], "\f");
-  EXPECT_EQ(lines[1], H1(2));
+  EXPECT_EQ(lines[1], PageHeaderLine1(2));
 }
 
 // Page 1: 5 header/heading lines, then R (6, 7) and 48 items bring the count
 // to 55. Item 49 still starts on page 1 and its REDEFINES line ends the page
 // at 57; the next entry, a level-01 record, begins page 2 with its empty line.
 TEST_F(Report, PageBreaksNeverSplitAnEntry) {
-  std::vector<DATANAMETYPE> recs = {GROUP("01", "R", 49)};
-  for (int i = 1; i <= 48; ++i) recs.push_back(REC("05", ("I" + std::to_string(i)).c_str(), "X", kAlphanumeric, 1));
-  recs.push_back(REC("05", "LAST", "X", kAlphanumeric, 1, 1, "I48"));
-  recs.push_back(GROUP("01", "S", 1));
-  recs.push_back(REC("05", "T", "X", kAlphanumeric, 1));
-  WORKFILE(recs);
+  std::vector<DataEntry> recs = {MakeGroup("01", "R", 49)};
+  for (int i = 1; i <= 48; ++i) recs.push_back(MakeEntry("05", ("I" + std::to_string(i)).c_str(), "X", kAlphanumeric, 1));
+  recs.push_back(MakeEntry("05", "LAST", "X", kAlphanumeric, 1, 1, "I48"));
+  recs.push_back(MakeGroup("01", "S", 1));
+  recs.push_back(MakeEntry("05", "T", "X", kAlphanumeric, 1));
+  WriteWorkFile(recs);
   int32_t n = 0;
   int16_t restart = kFalse;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
   EXPECT_EQ(n, 52);
 
-  const auto pages = PAGES(dir_.READFILE(kReportFileName));
+  const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(pages.size(), 2u);
   ASSERT_EQ(pages[0].size(), 57u);
   EXPECT_EQ(pages[0][55].substr(0, 7), "05 LAST");
-  EXPECT_EQ(pages[0][56], COLS(62, {{11, "REDEFINES"}, {23, "I48"}}));
+  EXPECT_EQ(pages[0][56], PlaceTexts(62, {{11, "REDEFINES"}, {23, "I48"}}));
   ASSERT_EQ(pages[1].size(), 8u);
   EXPECT_EQ(std::vector<std::string>(pages[1].begin(), pages[1].begin() + 6),
-            (std::vector<std::string>{H1(2), H2("IN.CBL"), "", kColumnHeading, kDashLine, ""}));
+            (std::vector<std::string>{PageHeaderLine1(2), PageHeaderLine2("IN.CBL"), "", kColumnHeading, kDashLine, ""}));
   EXPECT_EQ(pages[1][6].substr(0, 4), "01 S");
 }
 
 TEST_F(Report, ListingIsPagedAfterTheReport) {
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
   std::string source;
   for (int i = 1; i <= 120; ++i) {
     if (i == 2)
@@ -272,20 +272,20 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
     else
       source += "LINE " + std::to_string(i) + "\n";
   }
-  dir_.WRITEFILE("IN.CBL", source);
+  dir_.WriteFile("IN.CBL", source);
   int32_t n = 0;
   int16_t restart = kFalse;
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
-  ASSERT_EQ(OUTPUTCOBOLFILE("IN.CBL", kReportFileName), 0);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(WriteSourceListing("IN.CBL", kReportFileName), 0);
 
-  const auto pages = PAGES(dir_.READFILE(kReportFileName));
+  const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(pages.size(), 4u);
   const std::vector<std::string> title = {"COBOL Source File Listing", "------------------------- "};
   const std::size_t sourcelines[] = {50, 51, 19};
   for (int p = 1; p <= 3; ++p) {
     const auto& page = pages[p];
-    EXPECT_EQ(page[0], H1(p + 1));
-    EXPECT_EQ(page[1], H2("IN.CBL"));
+    EXPECT_EQ(page[0], PageHeaderLine1(p + 1));
+    EXPECT_EQ(page[1], PageHeaderLine2("IN.CBL"));
     EXPECT_EQ(std::vector<std::string>(page.begin() + 2, page.begin() + 4), title);
     const std::size_t first = p == 1 ? 5 : 4;  // the first listing page has an empty line under the title
     const std::size_t extra = p == 3 ? 2 : 0;
@@ -305,29 +305,29 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
 TEST_F(Report, FileFailuresReturnTheErrorNumber) {
   int32_t n = -1;
   int16_t restart = kFalse;
-  EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), dos::kErrFileNotFound);
-  EXPECT_EQ(REPORTFAILEDFILE(), kWorkFileName);
+  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), dos::kErrFileNotFound);
+  EXPECT_EQ(FailedFileName(), kWorkFileName);
 
-  WORKFILE({GROUP("01", "R", 1)});
-  std::filesystem::create_directory(dir_.PATH() / kReportFileName);
-  const int16_t e = SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse);
+  WriteWorkFile({MakeGroup("01", "R", 1)});
+  std::filesystem::create_directory(dir_.Path() / kReportFileName);
+  const int16_t e = WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse);
   EXPECT_NE(e, 0);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(REPORTFAILEDFILE(), kReportFileName);
+  EXPECT_EQ(FailedFileName(), kReportFileName);
 
-  std::filesystem::remove(dir_.PATH() / kReportFileName);
-  ASSERT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
-  EXPECT_EQ(REPORTFAILEDFILE(), "");
-  EXPECT_EQ(OUTPUTCOBOLFILE("GONE.CBL", kReportFileName), dos::kErrFileNotFound);
-  EXPECT_EQ(REPORTFAILEDFILE(), "GONE.CBL");
+  std::filesystem::remove(dir_.Path() / kReportFileName);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  EXPECT_EQ(FailedFileName(), "");
+  EXPECT_EQ(WriteSourceListing("GONE.CBL", kReportFileName), dos::kErrFileNotFound);
+  EXPECT_EQ(FailedFileName(), "GONE.CBL");
 }
 
 TEST_F(Report, DiskFullIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WORKFILE({GROUP("01", "R", 1), REC("05", "A", "X", kAlphanumeric, 1)});
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
   int32_t n = -1;
   int16_t restart = kFalse;
-  EXPECT_EQ(SHOWWORKFILE("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, restart, kTrue), dos::kErrDiskFull);
+  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, restart, kTrue), dos::kErrDiskFull);
   EXPECT_EQ(n, 0);
 }
 

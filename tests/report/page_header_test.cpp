@@ -13,40 +13,40 @@ namespace {
 class Header : public ::testing::Test {
  protected:
   void SetUp() override {
-    RESETHEADERSTATE();
-    wall_clock::SETFIXED({2026, 12, 31, 23, 59, 59});
-    ASSERT_EQ(out_.OPEN("H.RPT", false), 0);
+    ResetHeaderState();
+    wall_clock::SetFixedTime({2026, 12, 31, 23, 59, 59});
+    ASSERT_EQ(out_.Open("H.RPT", false), 0);
   }
-  void TearDown() override { wall_clock::CLEARFIXED(); }
-  std::string CONTENT() {
-    out_.CLOSE();
-    return dir_.READFILE("H.RPT");
+  void TearDown() override { wall_clock::ClearFixedTime(); }
+  std::string CloseAndRead() {
+    out_.Close();
+    return dir_.ReadFile("H.RPT");
   }
 
-  test_support::TEMPDIR dir_;
-  dos::TEXTWRITER out_;
+  test_support::TempDir dir_;
+  dos::TextWriter out_;
 };
 
 TEST_F(Header, FirstPageLayout) {
   int16_t lines = 0;
-  ASSERT_EQ(PRINTREPORTHEADER("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", out_, lines), 0);
+  ASSERT_EQ(WritePageHeader("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", out_, lines), 0);
   EXPECT_EQ(lines, 2);
   const std::string h1 = "12-31-2026 23:59      Bex Studios' KARTO Analyzer v 1.50              Page    1";
   const std::string h2 = "COBOL Source File A-SOURCE-FILE-NAME-OF-FORTY-CHA  " + std::string(notice::kHeaderNotice);
   ASSERT_EQ(h1.size(), 79u);
   ASSERT_EQ(h2.size(), 77u);
-  EXPECT_EQ(CONTENT(), h1 + "\r\n" + h2 + "\r\n");
+  EXPECT_EQ(CloseAndRead(), h1 + "\r\n" + h2 + "\r\n");
 }
 
 // Later pages start with a form-feed line and keep the first page's date
 // and time; the number grows past its four columns rather than being cut.
 TEST_F(Header, LaterPagesKeepNumberingAndFirstTimestamp) {
   int16_t lines = 0;
-  ASSERT_EQ(PRINTREPORTHEADER("A.CBL", out_, lines), 0);
-  wall_clock::SETFIXED({2027, 1, 1, 0, 1, 0});
-  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(PRINTREPORTHEADER("B.CBL", out_, lines), 0);
+  ASSERT_EQ(WritePageHeader("A.CBL", out_, lines), 0);
+  wall_clock::SetFixedTime({2027, 1, 1, 0, 1, 0});
+  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(WritePageHeader("B.CBL", out_, lines), 0);
   std::vector<std::string> got;
-  const std::string text = CONTENT();
+  const std::string text = CloseAndRead();
   for (std::size_t at = 0, end; at < text.size(); at = end + 2) {
     end = text.find("\r\n", at);
     got.push_back(text.substr(at, end - at));

@@ -7,7 +7,7 @@
 
 namespace test_support {
 
-TEMPDIR::TEMPDIR() {
+TempDir::TempDir() {
   // A valid 8.3 name, so the program reaches the directory by its own name:
   // the short aliases of long names are numbered by what else the parent
   // holds, and other tests come and go in the temporary directory.
@@ -18,7 +18,7 @@ TEMPDIR::TEMPDIR() {
   std::filesystem::current_path(path_);
 }
 
-TEMPDIR::~TEMPDIR() {
+TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::current_path(old_, ec);
   // Make everything removable again (tests may take write permission away).
@@ -30,14 +30,14 @@ TEMPDIR::~TEMPDIR() {
   std::filesystem::remove_all(path_, ec);
 }
 
-void TEMPDIR::WRITEFILE(const std::string& relative, const std::string& bytes) const {
+void TempDir::WriteFile(const std::string& relative, const std::string& bytes) const {
   auto p = path_ / relative;
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
   out << bytes;
 }
 
-std::string TEMPDIR::READFILE(const std::string& relative) const {
+std::string TempDir::ReadFile(const std::string& relative) const {
   std::ifstream in(path_ / relative, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();

@@ -7,16 +7,16 @@
 
 namespace test_support {
 
-class TEMPDIR {
+class TempDir {
  public:
-  TEMPDIR();
-  ~TEMPDIR();
-  TEMPDIR(const TEMPDIR&) = delete;
-  TEMPDIR& operator=(const TEMPDIR&) = delete;
-  const std::filesystem::path& PATH() const { return path_; }
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
   // Writes a file (relative to the directory) with the given bytes.
-  void WRITEFILE(const std::string& relative, const std::string& bytes) const;
-  std::string READFILE(const std::string& relative) const;
+  void WriteFile(const std::string& relative, const std::string& bytes) const;
+  std::string ReadFile(const std::string& relative) const;
 
  private:
   std::filesystem::path path_;

@@ -11,9 +11,9 @@
 
 namespace test_support {
 
-bool HAVETMUX() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+bool HasTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-std::string RUNCOMMAND(const std::string& cmd) {
+std::string RunCommand(const std::string& cmd) {
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return out;
@@ -24,33 +24,33 @@ std::string RUNCOMMAND(const std::string& cmd) {
   return out;
 }
 
-std::string SLURP(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-std::string SELFEXE() {
+std::string SelfExecutable() {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return std::string();
   return std::string(self, static_cast<std::size_t>(n));
 }
 
-TMUXSERVER::TMUXSERVER(const std::filesystem::path& dir) : socket_((dir / "tmux.sock").string()) {}
+TmuxServer::TmuxServer(const std::filesystem::path& dir) : socket_((dir / "tmux.sock").string()) {}
 
-TMUXSERVER::~TMUXSERVER() { std::system(("tmux -S '" + socket_ + "' kill-server >/dev/null 2>&1").c_str()); }
+TmuxServer::~TmuxServer() { std::system(("tmux -S '" + socket_ + "' kill-server >/dev/null 2>&1").c_str()); }
 
-std::string TMUXSERVER::TMUX(const std::string& args) const {
-  return RUNCOMMAND("tmux -S '" + socket_ + "' " + args + " 2>/dev/null");
+std::string TmuxServer::Tmux(const std::string& args) const {
+  return RunCommand("tmux -S '" + socket_ + "' " + args + " 2>/dev/null");
 }
 
-std::string TMUXSERVER::CAPTURE(const std::string& target, bool colours) const {
-  return TMUX(std::string("capture-pane -p -N") + (colours ? " -e" : "") + " -t " + target);
+std::string TmuxServer::CapturePane(const std::string& target, bool colours) const {
+  return Tmux(std::string("capture-pane -p -N") + (colours ? " -e" : "") + " -t " + target);
 }
 
-bool TMUXSERVER::WAITFOR(const std::function<bool()>& done) {
+bool TmuxServer::WaitFor(const std::function<bool()>& done) {
   for (int i = 0; i < 200; ++i) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -58,17 +58,17 @@ bool TMUXSERVER::WAITFOR(const std::function<bool()>& done) {
   return false;
 }
 
-bool TMUXSERVER::WAITFORSCREEN(const std::string& target, const std::string& what) const {
-  return WAITFOR([&] { return CAPTURE(target).find(what) != std::string::npos; });
+bool TmuxServer::WaitForScreen(const std::string& target, const std::string& what) const {
+  return WaitFor([&] { return CapturePane(target).find(what) != std::string::npos; });
 }
 
-void TMUXTEST::SetUp() {
-  if (!HAVETMUX()) GTEST_SKIP() << "tmux is not installed";
-  temp_dir_ = std::make_unique<TEMPDIR>();
-  server_ = std::make_unique<TMUXSERVER>(temp_dir_->PATH());
+void TmuxTest::SetUp() {
+  if (!HasTmux()) GTEST_SKIP() << "tmux is not installed";
+  temp_dir_ = std::make_unique<TempDir>();
+  server_ = std::make_unique<TmuxServer>(temp_dir_->Path());
 }
 
-void TMUXTEST::TearDown() {
+void TmuxTest::TearDown() {
   server_.reset();
   temp_dir_.reset();
 }

@@ -13,26 +13,26 @@
 
 namespace test_support {
 
-bool HAVETMUX();
+bool HasTmux();
 // What a shell command writes on its standard output.
-std::string RUNCOMMAND(const std::string& cmd);
-std::string SLURP(const std::string& path);
+std::string RunCommand(const std::string& cmd);
+std::string ReadWholeFile(const std::string& path);
 // The running test program itself, to be started again in a terminal.
-std::string SELFEXE();
+std::string SelfExecutable();
 
-class TMUXSERVER {
+class TmuxServer {
  public:
-  explicit TMUXSERVER(const std::filesystem::path& dir);
-  ~TMUXSERVER();
-  TMUXSERVER(const TMUXSERVER&) = delete;
-  TMUXSERVER& operator=(const TMUXSERVER&) = delete;
+  explicit TmuxServer(const std::filesystem::path& dir);
+  ~TmuxServer();
+  TmuxServer(const TmuxServer&) = delete;
+  TmuxServer& operator=(const TmuxServer&) = delete;
   // Runs tmux with these arguments against this server; returns its output.
-  std::string TMUX(const std::string& args) const;
+  std::string Tmux(const std::string& args) const;
   // The pane's text (with escape sequences for colours when asked).
-  std::string CAPTURE(const std::string& target, bool colours = false) const;
+  std::string CapturePane(const std::string& target, bool colours = false) const;
   // Polls every 50 ms, about ten seconds at most.
-  static bool WAITFOR(const std::function<bool()>& done);
-  bool WAITFORSCREEN(const std::string& target, const std::string& what) const;
+  static bool WaitFor(const std::function<bool()>& done);
+  bool WaitForScreen(const std::string& target, const std::string& what) const;
 
  private:
   std::string socket_;
@@ -40,12 +40,12 @@ class TMUXSERVER {
 
 // A test with its own temporary directory (made current) and tmux server;
 // skipped where tmux is not installed.
-class TMUXTEST : public ::testing::Test {
+class TmuxTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  std::unique_ptr<TEMPDIR> temp_dir_;
-  std::unique_ptr<TMUXSERVER> server_;
+  std::unique_ptr<TempDir> temp_dir_;
+  std::unique_ptr<TmuxServer> server_;
 };
 
 }  // namespace TESTSUPPORT

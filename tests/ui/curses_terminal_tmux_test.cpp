@@ -28,7 +28,7 @@
 
 namespace {
 
-using test_support::SLURP;
+using test_support::ReadWholeFile;
 
 // The program tmux runs: box, error box, then a key loop until 'q'.
 TEST(TerminalDemo, Run) {
@@ -36,46 +36,46 @@ TEST(TerminalDemo, Run) {
   if (!log) GTEST_SKIP() << "run by TerminalTmux only";
   std::ofstream out(log);
   out << "PID " << getpid() << std::endl;
-  text_screen::RESET();
-  keyboard::RESET();
-  if (terminal::START() != 0) {
+  text_screen::Reset();
+  keyboard::Reset();
+  if (terminal::Start() != 0) {
     out << "NOTERMINAL" << std::endl;
     return;
   }
   // A dotted background: the pane shows the colours of cells that hold a
   // character, while runs of cleared cells come back without them.
-  ATTCOLOR(0x17);
-  for (int16_t r = 1; r <= 25; ++r) text_screen::PUTTEXT(r, 1, std::string(80, '\xFA'));
-  text_screen::PUTTEXT(14, 36, "UNDERSHADE");
-  MAINTENANCEBOX(3, 12, 7, 55, "Demo box", 63, -1, 63);
-  ATTCOLOR(63);
-  text_screen::PUTTEXT(5, 15, "Shades \xB0\xB1\xB2\xDB arrows \x10\x11\x18\x19 accents \x84\x94\x81");
-  ATTCOLOR(0x8E);
-  text_screen::PUTTEXT(7, 15, "Blinking yellow");
-  ERRORMESSAGE(14, 12, "Input File not found");
+  SetTextAttribute(0x17);
+  for (int16_t r = 1; r <= 25; ++r) text_screen::PutText(r, 1, std::string(80, '\xFA'));
+  text_screen::PutText(14, 36, "UNDERSHADE");
+  DrawFramedBox(3, 12, 7, 55, "Demo box", 63, -1, 63);
+  SetTextAttribute(63);
+  text_screen::PutText(5, 15, "Shades \xB0\xB1\xB2\xDB arrows \x10\x11\x18\x19 accents \x84\x94\x81");
+  SetTextAttribute(0x8E);
+  text_screen::PutText(7, 15, "Blinking yellow");
+  ShowErrorBox(14, 12, "Input File not found");
   out << "BOXDONE" << std::endl;
   for (;;) {
-    int16_t key = keyboard::READKEY();
+    int16_t key = keyboard::ReadKey();
     out << key << std::endl;
-    ATTCOLOR(0x17);
-    text_screen::PUTTEXT(1, 1, "Key " + std::to_string(key) + "      ");
+    SetTextAttribute(0x17);
+    text_screen::PutText(1, 1, "Key " + std::to_string(key) + "      ");
     if (key == 'q') break;
   }
-  terminal::STOP();
+  terminal::Stop();
 }
 
-struct CELL {
+struct Cell {
   std::string glyph;
   int foreground = -1, background = -1;  // SGR colour numbers 0-15, -1 the default
   bool bold = false, blink = false;
 };
-using GRID = std::vector<std::vector<CELL>>;
+using Grid = std::vector<std::vector<Cell>>;
 
 // Reads `capture-pane -e -p` output into cells.
-GRID PARSE(const std::string& text) {
-  GRID grid;
-  CELL pen;
-  std::vector<CELL> row;
+Grid ParseSentence(const std::string& text) {
+  Grid grid;
+  Cell pen;
+  std::vector<Cell> row;
   for (std::size_t i = 0; i < text.size();) {
     unsigned char ch = static_cast<unsigned char>(text[i]);
     if (ch == '\n') {
@@ -93,7 +93,7 @@ GRID PARSE(const std::string& text) {
         if (p.empty()) p.push_back(0);
         for (std::size_t k = 0; k < p.size(); ++k) {
           int v = p[k];
-          if (v == 0) pen = CELL{};
+          if (v == 0) pen = Cell{};
           else if (v == 1) pen.bold = true;
           else if (v == 5) pen.blink = true;
           else if (v == 22) pen.bold = false;
@@ -113,7 +113,7 @@ GRID PARSE(const std::string& text) {
       i = end + 1;
     } else {
       std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
-      CELL c = pen;
+      Cell c = pen;
       c.glyph = text.substr(i, len);
       row.push_back(c);
       i += len;
@@ -123,61 +123,61 @@ GRID PARSE(const std::string& text) {
   return grid;
 }
 
-class TerminalTmux : public test_support::TMUXTEST {
+class TerminalTmux : public test_support::TmuxTest {
  protected:
-  std::string TMUX(const std::string& args) { return server_->TMUX(args); }
-  std::string CAPTURE(bool colours) { return server_->CAPTURE("demo", colours); }
-  bool WAITFORSCREEN(const std::string& what) { return server_->WAITFORSCREEN("demo", what); }
-  bool WAITFORLOG(const std::string& path, const std::string& what) {
-    return test_support::TMUXSERVER::WAITFOR([&] { return SLURP(path).find(what) != std::string::npos; });
+  std::string Tmux(const std::string& args) { return server_->Tmux(args); }
+  std::string CapturePane(bool colours) { return server_->CapturePane("demo", colours); }
+  bool WaitForScreen(const std::string& what) { return server_->WaitForScreen("demo", what); }
+  bool WaitForLog(const std::string& path, const std::string& what) {
+    return test_support::TmuxServer::WaitFor([&] { return ReadWholeFile(path).find(what) != std::string::npos; });
   }
 };
 
 TEST(TerminalStart, RefusedWhenOutputIsNotATerminal) {
-  test_support::TEMPDIR dir;
-  std::string log = (dir.PATH() / "keys.log").string();
-  const std::string self = test_support::SELFEXE();
+  test_support::TempDir dir;
+  std::string log = (dir.Path() / "keys.log").string();
+  const std::string self = test_support::SelfExecutable();
   ASSERT_FALSE(self.empty());
-  test_support::RUNCOMMAND("env KARTO_TERMINAL_DEMO='" + log + "' '" + self + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
-  EXPECT_NE(SLURP(log).find("NOTERMINAL"), std::string::npos) << SLURP(log);
+  test_support::RunCommand("env KARTO_TERMINAL_DEMO='" + log + "' '" + self + "' --gtest_filter=TerminalDemo.Run </dev/null 2>&1");
+  EXPECT_NE(ReadWholeFile(log).find("NOTERMINAL"), std::string::npos) << ReadWholeFile(log);
 }
 
 TEST_F(TerminalTmux, TerminalIsGivenBackWhenTheProgramIsTerminated) {
-  std::string log = (temp_dir_->PATH() / "keys.log").string();
-  const std::string self = test_support::SELFEXE();
+  std::string log = (temp_dir_->Path() / "keys.log").string();
+  const std::string self = test_support::SelfExecutable();
   ASSERT_FALSE(self.empty());
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
                     self + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; " +
                     "echo EXIT=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | " +
                     "tr '\\n' ' '; echo MODES; sleep 30";
-  TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
-  ASSERT_TRUE(WAITFORSCREEN("Input File not found")) << CAPTURE(false);
-  std::string first = SLURP(log);
+  Tmux("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
+  ASSERT_TRUE(WaitForScreen("Input File not found")) << CapturePane(false);
+  std::string first = ReadWholeFile(log);
   ASSERT_EQ(first.rfind("PID ", 0), 0u) << first;
   long pid = std::atol(first.c_str() + 4);
   ASSERT_GT(pid, 1);
   ::kill(static_cast<pid_t>(pid), SIGTERM);
-  ASSERT_TRUE(WAITFORSCREEN("MODES")) << CAPTURE(false);
-  std::string pane = CAPTURE(false);
+  ASSERT_TRUE(WaitForScreen("MODES")) << CapturePane(false);
+  std::string pane = CapturePane(false);
   EXPECT_NE(pane.find("Terminated"), std::string::npos) << pane;  // the shell saw the signal end it
   EXPECT_NE(pane.find("icanon echo MODES"), std::string::npos) << pane;
   EXPECT_EQ(pane.find("Demo box"), std::string::npos) << pane;
 }
 
 TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
-  std::string log = (temp_dir_->PATH() / "keys.log").string();
-  const std::string self = test_support::SELFEXE();
+  std::string log = (temp_dir_->Path() / "keys.log").string();
+  const std::string self = test_support::SelfExecutable();
   ASSERT_FALSE(self.empty());
   // Run the demo with the pane as its terminal.
   std::string cmd = "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 KARTO_TERMINAL_DEMO='" + log + "' '" +
         self + "' --gtest_filter=TerminalDemo.Run 2>/dev/null; echo EXIT=$?; sleep 30";
-  TMUX("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
-  ASSERT_TRUE(WAITFORSCREEN("Input File not found")) << CAPTURE(false);
+  Tmux("-f /dev/null new-session -d -s demo -x 80 -y 25 \"" + cmd + "\"");
+  ASSERT_TRUE(WaitForScreen("Input File not found")) << CapturePane(false);
 
-  GRID g = PARSE(CAPTURE(true));
+  Grid g = ParseSentence(CapturePane(true));
   ASSERT_GE(g.size(), 25u);
-  auto at = [&](int row, int col) -> const CELL& {
-    static const CELL kNone;
+  auto at = [&](int row, int col) -> const Cell& {
+    static const Cell kNone;
     const auto& r = g[static_cast<std::size_t>(row - 1)];
     return static_cast<std::size_t>(col - 1) < r.size() ? r[static_cast<std::size_t>(col - 1)] : kNone;
   };
@@ -221,36 +221,36 @@ TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
   EXPECT_EQ(at(15, 13).background, 1);
 
   // The key that dismisses the box is the first one read.
-  TMUX("send-keys -t demo x");
-  ASSERT_TRUE(WAITFORLOG(log, "\nBOXDONE\n120\n")) << SLURP(log);
-  EXPECT_TRUE(WAITFORSCREEN("Key 120"));
-  g = PARSE(CAPTURE(true));
+  Tmux("send-keys -t demo x");
+  ASSERT_TRUE(WaitForLog(log, "\nBOXDONE\n120\n")) << ReadWholeFile(log);
+  EXPECT_TRUE(WaitForScreen("Key 120"));
+  g = ParseSentence(CapturePane(true));
   EXPECT_EQ(at(15, 13).glyph, "·");  // the error box is gone, the background back
   EXPECT_EQ(at(15, 13).background, 4);
   EXPECT_EQ(at(14, 13).background, 4);       // and the shadow row under it
   EXPECT_EQ(at(14, 14).background, 0);
   EXPECT_EQ(text(14, 36, 45), "UNDERSHADE");
 
-  TMUX("send-keys -t demo F10 Escape d M-d Up Down Left Right Home End PPage NPage IC DC BTab Enter BSpace Tab F1");
-  ASSERT_TRUE(WAITFORLOG(log, "\n-59\n")) << SLURP(log);
+  Tmux("send-keys -t demo F10 Escape d M-d Up Down Left Right Home End PPage NPage IC DC BTab Enter BSpace Tab F1");
+  ASSERT_TRUE(WaitForLog(log, "\n-59\n")) << ReadWholeFile(log);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  TMUX("send-keys -t demo Escape");
-  ASSERT_TRUE(WAITFORLOG(log, "\n27\n")) << SLURP(log);
+  Tmux("send-keys -t demo Escape");
+  ASSERT_TRUE(WaitForLog(log, "\n27\n")) << ReadWholeFile(log);
 
   // A terminal too small says so, and the screen comes back when it grows.
-  TMUX("resize-window -t demo -x 70 -y 20");
-  EXPECT_TRUE(WAITFORSCREEN("needs a terminal of at least 80 x 25")) << CAPTURE(false);
-  TMUX("resize-window -t demo -x 80 -y 25");
-  EXPECT_TRUE(WAITFORSCREEN("Demo box")) << CAPTURE(false);
+  Tmux("resize-window -t demo -x 70 -y 20");
+  EXPECT_TRUE(WaitForScreen("needs a terminal of at least 80 x 25")) << CapturePane(false);
+  Tmux("resize-window -t demo -x 80 -y 25");
+  EXPECT_TRUE(WaitForScreen("Demo box")) << CapturePane(false);
 
-  TMUX("send-keys -t demo q");
-  ASSERT_TRUE(WAITFORLOG(log, "\n113\n")) << SLURP(log);
+  Tmux("send-keys -t demo q");
+  ASSERT_TRUE(WaitForLog(log, "\n113\n")) << ReadWholeFile(log);
   std::string want = "BOXDONE\n120\n-68\n-32\n-32\n-72\n-80\n-75\n-77\n-71\n-79\n-73\n-81\n-82\n-83\n-15\n13\n8\n9\n-59\n27\n113\n";
-  std::string got = SLURP(log);
+  std::string got = ReadWholeFile(log);
   EXPECT_EQ(got.substr(got.find('\n') + 1), want);
   // The terminal is given back: the shell's output shows on the normal screen.
-  EXPECT_TRUE(WAITFORSCREEN("EXIT=0")) << CAPTURE(false);
-  EXPECT_EQ(CAPTURE(false).find("Demo box"), std::string::npos);
+  EXPECT_TRUE(WaitForScreen("EXIT=0")) << CapturePane(false);
+  EXPECT_EQ(CapturePane(false).find("Demo box"), std::string::npos);
 }
 
 }  // namespace

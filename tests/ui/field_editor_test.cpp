@@ -16,27 +16,27 @@ namespace {
 class EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_screen::RESET();
-    keyboard::RESET();
-    sound::RESET();
-    field_editor::RESET();
+    text_screen::Reset();
+    keyboard::Reset();
+    sound::Reset();
+    field_editor::Reset();
   }
-  void TearDown() override { keyboard::RESET(); }
+  void TearDown() override { keyboard::Reset(); }
 
   // Edits text in a field at row 5, column 10 with the keys given; returns
   // the text handed back.
-  std::string RUN(std::string text, int16_t size, std::vector<int16_t> keys, int16_t& key, int16_t upper = 0) {
-    text_screen::SETATTRIBUTE(63);
-    text_screen::LOCATE(5, 1);
-    keyboard::PUSHKEYS(keys);
-    EDITSTRING(text, 10, size, key, upper);
-    EXPECT_EQ(keyboard::UNDERRUNS(), 0) << "the editor read more keys than the script holds";
+  std::string Run(std::string text, int16_t size, std::vector<int16_t> keys, int16_t& key, int16_t upper = 0) {
+    text_screen::SetAttribute(63);
+    text_screen::MoveCursor(5, 1);
+    keyboard::PushKeys(keys);
+    EditField(text, 10, size, key, upper);
+    EXPECT_EQ(keyboard::UnderrunCount(), 0) << "the editor read more keys than the script holds";
     return text;
   }
 };
 
 TEST_F(EditTest, KeyScripts) {
-  struct CASE {
+  struct Case {
     const char* name;
     std::string text;
     int16_t size;
@@ -79,89 +79,89 @@ TEST_F(EditTest, KeyScripts) {
     SetUp();
     if (c.overtype) {
       int16_t k;
-      RUN("", 1, {kInsert, kEnter}, k);
-      sound::RESET();
+      Run("", 1, {kInsert, kEnter}, k);
+      sound::Reset();
     }
     int16_t key = 0;
-    std::string got = RUN(c.text, c.size, c.keys, key);
+    std::string got = Run(c.text, c.size, c.keys, key);
     EXPECT_EQ(got, c.want);
     EXPECT_EQ(key, c.wantkey);
-    EXPECT_EQ(text_screen::CURSORROW(), 5);
-    EXPECT_EQ(text_screen::CURSORCOL(), c.wantcol);
-    EXPECT_EQ(sound::BEEPS(), c.beeps);
+    EXPECT_EQ(text_screen::CursorRow(), 5);
+    EXPECT_EQ(text_screen::CursorColumn(), c.wantcol);
+    EXPECT_EQ(sound::BeepCount(), c.beeps);
     // The screen shows the field as returned, in the caller's attribute.
-    EXPECT_EQ(text_screen::TEXTAT(5, 10, static_cast<int16_t>(9 + c.size)), c.want);
-    EXPECT_EQ(text_screen::ATTRAT(5, 10), 63);
-    EXPECT_EQ(text_screen::CHARAT(5, static_cast<int16_t>(10 + c.size)), ' ');
+    EXPECT_EQ(text_screen::TextAt(5, 10, static_cast<int16_t>(9 + c.size)), c.want);
+    EXPECT_EQ(text_screen::AttributeAt(5, 10), 63);
+    EXPECT_EQ(text_screen::CharAt(5, static_cast<int16_t>(10 + c.size)), ' ');
   }
 }
 
 TEST_F(EditTest, UpperCasesTypedCharactersWithCodePagePairs) {
   int16_t key = 0;
-  EXPECT_EQ(RUN("", 5, {'y', 0x84, 0x87, 0x94, 'Z', kEnter}, key, kTrue), "Y\x8E\x80\x99Z");
-  EXPECT_EQ(RUN("", 2, {'y', 0x84, kEnter}, key, kFalse), "y\x84");
+  EXPECT_EQ(Run("", 5, {'y', 0x84, 0x87, 0x94, 'Z', kEnter}, key, kTrue), "Y\x8E\x80\x99Z");
+  EXPECT_EQ(Run("", 2, {'y', 0x84, kEnter}, key, kFalse), "y\x84");
 }
 
 TEST_F(EditTest, TypedLowerCaseYIsReportedAsCapitalY) {
   int16_t key = 0, seen = 0;
   std::string text;
-  text_screen::LOCATE(5, 1);
-  keyboard::PUSHKEYS({'y'});
-  keyboard::SETIDLEHOOK([&] {
+  text_screen::MoveCursor(5, 1);
+  keyboard::PushKeys({'y'});
+  keyboard::SetIdleHook([&] {
     seen = key;  // the code of the key just handled
-    keyboard::PUSHKEYS({kTab});
+    keyboard::PushKeys({kTab});
   });
-  EDITSTRING(text, 10, 1, key, kTrue);
-  keyboard::SETIDLEHOOK(nullptr);
+  EditField(text, 10, 1, key, kTrue);
+  keyboard::SetIdleHook(nullptr);
   EXPECT_EQ(seen, 89);
   EXPECT_EQ(text, "Y");
   EXPECT_EQ(key, kTab);
 }
 
 TEST_F(EditTest, InsertModeCarriesOverAndSetsTheCursorShape) {
-  text_screen::SETCURSORSHAPE(6, 7);
+  text_screen::SetCursorShape(6, 7);
   int16_t key = 0, top = 0, bottom = 0;
-  EXPECT_EQ(field_editor::INSERTING(), kTrue);
-  keyboard::SETIDLEHOOK([&] {
-    text_screen::GETCURSORSHAPE(top, bottom);
-    keyboard::PUSHKEYS({kEnter});
+  EXPECT_EQ(field_editor::InsertMode(), kTrue);
+  keyboard::SetIdleHook([&] {
+    text_screen::GetCursorShape(top, bottom);
+    keyboard::PushKeys({kEnter});
   });
   std::string text = "AB";
-  text_screen::LOCATE(5, 1);
-  EDITSTRING(text, 10, 4, key, kFalse);
+  text_screen::MoveCursor(5, 1);
+  EditField(text, 10, 4, key, kFalse);
   EXPECT_EQ(top, 6);  // insert: thin underline, scan lines 6-7
   EXPECT_EQ(bottom, 7);
-  keyboard::PUSHKEYS({kInsert});
-  EDITSTRING(text, 10, 4, key, kFalse);
+  keyboard::PushKeys({kInsert});
+  EditField(text, 10, 4, key, kFalse);
   EXPECT_EQ(top, 3);  // overtype: lower half, 3-7
-  EXPECT_EQ(field_editor::INSERTING(), kFalse);
+  EXPECT_EQ(field_editor::InsertMode(), kFalse);
   // The next call starts in overtype mode.
-  keyboard::PUSHKEYS({'x'});
-  EDITSTRING(text, 10, 4, key, kFalse);
+  keyboard::PushKeys({'x'});
+  EditField(text, 10, 4, key, kFalse);
   EXPECT_EQ(text, "xB  ");
   EXPECT_EQ(top, 3);
   // The caller's shape comes back on return, the cursor still shown.
-  text_screen::GETCURSORSHAPE(top, bottom);
+  text_screen::GetCursorShape(top, bottom);
   EXPECT_EQ(top, 6);
   EXPECT_EQ(bottom, 7);
-  EXPECT_TRUE(text_screen::CURSORVISIBLE());
-  keyboard::SETIDLEHOOK(nullptr);
+  EXPECT_TRUE(text_screen::IsCursorVisible());
+  keyboard::SetIdleHook(nullptr);
 }
 
 TEST_F(EditTest, MonochromeAdapterUsesItsLargerCell) {
-  text_screen::SETVIDEOMODE(text_screen::kMonoMode);
+  text_screen::SetVideoMode(text_screen::kMonoMode);
   int16_t key = 0, top = 0, bottom = 0;
-  keyboard::PUSHKEYS({kInsert});
-  keyboard::SETIDLEHOOK([&] {
-    text_screen::GETCURSORSHAPE(top, bottom);
-    keyboard::PUSHKEYS({kEnter});
+  keyboard::PushKeys({kInsert});
+  keyboard::SetIdleHook([&] {
+    text_screen::GetCursorShape(top, bottom);
+    keyboard::PushKeys({kEnter});
   });
   std::string text;
-  text_screen::LOCATE(5, 1);
-  EDITSTRING(text, 10, 4, key, kFalse);
+  text_screen::MoveCursor(5, 1);
+  EditField(text, 10, 4, key, kFalse);
   EXPECT_EQ(top, 6);
   EXPECT_EQ(bottom, 12);
-  keyboard::SETIDLEHOOK(nullptr);
+  keyboard::SetIdleHook(nullptr);
 }
 
 }  // namespace

@@ -16,27 +16,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IsValidFileName : public ::testing::Test {
+class FileNameCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    temp_dir_.WRITEFILE("pay.cob", "x");
-    temp_dir_.WRITEFILE(".hidden", "h");
-    temp_dir_.WRITEFILE("customer-record.cpy", "c");
-    temp_dir_.WRITEFILE("SUBDIR/IN.COB", "i");
-    fs::create_directory(temp_dir_.PATH() / "EMPTY");
-    fs::create_directory(temp_dir_.PATH() / ".hdir");
-    mkfifo((temp_dir_.PATH() / "PIPE").c_str(), 0600);
+    temp_dir_.WriteFile("pay.cob", "x");
+    temp_dir_.WriteFile(".hidden", "h");
+    temp_dir_.WriteFile("customer-record.cpy", "c");
+    temp_dir_.WriteFile("SUBDIR/IN.COB", "i");
+    fs::create_directory(temp_dir_.Path() / "EMPTY");
+    fs::create_directory(temp_dir_.Path() / ".hdir");
+    mkfifo((temp_dir_.Path() / "PIPE").c_str(), 0600);
   }
-  std::string DOSFORM(const fs::path& p) const {
+  std::string ToDosPath(const fs::path& p) const {
     std::string s = "C:" + p.string();
     std::replace(s.begin(), s.end(), '/', '\\');
     return s;
   }
-  test_support::TEMPDIR temp_dir_;
+  test_support::TempDir temp_dir_;
 };
 
-TEST_F(IsValidFileName, Cases) {
-  struct CASE {
+TEST_F(FileNameCheck, Cases) {
+  struct Case {
     std::string name;
     int16_t want;
   } cases[] = {
@@ -80,21 +80,21 @@ TEST_F(IsValidFileName, Cases) {
       {"SUBDIR\\   ", kTrue},    // the existence test decides: SUBDIR holds a file
       {"EMPTY\\   ", kFalse},    // only directories (..) are found
   };
-  for (const CASE& c : cases) EXPECT_EQ(ISVALIDFILENAME(c.name), c.want) << '"' << c.name << '"';
+  for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.want) << '"' << c.name << '"';
 
-  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(temp_dir_.PATH() / "subdir" / "pay.cob")), kTrue);
-  EXPECT_EQ(ISVALIDFILENAME(DOSFORM(temp_dir_.PATH() / "nodir" / "pay.cob")), kFalse);
+  EXPECT_EQ(IsValidFileName(ToDosPath(temp_dir_.Path() / "subdir" / "pay.cob")), kTrue);
+  EXPECT_EQ(IsValidFileName(ToDosPath(temp_dir_.Path() / "nodir" / "pay.cob")), kFalse);
 }
 
-TEST_F(IsValidFileName, ParentDirectoryPartDependsOnWhereWeAre) {
-  ASSERT_EQ(dos::CHANGEDIRECTORY("SUBDIR"), 0);
-  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), kTrue);
-  ASSERT_EQ(dos::CHANGEDIRECTORY("C:\\"), 0);
-  EXPECT_EQ(ISVALIDFILENAME("..\\PAY.COB"), kFalse);
+TEST_F(FileNameCheck, ParentDirectoryPartDependsOnWhereWeAre) {
+  ASSERT_EQ(dos::ChangeDirectory("SUBDIR"), 0);
+  EXPECT_EQ(IsValidFileName("..\\PAY.COB"), kTrue);
+  ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
+  EXPECT_EQ(IsValidFileName("..\\PAY.COB"), kFalse);
 }
 
-TEST_F(IsValidFileName, OrdinaryFileLookup) {
-  struct CASE {
+TEST_F(FileNameCheck, OrdinaryFileLookup) {
+  struct Case {
     std::string name;
     bool want;
   } cases[] = {
@@ -103,7 +103,7 @@ TEST_F(IsValidFileName, OrdinaryFileLookup) {
       {"EMPTY\\", false},  {"HIDDEN~1", false}, {"PIPE", false},    {"NONE.COB", false},
       {"NODIR\\X.COB", false}, {"A:X.COB", false}, {"", false},
   };
-  for (const CASE& c : cases) EXPECT_EQ(FINDORDINARYFILE(c.name), c.want) << '"' << c.name << '"';
+  for (const Case& c : cases) EXPECT_EQ(HasOrdinaryFile(c.name), c.want) << '"' << c.name << '"';
 }
 
 }  // namespace

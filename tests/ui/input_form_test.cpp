@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<int16_t> KEYS(std::string_view text, std::vector<int16_t> after = {}) {
+std::vector<int16_t> KeyCodes(std::string_view text, std::vector<int16_t> after = {}) {
   std::vector<int16_t> k;
   for (char c : text) k.push_back(static_cast<uint8_t>(c));
   k.insert(k.end(), after.begin(), after.end());
@@ -26,38 +26,38 @@ std::vector<int16_t> KEYS(std::string_view text, std::vector<int16_t> after = {}
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    text_screen::RESET();
-    keyboard::RESET();
-    field_editor::RESET();
-    message_box::RESET();
-    input_form::SETDIRECTORYWINDOW(nullptr);
+    text_screen::Reset();
+    keyboard::Reset();
+    field_editor::Reset();
+    message_box::Reset();
+    input_form::SetDirectoryWindow(nullptr);
   }
   void TearDown() override {
-    keyboard::RESET();
-    input_form::SETDIRECTORYWINDOW(nullptr);
+    keyboard::Reset();
+    input_form::SetDirectoryWindow(nullptr);
   }
 
   // Runs the form; keys are handed out in stages, the next stage whenever
   // the form waits with nothing to read. At each wait, what an error box on
   // row 15 says and where the cursor is are noted.
-  struct WAIT {
+  struct FormWait {
     std::string message;  // empty when no error box is shown
     int16_t row, col;
   };
-  std::vector<WAIT> RUNFORM(std::vector<std::vector<int16_t>> stages) {
-    std::vector<WAIT> waits;
+  std::vector<FormWait> RunForm(std::vector<std::vector<int16_t>> stages) {
+    std::vector<FormWait> waits;
     std::size_t next = 0;
-    keyboard::SETIDLEHOOK([&] {
-      WAIT w{"", text_screen::CURSORROW(), text_screen::CURSORCOL()};
-      if (text_screen::CHARAT(14, 12) == 0xC9 && text_screen::ATTRAT(14, 12) == 79) {
-        std::string row = text_screen::TEXTAT(15, 13);
+    keyboard::SetIdleHook([&] {
+      FormWait w{"", text_screen::CursorRow(), text_screen::CursorColumn()};
+      if (text_screen::CharAt(14, 12) == 0xC9 && text_screen::AttributeAt(14, 12) == 79) {
+        std::string row = text_screen::TextAt(15, 13);
         w.message = row.substr(0, row.find('\xBA'));
       }
       waits.push_back(w);
-      keyboard::PUSHKEYS(next < stages.size() ? stages[next++] : std::vector<int16_t>{kEscape});
+      keyboard::PushKeys(next < stages.size() ? stages[next++] : std::vector<int16_t>{kEscape});
     });
-    GETUSERINPUT(input_, output_, include_source_, comp_storage_, status_);
-    keyboard::SETIDLEHOOK(nullptr);
+    RunInputForm(input_, output_, include_source_, comp_storage_, status_);
+    keyboard::SetIdleHook(nullptr);
     EXPECT_EQ(next, stages.size()) << "the form ended before all keys were used";
     return waits;
   }
@@ -66,7 +66,7 @@ class FormTest : public ::testing::Test {
 };
 
 TEST_F(FormTest, LayoutAndEscapeOnTheFirstKey) {
-  std::vector<WAIT> waits = RUNFORM({});
+  std::vector<FormWait> waits = RunForm({});
   EXPECT_EQ(status_, kNoCobolFileSelected);
   EXPECT_EQ(include_source_, 7);
   EXPECT_EQ(comp_storage_, 7);
@@ -76,28 +76,28 @@ TEST_F(FormTest, LayoutAndEscapeOnTheFirstKey) {
 
   const std::string title = " Analyze KARTO v 1.50 " + std::string(notice::kFormTitleNotice) + " ";
   EXPECT_EQ(title.size(), 45u);
-  EXPECT_EQ(text_screen::TEXTAT(3, 12, 14), "\xC9\xCD\xCD");
-  EXPECT_EQ(text_screen::TEXTAT(3, 15, 59), title);
-  EXPECT_EQ(text_screen::CHARAT(3, 68), 0xBB);
-  EXPECT_EQ(text_screen::CHARAT(11, 12), 0xC7);
+  EXPECT_EQ(text_screen::TextAt(3, 12, 14), "\xC9\xCD\xCD");
+  EXPECT_EQ(text_screen::TextAt(3, 15, 59), title);
+  EXPECT_EQ(text_screen::CharAt(3, 68), 0xBB);
+  EXPECT_EQ(text_screen::CharAt(11, 12), 0xC7);
   const std::string blank32(32, ' ');
-  EXPECT_EQ(text_screen::TEXTAT(5, 15, 64), "Input File      \x10" + blank32 + "\x11");
-  EXPECT_EQ(text_screen::TEXTAT(7, 15, 64), "Output File     \x10" + blank32 + "\x11");
-  EXPECT_EQ(text_screen::TEXTAT(9, 15, 33), "COMP Storage    \x10 \x11");
-  EXPECT_EQ(text_screen::TEXTAT(9, 42, 60), "Include Source? \x10 \x11");
+  EXPECT_EQ(text_screen::TextAt(5, 15, 64), "Input File      \x10" + blank32 + "\x11");
+  EXPECT_EQ(text_screen::TextAt(7, 15, 64), "Output File     \x10" + blank32 + "\x11");
+  EXPECT_EQ(text_screen::TextAt(9, 15, 33), "COMP Storage    \x10 \x11");
+  EXPECT_EQ(text_screen::TextAt(9, 42, 60), "Include Source? \x10 \x11");
   std::string help = "COBOL Source File (Drive:path OK) Alt-D lookup";
   help.resize(52, ' ');
-  EXPECT_EQ(text_screen::TEXTAT(10, 14, 65), help);
-  for (int16_t c = 14; c <= 65; ++c) ASSERT_EQ(text_screen::ATTRAT(10, c), 54) << c;
-  EXPECT_EQ(text_screen::ATTRAT(10, 13), 63);
-  EXPECT_EQ(text_screen::ATTRAT(10, 66), 63);
-  EXPECT_EQ(text_screen::TEXTAT(12, 13, 41), "    F10 process      ESC exit");
-  for (int16_t c = 15; c <= 64; ++c) ASSERT_EQ(text_screen::ATTRAT(5, c), 63) << c;
-  EXPECT_EQ(text_screen::ATTRAT(14, 70), 7);  // the box's shadow
+  EXPECT_EQ(text_screen::TextAt(10, 14, 65), help);
+  for (int16_t c = 14; c <= 65; ++c) ASSERT_EQ(text_screen::AttributeAt(10, c), 54) << c;
+  EXPECT_EQ(text_screen::AttributeAt(10, 13), 63);
+  EXPECT_EQ(text_screen::AttributeAt(10, 66), 63);
+  EXPECT_EQ(text_screen::TextAt(12, 13, 41), "    F10 process      ESC exit");
+  for (int16_t c = 15; c <= 64; ++c) ASSERT_EQ(text_screen::AttributeAt(5, c), 63) << c;
+  EXPECT_EQ(text_screen::AttributeAt(14, 70), 7);  // the box's shadow
 }
 
 TEST_F(FormTest, FieldMovementKeys) {
-  struct CASE {
+  struct Case {
     const char* name;
     std::vector<int16_t> keys;
     int16_t row, col;  // where the last typed character shows
@@ -116,38 +116,38 @@ TEST_F(FormTest, FieldMovementKeys) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    RUNFORM({c.keys});
-    EXPECT_EQ(text_screen::CHARAT(c.row, c.col), static_cast<uint8_t>(c.shown));
-    EXPECT_EQ(text_screen::TEXTAT(10, 14, 65).rfind(c.help, 0), 0u) << text_screen::TEXTAT(10, 14, 65);
+    RunForm({c.keys});
+    EXPECT_EQ(text_screen::CharAt(c.row, c.col), static_cast<uint8_t>(c.shown));
+    EXPECT_EQ(text_screen::TextAt(10, 14, 65).rfind(c.help, 0), 0u) << text_screen::TextAt(10, 14, 65);
     EXPECT_EQ(status_, kNoCobolFileSelected);
   }
   // Restarted editing begins on the first character again.
   SetUp();
-  RUNFORM({{'a', kShiftTab, 'b', kTab}});
+  RunForm({{'a', kShiftTab, 'b', kTab}});
   EXPECT_EQ(input_.substr(0, 3), "ba ");
   EXPECT_EQ(input_.size(), 32u);
 }
 
 TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("PROG.CBL", "       01 A PIC X.\r\n");
+  test_support::TempDir dir;
+  dir.WriteFile("PROG.CBL", "       01 A PIC X.\r\n");
   const std::vector<int16_t> wipe(12, kDelete);
   auto wiped = [&](std::string_view text) {
     std::vector<int16_t> k = wipe;
-    for (int16_t key : KEYS(text, {kF10})) k.push_back(key);
+    for (int16_t key : KeyCodes(text, {kF10})) k.push_back(key);
     return k;
   };
-  std::vector<WAIT> waits = RUNFORM({
+  std::vector<FormWait> waits = RunForm({
       {kF10},
-      KEYS("a*b", {kF10}),
+      KeyCodes("a*b", {kF10}),
       wiped("nofile.cbl"),
       wiped("prog.cbl"),
-      KEYS("a+b", {kF10}),
+      KeyCodes("a+b", {kF10}),
       wiped("out.rpt"),
-      KEYS("y", {kF10}),
-      KEYS("w", {kF10}),
+      KeyCodes("y", {kF10}),
+      KeyCodes("w", {kF10}),
   });
-  struct WANT {
+  struct Want {
     const char* message;
     int16_t row, col;
   } want[] = {
@@ -172,22 +172,22 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
   EXPECT_EQ(include_source_, kTrue);
   EXPECT_EQ(comp_storage_, kWordStorage);
   // The error box left nothing behind: row 14 shows the shadow again.
-  EXPECT_EQ(text_screen::ATTRAT(14, 20), 7);
-  EXPECT_EQ(text_screen::CHARAT(14, 12), ' ');
+  EXPECT_EQ(text_screen::AttributeAt(14, 20), 7);
+  EXPECT_EQ(text_screen::CharAt(14, 12), ' ');
 }
 
 TEST_F(FormTest, KeyThatDismissesAMessageActsOnTheField) {
-  RUNFORM({{kF10}, {kEnter, 'z'}});
-  EXPECT_EQ(text_screen::CHARAT(7, 32), 'z');
+  RunForm({{kF10}, {kEnter, 'z'}});
+  EXPECT_EQ(text_screen::CharAt(7, 32), 'z');
   EXPECT_EQ(status_, kNoCobolFileSelected);
 }
 
 TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
-  test_support::TEMPDIR dir;
-  dir.WRITEFILE("PROG.CBL", "x\r\n");
+  test_support::TempDir dir;
+  dir.WriteFile("PROG.CBL", "x\r\n");
   output_ = "OLD.RPT";
   // Input name, then the output field kept as it came, N and B.
-  RUNFORM({KEYS("prog.cbl", {kTab, kTab, 'b', kTab, 'n', kF10})});
+  RunForm({KeyCodes("prog.cbl", {kTab, kTab, 'b', kTab, 'n', kF10})});
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(output_, "OLD.RPT" + std::string(25, ' '));
   EXPECT_EQ(include_source_, kFalse);
@@ -196,12 +196,12 @@ TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
 
 TEST_F(FormTest, OutputFieldShowsItsValueOnlyOnceEntered) {
   output_ = "OLD.RPT";
-  RUNFORM({{kDownArrow}});
-  EXPECT_EQ(text_screen::TEXTAT(7, 32, 38), "OLD.RPT");
+  RunForm({{kDownArrow}});
+  EXPECT_EQ(text_screen::TextAt(7, 32, 38), "OLD.RPT");
   SetUp();
   output_ = "OLD.RPT";
-  RUNFORM({});
-  EXPECT_EQ(text_screen::TEXTAT(7, 32, 38), "       ");
+  RunForm({});
+  EXPECT_EQ(text_screen::TextAt(7, 32, 38), "       ");
   EXPECT_EQ(output_, "OLD.RPT");
 }
 
@@ -209,24 +209,24 @@ TEST_F(FormTest, AltDOpensTheDirectoryWindowOnTheInputField) {
   std::string mask;
   int16_t stay = 0;
   std::string answer = "C:\\SOURCES\\LONGDIRECTORYNAME\\PAYROLL.CBL";
-  input_form::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string& m, const int16_t& s) {
+  input_form::SetDirectoryWindow([&](std::string& rfn, const std::string& m, const int16_t& s) {
     mask = m;
     stay = s;
     rfn = answer;
   });
-  RUNFORM({{kAltD, 'o'}});
+  RunForm({{kAltD, 'o'}});
   EXPECT_EQ(mask, "*.*");
   EXPECT_EQ(stay, kTrue);
   EXPECT_EQ(input_, answer);
-  EXPECT_EQ(text_screen::TEXTAT(5, 32, 63), answer.substr(0, 32));
-  EXPECT_EQ(text_screen::CHARAT(7, 32), 'o');  // on to the output field
+  EXPECT_EQ(text_screen::TextAt(5, 32, 63), answer.substr(0, 32));
+  EXPECT_EQ(text_screen::CharAt(7, 32), 'o');  // on to the output field
 
   // A cancelled window leaves the input field being edited.
   SetUp();
-  input_form::SETDIRECTORYWINDOW([&](std::string& rfn, const std::string&, const int16_t&) { rfn.clear(); });
-  RUNFORM({{kAltD, 'k'}});
-  EXPECT_EQ(text_screen::CHARAT(5, 32), 'k');
-  EXPECT_EQ(text_screen::CHARAT(7, 32), ' ');
+  input_form::SetDirectoryWindow([&](std::string& rfn, const std::string&, const int16_t&) { rfn.clear(); });
+  RunForm({{kAltD, 'k'}});
+  EXPECT_EQ(text_screen::CharAt(5, 32), 'k');
+  EXPECT_EQ(text_screen::CharAt(7, 32), ' ');
 }
 
 }  // namespace
