@@ -100,8 +100,8 @@ const std::vector<DataEntry>& TemplateRecords() {
       InitializeEntry(entry);
       int16_t status = 0;
       ParseEntry(s, entry, status);
-      if (status != kOk) continue;
-      int16_t binary_storage = kByteStorage;
+      if (status != Status::kOk) continue;
+      int16_t binary_storage = BinaryStorage::kByte;
       ComputeDigitsAndSign(entry, status);
       ComputeEntrySize(entry, binary_storage, status);
       out.push_back(entry);
@@ -164,7 +164,7 @@ BENCHMARK(BM_Parse);
 
 void BM_Size(benchmark::State& state) {
   std::vector<DataEntry> records = TemplateRecords();
-  int16_t binary_storage = kWordStorage;
+  int16_t binary_storage = BinaryStorage::kWord;
   for (auto _ : state) {
     for (DataEntry& entry : records) {
       int16_t status = 0;
@@ -181,7 +181,7 @@ BENCHMARK(BM_Size);
 void BM_GroupStep(benchmark::State& state) {
   ScratchDirectory scratch;
   const auto& records = TemplateRecords();
-  int16_t handle = 0, status = 0, binary_storage = kByteStorage;
+  int16_t handle = 0, status = 0, binary_storage = BinaryStorage::kByte;
   std::string blank_record(kDataEntrySize, ' ');
   AccessWorkFile(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
   GroupTable groups{};

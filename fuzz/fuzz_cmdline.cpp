@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   in.back() == '\\',
               "accepted a source that does not exist: [%s]",
               job.input_file_name.c_str());
-    FUZZCHECK(job.binary_storage == kByteStorage || job.binary_storage == kWordStorage, "storage rule %d",
+    FUZZCHECK(job.binary_storage == BinaryStorage::kByte || job.binary_storage == BinaryStorage::kWord, "storage rule %d",
               job.binary_storage);
     FUZZCHECK(out.empty(), "accepted tail printed [%s]", out.c_str());
   } else {

@@ -39,7 +39,7 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 
 struct Job {
   int16_t status = 0;
-  int16_t binary_storage = kByteStorage;
+  int16_t binary_storage = BinaryStorage::kByte;
   int16_t work_handle = 0;
   int32_t record_count = 0;
   GroupTable groups{};
@@ -103,7 +103,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
     size_t i = k - first;
     int lv = it.level;
     if (k == first) {
-      if (lv != 1 || it.entry.data_type != kGroupItem || it.entry.sign_separate != 0) return;
+      if (lv != 1 || it.entry.data_type != DataType::kGroupItem || it.entry.sign_separate != 0) return;
       stack.push_back(static_cast<long>(i));
       continue;
     }
@@ -118,7 +118,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
     }
     if (stack.empty()) return;
     long p = stack.back();
-    if (items[first + p].entry.data_type != kGroupItem) return;  // members under an elementary item
+    if (items[first + p].entry.data_type != DataType::kGroupItem) return;  // members under an elementary item
     if (items[first + p].level >= lv) return;              // a level between two used levels
     parent[i] = p;
     stack.push_back(static_cast<long>(i));
@@ -130,7 +130,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
   for (size_t i = n; i-- > 1;) {
     const Item& it = items[first + i];
     if (it.level == 88) continue;
-    if (it.entry.data_type == kGroupItem) {
+    if (it.entry.data_type == DataType::kGroupItem) {
       if (it.entry.occurs == 0) return;
       // A SIGN SEPARATE clause on a group gives the group a byte of its own
       // in the size step (reported, not yet settled); such records are left out.
@@ -142,14 +142,14 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
     if (it.entry.occurs < 0 || own[i] < 0) return;
     long long storage = own[i] * it.entry.occurs;
     if (storage > 32767) return;
-    if (parent[i] >= 0 && it.entry.redefines_flag == 0) members[parent[i]] += storage;
+    if (parent[i] >= 0 && it.entry.has_redefines == 0) members[parent[i]] += storage;
   }
   own[0] = members[0];
   if (own[0] > 32767) return;
   // A REDEFINES must be as long as the item before it at its level.
   for (size_t i = 1; i < n; ++i) {
     const Item& it = items[first + i];
-    if (it.level == 88 || it.entry.redefines_flag == 0) continue;
+    if (it.level == 88 || it.entry.has_redefines == 0) continue;
     long prev = -1;
     for (size_t j = i; j-- > 1;) {
       if (items[first + j].level == 88) continue;
@@ -164,7 +164,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
   for (size_t i = 0; i < n; ++i) {
     const Item& it = items[first + i];
     if (it.level == 88) continue;
-    if (it.entry.data_type == kGroupItem)
+    if (it.entry.data_type == DataType::kGroupItem)
       FUZZCHECK(it.entry.size == own[i], "group %s: size %d, members add up to %lld",
                 FieldText(it.entry.data_name).c_str(), it.entry.size, own[i]);
   }
@@ -172,7 +172,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
   for (size_t i = 1; i < n; ++i) {
     const Item& it = items[first + i];
     if (it.level == 88) continue;
-    underredefines[i] = it.entry.redefines_flag != 0 || underredefines[parent[i]];
+    underredefines[i] = it.entry.has_redefines != 0 || underredefines[parent[i]];
     if (underredefines[i]) continue;
     const Item& p = items[first + parent[i]];
     FUZZCHECK(it.offset != kNoNumber && p.offset != kNoNumber, "offset of %s not shown",
@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks the storage rule, the rest is the source file.
   if (size < 1) return 0;
   Job job;
-  job.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
+  job.binary_storage = (data[0] & 1) ? BinaryStorage::kWord : BinaryStorage::kByte;
   fuzz::WriteBytes(kSourceFileName, data + 1, size - 1);
   std::remove(kReportFileName.c_str());
   ResetRun();
@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataEntry data_name;
   InitializeEntry(data_name);
   if (in.IsAtEnd()) {
-    job.status = kEmptyInputFile;
+    job.status = Status::kEmptyInputFile;
   } else {
     std::string physical_line, sentence;
     SourceLine line;
@@ -239,24 +239,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (CollectSentenceLine(line, sentence) != kTrue) continue;
       InitializeEntry(data_name);
       ParseEntry(sentence, data_name, job.status);
-      if (job.status == kOk) {
+      if (job.status == Status::kOk) {
         if (FieldText(data_name.level) == "01") needs_level_01 = false;
         if (needs_level_01) {
           DataEntry generated_level_01;
           InitializeEntry(generated_level_01);
           SetField(generated_level_01.level, "01");
           SetField(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
-          generated_level_01.data_type = kGroupItem;
+          generated_level_01.data_type = DataType::kGroupItem;
           RecordEntry(generated_level_01, job);
           needs_level_01 = false;
         }
         RecordEntry(data_name, job);
-      } else if (job.status == kLogicalEof) {
+      } else if (job.status == Status::kLogicalEof) {
         break;
       }
       sentence.clear();
     }
-    if (job.status == kLogicalEof) job.status = kOk;
+    if (job.status == Status::kLogicalEof) job.status = Status::kOk;
     InitializeEntry(data_name);
     SetField(data_name.level, "01");
     CloseAndOpenGroups(data_name, job.groups, job.record_count, job.work_handle);
@@ -317,9 +317,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZCHECK(it.offset != kNoNumber, "no offset on detail line %zu: [%s]", i + 1, l.c_str());
       size_t extra = OverflowChars(it.offset, 5);
       if (it.entry.occurs > 1) extra += OverflowChars(it.entry.occurs, 5);
-      if (it.entry.data_type != kCondition) extra += OverflowChars(it.entry.size, 5);
+      if (it.entry.data_type != DataType::kCondition) extra += OverflowChars(it.entry.size, 5);
       FUZZCHECK(w == 76 + extra, "detail line %zu is %zu characters: [%s]", i + 1, w, l.c_str());
-      if (extra == 0 && it.entry.data_type != kCondition)
+      if (extra == 0 && it.entry.data_type != DataType::kCondition)
         FUZZCHECK(ParseNumber(l.substr(64, 5)) == it.entry.size, "size column of record %zu", detail + 1);
       if (FieldText(it.entry.redefines).find_first_not_of(' ') != std::string::npos) {
         FUZZCHECK(i + 1 < lines.size() && lines[i + 1].size() == 62 && lines[i + 1].compare(10, 9, "REDEFINES") == 0,

@@ -24,7 +24,7 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 
 bool IsSameRecord(const DataEntry& a, const DataEntry& b) {
   return a.level == b.level && a.data_name == b.data_name && a.picture == b.picture && a.data_type == b.data_type &&
-         a.digits == b.digits && a.redefines == b.redefines && a.redefines_flag == b.redefines_flag &&
+         a.digits == b.digits && a.redefines == b.redefines && a.has_redefines == b.has_redefines &&
          a.size == b.size && a.occurs == b.occurs && a.is_signed == b.is_signed && a.sign_separate == b.sign_separate &&
          a.sign_leading == b.sign_leading && a.offset == b.offset && a.binary_storage == b.binary_storage;
 }
@@ -34,7 +34,7 @@ struct AnalysisSteps {
   int32_t record_count = 0;
   int16_t handle = 0;
   int16_t status = 0;
-  int16_t binary_storage = kByteStorage;
+  int16_t binary_storage = BinaryStorage::kByte;
   void Run(DataEntry& entry, bool write) {
     ComputeDigitsAndSign(entry, status);
     ComputeEntrySize(entry, binary_storage, status);
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CloseAllWorkFiles();
   // First byte: storage rule and literal delimiter; the rest is the sentence.
   AnalysisSteps steps;
-  steps.binary_storage = (data[0] & 1) ? kWordStorage : kByteStorage;
+  steps.binary_storage = (data[0] & 1) ? BinaryStorage::kWord : BinaryStorage::kByte;
   quote_character = (data[0] & 2) ? "'" : "\"";
   std::string sentence(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitializeEntry(entry);
   int16_t status = -1;
   ParseEntry(sentence, entry, status);
-  if (status != kOk) {
-    FUZZCHECK(status == kBadLevel || status == kBadDataName || status == kNullLine || status == kOccursWithoutNumber ||
-                  status == kOccursTooLarge || status == kBadRedefinesName || status == kMissingPictureClause ||
-                  status == kLogicalEof,
+  if (status != Status::kOk) {
+    FUZZCHECK(status == Status::kBadLevel || status == Status::kBadDataName || status == Status::kNullLine || status == Status::kOccursWithoutNumber ||
+                  status == Status::kOccursTooLarge || status == Status::kBadRedefinesName || status == Status::kMissingPictureClause ||
+                  status == Status::kLogicalEof,
               "unknown status %d", status);
     return 0;
   }
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name = FieldText(entry.data_name);
   FUZZCHECK(special || name.find_first_not_of(' ') != std::string::npos, "blank data name accepted");
   bool hasredefines = FieldText(entry.redefines).find_first_not_of(' ') != std::string::npos;
-  FUZZCHECK(entry.redefines_flag == (hasredefines ? kByteTrue : kByteFalse), "REDEFINEFLAG %d", entry.redefines_flag);
+  FUZZCHECK(entry.has_redefines == (hasredefines ? kByteTrue : kByteFalse), "REDEFINEFLAG %d", entry.has_redefines);
   FUZZCHECK(entry.occurs >= 0, "OCCURS %d", entry.occurs);
 
   std::string blank_record(kDataEntrySize, ' ');
@@ -95,11 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitializeEntry(record);
   SetField(record.level, "01");
   SetField(record.data_name, "REC");
-  record.data_type = kGroupItem;
+  record.data_type = DataType::kGroupItem;
   steps.Run(record, true);
   steps.Run(entry, true);
   FUZZCHECK(entry.size >= 0, "size %d for [%s]", entry.size, sentence.c_str());
-  FUZZCHECK((entry.data_type >= kAlphanumeric && entry.data_type <= kGroupItem) || entry.data_type == kPackedDecimal,
+  FUZZCHECK((entry.data_type >= DataType::kAlphanumeric && entry.data_type <= DataType::kGroupItem) || entry.data_type == DataType::kPackedDecimal,
             "data type %d after the group step", entry.data_type);
   if (special) FUZZCHECK(entry.size == 0, "a %s entry with size %d", level.c_str(), entry.size);
   FUZZCHECK(IsSameRecord(DecodeEntry(EncodeEntry(entry)), entry), "record changed by the 97-byte image");
@@ -120,17 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   long long storage = static_cast<long long>(entry.occurs) * entry.size;
   // A group with SIGN SEPARATE counts its own sign byte into itself as well,
   // so its storage is not OCCURS x SIZE of the entry as read.
-  const bool signedgroup = entry.data_type == kGroupItem && entry.sign_separate != 0;
+  const bool signedgroup = entry.data_type == DataType::kGroupItem && entry.sign_separate != 0;
   if (lv >= 2 && lv != 66 && lv != 88 && storage <= 32767 && !signedgroup) {
     // A level-77 item stands alone: it closes the record and adds nothing.
-    long long expect = (entry.redefines_flag || lv == 77) ? 0 : storage;
+    long long expect = (entry.has_redefines || lv == 77) ? 0 : storage;
     FUZZCHECK(stored_record.size == expect, "record size %d for an entry of %lld bytes [%s]", stored_record.size, storage,
               sentence.c_str());
   }
   AccessWorkFile(work_file::kRead, "", back, 2, steps.handle, steps.status);
   DataEntry stored_entry = StringToEntry(back);
   // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
-  if (entry.data_type == kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && entry.sign_separate == 0)
+  if (entry.data_type == DataType::kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && entry.sign_separate == 0)
     FUZZCHECK(stored_entry.size == 0, "empty group written back with size %d", stored_entry.size);
   AccessWorkFile(work_file::kClose, "", back, 0, steps.handle, steps.status);
   AccessWorkFile(work_file::kDelete, kWorkFileName, back, 0, steps.handle, steps.status);

@@ -11,6 +11,16 @@
 #include "dir_window/wildcard.h"
 #include "fuzz_support.h"
 
+namespace {
+
+std::string LowerCase(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) c = LowerCaseChar(c);
+  return out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string all(reinterpret_cast<const char*>(data), size);
   size_t z = all.find('\0');

@@ -27,7 +27,7 @@ int16_t ValidateBatchParameters(const std::vector<std::string>& words) {
   if (!HasOnly(words[3], "YNyn")) return exit_code::kBadCommandLine;
   if (!HasOnly(words[4], "YNyn")) return exit_code::kBadCommandLine;
   if (!HasOnly(words[5], "BbWw")) return exit_code::kBadCommandLine;
-  return kOk;
+  return StatusCode(Status::kOk);
 }
 
 int16_t HandleCommandLine(JobState& job) {
@@ -40,7 +40,7 @@ int16_t HandleCommandLine(JobState& job) {
   job.tail_words.assign(1, std::string());
   SplitWords(job.command_tail, job.tail_words);
   job.status = ValidateBatchParameters(job.tail_words);
-  if (job.status != kOk) {
+  if (job.status != StatusCode(Status::kOk)) {
     console::WriteLine("Commmand line error in:" + job.command_tail);
     return exit_code::kBadCommandLine;
   }
@@ -50,6 +50,6 @@ int16_t HandleCommandLine(JobState& job) {
   job.output_file_name = words[2];
   job.show_cobol_file = words[3] == "Y" ? kTrue : kFalse;
   if (words[4] == "Y") job.append = kTrue;
-  job.binary_storage = words[5] == "W" ? kWordStorage : kByteStorage;
-  return kOk;
+  job.binary_storage = words[5] == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
+  return StatusCode(Status::kOk);
 }

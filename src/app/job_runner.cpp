@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "cobol/entry_error.h"
-#include "cobol/entry_parser.h"
-#include "cobol/picture.h"
 #include "app/batch_args.h"
 #include "dir_window/dir_window.h"
 #include "common/notices.h"
+#include "layout/entry_pipeline.h"
+#include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -71,8 +71,6 @@ class JobRunner {
  private:
   JobState job_;
   int exit_code_ = 0;
-  // The record image of the record steps, kept so that no entry allocates one.
-  std::string record_image_;
   // Interactive mode: what the shell shows once the terminal is given back,
   // so the reason for the end stays readable (true: standard error).
   std::vector<std::pair<bool, std::string>> closing_messages_;
@@ -93,7 +91,6 @@ class JobRunner {
   bool AskForAnotherFile();
   void PrepareNextJob();
 
-  int16_t RecordEntry(DataEntry& entry);
   NextStep CheckJobStart();
   NextStep ReadSource();
   NextStep CheckAnalysisStatus();
@@ -180,22 +177,8 @@ int JobRunner::EndProgram() {
   return exit_code_;
 }
 
-// Returns the status of the work-file write: a record that did not reach the
-// work file would be missing from the report, so the caller stops the job.
-int16_t JobRunner::RecordEntry(DataEntry& entry) {
-  ComputeDigitsAndSign(entry, job_.status);
-  ComputeEntrySize(entry, job_.binary_storage, job_.status);
-  ++job_.record_count;
-  CloseAndOpenGroups(entry, job_.groups, job_.record_count, job_.work_handle);
-  AddEntryToGroups(entry, job_.groups, job_.binary_storage, job_.status);
-  const DataEntryImage image = EncodeEntry(entry);
-  record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
-  AccessWorkFile(work_file::kWrite, "", record_image_, job_.record_count, job_.work_handle, job_.status);
-  return job_.status;
-}
-
 NextStep JobRunner::CheckJobStart() {
-  if (job_.status == kOk) {
+  if (job_.status == StatusCode(Status::kOk)) {
     if (IsBatch()) {
       job_.message = "Processing:" + job_.command_tail;
       console::Write(job_.message);
@@ -207,10 +190,10 @@ NextStep JobRunner::CheckJobStart() {
     }
     return NextStep::kGoOn;
   }
-  if (job_.status == kNoCobolFileSelected) {
+  if (job_.status == StatusCode(Status::kNoCobolFileSelected)) {
     job_.message = "No COBOL File selected. End of Job.";
     ShowMessage(job_.message);
-    return StopRun(kNoCobolFileSelected, job_.message);
+    return StopRun(StatusCode(Status::kNoCobolFileSelected), job_.message);
   }
   sound::PlayTone(kBeepFrequency, kBeepTicks);
   job_.message = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
@@ -220,50 +203,37 @@ NextStep JobRunner::CheckJobStart() {
 
 NextStep JobRunner::ReadSource() {
   if (job_.input_file.IsAtEnd()) {
-    job_.status = kEmptyInputFile;
+    job_.status = StatusCode(Status::kEmptyInputFile);
     return NextStep::kGoOn;
   }
   job_.sentence.clear();
+  EntryPipeline pipeline(job_.binary_storage, job_.work_handle);
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
+  Status status = Status::kOk;
   while (!job_.input_file.IsAtEnd()) {
-    job_.status = kOk;
+    status = Status::kOk;
     if (int16_t e = job_.input_file.ReadLine(job_.physical_line)) return ReportFileError(job_.input_file_name, e);
     FillSourceLine(job_.physical_line, job_.line);
     if (CollectSentenceLine(job_.line, job_.sentence) == kFalse) continue;
-    InitializeEntry(job_.data_name);
-    ParseEntry(job_.sentence, job_.data_name, job_.status);
-    if (job_.status == kOk) {
-      if (job_.data_name.level[0] == '0' && job_.data_name.level[1] == '1') job_.needs_level_01 = kFalse;
-      if (job_.needs_level_01 != kFalse) {
-        // The layout needs a record to hang the first items on.
-        InitializeEntry(job_.generated_level_01);
-        SetField(job_.generated_level_01.level, "01");
-        SetField(job_.generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
-        job_.generated_level_01.data_type = kGroupItem;
-        if (int16_t e = RecordEntry(job_.generated_level_01)) return ReportFileError(job_.work_file_name, e);
-        job_.needs_level_01 = kFalse;
-      }
-      if (int16_t e = RecordEntry(job_.data_name)) return ReportFileError(job_.work_file_name, e);
-    }
-    if (job_.status == kLogicalEof) break;
-    if (job_.status == kOccursTooLarge) toolarge = true;
+    const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence);
+    if (step.write_error != 0) return ReportFileError(job_.work_file_name, step.write_error);
+    status = step.status;
+    if (status == Status::kLogicalEof) break;
+    if (status == Status::kOccursTooLarge) toolarge = true;
     job_.sentence.clear();
   }
-  if (job_.status == kLogicalEof) job_.status = kOk;
-  if (toolarge && job_.status == kOk) job_.status = kOccursTooLarge;
-  // A level-01 record that is neither counted nor written closes every
-  // group still open.
-  InitializeEntry(job_.data_name);
-  SetField(job_.data_name.level, "01");
-  CloseAndOpenGroups(job_.data_name, job_.groups, job_.record_count, job_.work_handle);
-  AddEntryToGroups(job_.data_name, job_.groups, job_.binary_storage, job_.status);
+  if (status == Status::kLogicalEof) status = Status::kOk;
+  if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
+  job_.status = StatusCode(status);
+  pipeline.Finish();
+  job_.data_name = pipeline.entry();
   return NextStep::kGoOn;
 }
 
 NextStep JobRunner::CheckAnalysisStatus() {
-  if (job_.status == kOk) return NextStep::kGoOn;
+  if (job_.status == StatusCode(Status::kOk)) return NextStep::kGoOn;
   if (job_.line_open) {
     console::WriteLine("");
     job_.line_open = false;
@@ -281,9 +251,10 @@ NextStep JobRunner::FinishJob() {
   std::string none;
   AccessWorkFile(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
   // Records that did not reach the disk would make a wrong report.
-  if (job_.status != kOk) return ReportFileError(job_.work_file_name, job_.status);
+  if (job_.status != StatusCode(Status::kOk)) return ReportFileError(job_.work_file_name, job_.status);
 
-  if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, job_.restart,
+  OffsetWalk walk;
+  if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, walk,
                                job_.append))
     return ReportFileError(FailedFileName(), e);
   if (job_.show_cobol_file != kFalse) {
@@ -323,11 +294,10 @@ bool JobRunner::AskForAnotherFile() {
 }
 
 void JobRunner::PrepareNextJob() {
-  job_.restart = kTrue;
-  job_.status = kOk;
+  job_.status = StatusCode(Status::kOk);
   job_.blank_record.assign(kDataEntrySize, ' ');
   AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
-  if (job_.status != kOk) {
+  if (job_.status != StatusCode(Status::kOk)) {
     // The next form still comes up: Escape there ends the run as usual,
     // F10 ends it at the status check.
     ShowErrorBox(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + FormatSignedNumber(job_.status));
@@ -397,7 +367,6 @@ int JobRunner::Run(const std::string& tail) {
   }
 
   job_.work_file_name = karto::kWorkFileName;
-  job_.restart = kFalse;
   job_.blank_record.assign(kDataEntrySize, ' ');
 
   if (IsBatch())
@@ -406,16 +375,13 @@ int JobRunner::Run(const std::string& tail) {
     DrawNoticeBox();
 
   AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
-  if (job_.status != kOk) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
+  if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 
   for (;;) {
-    job_.groups = GroupTable{};
-    job_.needs_level_01 = kTrue;
-    job_.record_count = 0;
     quote_found = kFalse;
 
     if (!IsBatch()) RunInputForm(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
-    if (job_.status == kOk) {
+    if (job_.status == StatusCode(Status::kOk)) {
       job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {
         job_.status = job_.open_error;

@@ -8,7 +8,6 @@
 
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
-#include "layout/group_sizes.h"
 #include "platform/dos_files.h"
 
 // The state of the run and of the job in hand.
@@ -20,11 +19,11 @@ struct JobState {
   std::string output_file_name;
   int16_t show_cobol_file = kFalse;
   int16_t append = kFalse;
-  int16_t binary_storage = 0;
-  int16_t status = kOk;
+  BinaryStorage binary_storage = BinaryStorage::kUnset;
+  // A status code, or the error number of a failed file operation.
+  int16_t status = StatusCode(Status::kOk);
   std::string work_file_name;
   int16_t work_handle = 0;
-  int16_t restart = kFalse;
   std::string blank_record;
   dos::TextReader input_file;
   int16_t open_error = 0;
@@ -32,12 +31,6 @@ struct JobState {
   SourceLine line{};
   std::string sentence;
   DataEntry data_name{};
-  DataEntry generated_level_01{};
-  int16_t needs_level_01 = kTrue;
-  // Counted in 32 bits: a generated copybook may hold far more than 32,767
-  // entries.
-  int32_t record_count = 0;
-  GroupTable groups{};
   int32_t entry_count = 0;
   std::string message;
   std::string answer;

@@ -1,21 +1,23 @@
+// The 97-byte image of a data description entry: encoding and decoding.
 #include "cobol/data_entry.h"
 
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace {
 
+constexpr uint8_t kByteTrue = 255;
+constexpr uint8_t kByteFalse = 0;
+
 template <typename T>
-void PutLittleEndian(DataEntryImage& out, std::size_t at, T value) {
-  auto u = static_cast<std::make_unsigned_t<T>>(value);
-  for (std::size_t i = 0; i < sizeof(T); ++i) out[at + i] = static_cast<uint8_t>(u >> (8 * i));
+void PutNumber(DataEntryImage& out, std::size_t at, T value) {
+  little_endian::Put<T>(out.data() + at, value);
 }
 
 template <typename T>
-T GetLittleEndian(const DataEntryImage& in, std::size_t at) {
-  std::make_unsigned_t<T> u = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i)
-    u |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(in[at + i]) << (8 * i));
-  return static_cast<T>(u);
+T GetNumber(const DataEntryImage& in, std::size_t at) {
+  return little_endian::Get<T>(in.data() + at);
 }
 
 template <std::size_t N>
@@ -24,9 +26,11 @@ void PutText(DataEntryImage& out, std::size_t at, const std::array<char, N>& f) 
 }
 
 template <std::size_t N>
-void GetTextField(const DataEntryImage& in, std::size_t at, std::array<char, N>& f) {
+void GetText(const DataEntryImage& in, std::size_t at, std::array<char, N>& f) {
   std::memcpy(f.data(), in.data() + at, N);
 }
+
+uint8_t FlagByte(bool flag) { return flag ? kByteTrue : kByteFalse; }
 
 }  // namespace
 
@@ -36,36 +40,36 @@ DataEntryImage EncodeEntry(const DataEntry& r) {
   PutText(out, entry_offsets::kLevel, r.level);
   PutText(out, entry_offsets::kDataName, r.data_name);
   PutText(out, entry_offsets::kPicture, r.picture);
-  PutLittleEndian<int16_t>(out, entry_offsets::kDataType, r.data_type);
-  PutLittleEndian<int16_t>(out, entry_offsets::kDigits, r.digits);
+  PutNumber<int16_t>(out, entry_offsets::kDataType, DataTypeCode(r.data_type));
+  PutNumber<int16_t>(out, entry_offsets::kDigits, r.digits);
   PutText(out, entry_offsets::kRedefines, r.redefines);
-  out[entry_offsets::kRedefinesFlag] = r.redefines_flag;
-  PutLittleEndian<int32_t>(out, entry_offsets::kSize, r.size);
-  PutLittleEndian<int16_t>(out, entry_offsets::kOccurs, r.occurs);
-  out[entry_offsets::kIsSigned] = r.is_signed;
-  out[entry_offsets::kSignSeparate] = r.sign_separate;
-  out[entry_offsets::kSignLeading] = r.sign_leading;
-  PutLittleEndian<int32_t>(out, entry_offsets::kOffset, r.offset);
-  PutLittleEndian<int16_t>(out, entry_offsets::kBinaryStorage, r.binary_storage);
+  out[entry_offsets::kHasRedefines] = FlagByte(r.has_redefines);
+  PutNumber<int32_t>(out, entry_offsets::kSize, r.size);
+  PutNumber<int16_t>(out, entry_offsets::kOccurs, r.occurs);
+  out[entry_offsets::kIsSigned] = FlagByte(r.is_signed);
+  out[entry_offsets::kSignSeparate] = FlagByte(r.sign_separate);
+  out[entry_offsets::kSignLeading] = FlagByte(r.sign_leading);
+  PutNumber<int32_t>(out, entry_offsets::kOffset, r.offset);
+  PutNumber<int16_t>(out, entry_offsets::kBinaryStorage, static_cast<int16_t>(r.binary_storage));
   return out;
 }
 
 DataEntry DecodeEntry(const DataEntryImage& in) {
   DataEntry r{};
-  GetTextField(in, entry_offsets::kLevel, r.level);
-  GetTextField(in, entry_offsets::kDataName, r.data_name);
-  GetTextField(in, entry_offsets::kPicture, r.picture);
-  r.data_type = GetLittleEndian<int16_t>(in, entry_offsets::kDataType);
-  r.digits = GetLittleEndian<int16_t>(in, entry_offsets::kDigits);
-  GetTextField(in, entry_offsets::kRedefines, r.redefines);
-  r.redefines_flag = in[entry_offsets::kRedefinesFlag];
-  r.size = GetLittleEndian<int32_t>(in, entry_offsets::kSize);
-  r.occurs = GetLittleEndian<int16_t>(in, entry_offsets::kOccurs);
-  r.is_signed = in[entry_offsets::kIsSigned];
-  r.sign_separate = in[entry_offsets::kSignSeparate];
-  r.sign_leading = in[entry_offsets::kSignLeading];
-  r.offset = GetLittleEndian<int32_t>(in, entry_offsets::kOffset);
-  r.binary_storage = GetLittleEndian<int16_t>(in, entry_offsets::kBinaryStorage);
+  GetText(in, entry_offsets::kLevel, r.level);
+  GetText(in, entry_offsets::kDataName, r.data_name);
+  GetText(in, entry_offsets::kPicture, r.picture);
+  r.data_type = static_cast<DataType>(GetNumber<int16_t>(in, entry_offsets::kDataType));
+  r.digits = GetNumber<int16_t>(in, entry_offsets::kDigits);
+  GetText(in, entry_offsets::kRedefines, r.redefines);
+  r.has_redefines = in[entry_offsets::kHasRedefines] != kByteFalse;
+  r.size = GetNumber<int32_t>(in, entry_offsets::kSize);
+  r.occurs = GetNumber<int16_t>(in, entry_offsets::kOccurs);
+  r.is_signed = in[entry_offsets::kIsSigned] != kByteFalse;
+  r.sign_separate = in[entry_offsets::kSignSeparate] != kByteFalse;
+  r.sign_leading = in[entry_offsets::kSignLeading] != kByteFalse;
+  r.offset = GetNumber<int32_t>(in, entry_offsets::kOffset);
+  r.binary_storage = static_cast<BinaryStorage>(GetNumber<int16_t>(in, entry_offsets::kBinaryStorage));
   return r;
 }
 
@@ -86,42 +90,4 @@ DataEntry StringToEntry(const std::string& image) {
   img.fill(' ');
   std::memcpy(img.data(), image.data(), image.size() < img.size() ? image.size() : img.size());
   return DecodeEntry(img);
-}
-
-namespace {
-struct CaseTables {
-  std::array<char, 256> upper;
-  std::array<char, 256> lower;
-  CaseTables() {
-    for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<char>(i);
-    for (int c = 'a'; c <= 'z'; ++c) {
-      upper[c] = static_cast<char>(c - 32);
-      lower[c - 32] = static_cast<char>(c);
-    }
-    const int pairs[7][2] = {{132, 142}, {148, 153}, {129, 154}, {130, 144}, {164, 165}, {134, 143}, {135, 128}};
-    for (const auto& p : pairs) {
-      upper[p[0]] = static_cast<char>(p[1]);
-      lower[p[1]] = static_cast<char>(p[0]);
-    }
-  }
-};
-const CaseTables& SharedCaseTables() {
-  static const CaseTables kTables;
-  return kTables;
-}
-}  // namespace
-
-char UpperCaseChar(char c) { return SharedCaseTables().upper[static_cast<unsigned char>(c)]; }
-char LowerCaseChar(char c) { return SharedCaseTables().lower[static_cast<unsigned char>(c)]; }
-
-std::string UpperCase(const std::string& text) {
-  std::string out(text);
-  for (char& c : out) c = UpperCaseChar(c);
-  return out;
-}
-
-std::string LowerCase(const std::string& text) {
-  std::string out(text);
-  for (char& c : out) c = LowerCaseChar(c);
-  return out;
 }

@@ -16,7 +16,9 @@ std::string FormatSignedNumber(int16_t value) {
 }  // namespace
 
 void ReportEntryError(const DataEntry& data_name, const int16_t& status, const int16_t& batch) {
-  if (status == kBadLevel || status == kNullLine || status == kNoMoreData) return;
+  if (status == StatusCode(Status::kBadLevel) || status == StatusCode(Status::kNullLine) ||
+      status == StatusCode(Status::kNoMoreData))
+    return;
   if (batch != 0) {
     console::WriteLine("Error in output; Status=" + FormatSignedNumber(status));
     return;

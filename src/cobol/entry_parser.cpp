@@ -1,3 +1,4 @@
+// The data description entry parser: one sentence into one entry.
 #include "cobol/entry_parser.h"
 
 #include <cstring>
@@ -11,17 +12,17 @@ void InitializeEntry(DataEntry& data_name) {
   data_name.level = {'0', '0'};
   data_name.data_name.fill(' ');
   data_name.picture.fill(' ');
-  data_name.data_type = kUnsetDataType;  // the two blanks of an unparsed record
+  data_name.data_type = DataType::kUnset;  // the two blanks of an unparsed record
   data_name.digits = 0;
   data_name.redefines.fill(' ');
-  data_name.redefines_flag = kByteFalse;
+  data_name.has_redefines = false;
   data_name.size = 0;
   data_name.occurs = 1;
-  data_name.is_signed = kByteFalse;
-  data_name.sign_separate = kByteFalse;
-  data_name.sign_leading = kByteFalse;
+  data_name.is_signed = false;
+  data_name.sign_separate = false;
+  data_name.sign_leading = false;
   data_name.offset = 0;
-  data_name.binary_storage = 0;
+  data_name.binary_storage = BinaryStorage::kUnset;
   data_name.full_picture.clear();
 }
 
@@ -51,7 +52,7 @@ int32_t ParseOccursCount(WordView word) {
 
 // A count too large for the record would give every later item a wrong
 // offset, so it gets a status of its own that the driver does not let pass.
-int16_t OccursFailureStatus(int32_t value) { return value == -2 ? kOccursTooLarge : kOccursWithoutNumber; }
+Status OccursFailureStatus(int32_t value) { return value == -2 ? Status::kOccursTooLarge : Status::kOccursWithoutNumber; }
 
 bool IsAllBlank(WordView word) {
   for (const char c : word)
@@ -100,32 +101,32 @@ enum class Clause { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, k
 struct Keyword {
   std::string_view text;
   Clause kind;
-  int16_t data_type;  // the usage, for USAGE words
+  DataType data_type;  // the usage, for USAGE words
 };
 
 constexpr Keyword kKeywords[] = {
-    {"OCCURS", Clause::kOccurs, 0},
-    {"REDEFINES", Clause::kRedefines, 0},
-    {"PIC", Clause::kPicture, 0},
-    {"PICTURE", Clause::kPicture, 0},
-    {"SEPARATE", Clause::kSeparate, 0},
-    {"LEADING", Clause::kLeading, 0},
-    {"COMP", Clause::kUsage, kComp},
-    {"COMPUTATIONAL", Clause::kUsage, kComp},
-    {"BINARY", Clause::kUsage, kComp},
-    {"COMP-1", Clause::kUsage, kComp1},
-    {"COMPUTATIONAL-1", Clause::kUsage, kComp1},
-    {"COMP-2", Clause::kUsage, kComp2},
-    {"COMPUTATIONAL-2", Clause::kUsage, kComp2},
-    {"COMP-3", Clause::kUsage, kComp3},
-    {"COMPUTATIONAL-3", Clause::kUsage, kComp3},
-    {"PACKED-DECIMAL", Clause::kUsage, kPackedDecimal},
-    {"COMP-4", Clause::kUsage, kComp4},
-    {"COMPUTATIONAL-4", Clause::kUsage, kComp4},
-    {"COMP-5", Clause::kUsage, kComp5},
-    {"COMPUTATIONAL-5", Clause::kUsage, kComp5},
-    {"COMP-X", Clause::kUsage, kCompX},
-    {"COMPUTATIONAL-X", Clause::kUsage, kCompX},
+    {"OCCURS", Clause::kOccurs, DataType::kUnset},
+    {"REDEFINES", Clause::kRedefines, DataType::kUnset},
+    {"PIC", Clause::kPicture, DataType::kUnset},
+    {"PICTURE", Clause::kPicture, DataType::kUnset},
+    {"SEPARATE", Clause::kSeparate, DataType::kUnset},
+    {"LEADING", Clause::kLeading, DataType::kUnset},
+    {"COMP", Clause::kUsage, DataType::kComp},
+    {"COMPUTATIONAL", Clause::kUsage, DataType::kComp},
+    {"BINARY", Clause::kUsage, DataType::kComp},
+    {"COMP-1", Clause::kUsage, DataType::kComp1},
+    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1},
+    {"COMP-2", Clause::kUsage, DataType::kComp2},
+    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2},
+    {"COMP-3", Clause::kUsage, DataType::kComp3},
+    {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3},
+    {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal},
+    {"COMP-4", Clause::kUsage, DataType::kComp4},
+    {"COMPUTATIONAL-4", Clause::kUsage, DataType::kComp4},
+    {"COMP-5", Clause::kUsage, DataType::kComp5},
+    {"COMPUTATIONAL-5", Clause::kUsage, DataType::kComp5},
+    {"COMP-X", Clause::kUsage, DataType::kCompX},
+    {"COMPUTATIONAL-X", Clause::kUsage, DataType::kCompX},
 };
 
 bool MatchesKeyword(WordView word, std::string_view keyword) {
@@ -156,14 +157,10 @@ const Keyword* FindKeyword(WordView word) {
 
 }  // namespace
 
-void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
-  status = kOk;
+Status EntryParser::Parse(std::string& sentence, DataEntry& data_name) {
   bool has_picture = false;
   int32_t occurs_count = 1;
-  if (sentence.empty()) {
-    status = kNullLine;
-    return;
-  }
+  if (sentence.empty()) return Status::kNullLine;
   std::size_t keep = sentence.size();
   while (keep > 0 && (sentence[keep - 1] == ' ' || sentence[keep - 1] == '\0')) --keep;
   sentence.resize(keep);
@@ -172,19 +169,18 @@ void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
   if (!quote_character.empty() && sentence.find(quote_character[0]) != std::string::npos)
     sentence = RemoveQuotedStrings(sentence, quote_character);
 
-  // The words point into SOURCEIN, which stays as it is from here on.
-  static thread_local std::vector<WordView> words;
+  // The words point into the sentence, which stays as it is from here on.
+  std::vector<WordView>& words = words_;
   SplitWords(std::string_view(sentence), words);
   DropSeparatorCommas(words);
   const std::size_t last_word = words.size() - 1;
 
   if (last_word >= 2 && words[1].starts_with("PROCEDURE") && words[2].starts_with("DIVISION")) {
-    status = kLogicalEof;
-    return;
+    return Status::kLogicalEof;
   }
 
   InitializeEntry(data_name);
-  int16_t data_type = kAlphanumeric;
+  DataType data_type = DataType::kAlphanumeric;
   WordView picture_word;
   WordView redefined_name;
 
@@ -199,17 +195,15 @@ void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
   if (level == "66" || level == "88") {
     SetFieldFromView(data_name.level, level);
     SetFieldFromView(data_name.data_name, name);
-    data_name.data_type = level == "66" ? kRenames : kCondition;
-    return;
+    data_name.data_type = level == "66" ? DataType::kRenames : DataType::kCondition;
+    return Status::kOk;
   }
   // Compared as characters, so pairs such as 0A pass as well.
   if (!(level == "77" || (level >= "00" && level <= "49"))) {
-    status = kBadLevel;
-    return;
+    return Status::kBadLevel;
   }
   if (name.empty() || IsAllBlank(name)) {
-    status = kBadDataName;
-    return;
+    return Status::kBadDataName;
   }
 
   bool sign_separate = false;
@@ -223,40 +217,34 @@ void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
     switch (k->kind) {
       case Clause::kOccurs:
         if (!has_operand) {
-          status = kOccursWithoutNumber;
-          return;
+          return Status::kOccursWithoutNumber;
         }
         occurs_count = ParseOccursCount(words[word_index + 1]);
         if (occurs_count < 0) {
-          status = OccursFailureStatus(occurs_count);
-          return;
+          return OccursFailureStatus(occurs_count);
         }
         // A variable table takes the room of its largest size.
         if (word_index + 3 <= last_word && MatchesKeyword(words[word_index + 2], "TO") && IsAllDigits(words[word_index + 3])) {
           occurs_count = ParseOccursCount(words[word_index + 3]);
           if (occurs_count < 0) {
-            status = OccursFailureStatus(occurs_count);
-            return;
+            return OccursFailureStatus(occurs_count);
           }
         }
         break;
       case Clause::kRedefines:
         if (!has_operand) {
-          status = kBadRedefinesName;
-          return;
+          return Status::kBadRedefinesName;
         }
         redefined_name = words[word_index + 1];
         break;
       case Clause::kPicture:
         has_picture = true;
         if (!has_operand) {
-          status = kMissingPictureClause;
-          return;
+          return Status::kMissingPictureClause;
         }
         if (words[word_index + 1] == "IS") {
           if (word_index + 2 > last_word) {
-            status = kMissingPictureClause;
-            return;
+            return Status::kMissingPictureClause;
           }
           picture_word = words[word_index + 2];
         } else {
@@ -275,36 +263,39 @@ void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status) {
   SetFieldFromView(data_name.picture, picture_word);
   if (picture_word.size() > data_name.picture.size()) data_name.full_picture.assign(picture_word);
   SetFieldFromView(data_name.redefines, redefined_name);
-  data_name.redefines_flag = IsAllBlank(redefined_name.substr(0, data_name.redefines.size())) ? kByteFalse : kByteTrue;
+  data_name.has_redefines = !IsAllBlank(redefined_name.substr(0, data_name.redefines.size()));
   data_name.data_type = data_type;
   data_name.occurs = static_cast<int16_t>(occurs_count);
-  data_name.sign_separate = sign_separate ? kByteTrue : kByteFalse;
-  data_name.sign_leading = sign_leading ? kByteTrue : kByteFalse;
+  data_name.sign_separate = sign_separate;
+  data_name.sign_leading = sign_leading;
 
   if (!has_picture) {
     switch (data_type) {
       // Floating-point items never have a picture: they stand alone.
-      case kComp1:
-      case kComp2:
+      case DataType::kComp1:
+      case DataType::kComp2:
         break;
-      case kComp: data_name.data_type = kGroupComp; break;
-      case kComp3: data_name.data_type = kGroupComp3; break;
-      case kPackedDecimal: data_name.data_type = kGroupPackedDecimal; break;
-      case kComp4: data_name.data_type = kGroupComp4; break;
-      case kComp5: data_name.data_type = kGroupComp5; break;
-      case kCompX: data_name.data_type = kGroupCompX; break;
-      default: data_name.data_type = kGroupItem; break;
+      case DataType::kComp: data_name.data_type = DataType::kGroupComp; break;
+      case DataType::kComp3: data_name.data_type = DataType::kGroupComp3; break;
+      case DataType::kPackedDecimal: data_name.data_type = DataType::kGroupPackedDecimal; break;
+      case DataType::kComp4: data_name.data_type = DataType::kGroupComp4; break;
+      case DataType::kComp5: data_name.data_type = DataType::kGroupComp5; break;
+      case DataType::kCompX: data_name.data_type = DataType::kGroupCompX; break;
+      default: data_name.data_type = DataType::kGroupItem; break;
     }
   }
 
-  if (data_name.data_type == kAlphanumeric) {
+  if (data_name.data_type == DataType::kAlphanumeric) {
     const std::string picture = PictureText(data_name);
     if (picture[0] == 'X') {
       // stays alphanumeric
     } else if (IsNumericPicture(picture)) {
-      data_name.data_type = kNumeric;
+      data_name.data_type = DataType::kNumeric;
     } else {
-      data_name.data_type = kEditedNumeric;
+      data_name.data_type = DataType::kEditedNumeric;
     }
   }
+  return Status::kOk;
 }
+
+Status ParseEntry(std::string& sentence, DataEntry& data_name) { return EntryParser().Parse(sentence, data_name); }

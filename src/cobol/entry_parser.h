@@ -1,15 +1,27 @@
-// The data description entry parser.
+// The data description entry parser: one sentence into one entry.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cobol/data_entry.h"
 
-// The empty record: LEVEL "00", OCCURS 1, numbers and flags 0, text blank,
-// DATATYPE left as two blanks.
+// The empty entry: level "00", OCCURS 1, numbers and flags 0, text blank,
+// data type left as two blanks.
 void InitializeEntry(DataEntry& data_name);
 
-// Turns one sentence into a record and a status. SOURCEIN is trimmed and
-// stripped of literals in place.
-void ParseEntry(std::string& sentence, DataEntry& data_name, int16_t& status);
+// Turns sentences into entries. The parser keeps the word list of the last
+// sentence, so that no entry allocates one.
+class EntryParser {
+ public:
+  // Turns one sentence into an entry and returns its status. The sentence is
+  // trimmed and stripped of literals in place.
+  Status Parse(std::string& sentence, DataEntry& data_name);
+
+ private:
+  std::vector<std::string_view> words_;
+};
+
+// One sentence through a parser of its own.
+Status ParseEntry(std::string& sentence, DataEntry& data_name);

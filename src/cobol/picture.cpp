@@ -1,3 +1,4 @@
+// PICTURE and USAGE rules: digit count, sign and storage size of an item.
 #include "cobol/picture.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// Positions of the record's picture. DIGITS holds at most MAXDIGITS; beyond
+// Positions of the entry's picture. The digit count holds at most kMaxDigits; beyond
 // that the count comes from the picture itself, so a size is never cut.
 int64_t CountItemPositions(const DataEntry& data_name) {
   if (data_name.digits < kMaxDigits) return data_name.digits;
@@ -95,46 +96,47 @@ int16_t CountDigits(const std::string& picture) {
   return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
 }
 
-void ComputeDigitsAndSign(DataEntry& data_name, int16_t& status) {
-  (void)status;
+void ComputeDigitsAndSign(DataEntry& data_name) {
   const std::string picture = TrimBlanks(PictureText(data_name));
   data_name.digits = CountDigits(picture);
-  data_name.is_signed = !picture.empty() && picture[0] == 'S' ? kByteTrue : kByteFalse;
+  data_name.is_signed = !picture.empty() && picture[0] == 'S';
 }
 
-void ComputeEntrySize(DataEntry& data_name, int16_t& binary_storage, int16_t& status) {
+Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
+  Status status = Status::kOk;
   int64_t size = 0;
   switch (data_name.data_type) {
-    case kComp:
-    case kComp4:
-    case kComp5:
-      size = BinaryByteCount(data_name.digits, data_name.is_signed != kByteFalse);
-      if (binary_storage == kWordStorage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
+    case DataType::kComp:
+    case DataType::kComp4:
+    case DataType::kComp5:
+      size = BinaryByteCount(data_name.digits, data_name.is_signed);
+      if (binary_storage == BinaryStorage::kWord) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
       break;
-    case kComp3:
-    case kPackedDecimal:
+    case DataType::kComp3:
+    case DataType::kPackedDecimal:
       size = CountItemPositions(data_name) / 2 + 1;
       break;
-    case kComp1:
+    case DataType::kComp1:
       size = 4;
       break;
-    case kComp2:
+    case DataType::kComp2:
       size = 8;
       break;
-    case kCompX:
+    case DataType::kCompX:
       if (data_name.picture[0] == 'X') {
         size = CountItemPositions(data_name);
       } else if (data_name.picture[0] == '9') {
         size = BinaryByteCount(data_name.digits, false);
       } else {
-        status = kInvalidComp5Picture;
+        status = Status::kInvalidComp5Picture;
         size = 0;
       }
       break;
     default:
-      size = CountItemPositions(data_name) + (data_name.sign_separate != kByteFalse ? 1 : 0);
+      size = CountItemPositions(data_name) + (data_name.sign_separate ? 1 : 0);
       break;
   }
   if (size < 0) size = 0;
   data_name.size = static_cast<int32_t>(size > kMaxPositions ? kMaxPositions : size);
+  return status;
 }

@@ -1,4 +1,4 @@
-// PICTURE and USAGE: digit count, sign and storage size of an item.
+// PICTURE and USAGE rules: digit count, sign and storage size of an item.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,10 @@
 
 #include "cobol/data_entry.h"
 
+// Character positions of a picture, limited to what 16 bits hold.
 int16_t CountDigits(const std::string& picture);
-void ComputeDigitsAndSign(DataEntry& data_name, int16_t& status);
-void ComputeEntrySize(DataEntry& data_name, int16_t& binary_storage, int16_t& status);
+// Sets the digit count and the sign flag from the entry's picture.
+void ComputeDigitsAndSign(DataEntry& data_name);
+// Sets the entry's size from its type, digits and picture; returns
+// kInvalidComp5Picture for a COMP-X picture that is neither X nor 9.
+Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage);

@@ -1,5 +1,5 @@
-// Group table: opens and closes groups, passes group USAGE down to numeric
-// members and accumulates the storage of every open group.
+// The group table: opens and closes groups, passes group USAGE down to
+// numeric members and accumulates the storage of every open group.
 #include "layout/group_sizes.h"
 
 #include <string>
@@ -10,86 +10,71 @@
 
 namespace {
 
-// Level of the previous entry seen by CloseAndOpenGroups, for the whole run.
-int16_t previous_level = 0;
-bool started = false;
-
-// Elementary type a NUMERIC member takes under a group with this USAGE, or 0.
-int16_t MemberTypeForGroup(int16_t group_type) {
+// The elementary type a numeric member takes under a group with this
+// USAGE; kUnset when the group passes none on.
+DataType MemberTypeForGroup(DataType group_type) {
   switch (group_type) {
-    case kGroupComp: return kComp;
-    case kGroupComp1: return kComp1;
-    case kGroupComp2: return kComp2;
-    case kGroupComp3: return kComp3;
-    case kGroupComp4: return kComp4;
-    case kGroupComp5: return kComp5;
-    case kGroupCompX: return kCompX;
-    case kGroupPackedDecimal: return kPackedDecimal;
-    default: return 0;
+    case DataType::kGroupComp: return DataType::kComp;
+    case DataType::kGroupComp3: return DataType::kComp3;
+    case DataType::kGroupComp4: return DataType::kComp4;
+    case DataType::kGroupComp5: return DataType::kComp5;
+    case DataType::kGroupCompX: return DataType::kCompX;
+    case DataType::kGroupPackedDecimal: return DataType::kPackedDecimal;
+    default: return DataType::kUnset;
   }
-}
-
-// Writes the final size of one occurrence into the group's record and frees
-// the table entry.
-void CloseGroup(GroupTableEntry& g, int16_t& handle) {
-  std::string rec;
-  int16_t status = 0;
-  // A failed read or write leaves the record as it is; nothing acts on it.
-  AccessWorkFile(work_file::kRead, "", rec, g.record_number, handle, status);
-  DataEntry d = StringToEntry(rec);
-  // A table that occurs zero times has no storage.
-  d.size = g.occurs == 0 ? 0 : saturating::ClampToInt32(g.current_size / g.occurs);
-  rec = EntryToString(d);
-  AccessWorkFile(work_file::kWrite, "", rec, g.record_number, handle, status);
-  g.record_number = 0;
-  g.active = 0;
-  g.current_size = 0;
-  g.occurs = 1;
-  g.redefines = 0;
-  g.data_type = 0;
 }
 
 }  // namespace
 
-void CloseAndOpenGroups(DataEntry& data_name, GroupTable& groups, int32_t& record_number, int16_t& handle) {
-  if (!started) {
-    started = true;
-    previous_level = 49;
-  }
-  const int16_t level = saturating::LevelNumber(data_name);
+// Writes the final size of one occurrence into the group's record and frees
+// the table entry.
+void GroupSizes::CloseGroup(OpenGroup& g, int16_t& work_handle) {
+  std::string rec;
+  int16_t status = 0;
+  // A failed read or write leaves the record as it is; nothing acts on it.
+  AccessWorkFile(work_file::kRead, "", rec, g.record_number, work_handle, status);
+  DataEntry d = StringToEntry(rec);
+  // A table that occurs zero times has no storage.
+  d.size = g.occurs == 0 ? 0 : saturating::ClampToInt32(g.current_size / g.occurs);
+  rec = EntryToString(d);
+  AccessWorkFile(work_file::kWrite, "", rec, g.record_number, work_handle, status);
+  g = OpenGroup{};
+  g.occurs = 1;
+}
+
+void GroupSizes::CloseAndOpen(const DataEntry& entry, int32_t record_number, int16_t& work_handle) {
+  const int16_t level = saturating::LevelNumber(entry);
   // A level-77 item is a record of its own: it ends every open group as a
   // level-01 entry does.
   const int16_t first_closed_level = level == 77 ? 1 : level;
-  if (previous_level >= first_closed_level) {
+  if (previous_level_ >= first_closed_level) {
     for (int i = 49; i >= first_closed_level; --i)
-      if (groups[i].active) CloseGroup(groups[i], handle);
+      if (groups_[i].active) CloseGroup(groups_[i], work_handle);
   }
-  if (saturating::IsGroupType(data_name.data_type) && level <= 49) {
-    GroupTableEntry& g = groups[level];
-    g.active = kByteTrue;
+  if (saturating::IsGroupType(entry.data_type) && level <= 49) {
+    OpenGroup& g = groups_[level];
+    g.active = true;
     g.record_number = record_number;
-    g.occurs = data_name.occurs;
-    g.data_type = data_name.data_type;
-    g.redefines = data_name.redefines_flag != 0 ? kTrue : kFalse;
+    g.occurs = entry.occurs;
+    g.data_type = entry.data_type;
+    g.redefines = entry.has_redefines;
   }
-  previous_level = level;
+  previous_level_ = level;
 }
 
-void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_storage, int16_t& status) {
-  (void)status;
-  const int16_t level = saturating::LevelNumber(data_name);
+void GroupSizes::AddEntry(DataEntry& entry, BinaryStorage binary_storage) {
+  const int16_t level = saturating::LevelNumber(entry);
 
   // Only the nearest open group below the entry decides its USAGE.
-  if (data_name.data_type == kNumeric && level >= 1 && level <= 49) {
+  if (entry.data_type == DataType::kNumeric && level >= 1 && level <= 49) {
     int i = level;
     do {
       --i;
-      if (groups[i].active) {
-        const int16_t t = MemberTypeForGroup(groups[i].data_type);
-        if (t != 0) {
-          data_name.data_type = t;
-          int16_t local_status = 0;
-          ComputeEntrySize(data_name, binary_storage, local_status);
+      if (groups_[i].active) {
+        const DataType t = MemberTypeForGroup(groups_[i].data_type);
+        if (t != DataType::kUnset) {
+          entry.data_type = t;
+          ComputeEntrySize(entry, binary_storage);
         }
         break;
       }
@@ -97,7 +82,7 @@ void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_
   }
 
   // Every group is a plain group from here on; its USAGE lives on in the table.
-  if (saturating::IsGroupType(data_name.data_type)) data_name.data_type = kGroupItem;
+  if (saturating::IsGroupType(entry.data_type)) entry.data_type = DataType::kGroupItem;
 
   // A level-77 item belongs to no group.
   if (level == 77) return;
@@ -106,22 +91,23 @@ void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_
   // storage times the occurs of every open group from that one inwards.
   // An entry that redefines another, or that takes no storage of its own,
   // adds nothing to any group.
-  const int64_t storage = saturating::TotalStorage(data_name);
-  if (data_name.redefines_flag != 0 || storage == 0) return;
+  const int64_t storage = saturating::TotalStorage(entry);
+  if (entry.has_redefines || storage == 0) return;
   int64_t scale_factor = 1;
   for (int i = 49; i >= 1; --i) {
-    GroupTableEntry& g = groups[i];
-    if (g.active && data_name.redefines_flag == 0) {
+    OpenGroup& g = groups_[i];
+    if (g.active) {
       const int64_t scaled = saturating::Multiply(saturating::Multiply(storage, g.occurs), scale_factor);
       g.current_size = saturating::Add(g.current_size, scaled);
       scale_factor = saturating::Multiply(g.occurs, scale_factor);
     }
     // A redefining group measures its own members only.
-    if (g.redefines != 0) break;
+    if (g.redefines) break;
   }
 }
 
-void ResetGroupState() {
-  previous_level = 0;
-  started = false;
+bool GroupSizes::HasOpenGroup() const {
+  for (const OpenGroup& g : groups_)
+    if (g.active) return true;
+  return false;
 }

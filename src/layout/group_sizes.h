@@ -1,4 +1,5 @@
-// The group table: running sizes of open groups and group USAGE.
+// The group table of a job: the running sizes of the open groups and the
+// USAGE they pass on to their numeric members.
 #pragma once
 
 #include <array>
@@ -6,19 +7,31 @@
 
 #include "cobol/data_entry.h"
 
-struct GroupTableEntry {
-  uint8_t active = 0;
-  int32_t record_number = 0;
-  int32_t occurs = 0;
-  int16_t redefines = 0;
-  int16_t data_type = 0;
-  int64_t current_size = 0;
+class GroupSizes {
+ public:
+  // Closes every open group that the entry ends, writing its final size into
+  // its work-file record, and opens the entry when it is a group.
+  // RECORD_NUMBER is the entry's own record in the work file.
+  void CloseAndOpen(const DataEntry& entry, int32_t record_number, int16_t& work_handle);
+  // Gives a numeric member the USAGE of its nearest open group (and sizes it
+  // again), makes every group a plain group, and adds the entry's storage to
+  // the open groups.
+  void AddEntry(DataEntry& entry, BinaryStorage binary_storage);
+  bool HasOpenGroup() const;
+
+ private:
+  struct OpenGroup {
+    bool active = false;
+    int32_t record_number = 0;
+    int32_t occurs = 0;
+    bool redefines = false;
+    DataType data_type = DataType::kUnset;
+    int64_t current_size = 0;
+  };
+  void CloseGroup(OpenGroup& group, int16_t& work_handle);
+
+  // One entry per level number, 0 to 49.
+  std::array<OpenGroup, 50> groups_{};
+  // The level of the previous entry.
+  int16_t previous_level_ = 49;
 };
-
-// Entries 0 to 49, one per level number.
-using GroupTable = std::array<GroupTableEntry, 50>;
-
-void CloseAndOpenGroups(DataEntry& data_name, GroupTable& groups, int32_t& record_number, int16_t& handle);
-void AddEntryToGroups(DataEntry& data_name, GroupTable& groups, int16_t& binary_storage, int16_t& status);
-// Forgets the run-wide state (the level of the previous entry).
-void ResetGroupState();

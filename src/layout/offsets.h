@@ -1,12 +1,32 @@
-// Offsets of the items within their records.
+// The offset walk: the offsets of the items within their records, set as
+// the work file is read back in record order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "cobol/data_entry.h"
 
-// Sets OFFSET of the record just read back from the work file. SECONDFILE
-// (the driver's restart flag) clears the state and is set back to FALSE.
-void PlaceEntryOffset(DataEntry& data_name, int16_t& restart);
-// Forgets the run-wide state, as at program start.
-void ResetOffsetState();
+// One walk covers the records of one job; the next job takes a fresh walk.
+class OffsetWalk {
+ public:
+  // Sets the offset of the entry just read back from the work file.
+  void Place(DataEntry& entry);
+
+ private:
+  int64_t BytesUsedThrough(int level) const;
+  void ClearDeeperLevels(int level);
+  void StartRecord(DataEntry& d, int16_t level);
+  void PlaceAfterClosedGroups(DataEntry& d, int level);
+  void PlaceSibling(DataEntry& d, int level);
+  void MoveDown(DataEntry& d, int level);
+
+  // Bytes used so far at each level inside the enclosing group (levels 2-49).
+  std::array<int64_t, 50> bytes_used_{};
+  // OCCURS of the group most recently seen at each level (levels 2-49).
+  std::array<int64_t, 50> level_occurs_{};
+  // Level of the previous entry, condition names and RENAMES not counted.
+  int16_t previous_level_ = 99;
+  // The previous entry at a level 02-49, with its offset.
+  DataEntry previous_entry_{};
+};

@@ -1,7 +1,7 @@
 // Size and offset arithmetic shared by the group table and the offset walk.
 //
 // Sizes, offsets and scale factors are carried in 64 bits. Nested OCCURS can
-// still multiply past that, so every step saturates at SIZELIMIT instead of
+// still multiply past that, so every step saturates at kSizeLimit instead of
 // wrapping; a saturated value is then clamped when it goes into a 32-bit
 // field of the data-name record.
 #pragma once
@@ -54,6 +54,19 @@ inline int16_t LevelNumber(const DataEntry& d) {
   return v;
 }
 
-inline bool IsGroupType(int16_t t) { return (t >= kGroupItem && t <= kGroupCompX) || t == kGroupPackedDecimal; }
+inline bool IsGroupType(DataType t) {
+  switch (t) {
+    case DataType::kGroupItem:
+    case DataType::kGroupComp:
+    case DataType::kGroupComp3:
+    case DataType::kGroupComp4:
+    case DataType::kGroupComp5:
+    case DataType::kGroupCompX:
+    case DataType::kGroupPackedDecimal:
+      return true;
+    default:
+      return false;
+  }
+}
 
-}  // namespace LAYOUTMATH
+}  // namespace saturating

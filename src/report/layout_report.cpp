@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "layout/offsets.h"
 #include "platform/dos_files.h"
 #include "report/page_header.h"
 #include "report/columns.h"
@@ -35,10 +34,10 @@ void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_litera
   detail_line += ' ';
   detail_line.append(entry.data_name.data(), entry.data_name.size());
   detail_line.append(2, ' ');
-  if (entry.data_type == kGroupItem) {
+  if (entry.data_type == DataType::kGroupItem) {
     columns::PutText(detail_line, "Group", 15);
     detail_line.append(2 + 2, ' ');
-  } else if (entry.data_type == kCondition) {
+  } else if (entry.data_type == DataType::kCondition) {
     columns::PutText(detail_line, "  Condition", 15);
     detail_line.append(2 + 2, ' ');
   } else {
@@ -47,10 +46,11 @@ void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_litera
     detail_line.append(entry.picture.data(), len);
     detail_line.append(2, ' ');
     std::string_view type;
-    if (entry.sign_separate != 0)
-      type = entry.sign_leading != 0 ? "SL" : "ST";
-    else if (entry.data_type >= 0 && entry.data_type <= kMaxDataTypes)
-      type = type_literals[static_cast<std::size_t>(entry.data_type)];
+    const int16_t code = DataTypeCode(entry.data_type);
+    if (entry.sign_separate)
+      type = entry.sign_leading ? "SL" : "ST";
+    else if (code >= 0 && code <= kMaxDataTypeCode)
+      type = type_literals[static_cast<std::size_t>(code)];
     columns::PutText(detail_line, type, 2);
   }
   detail_line.append(3, ' ');
@@ -59,7 +59,7 @@ void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_litera
   else
     detail_line.append(5, ' ');
   detail_line.append(2, ' ');
-  if (entry.data_type != kCondition)
+  if (entry.data_type != DataType::kCondition)
     columns::PutNumber(detail_line, entry.size, 5);
   else
     detail_line.append(5, ' ');
@@ -100,19 +100,19 @@ struct PageWriter {
 
 void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
   for (auto& s : type_literals) s.clear();
-  type_literals[kAlphanumeric] = "AN";
-  type_literals[kNumeric] = "N ";
-  type_literals[kEditedNumeric] = "NE";
-  type_literals[kComp] = "C ";
-  type_literals[kComp1] = "C1";
-  type_literals[kComp2] = "C2";
-  type_literals[kComp3] = "C3";
-  type_literals[kComp4] = "C4";
-  type_literals[kComp5] = "C5";
-  type_literals[kCompX] = "CX";
-  type_literals[kCondition] = "88";
-  type_literals[kGroupItem] = "  ";
-  type_literals[kPackedDecimal] = "PD";
+  type_literals[DataTypeCode(DataType::kAlphanumeric)] = "AN";
+  type_literals[DataTypeCode(DataType::kNumeric)] = "N ";
+  type_literals[DataTypeCode(DataType::kEditedNumeric)] = "NE";
+  type_literals[DataTypeCode(DataType::kComp)] = "C ";
+  type_literals[DataTypeCode(DataType::kComp1)] = "C1";
+  type_literals[DataTypeCode(DataType::kComp2)] = "C2";
+  type_literals[DataTypeCode(DataType::kComp3)] = "C3";
+  type_literals[DataTypeCode(DataType::kComp4)] = "C4";
+  type_literals[DataTypeCode(DataType::kComp5)] = "C5";
+  type_literals[DataTypeCode(DataType::kCompX)] = "CX";
+  type_literals[DataTypeCode(DataType::kCondition)] = "88";
+  type_literals[DataTypeCode(DataType::kGroupItem)] = "  ";
+  type_literals[DataTypeCode(DataType::kPackedDecimal)] = "PD";
 }
 
 namespace {
@@ -127,7 +127,7 @@ int16_t columns::NoteFailedFile(const std::string& file, int16_t err) {
 const std::string& FailedFileName() { return failed_file; }
 
 int16_t WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
-                     int32_t& entry_count, int16_t& restart, const int16_t& append) {
+                     int32_t& entry_count, OffsetWalk& walk, const int16_t& append) {
   columns::NoteFailedFile("", 0);
   entry_count = 0;
   DataTypeLiterals type_literals;
@@ -147,7 +147,7 @@ int16_t WriteLayoutReport(const std::string& source_file_name, const std::string
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = work.Read(record_number, image)) return columns::NoteFailedFile(work_file_name, e);
     DataEntry entry = StringToEntry(image);
-    PlaceEntryOffset(entry, restart);
+    walk.Place(entry);
 
     if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
     const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "cobol/data_entry.h"
+#include "layout/offsets.h"
 
-using DataTypeLiterals = std::array<std::string, kMaxDataTypes + 1>;
+using DataTypeLiterals = std::array<std::string, kMaxDataTypeCode + 1>;
 void LoadDataTypeLiterals(DataTypeLiterals& type_literals);
 
 // Reads the closed work file INFILENAME back and writes the report to
@@ -15,7 +16,7 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals);
 // error number of a failed file operation. NODATANAMES is the number of
 // entries reported (0 after a failure).
 int16_t WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
-                     int32_t& entry_count, int16_t& restart, const int16_t& append);
+                     int32_t& entry_count, OffsetWalk& walk, const int16_t& append);
 
 // The file whose operation made the last WriteLayoutReport or WriteSourceListing
 // fail (the work file, the report file or the source); empty after success.

@@ -65,7 +65,7 @@ std::string FitToField(const std::string& text, int16_t index) {
 }  // namespace
 
 void RunInputForm(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
-                  int16_t& binary_storage, int16_t& status) {
+                  BinaryStorage& binary_storage, int16_t& status) {
   input_file_name = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
   std::string storage_field = " ";
   std::string include_field = " ";
@@ -163,7 +163,7 @@ void RunInputForm(std::string& input_file_name, std::string& output_file_name, i
         else if (storage_field != "B" && storage_field != "W")
           fail("COMP Storage Must be 'B' or 'W'", kCompStorageIndex);
         include_source = include_field == "Y" ? kTrue : kFalse;
-        binary_storage = storage_field == "W" ? kWordStorage : kByteStorage;
+        binary_storage = storage_field == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
         if (edit_error == kFalse) return;
         break;
       }
@@ -186,7 +186,7 @@ void RunInputForm(std::string& input_file_name, std::string& output_file_name, i
     if (field_index > kIncludeSourceIndex) field_index = kInputIndex;
     if (field_index < kInputIndex) field_index = kIncludeSourceIndex;
     if (key_code == kEscape) {
-      status = kNoCobolFileSelected;
+      status = StatusCode(Status::kNoCobolFileSelected);
       return;
     }
   }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "cobol/data_type.h"
+
 // The form's box, colours and the places of its prompts (relative to the
 // box's corner).
 namespace form_box {
@@ -37,7 +39,7 @@ constexpr int16_t kIncludeSourceIndex = 4;
 // incoming value is kept until its field is edited. The form stays on the
 // screen.
 void RunInputForm(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
-                  int16_t& binary_storage, int16_t& status);
+                  BinaryStorage& binary_storage, int16_t& status);
 
 namespace input_form {
 // The directory window that Alt+D on the input field opens: it receives the

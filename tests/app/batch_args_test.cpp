@@ -52,23 +52,24 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
   struct Case {
     std::string tail;
-    int16_t show, append, storage;
+    int16_t show, append;
+    BinaryStorage storage;
   };
   const Case cases[] = {
-      {"IN.CBL;OUT.RPT;Y;N;W", kTrue, kFalse, kWordStorage},
-      {"IN.CBL OUT.RPT Y N W", kTrue, kFalse, kWordStorage},
-      {";IN.CBL;;OUT.RPT;Y;;N;W;", kTrue, kFalse, kWordStorage},
-      {"in.cbl;out.rpt;y;n;w", kTrue, kFalse, kWordStorage},
-      {"IN.CBL;OUT.RPT;N;Y;B", kFalse, kTrue, kByteStorage},
+      {"IN.CBL;OUT.RPT;Y;N;W", kTrue, kFalse, BinaryStorage::kWord},
+      {"IN.CBL OUT.RPT Y N W", kTrue, kFalse, BinaryStorage::kWord},
+      {";IN.CBL;;OUT.RPT;Y;;N;W;", kTrue, kFalse, BinaryStorage::kWord},
+      {"in.cbl;out.rpt;y;n;w", kTrue, kFalse, BinaryStorage::kWord},
+      {"IN.CBL;OUT.RPT;N;Y;B", kFalse, kTrue, BinaryStorage::kByte},
       // Doubled letters pass the character test but are not "Y" or "W".
-      {"IN.CBL;OUT.RPT;YY;YY;WW", kFalse, kFalse, kByteStorage},
-      {"IN.C?L;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
-      {"SUB\\;OUT.RPT;N;N;B", kFalse, kFalse, kByteStorage},
+      {"IN.CBL;OUT.RPT;YY;YY;WW", kFalse, kFalse, BinaryStorage::kByte},
+      {"IN.C?L;OUT.RPT;N;N;B", kFalse, kFalse, BinaryStorage::kByte},
+      {"SUB\\;OUT.RPT;N;N;B", kFalse, kFalse, BinaryStorage::kByte},
   };
   for (const Case& c : cases) {
     JobState job;
     std::string out;
-    ASSERT_EQ(HandleTail(c.tail, job, out), kOk) << c.tail;
+    ASSERT_EQ(HandleTail(c.tail, job, out), StatusCode(Status::kOk)) << c.tail;
     EXPECT_EQ(out, "") << c.tail;
     EXPECT_EQ(job.in_batch, kTrue);
     EXPECT_EQ(job.input_file_name, job.tail_words[1]);

@@ -37,14 +37,15 @@ class ErrorOutput : public ::testing::Test {
 }  // namespace
 
 TEST_F(ErrorOutput, BatchWritesOneSignedLine) {
-  EXPECT_EQ(BatchOutput(kInvalidComp5Picture), "Error in output; Status= 9\r\n");
-  EXPECT_EQ(BatchOutput(kEmptyInputFile), "Error in output; Status= 25\r\n");
+  EXPECT_EQ(BatchOutput(StatusCode(Status::kInvalidComp5Picture)), "Error in output; Status= 9\r\n");
+  EXPECT_EQ(BatchOutput(StatusCode(Status::kEmptyInputFile)), "Error in output; Status= 25\r\n");
   EXPECT_EQ(BatchOutput(-3), "Error in output; Status=-3\r\n");
   EXPECT_EQ(keyboard::UnderrunCount(), 0);  // no wait for a key
 }
 
 TEST_F(ErrorOutput, StatusesOneFourEightAreSilentInBothModes) {
-  for (const int16_t status : {kBadLevel, kNullLine, kNoMoreData}) {
+  for (const Status code : {Status::kBadLevel, Status::kNullLine, Status::kNoMoreData}) {
+    const int16_t status = StatusCode(code);
     EXPECT_EQ(BatchOutput(status), "");
     const int16_t interactive = kFalse;
     ReportEntryError(entry_, status, interactive);
@@ -56,7 +57,7 @@ TEST_F(ErrorOutput, StatusesOneFourEightAreSilentInBothModes) {
 TEST_F(ErrorOutput, InteractiveShowsEntryFromCursorAndTakesOneKey) {
   text_screen::MoveCursor(3, 1);
   keyboard::PushKeys({'q', 'r'});
-  const int16_t status = kOccursWithoutNumber;
+  const int16_t status = StatusCode(Status::kOccursWithoutNumber);
   const int16_t interactive = kFalse;
   ReportEntryError(entry_, status, interactive);
   auto row = [](int16_t r) {

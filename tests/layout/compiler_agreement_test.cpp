@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "cobol/entry_parser.h"
-#include "cobol/picture.h"
 #include "cobol/source_line.h"
-#include "layout/group_sizes.h"
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -27,90 +25,61 @@ namespace {
 const std::string kWorkFileName = "KARTO@@.WRK";
 
 struct Analysis {
-  int16_t status = kOk;                // left after the reading loop
+  Status status = Status::kOk;          // left after the reading loop
   std::vector<DataEntry> record_files;  // as the report sees them, offsets set
 };
 
 // One job as the driver runs it, from a fresh program start.
 class Job {
  public:
-  explicit Job(int16_t compstorage) : binary_storage_(compstorage) {
-    ResetQuoteState();
-    ResetGroupState();
-    ResetOffsetState();
-  }
+  explicit Job(BinaryStorage compstorage) : binary_storage_(compstorage) { ResetQuoteState(); }
 
   Analysis Run(const std::string& sourcetext) {
     Analysis result;
     test_support::TempDir dir;
     dir.WriteFile("SOURCE.CBL", sourcetext);
     std::string w(kDataEntrySize, ' ');
-    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle_, status_);
-    EXPECT_EQ(status_, kOk) << "work file";
+    int16_t open_status = 0;
+    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle_, open_status);
+    EXPECT_EQ(open_status, 0) << "work file";
     dos::TextReader source;
     EXPECT_EQ(source.Open("SOURCE.CBL"), 0);
-    ReadSource(source);
+    result.status = ReadSource(source);
     source.Close();
-    result.status = status_;
 
     std::string none;
-    int16_t closestatus = kOk;
+    int16_t closestatus = 0;
     AccessWorkFile(work_file::kClose, "", none, 0, handle_, closestatus);
     // A status left over stops the job before the report.
-    if (status_ == kOk) result.record_files = RunReportPass();
+    if (result.status == Status::kOk) result.record_files = RunReportPass();
     AccessWorkFile(work_file::kDelete, kWorkFileName, none, 0, handle_, closestatus);
     CloseAllWorkFiles();
     return result;
   }
 
  private:
-  void RecordEntry(DataEntry& entry) {
-    ComputeDigitsAndSign(entry, status_);
-    ComputeEntrySize(entry, binary_storage_, status_);
-    ++record_count_;
-    CloseAndOpenGroups(entry, groups_, record_count_, handle_);
-    AddEntryToGroups(entry, groups_, binary_storage_, status_);
-    std::string image = EntryToString(entry);
-    AccessWorkFile(work_file::kWrite, "", image, record_count_, handle_, status_);
-  }
-
-  void ReadSource(dos::TextReader& source) {
-    if (source.IsAtEnd()) {
-      status_ = kEmptyInputFile;
-      return;
-    }
+  Status ReadSource(dos::TextReader& source) {
+    if (source.IsAtEnd()) return Status::kEmptyInputFile;
     std::string physical_line, sentence;
     SourceLine line;
-    DataEntry data_name, generated_level_01;
-    bool needs_level_01 = true;
+    EntryPipeline pipeline(binary_storage_, handle_);
+    Status status = Status::kOk;
     while (!source.IsAtEnd()) {
-      status_ = kOk;
+      status = Status::kOk;
       EXPECT_EQ(source.ReadLine(physical_line), 0);
       FillSourceLine(physical_line, line);
       if (CollectSentenceLine(line, sentence) == kFalse) continue;
-      InitializeEntry(data_name);
-      ParseEntry(sentence, data_name, status_);
-      if (status_ == kOk) {
-        if (FieldText(data_name.level) == "01") needs_level_01 = false;
-        if (needs_level_01) {
-          InitializeEntry(generated_level_01);
-          SetField(generated_level_01.level, "01");
-          SetField(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
-          generated_level_01.data_type = kGroupItem;
-          RecordEntry(generated_level_01);
-          needs_level_01 = false;
-        }
-        RecordEntry(data_name);
-      }
-      if (status_ == kLogicalEof) break;
+      const EntryPipeline::Step step = pipeline.AddSentence(sentence);
+      EXPECT_EQ(step.write_error, 0);
+      status = step.status;
+      if (status == Status::kLogicalEof) break;
       sentence.clear();
     }
-    if (status_ == kLogicalEof) status_ = kOk;
-    InitializeEntry(data_name);
-    SetField(data_name.level, "01");
-    CloseAndOpenGroups(data_name, groups_, record_count_, handle_);
-    AddEntryToGroups(data_name, groups_, binary_storage_, status_);
-    for (const GroupTableEntry& g : groups_) EXPECT_EQ(g.active, 0) << "a group left open";
+    if (status == Status::kLogicalEof) status = Status::kOk;
+    pipeline.Finish();
+    EXPECT_FALSE(pipeline.HasOpenGroup()) << "a group left open";
+    record_count_ = pipeline.record_count();
+    return status;
   }
 
   // The report writer opens the closed work file by name and walks it.
@@ -119,23 +88,21 @@ class Job {
     dos::RecordFile f;
     EXPECT_EQ(f.Open(kWorkFileName, kDataEntrySize, false), 0);
     EXPECT_EQ(f.RecordCount(), record_count_);
-    int16_t restart = kFalse;
+    OffsetWalk walk;
     for (long n = 1; n <= f.RecordCount(); ++n) {
       std::string rec;
       EXPECT_EQ(f.Read(n, rec), 0);
       DataEntry d = StringToEntry(rec);
-      PlaceEntryOffset(d, restart);
+      walk.Place(d);
       out.push_back(d);
     }
     f.Close();
     return out;
   }
 
-  int16_t binary_storage_;
-  int16_t status_ = kOk;
+  BinaryStorage binary_storage_;
   int16_t handle_ = 0;
   int32_t record_count_ = 0;
-  GroupTable groups_{};
 };
 
 std::string TrimTrailingBlanks(std::string s) {
@@ -363,11 +330,11 @@ const OracleCase kOracleCases[] = {
 TEST(OracleLayout, CopybooksGiveTheCompilersSizesAndOffsets) {
   for (const OracleCase& c : kOracleCases) {
     const std::string text = ReadCopybook(c.copybook);
-    for (int16_t storage : {kByteStorage, kWordStorage}) {
-      SCOPED_TRACE(std::string(c.copybook) + (storage == kByteStorage ? " byte" : " word"));
-      const char* expected = storage == kWordStorage && c.word ? c.word : c.byte;
+    for (BinaryStorage storage : {BinaryStorage::kByte, BinaryStorage::kWord}) {
+      SCOPED_TRACE(std::string(c.copybook) + (storage == BinaryStorage::kByte ? " byte" : " word"));
+      const char* expected = storage == BinaryStorage::kWord && c.word ? c.word : c.byte;
       Analysis a = Job(storage).Run(text);
-      EXPECT_EQ(a.status, kOk);
+      EXPECT_EQ(a.status, Status::kOk);
       EXPECT_EQ(FormatLayoutLines(a.record_files), expected);
     }
   }
@@ -384,17 +351,17 @@ TEST(OracleLayout, RejectedSentenceLeavesItsStatusOnlyAtTheEnd) {
   struct {
     const char* title;
     std::string text;
-    int16_t status;
+    Status status;
     const char* layout;
   } cases[] = {
-      {"in the middle", head + bad + tail, kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
-      {"last", head + tail + bad, kOccursWithoutNumber, ""},
-      {"last, without a line end", head + tail + "           05  B   PIC X OCCURS.", kOccursWithoutNumber, ""},
-      {"last, then a comment line", head + tail + bad + "      * END\n", kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+      {"in the middle", head + bad + tail, Status::kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
+      {"last", head + tail + bad, Status::kOccursWithoutNumber, ""},
+      {"last, without a line end", head + tail + "           05  B   PIC X OCCURS.", Status::kOccursWithoutNumber, ""},
+      {"last, then a comment line", head + tail + bad + "      * END\n", Status::kOk, "01 REC 3 0\n05 A 1 0\n05 C 2 1\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    Analysis a = Job(kByteStorage).Run(c.text);
+    Analysis a = Job(BinaryStorage::kByte).Run(c.text);
     EXPECT_EQ(a.status, c.status);
     EXPECT_EQ(FormatLayoutLines(a.record_files), c.layout);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -14,38 +15,31 @@ DataEntry MakeRecord(const Entry& e) {
   SetField(d.data_name, e.name);
   SetField(d.picture, e.picture);
   SetField(d.redefines, e.redefines);
-  d.redefines_flag = e.redefines.empty() ? kByteFalse : kByteTrue;
+  d.has_redefines = !e.redefines.empty();
   d.data_type = e.data_type;
   d.digits = e.digits;
   d.size = e.size;
   d.occurs = e.occurs;
-  d.is_signed = d.sign_separate = d.sign_leading = 0;
+  d.is_signed = d.sign_separate = d.sign_leading = false;
   d.offset = 0;
-  d.binary_storage = 0;
+  d.binary_storage = BinaryStorage::kUnset;
   return d;
 }
 
-std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, int16_t& restart, int16_t binary_storage) {
+std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage binary_storage) {
   const std::string name = "KARTO@@.WRK";
   std::string w(kDataEntrySize, ' ');
   int16_t handle = 0, status = 0;
   AccessWorkFile(work_file::kOpen, name, w, 0, handle, status);
   EXPECT_EQ(status, 0);
-  GroupTable group{};
-  int32_t norecords = 0;
+  EntryPipeline pipeline(binary_storage, handle);
   for (const Entry& e : entries) {
     DataEntry d = MakeRecord(e);
-    ++norecords;
-    CloseAndOpenGroups(d, group, norecords, handle);
-    AddEntryToGroups(d, group, binary_storage, status);
-    std::string dn = EntryToString(d);
-    AccessWorkFile(work_file::kWrite, "", dn, norecords, handle, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pipeline.RecordSizedEntry(d), 0);
   }
-  DataEntry closing = MakeRecord({"01", ""});
-  CloseAndOpenGroups(closing, group, norecords, handle);
-  AddEntryToGroups(closing, group, binary_storage, status);
-  for (const GroupTableEntry& g : group) EXPECT_EQ(g.active, 0);
+  pipeline.Finish();
+  EXPECT_FALSE(pipeline.HasOpenGroup());
+  const int32_t norecords = pipeline.record_count();
   std::string none;
   AccessWorkFile(work_file::kClose, "", none, 0, handle, status);
   EXPECT_EQ(status, 0);
@@ -55,12 +49,13 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, int16_t& resta
   EXPECT_EQ(f.Open(name, kDataEntrySize, false), 0);
   EXPECT_EQ(f.RecordCount(), norecords);
   std::vector<DataEntry> out;
+  OffsetWalk walk;
   for (long n = 1; n <= f.RecordCount(); ++n) {
     std::string rec;
     EXPECT_EQ(f.Read(n, rec), 0);
     DataEntry d = StringToEntry(rec);
     EXPECT_EQ(d.offset, 0) << "offsets are never stored in the work file";
-    PlaceEntryOffset(d, restart);
+    walk.Place(d);
     out.push_back(d);
   }
   f.Close();
@@ -74,4 +69,4 @@ std::string NameOf(const DataEntry& d) {
   return s;
 }
 
-}  // namespace LAYOUTTEST
+}  // namespace layout_test

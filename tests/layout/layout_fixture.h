@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
-#include "layout/group_sizes.h"
 
 namespace layout_test {
 
@@ -14,7 +13,7 @@ namespace layout_test {
 struct Entry {
   std::string level;
   std::string name;
-  int16_t data_type = kAlphanumeric;
+  DataType data_type = DataType::kAlphanumeric;
   int32_t size = 0;
   int16_t occurs = 1;
   std::string redefines = "";
@@ -24,13 +23,13 @@ struct Entry {
 
 DataEntry MakeRecord(const Entry& e);
 
-// Writes the entries as the driver does (group steps, then the write),
-// closes the groups with the final level-01 record, closes the work file,
-// and reads it back through PlaceEntryOffset as the report writer does.
-// RESTART is the flag handed to the offset walk and is left as it returns.
-std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, int16_t& restart,
-                                  int16_t binary_storage = kByteStorage);
+// Records the entries through the job's entry pipeline (group steps, then
+// the write), closes the groups at the end of the source, closes the work
+// file, and reads it back through a fresh offset walk as the report writer
+// does.
+std::vector<DataEntry> Analyse(const std::vector<Entry>& entries,
+                               BinaryStorage binary_storage = BinaryStorage::kByte);
 
 std::string NameOf(const DataEntry& d);
 
-}  // namespace LAYOUTTEST
+}  // namespace layout_test

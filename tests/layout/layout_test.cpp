@@ -12,8 +12,8 @@ using layout_test::NameOf;
 
 namespace {
 
-constexpr int16_t kGroup = kGroupItem;
-constexpr int16_t kAlnum = kAlphanumeric;
+constexpr DataType kGroup = DataType::kGroupItem;
+constexpr DataType kAlnum = DataType::kAlphanumeric;
 
 // Expected size (as stored in the work file) and offset of every record.
 struct ExpectedPlacement {
@@ -29,10 +29,6 @@ struct Case {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetGroupState();
-    ResetOffsetState();
-  }
   void TearDown() override { CloseAllWorkFiles(); }
   test_support::TempDir dir_;
 };
@@ -82,9 +78,9 @@ const std::vector<Case>& Cases() {
        {{"01", "R", kGroup},
         {"05", "A", kAlnum, 3},
         {"05", "F", kAlnum, 1},
-        {"88", "F-ON", kCondition},
+        {"88", "F-ON", DataType::kCondition},
         {"05", "B", kAlnum, 2},
-        {"66", "AB", kRenames}},
+        {"66", "AB", DataType::kRenames}},
        {{6, 0}, {3, 0}, {1, 3}, {0, 3}, {2, 4}, {0, 0}}},
       {"two records",
        {{"01", "R1", kGroup}, {"05", "A", kAlnum, 5}, {"01", "R2", kGroup}, {"05", "B", kAlnum, 3}, {"05", "C", kAlnum, 2}},
@@ -124,10 +120,7 @@ const std::vector<Case>& Cases() {
 
 TEST_F(LayoutTest, SizesAndOffsets) {
   for (const Case& c : Cases()) {
-    ResetGroupState();
-    ResetOffsetState();
-    int16_t restart = kFalse;
-    CheckLayout(c, Analyse(c.entries, restart));
+    CheckLayout(c, Analyse(c.entries));
   }
 }
 
@@ -135,13 +128,11 @@ TEST_F(LayoutTest, SizesAndOffsets) {
 // the offset after it are held at the largest value instead of wrapping,
 // while the sizes that do fit stay exact.
 TEST_F(LayoutTest, HugeRecordsClampInsteadOfWrapping) {
-  int16_t restart = kFalse;
   auto got = Analyse({{"01", "R", kGroup},
                       {"05", "A", kGroup, 0, 30000},
                       {"10", "B", kGroup, 0, 30000},
                       {"15", "C", kAlnum, 1000},
-                      {"05", "Z", kAlnum, 1}},
-                     restart);
+                      {"05", "Z", kAlnum, 1}});
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[0].size, INT32_MAX);
   EXPECT_EQ(got[1].size, 30000000);
@@ -149,24 +140,20 @@ TEST_F(LayoutTest, HugeRecordsClampInsteadOfWrapping) {
   EXPECT_EQ(got[4].offset, INT32_MAX);
 }
 
-TEST_F(LayoutTest, SecondFileAfterRestartStartsAfresh) {
-  int16_t restart = kFalse;
+TEST_F(LayoutTest, SecondFileStartsAfresh) {
   // The first file ends deep inside an occurs group.
-  Analyse({{"01", "R", kGroup}, {"05", "A", kAlnum, 7}, {"05", "T", kGroup, 0, 4}, {"10", "T1", kAlnum, 3}}, restart);
-  restart = kTrue;
-  auto got = Analyse({{"01", "S", kGroup}, {"10", "B", kAlnum, 2}, {"10", "C", kAlnum, 5}, {"05", "D", kAlnum, 1}}, restart);
-  EXPECT_EQ(restart, kFalse);
+  Analyse({{"01", "R", kGroup}, {"05", "A", kAlnum, 7}, {"05", "T", kGroup, 0, 4}, {"10", "T1", kAlnum, 3}});
+  auto got = Analyse({{"01", "S", kGroup}, {"10", "B", kAlnum, 2}, {"10", "C", kAlnum, 5}, {"05", "D", kAlnum, 1}});
   CheckLayout({"second file", {}, {{8, 0}, {2, 0}, {5, 2}, {1, 7}}}, got);
 }
 
 TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
-  const int16_t comp_group = kGroupComp;
-  const Entry n4{"05", "N", kNumeric, 4, 1, "", "9(4)", 4};
-  int16_t restart = kFalse;
-  auto direct = Analyse({{"01", "R", comp_group}, n4, {"05", "A", kAlnum, 3}}, restart);
+  const DataType comp_group = DataType::kGroupComp;
+  const Entry n4{"05", "N", DataType::kNumeric, 4, 1, "", "9(4)", 4};
+  auto direct = Analyse({{"01", "R", comp_group}, n4, {"05", "A", kAlnum, 3}});
   ASSERT_EQ(direct.size(), 3u);
-  EXPECT_EQ(direct[0].data_type, kGroupItem);
-  EXPECT_EQ(direct[1].data_type, kComp);
+  EXPECT_EQ(direct[0].data_type, DataType::kGroupItem);
+  EXPECT_EQ(direct[1].data_type, DataType::kComp);
   EXPECT_EQ(direct[1].size, 2);
   EXPECT_EQ(direct[0].size, 5);
   EXPECT_EQ(direct[2].offset, 2);
@@ -175,15 +162,15 @@ TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
   // as it is.
   Entry n10 = n4;
   n10.level = "10";
-  auto nested = Analyse({{"01", "R", comp_group}, {"05", "G", kGroup}, n10}, restart);
+  auto nested = Analyse({{"01", "R", comp_group}, {"05", "G", kGroup}, n10});
   ASSERT_EQ(nested.size(), 3u);
-  EXPECT_EQ(nested[2].data_type, kNumeric);
+  EXPECT_EQ(nested[2].data_type, DataType::kNumeric);
   EXPECT_EQ(nested[0].size, 4);
 
   // A USAGE entry without a picture is a group; closed empty, it has size 0.
-  auto bare = Analyse({{"01", "R", kGroup}, {"05", "F", kGroupComp1}, {"05", "A", kAlnum, 3}}, restart);
+  auto bare = Analyse({{"01", "R", kGroup}, {"05", "F", DataType::kGroupComp3}, {"05", "A", kAlnum, 3}});
   ASSERT_EQ(bare.size(), 3u);
-  EXPECT_EQ(bare[1].data_type, kGroupItem);
+  EXPECT_EQ(bare[1].data_type, DataType::kGroupItem);
   EXPECT_EQ(bare[1].size, 0);
   EXPECT_EQ(bare[2].offset, 0);
 }
@@ -195,7 +182,7 @@ TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
       {"77 items before the first 01",
        {{"01", "SYSTEM-GENERATED-01-DATANAME", kGroup},
         {"77", "A", kAlnum, 4},
-        {"88", "A-SET", kCondition},
+        {"88", "A-SET", DataType::kCondition},
         {"77", "B", kAlnum, 2},
         {"01", "R", kGroup},
         {"05", "R1", kAlnum, 3}},
@@ -204,14 +191,13 @@ TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
        {{"01", "R", kGroup},
         {"05", "G", kGroup},
         {"10", "G1", kAlnum, 5},
-        {"77", "WS-COUNT", kNumeric, 4},
+        {"77", "WS-COUNT", DataType::kNumeric, 4},
         {"01", "S", kGroup},
         {"05", "S1", kAlnum, 1}},
        {{5, 0}, {5, 0}, {5, 0}, {4, 0}, {1, 0}, {1, 0}}},
   };
   for (const Case& c : cases) {
-    int16_t restart = kFalse;
-    CheckLayout(c, Analyse(c.entries, restart));
+    CheckLayout(c, Analyse(c.entries));
   }
 }
 

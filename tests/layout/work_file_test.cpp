@@ -103,15 +103,13 @@ TEST_F(WorkfileTest, SecondRunCannotTakeAHeldFile) {
 // The on-disk image of a data-name record, and a group record rewritten in
 // place once its group is closed.
 TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
-  ResetGroupState();
   int16_t h = Open();
-  GroupTable group{};
-  int16_t cstore = kByteStorage, status = 0;
-  std::vector<DataEntry> recs = {layout_test::MakeRecord({"01", "REC", kGroupItem}),
-                                    layout_test::MakeRecord({"05", "AMOUNT", kNumeric, 7, 12, "", "S9(5)V99", 7})};
+  GroupSizes group;
+  std::vector<DataEntry> recs = {layout_test::MakeRecord({"01", "REC", DataType::kGroupItem}),
+                                    layout_test::MakeRecord({"05", "AMOUNT", DataType::kNumeric, 7, 12, "", "S9(5)V99", 7})};
   for (int32_t n = 1; n <= 2; ++n) {
-    CloseAndOpenGroups(recs[n - 1], group, n, h);
-    AddEntryToGroups(recs[n - 1], group, cstore, status);
+    group.CloseAndOpen(recs[n - 1], n, h);
+    group.AddEntry(recs[n - 1], BinaryStorage::kByte);
     std::string dn = EntryToString(recs[n - 1]);
     ASSERT_EQ(Call(work_file::kWrite, dn, n, h), 0);
   }
@@ -121,7 +119,7 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 
   DataEntry closing = layout_test::MakeRecord({"01", ""});
   int32_t n = 2;
-  CloseAndOpenGroups(closing, group, n, h);
+  group.CloseAndOpen(closing, n, h);
   std::string none;
   ASSERT_EQ(Call(work_file::kClose, none, 0, h), 0);
 
@@ -130,7 +128,7 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
   auto byte = [&](std::size_t at) { return static_cast<unsigned char>(file[at]); };
   // Record 1: the group, rewritten with 84 = 12 x 7 as its size.
   EXPECT_EQ(file.substr(0, 5), "01REC");
-  EXPECT_EQ(byte(entry_offsets::kDataType), kGroupItem);
+  EXPECT_EQ(byte(entry_offsets::kDataType), DataTypeCode(DataType::kGroupItem));
   EXPECT_EQ(byte(entry_offsets::kSize), 84);
   EXPECT_EQ(byte(entry_offsets::kSize + 1) | byte(entry_offsets::kSize + 2) | byte(entry_offsets::kSize + 3), 0);
   // Record 2: the elementary item as written.

@@ -33,14 +33,14 @@ std::string PlaceTexts(std::size_t width, const std::vector<Placement>& at) {
   return line;
 }
 
-DataEntry MakeEntry(const char* level, const char* name, const char* pic, int16_t type, int32_t size,
+DataEntry MakeEntry(const char* level, const char* name, const char* pic, DataType type, int32_t size,
                  int16_t occurs = 1, const char* redefines = "") {
   DataEntry r{};
   SetField(r.level, level);
   SetField(r.data_name, name);
   SetField(r.picture, pic);
   SetField(r.redefines, redefines);
-  r.redefines_flag = *redefines ? kByteTrue : kByteFalse;
+  r.has_redefines = *redefines != 0;
   r.data_type = type;
   r.size = size;
   r.occurs = occurs;
@@ -48,7 +48,7 @@ DataEntry MakeEntry(const char* level, const char* name, const char* pic, int16_
 }
 
 DataEntry MakeGroup(const char* level, const char* name, int32_t size, int16_t occurs = 1) {
-  return MakeEntry(level, name, "", kGroupItem, size, occurs);
+  return MakeEntry(level, name, "", DataType::kGroupItem, size, occurs);
 }
 
 std::vector<std::string> ReadLines(const std::string& text) {
@@ -92,8 +92,6 @@ class Report : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetHeaderState();
-    ResetOffsetState();
-    ResetHeaderState();
     wall_clock::SetFixedTime({2026, 3, 4, 9, 5, 41});
   }
   void TearDown() override { wall_clock::ClearFixedTime(); }
@@ -107,8 +105,8 @@ class Report : public ::testing::Test {
   std::vector<std::string> ReportDetailLines(const std::vector<DataEntry>& recs) {
     WriteWorkFile(recs);
     int32_t n = -1;
-    int16_t restart = kFalse;
-    EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+    OffsetWalk walk;
+    EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
     EXPECT_EQ(n, static_cast<int32_t>(recs.size()));
     auto lines = ReadLines(dir_.ReadFile(kReportFileName));
     return std::vector<std::string>(lines.begin() + 5, lines.end());
@@ -118,12 +116,11 @@ class Report : public ::testing::Test {
 };
 
 TEST_F(Report, SmallRecordIsWrittenByteForByte) {
-  WriteWorkFile({MakeGroup("01", "R", 5), MakeEntry("05", "A", "X(3)", kAlphanumeric, 3), MakeEntry("05", "B", "99", kNumeric, 2)});
+  WriteWorkFile({MakeGroup("01", "R", 5), MakeEntry("05", "A", "X(3)", DataType::kAlphanumeric, 3), MakeEntry("05", "B", "99", DataType::kNumeric, 2)});
   int32_t n = 0;
-  int16_t restart = kTrue;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  OffsetWalk walk;
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(restart, kFalse);
 
   const std::vector<std::string> expected = {
       PageHeaderLine1(1),
@@ -148,37 +145,36 @@ TEST_F(Report, ColumnsByKindOfEntry) {
     std::string line;
   };
   auto sign = [](DataEntry r, bool separate, bool leading) {
-    r.is_signed = kByteTrue;
-    r.sign_separate = separate ? kByteTrue : kByteFalse;
-    r.sign_leading = leading ? kByteTrue : kByteFalse;
+    r.is_signed = true;
+    r.sign_separate = separate;
+    r.sign_leading = leading;
     return r;
   };
   const std::vector<Case> cases = {
-      {"occurs 1 leaves the column blank", MakeEntry("05", "A", "X", kAlphanumeric, 1, 1),
+      {"occurs 1 leaves the column blank", MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1, 1),
        PlaceTexts(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {69, "1"}, {76, "0"}})},
-      {"occurs 12", MakeEntry("05", "A", "X", kAlphanumeric, 1, 12),
+      {"occurs 12", MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1, 12),
        PlaceTexts(76, {{1, "05"}, {4, "A"}, {50, "X"}, {53, "AN"}, {61, "12"}, {69, "1"}, {76, "0"}})},
       {"group with occurs", MakeGroup("05", "G", 7, 3),
        PlaceTexts(76, {{1, "05"}, {4, "G"}, {36, "Group"}, {62, "3"}, {69, "7"}, {76, "0"}})},
-      {"leading separate sign", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 4), true, true),
+      {"leading separate sign", sign(MakeEntry("05", "S", "S9(3)", DataType::kNumeric, 4), true, true),
        PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "SL"}, {69, "4"}, {76, "0"}})},
-      {"trailing separate sign", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 4), true, false),
+      {"trailing separate sign", sign(MakeEntry("05", "S", "S9(3)", DataType::kNumeric, 4), true, false),
        PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "ST"}, {69, "4"}, {76, "0"}})},
-      {"leading sign without separate keeps the type", sign(MakeEntry("05", "S", "S9(3)", kNumeric, 3), false, true),
+      {"leading sign without separate keeps the type", sign(MakeEntry("05", "S", "S9(3)", DataType::kNumeric, 3), false, true),
        PlaceTexts(76, {{1, "05"}, {4, "S"}, {46, "S9(3)"}, {53, "N "}, {69, "3"}, {76, "0"}})},
-      {"packed decimal", MakeEntry("05", "P", "S9(5)", kPackedDecimal, 3),
+      {"packed decimal", MakeEntry("05", "P", "S9(5)", DataType::kPackedDecimal, 3),
        PlaceTexts(76, {{1, "05"}, {4, "P"}, {46, "S9(5)"}, {53, "PD"}, {69, "3"}, {76, "0"}})},
-      {"condition name", MakeEntry("88", "YES", "", kCondition, 0),
+      {"condition name", MakeEntry("88", "YES", "", DataType::kCondition, 0),
        PlaceTexts(76, {{1, "88"}, {4, "YES"}, {38, "Condition"}, {76, "0"}})},
-      {"renames", MakeEntry("66", "ALIAS", "", kRenames, 0),
+      {"renames", MakeEntry("66", "ALIAS", "", DataType::kRenames, 0),
        PlaceTexts(76, {{1, "66"}, {4, "ALIAS"}, {69, "0"}, {76, "0"}})},
       {"full-width name and picture",
-       MakeEntry("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", kAlphanumeric, 9),
+       MakeEntry("05", "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "X(12)99V99ABCDE", DataType::kAlphanumeric, 9),
        PlaceTexts(76, {{1, "05"}, {4, "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"}, {36, "X(12)99V99ABCDE"}, {53, "AN"},
                  {69, "9"}, {76, "0"}})},
   };
   for (const auto& c : cases) {
-    ResetOffsetState();
     ResetHeaderState();
     auto lines = ReportDetailLines({MakeGroup("01", "R", 10), c.rec});
     ASSERT_EQ(lines.size(), 3u) << c.what;
@@ -187,8 +183,8 @@ TEST_F(Report, ColumnsByKindOfEntry) {
 }
 
 TEST_F(Report, RedefinesLineFollowsTheEntry) {
-  auto lines = ReportDetailLines({MakeGroup("01", "R", 4), MakeEntry("05", "A", "X(4)", kAlphanumeric, 4),
-                       MakeEntry("05", "B", "9(4)", kNumeric, 4, 1, "A"), MakeEntry("05", "C", "X", kAlphanumeric, 1)});
+  auto lines = ReportDetailLines({MakeGroup("01", "R", 4), MakeEntry("05", "A", "X(4)", DataType::kAlphanumeric, 4),
+                       MakeEntry("05", "B", "9(4)", DataType::kNumeric, 4, 1, "A"), MakeEntry("05", "C", "X", DataType::kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[3], PlaceTexts(76, {{1, "05"}, {4, "B"}, {47, "9(4)"}, {53, "N "}, {69, "4"}, {76, "0"}}));
   EXPECT_EQ(lines[4], PlaceTexts(62, {{11, "REDEFINES"}, {23, "A"}}));
@@ -198,8 +194,8 @@ TEST_F(Report, RedefinesLineFollowsTheEntry) {
 // Numbers wider than their column are written in full; the column grows and
 // the rest of the line moves right.
 TEST_F(Report, WideNumbersAreShownInFull) {
-  auto lines = ReportDetailLines({MakeGroup("01", "R", 223457), MakeEntry("05", "A", "X(123456)", kAlphanumeric, 123456),
-                       MakeEntry("05", "B", "X", kAlphanumeric, 1, 12345), MakeEntry("05", "C", "X", kAlphanumeric, 1)});
+  auto lines = ReportDetailLines({MakeGroup("01", "R", 223457), MakeEntry("05", "A", "X(123456)", DataType::kAlphanumeric, 123456),
+                       MakeEntry("05", "B", "X", DataType::kAlphanumeric, 1, 12345), MakeEntry("05", "C", "X", DataType::kAlphanumeric, 1)});
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1], PlaceTexts(76, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "223457"}, {77, "0"}}));
   EXPECT_EQ(lines[2], PlaceTexts(76, {{1, "05"}, {4, "A"}, {42, "X(123456)"}, {53, "AN"}, {65, "123456"}, {77, "0"}}));
@@ -211,24 +207,24 @@ TEST_F(Report, WideNumbersAreShownInFull) {
 TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
   dir_.WriteFile(kWorkFileName, "");
   int32_t n = -1;
-  int16_t restart = kFalse;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  OffsetWalk walk;
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(ReadLines(dir_.ReadFile(kReportFileName)), (std::vector<std::string>{PageHeaderLine1(1), PageHeaderLine2("IN.CBL"), "", kColumnHeading, kDashLine}));
 }
 
 TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
-  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1)});
   dir_.WriteFile(kReportFileName, "OLD\r\n");
   int32_t n = 0;
-  int16_t restart = kFalse;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kTrue), 0);
+  OffsetWalk walk;
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kTrue), 0);
   auto lines = ReadLines(dir_.ReadFile(kReportFileName));
   EXPECT_EQ(lines.front(), "OLD");
   EXPECT_EQ(lines.size(), 1u + 8u);
 
-  restart = kTrue;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  walk = OffsetWalk();
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   lines = ReadLines(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(lines.size(), 9u);  // form feed line and the page again
   EXPECT_EQ(lines[0], "\f");
@@ -240,14 +236,14 @@ TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
 // at 57; the next entry, a level-01 record, begins page 2 with its empty line.
 TEST_F(Report, PageBreaksNeverSplitAnEntry) {
   std::vector<DataEntry> recs = {MakeGroup("01", "R", 49)};
-  for (int i = 1; i <= 48; ++i) recs.push_back(MakeEntry("05", ("I" + std::to_string(i)).c_str(), "X", kAlphanumeric, 1));
-  recs.push_back(MakeEntry("05", "LAST", "X", kAlphanumeric, 1, 1, "I48"));
+  for (int i = 1; i <= 48; ++i) recs.push_back(MakeEntry("05", ("I" + std::to_string(i)).c_str(), "X", DataType::kAlphanumeric, 1));
+  recs.push_back(MakeEntry("05", "LAST", "X", DataType::kAlphanumeric, 1, 1, "I48"));
   recs.push_back(MakeGroup("01", "S", 1));
-  recs.push_back(MakeEntry("05", "T", "X", kAlphanumeric, 1));
+  recs.push_back(MakeEntry("05", "T", "X", DataType::kAlphanumeric, 1));
   WriteWorkFile(recs);
   int32_t n = 0;
-  int16_t restart = kFalse;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  OffsetWalk walk;
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   EXPECT_EQ(n, 52);
 
   const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
@@ -262,7 +258,7 @@ TEST_F(Report, PageBreaksNeverSplitAnEntry) {
 }
 
 TEST_F(Report, ListingIsPagedAfterTheReport) {
-  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1)});
   std::string source;
   for (int i = 1; i <= 120; ++i) {
     if (i == 2)
@@ -274,8 +270,8 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
   }
   dir_.WriteFile("IN.CBL", source);
   int32_t n = 0;
-  int16_t restart = kFalse;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  OffsetWalk walk;
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   ASSERT_EQ(WriteSourceListing("IN.CBL", kReportFileName), 0);
 
   const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
@@ -304,19 +300,19 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
 
 TEST_F(Report, FileFailuresReturnTheErrorNumber) {
   int32_t n = -1;
-  int16_t restart = kFalse;
-  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), dos::kErrFileNotFound);
+  OffsetWalk walk;
+  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), dos::kErrFileNotFound);
   EXPECT_EQ(FailedFileName(), kWorkFileName);
 
   WriteWorkFile({MakeGroup("01", "R", 1)});
   std::filesystem::create_directory(dir_.Path() / kReportFileName);
-  const int16_t e = WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse);
+  const int16_t e = WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse);
   EXPECT_NE(e, 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(FailedFileName(), kReportFileName);
 
   std::filesystem::remove(dir_.Path() / kReportFileName);
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, restart, kFalse), 0);
+  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
   EXPECT_EQ(FailedFileName(), "");
   EXPECT_EQ(WriteSourceListing("GONE.CBL", kReportFileName), dos::kErrFileNotFound);
   EXPECT_EQ(FailedFileName(), "GONE.CBL");
@@ -324,10 +320,10 @@ TEST_F(Report, FileFailuresReturnTheErrorNumber) {
 
 TEST_F(Report, DiskFullIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", kAlphanumeric, 1)});
+  WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1)});
   int32_t n = -1;
-  int16_t restart = kFalse;
-  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, restart, kTrue), dos::kErrDiskFull);
+  OffsetWalk walk;
+  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, walk, kTrue), dos::kErrDiskFull);
   EXPECT_EQ(n, 0);
 }
 

@@ -62,14 +62,15 @@ class FormTest : public ::testing::Test {
     return waits;
   }
   std::string input_ = "previous", output_;
-  int16_t include_source_ = 7, comp_storage_ = 7, status_ = 0;
+  int16_t include_source_ = 7, status_ = 0;
+  BinaryStorage comp_storage_ = static_cast<BinaryStorage>(7);
 };
 
 TEST_F(FormTest, LayoutAndEscapeOnTheFirstKey) {
   std::vector<FormWait> waits = RunForm({});
-  EXPECT_EQ(status_, kNoCobolFileSelected);
+  EXPECT_EQ(status_, StatusCode(Status::kNoCobolFileSelected));
   EXPECT_EQ(include_source_, 7);
-  EXPECT_EQ(comp_storage_, 7);
+  EXPECT_EQ(comp_storage_, static_cast<BinaryStorage>(7));
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].row, 5);
   EXPECT_EQ(waits[0].col, 32);
@@ -119,7 +120,7 @@ TEST_F(FormTest, FieldMovementKeys) {
     RunForm({c.keys});
     EXPECT_EQ(text_screen::CharAt(c.row, c.col), static_cast<uint8_t>(c.shown));
     EXPECT_EQ(text_screen::TextAt(10, 14, 65).rfind(c.help, 0), 0u) << text_screen::TextAt(10, 14, 65);
-    EXPECT_EQ(status_, kNoCobolFileSelected);
+    EXPECT_EQ(status_, StatusCode(Status::kNoCobolFileSelected));
   }
   // Restarted editing begins on the first character again.
   SetUp();
@@ -170,7 +171,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
   EXPECT_EQ(input_, "prog.cbl" + std::string(24, ' '));
   EXPECT_EQ(output_, "out.rpt" + std::string(25, ' '));
   EXPECT_EQ(include_source_, kTrue);
-  EXPECT_EQ(comp_storage_, kWordStorage);
+  EXPECT_EQ(comp_storage_, BinaryStorage::kWord);
   // The error box left nothing behind: row 14 shows the shadow again.
   EXPECT_EQ(text_screen::AttributeAt(14, 20), 7);
   EXPECT_EQ(text_screen::CharAt(14, 12), ' ');
@@ -179,7 +180,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
 TEST_F(FormTest, KeyThatDismissesAMessageActsOnTheField) {
   RunForm({{kF10}, {kEnter, 'z'}});
   EXPECT_EQ(text_screen::CharAt(7, 32), 'z');
-  EXPECT_EQ(status_, kNoCobolFileSelected);
+  EXPECT_EQ(status_, StatusCode(Status::kNoCobolFileSelected));
 }
 
 TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
@@ -191,7 +192,7 @@ TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(output_, "OLD.RPT" + std::string(25, ' '));
   EXPECT_EQ(include_source_, kFalse);
-  EXPECT_EQ(comp_storage_, kByteStorage);
+  EXPECT_EQ(comp_storage_, BinaryStorage::kByte);
 }
 
 TEST_F(FormTest, OutputFieldShowsItsValueOnlyOnceEntered) {

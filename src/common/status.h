@@ -1,0 +1,31 @@
+// The status codes that the steps of a job hand on, and the exit code of a
+// command line that cannot be run.
+#pragma once
+
+#include <cstdint>
+
+// The values are fixed: they are printed in messages and become exit codes.
+enum class Status : int16_t {
+  kOk = 0,
+  kBadLevel = 1,
+  kBadDataName = 2,
+  kNullLine = 4,
+  kOccursWithoutNumber = 5,
+  kBadRedefinesName = 6,
+  kMissingPictureClause = 7,
+  kNoMoreData = 8,
+  kInvalidComp5Picture = 9,
+  // An OCCURS count above 32767: the record's 16-bit field cannot hold it,
+  // so the layout of that record cannot be reported.
+  kOccursTooLarge = 10,
+  kNoCobolFileSelected = 20,
+  kEmptyInputFile = 25,
+  kLogicalEof = 30,
+};
+
+// The number of a status, as messages print it and exit codes carry it.
+constexpr int16_t StatusCode(Status status) { return static_cast<int16_t>(status); }
+
+namespace exit_code {
+constexpr int16_t kBadCommandLine = 8;
+}  // namespace exit_code

@@ -1,0 +1,52 @@
+// The entry pipeline: sentence, entry, sizes, group step, work file.
+#include "layout/entry_pipeline.h"
+
+#include "cobol/picture.h"
+#include "layout/work_file.h"
+
+EntryPipeline::EntryPipeline(BinaryStorage binary_storage, int16_t& work_handle)
+    : binary_storage_(binary_storage), work_handle_(work_handle) {
+  InitializeEntry(entry_);
+}
+
+EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence) {
+  InitializeEntry(entry_);
+  const Status status = parser_.Parse(sentence, entry_);
+  if (status != Status::kOk) return {status, 0};
+  if (entry_.level[0] == '0' && entry_.level[1] == '1') needs_level_01_ = false;
+  if (needs_level_01_) {
+    InitializeEntry(generated_level_01_);
+    SetField(generated_level_01_.level, "01");
+    SetField(generated_level_01_.data_name, "SYSTEM-GENERATED-01-DATANAME");
+    generated_level_01_.data_type = DataType::kGroupItem;
+    if (int16_t e = RecordEntry(generated_level_01_)) return {status, e};
+    needs_level_01_ = false;
+  }
+  return {status, RecordEntry(entry_)};
+}
+
+int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
+  ComputeDigitsAndSign(entry);
+  // A COMP-X picture that is neither X nor 9 gets no storage; the entry is
+  // still recorded.
+  ComputeEntrySize(entry, binary_storage_);
+  return RecordSizedEntry(entry);
+}
+
+int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
+  ++record_count_;
+  groups_.CloseAndOpen(entry, record_count_, work_handle_);
+  groups_.AddEntry(entry, binary_storage_);
+  const DataEntryImage image = EncodeEntry(entry);
+  record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
+  int16_t status = 0;
+  AccessWorkFile(work_file::kWrite, "", record_image_, record_count_, work_handle_, status);
+  return status;
+}
+
+void EntryPipeline::Finish() {
+  InitializeEntry(entry_);
+  SetField(entry_.level, "01");
+  groups_.CloseAndOpen(entry_, record_count_, work_handle_);
+  groups_.AddEntry(entry_, binary_storage_);
+}

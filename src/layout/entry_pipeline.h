@@ -1,0 +1,52 @@
+// The entry pipeline of a job: each sentence of the source becomes an entry,
+// is sized, goes through the group table and is written to the work file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
+#include "layout/group_sizes.h"
+
+class EntryPipeline {
+ public:
+  // The work file is open on WORK_HANDLE; records are numbered from 1.
+  EntryPipeline(BinaryStorage binary_storage, int16_t& work_handle);
+
+  struct Step {
+    Status status;        // the parse status of the sentence
+    int16_t write_error;  // the error number of a failed work-file write, or 0
+  };
+  // Parses one sentence into entry(). An accepted entry is recorded, after a
+  // generated level-01 record when the source has not begun with one, so
+  // that the first items have a record to belong to.
+  Step AddSentence(std::string& sentence);
+  // Sizes an entry from its picture and usage, then records it. Returns the
+  // error number of a failed write, or 0.
+  int16_t RecordEntry(DataEntry& entry);
+  // Records an entry whose size is already set: the group step and the
+  // work-file write.
+  int16_t RecordSizedEntry(DataEntry& entry);
+  // Ends the source: a level-01 entry that is neither counted nor written
+  // closes every group still open. entry() is that entry afterwards.
+  void Finish();
+
+  const DataEntry& entry() const { return entry_; }
+  int32_t record_count() const { return record_count_; }
+  bool HasOpenGroup() const { return groups_.HasOpenGroup(); }
+
+ private:
+  BinaryStorage binary_storage_;
+  int16_t& work_handle_;
+  EntryParser parser_;
+  GroupSizes groups_;
+  DataEntry entry_{};
+  DataEntry generated_level_01_{};
+  bool needs_level_01_ = true;
+  // Counted in 32 bits: a generated copybook may hold far more than 32,767
+  // entries.
+  int32_t record_count_ = 0;
+  // The record image, kept so that no entry allocates one.
+  std::string record_image_;
+};
