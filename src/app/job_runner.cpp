@@ -1,10 +1,13 @@
 #include "app/job_runner.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
 #include "app/batch_args.h"
 #include "dir_window/dir_window.h"
@@ -207,24 +210,56 @@ NextStep JobRunner::ReadSource() {
     return NextStep::kGoOn;
   }
   job_.sentence.clear();
+  job_.report_notes.clear();
   EntryPipeline pipeline(job_.binary_storage, job_.work_handle);
+  cobol_source::CopyExpander source(job_.source_options);
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
   Status status = Status::kOk;
-  while (!job_.input_file.IsAtEnd()) {
-    status = Status::kOk;
-    if (int16_t e = job_.input_file.ReadLine(job_.physical_line)) return ReportFileError(job_.input_file_name, e);
-    FillSourceLine(job_.physical_line, job_.line);
-    if (CollectSentenceLine(job_.line, job_.sentence) == kFalse) continue;
-    const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence);
-    if (step.write_error != 0) return ReportFileError(job_.work_file_name, step.write_error);
-    status = step.status;
-    if (status == Status::kLogicalEof) break;
-    if (status == Status::kOccursTooLarge) toolarge = true;
-    job_.sentence.clear();
+  std::optional<NextStep> stopped;
+  uint32_t start_file = 0;
+  int32_t start_line = 0;
+  const cobol_source::ExpandFailure failure =
+      source.Expand(job_.input_file_name, job_.input_file, [&](const cobol_source::ExpandedLine& line) {
+        status = Status::kOk;
+        if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
+          // The job goes on without the member; the report says where it was.
+          ShowMessage(line.text);
+          job_.report_notes.push_back({pipeline.record_count(), line.text});
+          ++job_.missing_members;
+          return true;
+        }
+        if (job_.sentence.empty()) {
+          start_file = line.file_index;
+          start_line = line.line;
+        }
+        if (!CollectProgramLine(line.indicator, line.text, job_.sentence)) return true;
+        job_.sentence_origin = source.Origin(start_file, start_line);
+        const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence);
+        if (step.write_error != 0) {
+          stopped = ReportFileError(job_.work_file_name, step.write_error);
+          return false;
+        }
+        status = step.status;
+        if (status == Status::kLogicalEof) return false;
+        if (status == Status::kOccursTooLarge) toolarge = true;
+        job_.sentence.clear();
+        return true;
+      });
+  if (stopped) return *stopped;
+  if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
+    return ReportFileError(failure.file_name, failure.file_error);
+  if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
+    sound::PlayTone(kBeepFrequency, kBeepTicks);
+    ShowMessage(failure.message);
+    return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
+                                                                                 : cobol_source::kBadReplacingError,
+                   failure.message);
   }
   if (status == Status::kLogicalEof) status = Status::kOk;
+  if (pipeline.record_count() == 0 && source.HasTextInSequenceArea())
+    ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
   job_.status = StatusCode(status);
   pipeline.Finish();
@@ -238,7 +273,7 @@ NextStep JobRunner::CheckAnalysisStatus() {
     console::WriteLine("");
     job_.line_open = false;
   }
-  ReportEntryError(job_.data_name, job_.status, job_.in_batch);
+  ReportEntryError(job_.data_name, job_.status, IsBatch());
   sound::PlayTone(kBeepFrequency, kBeepTicks);
   const std::string text = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
   ShowMessage(text);
@@ -255,7 +290,7 @@ NextStep JobRunner::FinishJob() {
 
   OffsetWalk walk;
   if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, walk,
-                               job_.append))
+                               job_.append, job_.report_notes))
     return ReportFileError(FailedFileName(), e);
   if (job_.show_cobol_file != kFalse) {
     if (int16_t e = WriteSourceListing(job_.input_file_name, job_.output_file_name)) return ReportFileError(FailedFileName(), e);
@@ -328,9 +363,10 @@ NextStep JobRunner::FinishRun() {
     text_screen::NewLine();
     text_screen::NewLine();
     SetTextAttribute(job_.saved_video_attribute);
-    closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + FormatSignedNumber(job_.status));
   }
-  exit_code_ = job_.status;
+  // A report without some of its COPY members is written but not complete.
+  exit_code_ = job_.status == StatusCode(Status::kOk) && job_.missing_members > 0 ? cobol_source::kExitMissingCopyMembers : job_.status;
+  if (!IsBatch()) closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + FormatSignedNumber(exit_code_));
   return NextStep::kEndRun;
 }
 
@@ -350,6 +386,7 @@ int16_t JobRunner::StartInteractive() {
 
 int JobRunner::Run(const std::string& tail) {
   ResetQuoteState();
+  job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
   job_.show_cobol_file = kFalse;
   job_.in_batch = kFalse;
   job_.append = kFalse;
@@ -378,7 +415,7 @@ int JobRunner::Run(const std::string& tail) {
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 
   for (;;) {
-    quote_found = kFalse;
+    quote_found = false;
 
     if (!IsBatch()) RunInputForm(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
     if (job_.status == StatusCode(Status::kOk)) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
 #include "platform/dos_files.h"
+#include "report/layout_report.h"
 
 // The state of the run and of the job in hand.
 struct JobState {
@@ -35,6 +37,14 @@ struct JobState {
   std::string message;
   std::string answer;
   int16_t saved_video_attribute = 7;
+  // How sources are read: COPY directories and the starting format.
+  cobol_source::SourceOptions source_options;
+  // Where the entry last handed to the parser starts.
+  cobol_source::SourceOrigin sentence_origin;
+  // COPY members not found in this job, noted in the report at their place.
+  std::vector<ReportNote> report_notes;
+  // COPY members not found in the whole run.
+  int missing_members = 0;
   // Batch mode: "Processing:" has been written and its line is still open.
   bool line_open = false;
 };

@@ -1,3 +1,5 @@
+// The message for a status left over at the end of a file, in batch and
+// interactive mode.
 #include "cobol/entry_error.h"
 
 #include <string>
@@ -15,19 +17,19 @@ std::string FormatSignedNumber(int16_t value) {
 
 }  // namespace
 
-void ReportEntryError(const DataEntry& data_name, const int16_t& status, const int16_t& batch) {
+void ReportEntryError(const DataEntry& entry, int16_t status, bool batch) {
   if (status == StatusCode(Status::kBadLevel) || status == StatusCode(Status::kNullLine) ||
       status == StatusCode(Status::kNoMoreData))
     return;
-  if (batch != 0) {
+  if (batch) {
     console::WriteLine("Error in output; Status=" + FormatSignedNumber(status));
     return;
   }
   const std::string lines[] = {
       " Error In Output - Status =" + FormatSignedNumber(status) + " ",
-      " LEVEL    = " + FieldText(data_name.level),
-      " DataName = " + FieldText(data_name.data_name),
-      " Picture  = " + FieldText(data_name.picture),
+      " LEVEL    = " + FieldText(entry.level),
+      " DataName = " + FieldText(entry.data_name),
+      " Picture  = " + FieldText(entry.picture),
       "",
   };
   for (const std::string& line : lines) {

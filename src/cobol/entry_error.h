@@ -8,4 +8,4 @@
 // Batch mode: one line on standard output. Interactive mode: the status and
 // the entry's level, name and picture on the screen from the cursor, then a
 // wait for one key. Statuses 1, 4 and 8 are not shown.
-void ReportEntryError(const DataEntry& data_name, const int16_t& status, const int16_t& batch);
+void ReportEntryError(const DataEntry& entry, int16_t status, bool batch);

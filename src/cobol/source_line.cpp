@@ -1,3 +1,5 @@
+// The source line rules: which lines take part, where a sentence ends, the
+// quote character of a file and the removal of literals.
 #include "cobol/source_line.h"
 
 #include <cstring>
@@ -6,11 +8,11 @@
 #include "cobol/data_entry.h"
 
 std::string quote_character = "\"";
-int16_t quote_found = kFalse;
+bool quote_found = false;
 
 void ResetQuoteState() {
   quote_character.assign(1, '"');
-  quote_found = kFalse;
+  quote_found = false;
 }
 
 void FillSourceLine(const std::string& physical_line, SourceLine& line) {
@@ -22,70 +24,69 @@ void FillSourceLine(const std::string& physical_line, SourceLine& line) {
 namespace {
 
 constexpr std::size_t kAreaAFirst = 7;   // column 8
-constexpr std::size_t kAreaBFirst = 11;  // column 12
 constexpr std::size_t kAreaBEnd = 72;    // one past column 72
+constexpr std::size_t kAreaAWidth = 4;   // columns 8-11; Area B follows
 
-bool IsBlankRange(const SourceLine& line, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i)
-    if (line.text[i] != ' ') return false;
-  return true;
+std::string_view ProgramTextOf(const SourceLine& line) {
+  return std::string_view(line.text.data() + kAreaAFirst, kAreaBEnd - kAreaAFirst);
 }
 
-}  // namespace
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-int16_t IsCompilerDirective(const SourceLine& line) {
-  std::size_t first = kAreaAFirst;
-  const std::size_t last = kAreaBEnd;
-  while (first < last && line.text[first] == ' ') ++first;
-  if (first == last) return kFalse;
+std::string_view AreaBOf(std::string_view program_text) {
+  return program_text.size() > kAreaAWidth ? program_text.substr(kAreaAWidth) : std::string_view();
+}
+
+bool IsDirectiveText(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
   // Every directive starts with one of these.
-  switch (line.text[first]) {
+  switch (text[first]) {
     case 'E': case 'e': case 'S': case 's': case 'C': case 'c': case '+':
       break;
     default:
-      return kFalse;
+      return false;
   }
   // The directive word ends at a blank, period or comma; a tab is part of it.
   // No directive is longer than nine characters, so a longer word is none.
   char word[10];
   std::size_t len = 0;
-  for (std::size_t i = first; i < last; ++i) {
-    const char c = line.text[i];
+  for (std::size_t i = first; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == ' ' || c == '.' || c == ',') break;
-    if (len == sizeof word) return kFalse;
+    if (len == sizeof word) return false;
     word[len++] = UpperCaseChar(c);
   }
   static constexpr std::string_view kDirectives[] = {"EJECT", "SKIP1", "SKIP2", "SKIP", "COPY", "++INCLUDE"};
   const std::string_view w(word, len);
   for (const std::string_view d : kDirectives)
-    if (w == d) return kTrue;
-  return kFalse;
+    if (w == d) return true;
+  return false;
 }
 
-int16_t IsValidSourceLine(const SourceLine& line) {
-  if (line.Indicator() != ' ') return kFalse;
-  if (IsCompilerDirective(line) != kFalse) return kFalse;
-  if (IsBlankRange(line, kAreaAFirst, kAreaBEnd)) return kFalse;
-  return kTrue;
+bool EndsSentenceText(std::string_view program_text) {
+  const std::string_view area_b = AreaBOf(program_text);
+  const std::size_t last = area_b.find_last_not_of(' ');
+  return last != std::string_view::npos && area_b[last] == '.';
 }
 
-int16_t EndsSentence(const SourceLine& line) {
-  std::size_t last = kAreaBEnd;
-  while (last > kAreaBFirst && line.text[last - 1] == ' ') --last;
-  if (last == kAreaBFirst) return kFalse;
-  return line.text[last - 1] == '.' ? kTrue : kFalse;
+std::string FindQuoteCharacterText(std::string_view program_text) {
+  const std::string_view area_b = AreaBOf(program_text);
+  const std::size_t at = area_b.find_first_of("\"'");
+  return at == std::string_view::npos ? std::string() : std::string(1, area_b[at]);
 }
 
-void FindQuoteCharacter(const SourceLine& line, std::string& quote_char) {
-  for (std::size_t i = kAreaBFirst; i < kAreaBEnd; ++i) {
-    const char c = line.text[i];
-    if (c == '"' || c == '\'') {
-      quote_char.assign(1, c);
-      return;
-    }
-  }
-  quote_char.clear();
+}  // namespace
+
+bool IsCompilerDirective(const SourceLine& line) { return IsDirectiveText(ProgramTextOf(line)); }
+
+bool IsValidSourceLine(const SourceLine& line) {
+  return line.Indicator() == ' ' && !IsCompilerDirective(line) && !IsBlankText(ProgramTextOf(line));
 }
+
+bool EndsSentence(const SourceLine& line) { return EndsSentenceText(ProgramTextOf(line)); }
+
+std::string FindQuoteCharacter(const SourceLine& line) { return FindQuoteCharacterText(ProgramTextOf(line)); }
 
 std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char) {
   if (quote_char.empty()) return text;
@@ -110,13 +111,12 @@ std::string RemoveQuotedStrings(const std::string& text, const std::string& quot
 
 namespace {
 
-void SelectQuoteCharacter(const SourceLine& line) {
-  if (quote_found != kFalse) return;
-  std::string q;
-  FindQuoteCharacter(line, q);
+void SelectQuoteCharacter(std::string_view program_text) {
+  if (quote_found) return;
+  std::string q = FindQuoteCharacterText(program_text);
   if (!q.empty()) {
     quote_character = q;
-    quote_found = kTrue;
+    quote_found = true;
   }
 }
 
@@ -125,31 +125,35 @@ void SelectQuoteCharacter(const SourceLine& line) {
 // and everything after that quote joins the buffer as it stands; otherwise a
 // word goes on and its rest is joined to the buffer without the blanks between.
 // Returns false when the line adds nothing.
-bool AppendContinuationLine(const SourceLine& line, std::string& sentence) {
-  std::size_t first = kAreaBFirst;
-  while (first < kAreaBEnd && line.text[first] == ' ') ++first;
-  if (first == kAreaBEnd) return false;
-  SelectQuoteCharacter(line);
-  if (!quote_character.empty() && line.text[first] == quote_character[0]) {
-    sentence.append(line.text.data() + first + 1, kAreaBEnd - first - 1);
+bool AppendContinuationLine(std::string_view program_text, std::string& sentence) {
+  const std::string_view area_b = AreaBOf(program_text);
+  const std::size_t first = area_b.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  SelectQuoteCharacter(program_text);
+  if (!quote_character.empty() && area_b[first] == quote_character[0]) {
+    sentence.append(area_b.substr(first + 1));
   } else {
     std::size_t keep = sentence.size();
     while (keep > 0 && sentence[keep - 1] == ' ') --keep;
     sentence.resize(keep);
-    sentence.append(line.text.data() + first, kAreaBEnd - first);
+    sentence.append(area_b.substr(first));
   }
   return true;
 }
 
 }  // namespace
 
-int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence) {
-  if (line.Indicator() == '-') {
-    if (sentence.empty() || !AppendContinuationLine(line, sentence)) return kFalse;
+bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence) {
+  if (indicator == '-') {
+    if (sentence.empty() || !AppendContinuationLine(program_text, sentence)) return false;
   } else {
-    if (IsValidSourceLine(line) == kFalse) return kFalse;
-    SelectQuoteCharacter(line);
-    sentence.append(line.text.data() + kAreaAFirst, kAreaBEnd - kAreaAFirst);
+    if (indicator != ' ' || IsDirectiveText(program_text) || IsBlankText(program_text)) return false;
+    SelectQuoteCharacter(program_text);
+    sentence.append(program_text);
   }
-  return EndsSentence(line);
+  return EndsSentenceText(program_text);
+}
+
+int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence) {
+  return CollectProgramLine(line.Indicator(), ProgramTextOf(line), sentence) ? kTrue : kFalse;
 }

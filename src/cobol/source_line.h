@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One source line, blank-padded to 80 columns:
 // columns 1-6 sequence area, 7 indicator, 8-11 Area A, 12-72 Area B,
@@ -21,7 +22,7 @@ struct SourceLine {
 // chosen for this file. The delimiter starts as the double quote and is kept
 // from one file to the next; the flag is cleared at the start of each file.
 extern std::string quote_character;
-extern int16_t quote_found;
+extern bool quote_found;
 // Program start: double quote, not found.
 void ResetQuoteState();
 
@@ -29,17 +30,29 @@ void ResetQuoteState();
 // or cut after column 80.
 void FillSourceLine(const std::string& physical_line, SourceLine& line);
 
-int16_t IsValidSourceLine(const SourceLine& line);
-int16_t IsCompilerDirective(const SourceLine& line);
-int16_t EndsSentence(const SourceLine& line);
-void FindQuoteCharacter(const SourceLine& line, std::string& quote_char);
+// The line takes part: a blank indicator, no directive (EJECT, SKIP1,
+// SKIP2, SKIP, COPY, ++INCLUDE as the first word), some program text.
+bool IsValidSourceLine(const SourceLine& line);
+bool IsCompilerDirective(const SourceLine& line);
+// Area B ends with a period.
+bool EndsSentence(const SourceLine& line);
+// The first double quote or apostrophe of Area B, or "" when there is none.
+std::string FindQuoteCharacter(const SourceLine& line);
+// The text without the literals delimited by quote_char (none when it is
+// empty); an unclosed literal runs to the end.
 std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char);
 
 // One step of sentence collection for the line just read: decides whether the
 // line takes part, applies the quote character selection, appends its program
-// text to the sentence buffer Y. Returns TRUE when the line closes the
-// sentence (Y is then ready for the entry parser), else FALSE.
+// text to the sentence. Returns kTrue when the line closes the sentence (it is
+// then ready for the entry parser), else kFalse.
 // A line with a hyphen in column 7 continues a sentence already begun: after
 // a leading quote character the literal goes on as written; otherwise its
-// first word joins the last word of Y. With Y empty such a line is skipped.
+// first word joins the last word of the sentence. With the sentence empty
+// such a line is skipped.
 int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence);
+
+// The same step for a line given as its indicator and its program text (the
+// text of columns 8-72 in fixed format, of any length; its first four
+// characters are Area A). True when the line closes the sentence.
+bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence);

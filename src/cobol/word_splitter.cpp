@@ -1,3 +1,4 @@
+// Splitting a text into words at runs of blanks, tabs and semicolons.
 #include "cobol/word_splitter.h"
 
 #include <cstdint>
@@ -11,7 +12,8 @@ bool IsSeparator(char c) {
   return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
 }
 
-// Calls WordView(first, length) for each word, in order; returns the count.
+// Calls on_word(number, word) for each word, in order, numbered from 1;
+// returns the count.
 template <class Fn>
 std::size_t ForEachWord(std::string_view text, Fn&& on_word) {
   std::size_t count = 0;

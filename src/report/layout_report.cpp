@@ -127,7 +127,8 @@ int16_t columns::NoteFailedFile(const std::string& file, int16_t err) {
 const std::string& FailedFileName() { return failed_file; }
 
 int16_t WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
-                     int32_t& entry_count, OffsetWalk& walk, const int16_t& append) {
+                     int32_t& entry_count, OffsetWalk& walk, const int16_t& append,
+                     const std::vector<ReportNote>& notes) {
   columns::NoteFailedFile("", 0);
   entry_count = 0;
   DataTypeLiterals type_literals;
@@ -144,7 +145,16 @@ int16_t WriteLayoutReport(const std::string& source_file_name, const std::string
   std::string image, detail_line, redefines_line;
   detail_line.reserve(96);
   redefines_line.reserve(62);
+  std::size_t next_note = 0;
+  auto write_notes_before = [&](long record_number) -> int16_t {
+    for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note) {
+      if (int16_t e = page.StartPageIfFull()) return e;
+      if (int16_t e = page.WriteLine("      *** " + notes[next_note].text + " ***")) return e;
+    }
+    return 0;
+  };
   for (long record_number = 1; record_number <= record_count; ++record_number) {
+    if (int16_t e = write_notes_before(record_number)) return columns::NoteFailedFile(report_file_name, e);
     if (int16_t e = work.Read(record_number, image)) return columns::NoteFailedFile(work_file_name, e);
     DataEntry entry = StringToEntry(image);
     walk.Place(entry);
@@ -166,6 +176,8 @@ int16_t WriteLayoutReport(const std::string& source_file_name, const std::string
   if (record_count == 0) {
     if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
   }
+  if (int16_t e = write_notes_before(record_count + 1 + static_cast<long>(notes.size())))
+    return columns::NoteFailedFile(report_file_name, e);
 
   work.Close();
   if (int16_t e = out.Close()) return columns::NoteFailedFile(report_file_name, e);

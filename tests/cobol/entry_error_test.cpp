@@ -1,3 +1,4 @@
+// The message for a status left over at the end of a file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,8 +28,7 @@ class ErrorOutput : public ::testing::Test {
   }
   std::string BatchOutput(int16_t status) {
     console::StartCapture();
-    const int16_t batch = kTrue;
-    ReportEntryError(entry_, status, batch);
+    ReportEntryError(entry_, status, true);
     return console::StopCapture();
   }
   DataEntry entry_;
@@ -47,8 +47,7 @@ TEST_F(ErrorOutput, StatusesOneFourEightAreSilentInBothModes) {
   for (const Status code : {Status::kBadLevel, Status::kNullLine, Status::kNoMoreData}) {
     const int16_t status = StatusCode(code);
     EXPECT_EQ(BatchOutput(status), "");
-    const int16_t interactive = kFalse;
-    ReportEntryError(entry_, status, interactive);
+    ReportEntryError(entry_, status, false);
   }
   EXPECT_EQ(text_screen::TextAt(1), std::string(80, ' '));
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
@@ -58,8 +57,7 @@ TEST_F(ErrorOutput, InteractiveShowsEntryFromCursorAndTakesOneKey) {
   text_screen::MoveCursor(3, 1);
   keyboard::PushKeys({'q', 'r'});
   const int16_t status = StatusCode(Status::kOccursWithoutNumber);
-  const int16_t interactive = kFalse;
-  ReportEntryError(entry_, status, interactive);
+  ReportEntryError(entry_, status, false);
   auto row = [](int16_t r) {
     std::string t = text_screen::TextAt(r);
     while (!t.empty() && t.back() == ' ') t.pop_back();

@@ -1,3 +1,5 @@
+// The source line rules: which lines take part, sentence ends, quote
+// characters, literal removal and sentence collection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,7 +80,7 @@ TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
       {"       COPY\tX.", kTrue},  // the tab does not end the word
       {std::string(72, ' ') + "05 A PIC X.", kFalse},  // text only in columns 73-80
   };
-  for (const auto& c : cases) EXPECT_EQ(IsValidSourceLine(RawLine(c.physical)), c.valid) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(IsValidSourceLine(RawLine(c.physical)), c.valid != kFalse) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
@@ -95,18 +97,18 @@ TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
       {"       05 A PIC X.\t", kFalse},                     // a tab is a character
       {"", kFalse},
   };
-  for (const auto& c : cases) EXPECT_EQ(EndsSentence(RawLine(c.physical)), c.end) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(EndsSentence(RawLine(c.physical)), c.end != kFalse) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, FindsFirstQuoteOfAreaB) {
   std::string q = "x";
-  FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE 'IT\"S'."), q);
+  q = FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE 'IT\"S'."));
   EXPECT_EQ(q, "'");
-  FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE \"X\"."), q);
+  q = FindQuoteCharacter(MakeSourceLine(' ', "    05 A VALUE \"X\"."));
   EXPECT_EQ(q, "\"");
-  FindQuoteCharacter(MakeSourceLine(' ', "'A' 05 B PIC X."), q);  // Area A is not searched
+  q = FindQuoteCharacter(MakeSourceLine(' ', "'A' 05 B PIC X."));  // Area A is not searched
   EXPECT_EQ(q, "");
-  FindQuoteCharacter(MakeSourceLine(' ', "    05 B PIC X." + std::string(60, ' ') + "'"), q);  // column 80
+  q = FindQuoteCharacter(MakeSourceLine(' ', "    05 B PIC X." + std::string(60, ' ') + "'"));  // column 80
   EXPECT_EQ(q, "");
 }
 
@@ -148,12 +150,12 @@ TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
       "           05 B PIC X VALUE \"N\".",
   });
   EXPECT_EQ(quote_character, "'");
-  EXPECT_EQ(quote_found, kTrue);
+  EXPECT_TRUE(quote_found);
   // A new file clears the flag but keeps the delimiter.
-  quote_found = kFalse;
+  quote_found = false;
   CollectSentences({"           05 C PIC X."});
   EXPECT_EQ(quote_character, "'");
-  EXPECT_EQ(quote_found, kFalse);
+  EXPECT_FALSE(quote_found);
 }
 
 TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
