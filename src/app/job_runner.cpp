@@ -234,9 +234,9 @@ NextStep JobRunner::ReadSource() {
           start_file = line.file_index;
           start_line = line.line;
         }
-        if (!CollectProgramLine(line.indicator, line.text, job_.sentence)) return true;
+        if (!CollectProgramLine(line.indicator, line.text, job_.sentence, job_.quote)) return true;
         job_.sentence_origin = source.Origin(start_file, start_line);
-        const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence);
+        const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence, job_.quote.character);
         if (step.write_error != 0) {
           stopped = ReportFileError(job_.work_file_name, step.write_error);
           return false;
@@ -385,7 +385,6 @@ int16_t JobRunner::StartInteractive() {
 }
 
 int JobRunner::Run(const std::string& tail) {
-  ResetQuoteState();
   job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
   job_.show_cobol_file = kFalse;
   job_.in_batch = kFalse;
@@ -415,7 +414,7 @@ int JobRunner::Run(const std::string& tail) {
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 
   for (;;) {
-    quote_found = false;
+    job_.quote.StartFile();
 
     if (!IsBatch()) RunInputForm(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
     if (job_.status == StatusCode(Status::kOk)) {

@@ -32,6 +32,8 @@ struct JobState {
   std::string physical_line;
   SourceLine line{};
   std::string sentence;
+  // The literal delimiter: chosen anew for each file, kept from the last.
+  QuoteState quote;
   DataEntry data_name{};
   int32_t entry_count = 0;
   std::string message;

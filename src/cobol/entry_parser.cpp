@@ -157,7 +157,7 @@ const Keyword* FindKeyword(WordView word) {
 
 }  // namespace
 
-Status EntryParser::Parse(std::string& sentence, DataEntry& data_name) {
+Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quote_character) {
   bool has_picture = false;
   int32_t occurs_count = 1;
   if (sentence.empty()) return Status::kNullLine;
@@ -166,8 +166,8 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name) {
   sentence.resize(keep);
   if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
   // Most entries hold no literal at all.
-  if (!quote_character.empty() && sentence.find(quote_character[0]) != std::string::npos)
-    sentence = RemoveQuotedStrings(sentence, quote_character);
+  if (sentence.find(quote_character) != std::string::npos)
+    sentence = RemoveQuotedStrings(sentence, std::string(1, quote_character));
 
   // The words point into the sentence, which stays as it is from here on.
   std::vector<WordView>& words = words_;
@@ -298,4 +298,6 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name) {
   return Status::kOk;
 }
 
-Status ParseEntry(std::string& sentence, DataEntry& data_name) { return EntryParser().Parse(sentence, data_name); }
+Status ParseEntry(std::string& sentence, DataEntry& data_name, char quote_character) {
+  return EntryParser().Parse(sentence, data_name, quote_character);
+}

@@ -17,11 +17,11 @@ class EntryParser {
  public:
   // Turns one sentence into an entry and returns its status. The sentence is
   // trimmed and stripped of literals in place.
-  Status Parse(std::string& sentence, DataEntry& data_name);
+  Status Parse(std::string& sentence, DataEntry& data_name, char quote_character = '"');
 
  private:
   std::vector<std::string_view> words_;
 };
 
 // One sentence through a parser of its own.
-Status ParseEntry(std::string& sentence, DataEntry& data_name);
+Status ParseEntry(std::string& sentence, DataEntry& data_name, char quote_character = '"');

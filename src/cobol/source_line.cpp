@@ -7,14 +7,6 @@
 
 #include "cobol/data_entry.h"
 
-std::string quote_character = "\"";
-bool quote_found = false;
-
-void ResetQuoteState() {
-  quote_character.assign(1, '"');
-  quote_found = false;
-}
-
 void FillSourceLine(const std::string& physical_line, SourceLine& line) {
   const std::size_t n = physical_line.size() < line.text.size() ? physical_line.size() : line.text.size();
   std::memcpy(line.text.data(), physical_line.data(), n);
@@ -111,12 +103,12 @@ std::string RemoveQuotedStrings(const std::string& text, const std::string& quot
 
 namespace {
 
-void SelectQuoteCharacter(std::string_view program_text) {
-  if (quote_found) return;
-  std::string q = FindQuoteCharacterText(program_text);
+void SelectQuoteCharacter(std::string_view program_text, QuoteState& quote) {
+  if (quote.found) return;
+  const std::string q = FindQuoteCharacterText(program_text);
   if (!q.empty()) {
-    quote_character = q;
-    quote_found = true;
+    quote.character = q[0];
+    quote.found = true;
   }
 }
 
@@ -125,12 +117,12 @@ void SelectQuoteCharacter(std::string_view program_text) {
 // and everything after that quote joins the buffer as it stands; otherwise a
 // word goes on and its rest is joined to the buffer without the blanks between.
 // Returns false when the line adds nothing.
-bool AppendContinuationLine(std::string_view program_text, std::string& sentence) {
+bool AppendContinuationLine(std::string_view program_text, std::string& sentence, QuoteState& quote) {
   const std::string_view area_b = AreaBOf(program_text);
   const std::size_t first = area_b.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
-  SelectQuoteCharacter(program_text);
-  if (!quote_character.empty() && area_b[first] == quote_character[0]) {
+  SelectQuoteCharacter(program_text, quote);
+  if (area_b[first] == quote.character) {
     sentence.append(area_b.substr(first + 1));
   } else {
     std::size_t keep = sentence.size();
@@ -143,17 +135,17 @@ bool AppendContinuationLine(std::string_view program_text, std::string& sentence
 
 }  // namespace
 
-bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence) {
+bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence, QuoteState& quote) {
   if (indicator == '-') {
-    if (sentence.empty() || !AppendContinuationLine(program_text, sentence)) return false;
+    if (sentence.empty() || !AppendContinuationLine(program_text, sentence, quote)) return false;
   } else {
     if (indicator != ' ' || IsDirectiveText(program_text) || IsBlankText(program_text)) return false;
-    SelectQuoteCharacter(program_text);
+    SelectQuoteCharacter(program_text, quote);
     sentence.append(program_text);
   }
   return EndsSentenceText(program_text);
 }
 
-int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence) {
-  return CollectProgramLine(line.Indicator(), ProgramTextOf(line), sentence) ? kTrue : kFalse;
+int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote) {
+  return CollectProgramLine(line.Indicator(), ProgramTextOf(line), sentence, quote) ? kTrue : kFalse;
 }

@@ -19,12 +19,14 @@ struct SourceLine {
 };
 
 // The literal delimiter of the file being read, and whether it has been
-// chosen for this file. The delimiter starts as the double quote and is kept
-// from one file to the next; the flag is cleared at the start of each file.
-extern std::string quote_character;
-extern bool quote_found;
-// Program start: double quote, not found.
-void ResetQuoteState();
+// chosen for this file: the first double quote or apostrophe in Area B of a
+// line that takes part. The delimiter starts as the double quote and is kept
+// from one file to the next; StartFile clears the flag.
+struct QuoteState {
+  char character = '"';
+  bool found = false;
+  void StartFile() { found = false; }
+};
 
 // Copies a physical line (without its line end) into the record: blank-padded
 // or cut after column 80.
@@ -50,9 +52,9 @@ std::string RemoveQuotedStrings(const std::string& text, const std::string& quot
 // a leading quote character the literal goes on as written; otherwise its
 // first word joins the last word of the sentence. With the sentence empty
 // such a line is skipped.
-int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence);
+int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote);
 
 // The same step for a line given as its indicator and its program text (the
 // text of columns 8-72 in fixed format, of any length; its first four
 // characters are Area A). True when the line closes the sentence.
-bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence);
+bool CollectProgramLine(char indicator, std::string_view program_text, std::string& sentence, QuoteState& quote);

@@ -9,9 +9,9 @@ EntryPipeline::EntryPipeline(BinaryStorage binary_storage, int16_t& work_handle)
   InitializeEntry(entry_);
 }
 
-EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence) {
+EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence, char quote_character) {
   InitializeEntry(entry_);
-  const Status status = parser_.Parse(sentence, entry_);
+  const Status status = parser_.Parse(sentence, entry_, quote_character);
   if (status != Status::kOk) return {status, 0};
   if (entry_.level[0] == '0' && entry_.level[1] == '1') needs_level_01_ = false;
   if (needs_level_01_) {

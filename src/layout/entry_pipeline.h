@@ -21,7 +21,8 @@ class EntryPipeline {
   // Parses one sentence into entry(). An accepted entry is recorded, after a
   // generated level-01 record when the source has not begun with one, so
   // that the first items have a record to belong to.
-  Step AddSentence(std::string& sentence);
+  // quote_character delimits the literals of the sentence.
+  Step AddSentence(std::string& sentence, char quote_character = '"');
   // Sizes an entry from its picture and usage, then records it. Returns the
   // error number of a failed write, or 0.
   int16_t RecordEntry(DataEntry& entry);

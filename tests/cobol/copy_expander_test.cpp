@@ -127,11 +127,11 @@ TEST_F(CopyExpansion, PseudoTextSpansLinesOnBothSides) {
   const Lines got = Expand(Fixed({"    COPY A REPLACING ==PIC 9(3)", "        VALUE 1== BY ==PIC 9(5) VALUE 2==."}));
   EXPECT_EQ(got, (Lines{"05 CNT PIC 9(5) VALUE 2", ".", "05 N PIC X."}));
   // The period left on the later line still closes the sentence: it is in Area B.
-  ResetQuoteState();
+  QuoteState quote;
   std::string sentence;
   int closed = 0;
   for (const ExpandedLine& l : lines_)
-    if (CollectProgramLine(l.indicator, l.text, sentence)) {
+    if (CollectProgramLine(l.indicator, l.text, sentence, quote)) {
       ++closed;
       if (closed == 1) {
         EXPECT_EQ(Words(sentence), "05 CNT PIC 9(5) VALUE 2 .");

@@ -26,16 +26,16 @@ std::ostream& operator<<(std::ostream& os, const Item& i) {
 
 // The items below the 01 record, in order.
 std::vector<Item> Analyse(const std::vector<std::string>& lines) {
-  ResetQuoteState();
+  QuoteState quote;
   std::vector<Item> items;
   std::string sentence;
   SourceLine line;
   for (const auto& l : lines) {
     FillSourceLine(l, line);
-    if (CollectSentenceLine(line, sentence) != kTrue) continue;
+    if (CollectSentenceLine(line, sentence, quote) != kTrue) continue;
     DataEntry rec;
     InitializeEntry(rec);
-    const Status status = ParseEntry(sentence, rec);
+    const Status status = ParseEntry(sentence, rec, quote.character);
     sentence.clear();
     EXPECT_EQ(status, Status::kOk) << l;
     if (status != Status::kOk || FieldText(rec.level) == "01") continue;
@@ -45,7 +45,6 @@ std::vector<Item> Analyse(const std::vector<std::string>& lines) {
     name.erase(name.find_last_not_of(' ') + 1);
     items.push_back({name, rec.size, rec.occurs});
   }
-  ResetQuoteState();
   return items;
 }
 

@@ -26,11 +26,7 @@ ParsedEntry ParseSentence(const std::string& sentence) {
   return p;
 }
 
-class EntryParserTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetQuoteState(); }
-  void TearDown() override { ResetQuoteState(); }
-};
+class EntryParserTest : public ::testing::Test {};
 
 }  // namespace
 
@@ -175,11 +171,10 @@ TEST_F(EntryParserTest, RedefinesAndSignPhrases) {
 }
 
 TEST_F(EntryParserTest, TrimsAndStripsSentenceInPlace) {
-  quote_character = "'";
   std::string text = std::string("    05 A PIC X VALUE 'A.B' \"Q\".") + std::string(2, '\0') + "   ";
   DataEntry r;
   InitializeEntry(r);
-  EXPECT_EQ(ParseEntry(text, r), Status::kOk);
+  EXPECT_EQ(ParseEntry(text, r, '\''), Status::kOk);
   EXPECT_EQ(text, "    05 A PIC X VALUE  \"Q\"");
   EXPECT_EQ(r.data_type, DataType::kAlphanumeric);
 }

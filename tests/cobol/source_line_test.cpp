@@ -24,11 +24,11 @@ SourceLine RawLine(const std::string& physical) {
 }
 
 // Feeds physical lines through sentence collection; returns the sentences closed.
-std::vector<std::string> CollectSentences(const std::vector<std::string>& lines) {
+std::vector<std::string> CollectSentences(const std::vector<std::string>& lines, QuoteState& quote) {
   std::vector<std::string> out;
   std::string sentence;
   for (const auto& l : lines) {
-    if (CollectSentenceLine(RawLine(l), sentence) == kTrue) {
+    if (CollectSentenceLine(RawLine(l), sentence, quote) == kTrue) {
       out.push_back(sentence);
       sentence.clear();
     }
@@ -38,8 +38,10 @@ std::vector<std::string> CollectSentences(const std::vector<std::string>& lines)
 
 class SourceLines : public ::testing::Test {
  protected:
-  void SetUp() override { ResetQuoteState(); }
-  void TearDown() override { ResetQuoteState(); }
+  std::vector<std::string> CollectSentences(const std::vector<std::string>& lines) {
+    return ::CollectSentences(lines, quote_);
+  }
+  QuoteState quote_;
 };
 
 }  // namespace
@@ -149,13 +151,13 @@ TEST_F(SourceLines, FirstQuoteOfAcceptedLineFixesDelimiter) {
       "           05 A PIC X VALUE 'Y'.",
       "           05 B PIC X VALUE \"N\".",
   });
-  EXPECT_EQ(quote_character, "'");
-  EXPECT_TRUE(quote_found);
+  EXPECT_EQ(quote_.character, '\'');
+  EXPECT_TRUE(quote_.found);
   // A new file clears the flag but keeps the delimiter.
-  quote_found = false;
+  quote_.StartFile();
   CollectSentences({"           05 C PIC X."});
-  EXPECT_EQ(quote_character, "'");
-  EXPECT_FALSE(quote_found);
+  EXPECT_EQ(quote_.character, '\'');
+  EXPECT_FALSE(quote_.found);
 }
 
 TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
@@ -174,7 +176,7 @@ TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
   });
   ASSERT_EQ(sentences.size(), 4u);
   // The literal goes on after the quote of the continuation line and is closed there.
-  EXPECT_EQ(RemoveQuotedStrings(sentences[0], quote_character), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
+  EXPECT_EQ(RemoveQuotedStrings(sentences[0], std::string(1, quote_.character)), "    05 M1 PIC X(60) VALUE ." + std::string(54, ' '));
   EXPECT_EQ(sentences[1], "    05 M2 PIC X(5)." + std::string(46, ' '));
   EXPECT_EQ(sentences[2], "    05 LONG-DATA-NAME PIC X(2)." + std::string(45, ' '));
   EXPECT_EQ(sentences[3], "    05 M3 PIC X." + std::string(60, ' '));

@@ -32,7 +32,7 @@ struct Analysis {
 // One job as the driver runs it, from a fresh program start.
 class Job {
  public:
-  explicit Job(BinaryStorage compstorage) : binary_storage_(compstorage) { ResetQuoteState(); }
+  explicit Job(BinaryStorage compstorage) : binary_storage_(compstorage) {}
 
   Analysis Run(const std::string& sourcetext) {
     Analysis result;
@@ -64,12 +64,13 @@ class Job {
     SourceLine line;
     EntryPipeline pipeline(binary_storage_, handle_);
     Status status = Status::kOk;
+    QuoteState quote;
     while (!source.IsAtEnd()) {
       status = Status::kOk;
       EXPECT_EQ(source.ReadLine(physical_line), 0);
       FillSourceLine(physical_line, line);
-      if (CollectSentenceLine(line, sentence) == kFalse) continue;
-      const EntryPipeline::Step step = pipeline.AddSentence(sentence);
+      if (CollectSentenceLine(line, sentence, quote) == kFalse) continue;
+      const EntryPipeline::Step step = pipeline.AddSentence(sentence, quote.character);
       EXPECT_EQ(step.write_error, 0);
       status = step.status;
       if (status == Status::kLogicalEof) break;
