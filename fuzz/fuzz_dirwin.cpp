@@ -23,8 +23,8 @@
 
 namespace {
 
-const int16_t kKeys[] = {kEnter,     kEscape,  kUpArrow, kDownArrow, kHome,   kEnd, kPageUp, kPageDown, kUpArrow,
-                        kDownArrow, kDownArrow, kTab,  'A',       kLeftArrow, kF10, 0};
+const int16_t kKeys[] = {keys::kEnter,     keys::kEscape,  keys::kUpArrow, keys::kDownArrow, keys::kHome,   keys::kEnd, keys::kPageUp, keys::kPageDown, keys::kUpArrow,
+                        keys::kDownArrow, keys::kDownArrow, keys::kTab,  'A',       keys::kLeftArrow, keys::kF10, 0};
 
 struct InputEvent {
   bool is_press;
@@ -69,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text_screen::Reset();
   keyboard::Reset();
   mouse::Reset();
-  dir_window::Reset();
   mouse::SetPresent((data[0] & 1) != 0);
   for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
     text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 13 + 5));
@@ -82,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool visible = text_screen::IsCursorVisible();
   keyboard::SetIdleHook(FeedNextEvent);
 
-  std::string chosen = "stale";
-  RunDirectoryWindow(chosen, "*.*", 0);
+  const std::string chosen = DirectoryWindow().Run("*.*", false);
   keyboard::SetIdleHook({});
 
   FUZZCHECK(std::equal(before.begin(), before.end(), text_screen::Buffer()), "screen not restored");
@@ -93,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(text_screen::GetAttribute() == 0x2e, "colour %d", text_screen::GetAttribute());
   FUZZCHECK(std::filesystem::current_path().string() == cwd, "current directory %s, was %s",
             std::filesystem::current_path().string().c_str(), cwd.c_str());
-  // A directory with more than the directory bit (a hidden one) is chosen
-  // like a file, so the name may be a directory; it must name something.
+  // Only files are chosen; the name must name something.
   uint8_t attr = 0;
   if (!chosen.empty())
     FUZZCHECK(dos::GetAttribute(chosen, attr) == 0, "returned [%s], which names nothing", chosen.c_str());

@@ -22,9 +22,9 @@
 
 namespace {
 
-const int16_t kSpecialKeys[] = {kBackspace, kTab,   kEnter,         kEscape,   kShiftTab, kAltD,     kF1,    kF10,
-                               kHome,    kUpArrow,  kPageUp,     kLeftArrow, kRightArrow, kEnd, kDownArrow, kPageDown,
-                               kInsert,  kDelete,   kCtrlEnd,    kCtrlHome, 255,      1,        127,      -1,
+const int16_t kSpecialKeys[] = {keys::kBackspace, keys::kTab,   keys::kEnter,         keys::kEscape,   keys::kShiftTab, keys::kAltD,     keys::kF1,    keys::kF10,
+                               keys::kHome,    keys::kUpArrow,  keys::kPageUp,     keys::kLeftArrow, keys::kRightArrow, keys::kEnd, keys::kDownArrow, keys::kPageDown,
+                               keys::kInsert,  keys::kDelete,   keys::kCtrlEnd,    keys::kCtrlHome, 255,      1,        127,      -1,
                                -200,    154,      129};
 
 int16_t KeyFromByte(uint8_t b) {
@@ -35,8 +35,8 @@ int16_t KeyFromByte(uint8_t b) {
 
 // Keys the editor handles itself and never returns.
 bool IsEditingKey(int16_t k) {
-  return k == kBackspace || k == kLeftArrow || k == kRightArrow || k == kHome || k == kEnd || k == kInsert ||
-         k == kDelete || (k >= 32 && k <= 254);
+  return k == keys::kBackspace || k == keys::kLeftArrow || k == keys::kRightArrow || k == keys::kHome || k == keys::kEnd || k == keys::kInsert ||
+         k == keys::kDelete || (k >= 32 && k <= 254);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const int16_t left_column = static_cast<int16_t>(1 + data[0] % 80);
   const int16_t field_size = static_cast<int16_t>(1 + data[1] % (81 - left_column));
-  const int16_t upper_case = (data[2] & 1) ? -1 : 0;
+  const bool upper_case = (data[2] & 1) != 0;
   const int16_t row = static_cast<int16_t>(1 + (data[2] >> 1) % 25);
   size_t textlen = data[3] % 100;
   size_t pos = 4;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   text_screen::Reset();
   keyboard::Reset();
-  field_editor::Reset();
+  FieldEditor editor;
   // A patterned screen, so that a stray write shows.
   for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
     text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 7 + 3));
@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int call = 0; call < 1000; ++call) {
     text_screen::MoveCursor(row, left_column);
-    int16_t key_code = 0;
-    EditField(text, left_column, field_size, key_code, upper_case);
+    const int16_t key_code = editor.Edit(text, left_column, field_size, upper_case);
     FUZZCHECK(text.size() == static_cast<size_t>(field_size), "text of %zu characters for a field of %d", text.size(),
               field_size);
     FUZZCHECK(!IsEditingKey(key_code), "editing key %d returned", key_code);

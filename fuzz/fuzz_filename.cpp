@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name(reinterpret_cast<const char*>(data), size);
   std::set<std::string> before = fuzz::ListTree();
   std::string cwd = dos::CurrentDirectory();
-  int16_t r = IsValidFileName(name);
-  FUZZCHECK(r == kTrue || r == kFalse, "answer %d", r);
-  if (r == kTrue) FUZZCHECK(HasValidShape(name), "accepted [%s]", name.c_str());
+  const bool r = IsValidFileName(name);
+  if (r) FUZZCHECK(HasValidShape(name), "accepted [%s]", name.c_str());
   (void)HasOrdinaryFile(name);
   FUZZCHECK(dos::CurrentDirectory() == cwd, "current directory changed");
   FUZZCHECK(fuzz::ListTree() == before, "the name check changed the directory");

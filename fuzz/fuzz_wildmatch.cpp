@@ -1,7 +1,7 @@
 // Name matching against a listing mask.
 //
-// Input: mask and name separated by the first zero byte. Checked: the answer
-// is TRUE or FALSE; "*.*" takes every name; a mask without wildcards takes a
+// Input: mask and name separated by the first zero byte. Checked: "*.*"
+// takes every name; a mask without wildcards takes a
 // name equal to it; letter case of either side and zero bytes at the end of
 // the name change nothing.
 #include <cstdint>
@@ -27,15 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string mask = z == std::string::npos ? all : all.substr(0, z);
   std::string name = z == std::string::npos ? std::string() : all.substr(z + 1);
 
-  int16_t r = MatchWildcard(name, mask);
-  FUZZCHECK(r == kTrue || r == kFalse, "answer %d", r);
-  FUZZCHECK(MatchWildcard(name, "*.*") == kTrue, "*.* refused a name");
+  const bool r = MatchWildcard(name, mask);
+  FUZZCHECK(MatchWildcard(name, "*.*"), "*.* refused a name");
   FUZZCHECK(MatchWildcard(LowerCase(name), UpperCase(mask)) == r && MatchWildcard(UpperCase(name), LowerCase(mask)) == r,
             "letter case changed the answer for [%s] [%s]", name.c_str(), mask.c_str());
   FUZZCHECK(MatchWildcard(name + std::string(3, '\0'), mask) == r, "zero bytes after the name changed the answer");
   std::string plain = name;
   while (!plain.empty() && plain.back() == '\0') plain.pop_back();
   if (!plain.empty() && plain.find_first_of("*?") == std::string::npos)
-    FUZZCHECK(MatchWildcard(plain, plain) == kTrue, "[%s] does not match itself", plain.c_str());
+    FUZZCHECK(MatchWildcard(plain, plain), "[%s] does not match itself", plain.c_str());
   return 0;
 }

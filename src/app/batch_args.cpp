@@ -23,7 +23,7 @@ int16_t ValidateBatchParameters(const std::vector<std::string>& words) {
   // Index 0 is unused, so five parameters make six elements.
   if (words.size() != 6) return exit_code::kBadCommandLine;
   if (!HasOrdinaryFile(words[1])) return exit_code::kBadCommandLine;
-  if (IsValidFileName(words[2]) != kTrue) return exit_code::kBadCommandLine;
+  if (!IsValidFileName(words[2])) return exit_code::kBadCommandLine;
   if (!HasOnly(words[3], "YNyn")) return exit_code::kBadCommandLine;
   if (!HasOnly(words[4], "YNyn")) return exit_code::kBadCommandLine;
   if (!HasOnly(words[5], "BbWw")) return exit_code::kBadCommandLine;

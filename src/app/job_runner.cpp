@@ -15,6 +15,7 @@
 #include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
+#include "platform/interrupt.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
@@ -77,6 +78,10 @@ class JobRunner {
   // Interactive mode: what the shell shows once the terminal is given back,
   // so the reason for the end stays readable (true: standard error).
   std::vector<std::pair<bool, std::string>> closing_messages_;
+  // Interactive mode: the editor, error box and directory window that the
+  // forms of the run share.
+  FormContext form_context_;
+  DirectoryWindow directory_window_;
 
   bool IsBatch() const { return job_.in_batch != kFalse; }
   // A message of batch mode on its own line, after any open "Processing:".
@@ -124,7 +129,7 @@ void JobRunner::ShowAlert(const std::string& text) {
   if (IsBatch())
     WriteMessageLine(text);
   else
-    ShowErrorBox(kErrorRow, kErrorColumn, text);
+    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
 }
 
 void JobRunner::CloseAllFiles() {
@@ -151,7 +156,9 @@ NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
 // job is not finished, so nothing may look as if it were. The work file
 // stays where it is, as at any stop.
 NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
-  const std::string text = "Error on " + name + " - " + dos::ErrorText(err) + " - Status=" + FormatSignedNumber(err);
+  // A name from the form carries the field's trailing blanks.
+  const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+  const std::string text = "Error on " + trimmed + " - " + dos::ErrorText(err) + " - Status=" + FormatSignedNumber(err);
   if (IsBatch()) {
     if (job_.line_open) {
       console::WriteLine("");
@@ -160,7 +167,7 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
     console::WriteErrorLine(text);
   } else {
     sound::PlayTone(kBeepFrequency, kBeepTicks);
-    ShowErrorBox(kErrorRow, kErrorColumn, text);
+    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
     closing_messages_.emplace_back(true, text);
   }
   return StopRun(err, "");
@@ -297,6 +304,7 @@ NextStep JobRunner::FinishJob() {
   }
   int16_t nohandle = 0;
   AccessWorkFile(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
+  interrupt::SetFileToRemove("");
 
   job_.message = FormatCount(job_.entry_count) + " datanames processed.";
   if (IsBatch()) {
@@ -325,6 +333,8 @@ bool JobRunner::AskForAnotherFile() {
     if (key > 0 && job_.answer.find_first_of("YN") != std::string::npos) break;
   }
   text_screen::Print(job_.answer);
+  // Keys typed ahead of the answer do not carry over into the next form.
+  keyboard::FlushKeys();
   return job_.answer != "N";
 }
 
@@ -332,10 +342,11 @@ void JobRunner::PrepareNextJob() {
   job_.status = StatusCode(Status::kOk);
   job_.blank_record.assign(kDataEntrySize, ' ');
   AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
   if (job_.status != StatusCode(Status::kOk)) {
     // The next form still comes up: Escape there ends the run as usual,
     // F10 ends it at the status check.
-    ShowErrorBox(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + FormatSignedNumber(job_.status));
+    form_context_.error_box.Show(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + FormatSignedNumber(job_.status));
     return;
   }
   job_.input_file_name.clear();
@@ -377,7 +388,9 @@ int16_t JobRunner::StartInteractive() {
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
     return terminal::kNoTerminal;
   }
-  input_form::SetDirectoryWindow(RunDirectoryWindow);
+  form_context_.lookup = [this](const std::string& file_mask, bool keep_directory) {
+    return directory_window_.Run(file_mask, keep_directory);
+  };
   job_.saved_video_attribute = text_screen::GetAttribute();
   SetTextAttribute(kScreenAttribute);
   text_screen::ClearScreen();
@@ -411,12 +424,18 @@ int JobRunner::Run(const std::string& tail) {
     DrawNoticeBox();
 
   AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 
   for (;;) {
     job_.quote.StartFile();
 
-    if (!IsBatch()) RunInputForm(job_.input_file_name, job_.output_file_name, job_.show_cobol_file, job_.binary_storage, job_.status);
+    if (!IsBatch()) {
+      bool include_source = job_.show_cobol_file != kFalse;
+      RunInputForm(form_context_, job_.input_file_name, job_.output_file_name, include_source, job_.binary_storage,
+                   job_.status);
+      job_.show_cobol_file = include_source ? kTrue : kFalse;
+    }
     if (job_.status == StatusCode(Status::kOk)) {
       job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {

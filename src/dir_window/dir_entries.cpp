@@ -1,3 +1,4 @@
+// Gathering, cleaning, aligning, sorting and formatting directory entries.
 #include "dir_window/dir_entries.h"
 
 #include <algorithm>
@@ -101,17 +102,19 @@ void AlignDirEntryName(DirEntryRecord& entry) {
   SetDirEntryName(entry, aligned);
 }
 
-void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
+void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
   const std::string upper_mask = UpperCase(file_mask);
   entry_count = 0;
   left_out = 0;
+  entries.assign(1, DirEntryRecord{});
 
   if (dos::CurrentDirectory().size() > 3) {
     DirEntryRecord parent;
     parent.fill(' ');
     parent[dir_entry::kAttribute] = kPlainDirectory;
     SetDirEntryName(parent, kParentName);
-    entries[++entry_count] = parent;
+    entries.push_back(parent);
+    ++entry_count;
   }
 
   dos::DirSearch search;
@@ -123,7 +126,7 @@ void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std:
     const uint8_t attr = entry[dir_entry::kAttribute];
     const bool plaindir = attr == kPlainDirectory && entry[dir_entry::kName] != '.';
     if (!plaindir && !MatchWildcard(NameUpToZero(entry), upper_mask)) continue;
-    // The array holds the first MAXENTRIES taken; the rest are only counted.
+    // The listing holds the first kMaxEntries taken; the rest are only counted.
     if (entry_count >= dir_entry::kMaxEntries) {
       if (left_out < INT16_MAX) ++left_out;
       continue;
@@ -132,18 +135,19 @@ void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std:
       for (std::size_t i = 0; i < dir_entry::kNameLength && entry[dir_entry::kName + i] != 0; ++i)
         entry[dir_entry::kName + i] = static_cast<uint8_t>(LowerCaseChar(static_cast<char>(entry[dir_entry::kName + i])));
     AlignDirEntryName(entry);
-    entries[++entry_count] = entry;
+    entries.push_back(entry);
+    ++entry_count;
   }
 }
 
-void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask) {
+void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask) {
   int16_t leftout = 0;
   BuildDirEntryArray(entries, entry_count, file_mask, leftout);
 }
 
-void SortDirEntries(DirEntryArray& entries, const int16_t& entry_count) {
+void SortDirEntries(DirEntryList& entries, int16_t entry_count) {
   if (entry_count < 2) return;
-  const int16_t count = std::min(entry_count, dir_entry::kMaxEntries);
+  const int16_t count = std::min<int16_t>(entry_count, static_cast<int16_t>(entries.size() - 1));
   std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count, [](const DirEntryRecord& a, const DirEntryRecord& b) {
     return std::memcmp(a.data() + dir_entry::kName, b.data() + dir_entry::kName, dir_entry::kNameLength) < 0;
   });

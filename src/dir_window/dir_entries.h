@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
 
@@ -20,27 +22,29 @@ constexpr std::size_t kDate = 24;
 constexpr std::size_t kSize = 26;
 constexpr std::size_t kName = 30;
 constexpr std::size_t kNameLength = 13;
-// A listing holds entries 1 to MAXENTRIES; entry 0 is never used.
-constexpr int16_t kMaxEntries = 512;
+// A listing holds entries 1 to kMaxEntries (the count is 16 bits); entry 0
+// is never used.
+constexpr int16_t kMaxEntries = INT16_MAX;
 constexpr std::size_t kDisplayWidth = 40;
-}  // namespace DTA
+}  // namespace dir_entry
 
-using DirEntryArray = std::array<DirEntryRecord, dir_entry::kMaxEntries + 1>;
+// Entries of a listing from index 1; it grows with the directory.
+using DirEntryList = std::vector<DirEntryRecord>;
 
 // The 13-byte name field as text, and set from text (cut or blank-padded).
 std::string DirEntryName(const DirEntryRecord& entry);
 void SetDirEntryName(DirEntryRecord& entry, const std::string& name);
 
-// Fills entries 1 to FILECOUNT from the current directory: the parent entry
-// ".." outside a root, plain directories whatever the mask, and the files
-// (hidden ones included, system entries not) that match MASK. Directory
-// names are lower-cased and every name is aligned. Entries beyond the array
-// are not stored; LEFTOUT receives how many taken entries were left out.
-void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out);
-void BuildDirEntryArray(DirEntryArray& entries, int16_t& entry_count, const std::string& file_mask);
+// Fills entries 1 to entry_count from the current directory: the parent
+// entry ".." outside a root, plain directories whatever the mask, and the
+// files (hidden ones included, system entries not) that match file_mask.
+// Directory names are lower-cased and every name is aligned. Entries beyond
+// kMaxEntries are not stored; left_out receives how many were left out.
+void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out);
+void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask);
 
-// Sorts entries 1 to FILECOUNT by their name fields, by character code.
-void SortDirEntries(DirEntryArray& entries, const int16_t& entry_count);
+// Sorts entries 1 to entry_count by their name fields, by character code.
+void SortDirEntries(DirEntryList& entries, int16_t entry_count);
 
 // The 40-character list line of an entry: name, size or <DIR>, MM-DD-YY and
 // hh:mm with a or p.

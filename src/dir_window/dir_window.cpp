@@ -1,8 +1,8 @@
+// The directory window: drawing, browsing by keyboard and mouse, choosing.
 #include "dir_window/dir_window.h"
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "cobol/data_entry.h"
 #include "dir_window/dir_entries.h"
@@ -39,18 +39,6 @@ constexpr uint8_t kMarkerChar = 219;
 constexpr int16_t kBrightWhite = 15;
 constexpr int16_t kHighlightAttribute = 0x70;  // black on light grey
 
-// Kept for the whole run.
-struct RunState {
-  bool first_use = true;
-  std::string last_directory;
-  uint16_t video_segment = text_screen::kColorSegment;
-  int16_t color_monitor = kTrue;
-  int16_t slot_count = 0;
-  std::unique_ptr<DirEntryArray> entries;
-  MouseRegionList mouse_regions;
-};
-RunState state;
-
 std::string RepeatChar(std::size_t count, uint8_t ch) { return std::string(count, static_cast<char>(ch)); }
 
 std::string StripBlanks(const std::string& text) {
@@ -69,9 +57,10 @@ std::string StripTrailingBlanks(std::string text) {
 // One call of the window.
 class WindowSession {
  public:
-  WindowSession(const std::string& mask, bool mouse) : user_mask_(mask), has_mouse_(mouse) {
-    frame_attribute_ = state.color_monitor ? 0x1F : 0x0F;
-    normal_attribute_ = state.color_monitor ? 0x17 : 0x07;
+  WindowSession(DirectoryWindowState& state, const std::string& mask, bool mouse)
+      : state_(state), user_mask_(mask), has_mouse_(mouse) {
+    frame_attribute_ = state_.color_monitor ? 0x1F : 0x0F;
+    normal_attribute_ = state_.color_monitor ? 0x17 : 0x07;
   }
 
   void DrawFrame() {
@@ -105,8 +94,8 @@ class WindowSession {
     text_screen::PutText(kStatusRow, kListColumn, "Getting Directory Information ...");
 
     int16_t leftout = 0;
-    BuildDirEntryArray(*state.entries, entry_count_, user_mask_, leftout);
-    SortDirEntries(*state.entries, entry_count_);
+    BuildDirEntryArray(state_.entries, entry_count_, user_mask_, leftout);
+    SortDirEntries(state_.entries, entry_count_);
     WritePage(1);
 
     SetTextAttribute(normal_attribute_);
@@ -114,7 +103,7 @@ class WindowSession {
     text_screen::PutText(kStatusRow, kOkColumn, "[ OK ]");
     text_screen::PutText(kStatusRow, kCancelColumn, "[ CANCEL ]");
     // The list holds only the first entries the search delivered; say so.
-    if (leftout > 0) text_screen::PutText(kStatusRow, 54, "512 max");
+    if (leftout > 0) text_screen::PutText(kStatusRow, 54, "(more)");
     highlight_row_ = 1;
     selected_index_ = 1;
   }
@@ -134,11 +123,14 @@ class WindowSession {
 
       int16_t key = 0;
       int16_t region = 0;
-      WaitForInput(key, region);
+      int16_t wheel = 0;
+      WaitForInput(key, region, wheel);
 
       std::string chosen;
       bool leave = false;
-      if (region != 0) {
+      if (wheel != 0) {
+        Scroll(wheel);
+      } else if (region != 0) {
         leave = HandlePress(region, chosen);
       } else {
         leave = HandleKey(key, chosen);
@@ -148,6 +140,7 @@ class WindowSession {
   }
 
  private:
+  DirectoryWindowState& state_;
   const std::string& user_mask_;
   const bool has_mouse_;
   int16_t frame_attribute_ = 0;
@@ -157,7 +150,7 @@ class WindowSession {
   int16_t highlight_row_ = 1;
   const int16_t scroll_bar_row_ = kTopRow;
   const int16_t scroll_bar_column_ = kRightColumn;
-  const int16_t scroll_bar_height_ = static_cast<int16_t>(state.slot_count + 1);
+  const int16_t scroll_bar_height_ = static_cast<int16_t>(state_.slot_count + 1);
   int16_t scroll_percent_ = 0;
   int16_t mouse_row_ = 0;
   int16_t mouse_column_ = 0;
@@ -165,20 +158,20 @@ class WindowSession {
   int16_t FirstIndexOnPage() const { return static_cast<int16_t>(selected_index_ - (highlight_row_ - 1)); }
 
   void ClearList() {
-    text_screen::ScrollUp(0, kTopRow + 1, kListColumn, kTopRow + state.slot_count, kListColumn + kListWidth - 1,
+    text_screen::ScrollUp(0, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
                      static_cast<uint8_t>(normal_attribute_));
   }
 
   // Writes entry index on list row slot in attribute att.
   void PaintEntry(int16_t slot, int16_t index, int16_t att) {
     std::string line;
-    FormatDirEntryLine((*state.entries)[index], line);
+    FormatDirEntryLine(state_.entries[index], line);
     SetTextAttribute(att);
     text_screen::PutText(static_cast<int16_t>(kTopRow + slot), kListColumn, line);
   }
 
   void WritePage(int16_t first) {
-    for (int16_t slot = 1; slot <= state.slot_count && first + slot - 1 <= entry_count_; ++slot)
+    for (int16_t slot = 1; slot <= state_.slot_count && first + slot - 1 <= entry_count_; ++slot)
       PaintEntry(slot, static_cast<int16_t>(first + slot - 1), normal_attribute_);
   }
 
@@ -192,9 +185,10 @@ class WindowSession {
 
   void RemoveHighlight() { PaintEntry(highlight_row_, selected_index_, normal_attribute_); }
 
-  // A key the window acts on, or a press of the left button (region is then
-  // its region value, 0 for anywhere else).
-  void WaitForInput(int16_t& key, int16_t& region) {
+  // A key the window acts on, a press of the left button (region is then
+  // its region value, 0 for anywhere else) or turns of the wheel (wheel
+  // then holds the steps).
+  void WaitForInput(int16_t& key, int16_t& region, int16_t& wheel) {
     if (has_mouse_) mouse::ShowPointer();
     for (;;) {
       if (keyboard::IsKeyWaiting()) {
@@ -206,10 +200,12 @@ class WindowSession {
         keyboard::WaitForKey();
         continue;
       }
+      wheel = mouse::TakeWheelSteps();
+      if (wheel != 0) break;
       int16_t click_count = 0;
       mouse::TakeButtonPresses(mouse::kLeftButton, click_count, mouse_row_, mouse_column_);
       if (click_count > 0) {
-        region = ClickedRegionValue(state.mouse_regions, mouse_row_, mouse_column_);
+        region = ClickedRegionValue(state_.mouse_regions, mouse_row_, mouse_column_);
         if (region != 0) break;
         continue;
       }
@@ -220,43 +216,51 @@ class WindowSession {
 
   static bool IsHandledKey(int16_t key) {
     switch (key) {
-      case kEnter: case kEscape: case kUpArrow: case kDownArrow: case kHome: case kEnd: case kPageUp: case kPageDown:
+      case keys::kEnter: case keys::kEscape: case keys::kUpArrow: case keys::kDownArrow: case keys::kHome: case keys::kEnd: case keys::kPageUp: case keys::kPageDown:
         return true;
       default:
-        return false;
+        return IsJumpKey(key);
     }
   }
 
+  // A typed letter, digit or other name character moves to the next entry
+  // whose name starts with it.
+  static bool IsJumpKey(int16_t key) { return key > ' ' && key < 127; }
+
   bool HandleKey(int16_t key, std::string& chosen) {
+    if (IsJumpKey(key)) {
+      JumpToName(static_cast<char>(key));
+      return false;
+    }
     switch (key) {
-      case kEnter: return EnterSelection(chosen);
-      case kEscape: chosen.clear(); return true;
-      case kUpArrow: MoveUp(); break;
-      case kDownArrow: MoveDown(); break;
-      case kHome:
+      case keys::kEnter: return EnterSelection(chosen);
+      case keys::kEscape: chosen.clear(); return true;
+      case keys::kUpArrow: MoveUp(); break;
+      case keys::kDownArrow: MoveDown(); break;
+      case keys::kHome:
         if (entry_count_ > 0) {
           RemoveHighlight();
           selected_index_ = FirstIndexOnPage();
           highlight_row_ = 1;
         }
         break;
-      case kEnd:
+      case keys::kEnd:
         if (entry_count_ > 0) {
           RemoveHighlight();
-          const int16_t step = std::min<int16_t>(state.slot_count - highlight_row_, entry_count_ - selected_index_);
+          const int16_t step = std::min<int16_t>(state_.slot_count - highlight_row_, entry_count_ - selected_index_);
           selected_index_ = static_cast<int16_t>(selected_index_ + step);
           highlight_row_ = static_cast<int16_t>(highlight_row_ + step);
         }
         break;
-      case kPageUp: GoToPreviousPage(); break;
-      case kPageDown: GoToNextPage(); break;
+      case keys::kPageUp: GoToPreviousPage(); break;
+      case keys::kPageDown: GoToNextPage(); break;
       default: break;
     }
     return false;
   }
 
   bool HandlePress(int16_t region, std::string& chosen) {
-    if (region >= 1 && region <= state.slot_count) {
+    if (region >= 1 && region <= state_.slot_count) {
       const int16_t entry = static_cast<int16_t>(FirstIndexOnPage() + region - 1);
       if (entry_count_ == 0 || entry > entry_count_) return false;
       if (region == highlight_row_) return EnterSelection(chosen);
@@ -266,7 +270,7 @@ class WindowSession {
       highlight_row_ = region;
       return false;
     }
-    switch (region - state.slot_count) {
+    switch (region - state_.slot_count) {
       case dir_window::kOkButton: return EnterSelection(chosen);
       case dir_window::kCancelButton: chosen.clear(); return true;
       case dir_window::kUpArrowRegion: MoveUp(); break;
@@ -289,7 +293,7 @@ class WindowSession {
     }
     RemoveHighlight();
     if (highlight_row_ == 1) {
-      text_screen::ScrollDown(1, kTopRow + 1, kListColumn, kTopRow + state.slot_count, kListColumn + kListWidth - 1,
+      text_screen::ScrollDown(1, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
                          static_cast<uint8_t>(normal_attribute_));
     } else {
       --highlight_row_;
@@ -303,8 +307,8 @@ class WindowSession {
       return;
     }
     RemoveHighlight();
-    if (highlight_row_ == state.slot_count) {
-      text_screen::ScrollUp(1, kTopRow + 1, kListColumn, kTopRow + state.slot_count, kListColumn + kListWidth - 1,
+    if (highlight_row_ == state_.slot_count) {
+      text_screen::ScrollUp(1, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
                        static_cast<uint8_t>(normal_attribute_));
     } else {
       ++highlight_row_;
@@ -312,24 +316,57 @@ class WindowSession {
     ++selected_index_;
   }
 
+  // The wheel moves the highlight, scrolling the list at its top and bottom
+  // rows; at the first or last entry it stops without a beep.
+  void Scroll(int16_t steps) {
+    for (; steps < 0 && selected_index_ > 1; ++steps) MoveUp();
+    for (; steps > 0 && selected_index_ < entry_count_; --steps) MoveDown();
+  }
+
+  // The highlight to an entry: on its row when the entry is on the page,
+  // else on the top row of a page that starts with it.
+  void GoToEntry(int16_t index) {
+    const int16_t first = FirstIndexOnPage();
+    if (index >= first && index < first + state_.slot_count) {
+      RemoveHighlight();
+      highlight_row_ = static_cast<int16_t>(highlight_row_ + (index - selected_index_));
+      selected_index_ = index;
+      return;
+    }
+    ShowPageFrom(index);
+  }
+
+  void JumpToName(char typed) {
+    const char wanted = UpperCaseChar(typed);
+    for (int16_t step = 1; step <= entry_count_; ++step) {
+      const int16_t index = static_cast<int16_t>((selected_index_ - 1 + step) % entry_count_ + 1);
+      if (UpperCaseChar(static_cast<char>(state_.entries[index][dir_entry::kName])) == wanted) {
+        if (index != selected_index_) GoToEntry(index);
+        return;
+      }
+    }
+    sound::Beep();
+  }
+
   void GoToPreviousPage() {
     if (entry_count_ == 0) return;
-    ShowPageFrom(std::max<int16_t>(1, FirstIndexOnPage() - state.slot_count));
+    ShowPageFrom(std::max<int16_t>(1, FirstIndexOnPage() - state_.slot_count));
   }
 
   void GoToNextPage() {
-    const int16_t next = static_cast<int16_t>(FirstIndexOnPage() + state.slot_count);
+    const int16_t next = static_cast<int16_t>(FirstIndexOnPage() + state_.slot_count);
     if (entry_count_ == 0 || next > entry_count_) return;
     ShowPageFrom(next);
   }
 
-  // Enter on the current entry: a plain directory is entered, anything else
-  // is the choice. Returns true when the window is to close.
+  // Enter on the current entry: a directory is entered (a hidden or
+  // read-only one too), a file is the choice. Returns true when the window
+  // is to close.
   bool EnterSelection(std::string& chosen) {
     if (entry_count_ == 0) return false;
-    const DirEntryRecord& entry = (*state.entries)[selected_index_];
+    const DirEntryRecord& entry = state_.entries[selected_index_];
     const std::string chosen_name = StripTrailingBlanks(DirEntryName(entry));
-    if (entry[dir_entry::kAttribute] == dos::kAttrDirectory) {
+    if (entry[dir_entry::kAttribute] & dos::kAttrDirectory) {
       // The aligned name carries blanks the directory's name does not have:
       // "my      .dir" is MY.DIR, and the search's own "        .." is the
       // parent directory.
@@ -352,15 +389,14 @@ class WindowSession {
 
 }  // namespace
 
-int16_t ScrollMarkerOffset(const int16_t& height, const int16_t& percent) {
+int16_t ScrollMarkerOffset(int16_t height, int16_t percent) {
   int16_t offset = static_cast<int16_t>(static_cast<int32_t>(height) * percent / 100);
   if (offset == 0) offset = percent > 0 ? 2 : 1;
   if (offset == height) offset = static_cast<int16_t>(percent == 100 ? height - 1 : height - 2);
   return offset;
 }
 
-void DrawVerticalScrollBar(const int16_t& row, const int16_t& column, const int16_t& height, const int16_t& percent,
-                       const int16_t& attribute) {
+void DrawVerticalScrollBar(int16_t row, int16_t column, int16_t height, int16_t percent, int16_t attribute) {
   const int16_t holdy = text_screen::CursorRow();
   const int16_t holdx = text_screen::CursorColumn();
   const bool holdvis = text_screen::IsCursorVisible();
@@ -377,7 +413,7 @@ void DrawVerticalScrollBar(const int16_t& row, const int16_t& column, const int1
   text_screen::SetCursorVisible(holdvis);
 }
 
-void BuildMouseRegions(MouseRegionList& mouse_regions, const int16_t& slot_count) {
+void BuildMouseRegions(MouseRegionList& mouse_regions, int16_t slot_count) {
   mouse_regions.assign(static_cast<std::size_t>(slot_count) + 6, MouseRegion{});
   const int16_t listright = kListColumn + kListWidth - 1;
   for (int16_t slot = 1; slot <= slot_count; ++slot) {
@@ -397,7 +433,7 @@ void BuildMouseRegions(MouseRegionList& mouse_regions, const int16_t& slot_count
                                                int16_t(slot_count + dir_window::kTrackRegion)};
 }
 
-int16_t ClickedRegionValue(const MouseRegionList& mouse_regions, const int16_t& row, const int16_t& column) {
+int16_t ClickedRegionValue(const MouseRegionList& mouse_regions, int16_t row, int16_t column) {
   // Element 0 is the empty region; it never matches.
   for (std::size_t i = 1; i < mouse_regions.size(); ++i) {
     const MouseRegion& m = mouse_regions[i];
@@ -406,13 +442,13 @@ int16_t ClickedRegionValue(const MouseRegionList& mouse_regions, const int16_t& 
   return 0;
 }
 
-void RunDirectoryWindow(std::string& selected_file, const std::string& file_mask, const int16_t& keep_directory) {
+std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directory) {
+  DirectoryWindowState& state = state_;
   if (state.first_use) {
     state.first_use = false;
     const bool mono = text_screen::VideoMode() == text_screen::kMonoMode;
     state.video_segment = mono ? text_screen::kMonoSegment : text_screen::kColorSegment;
-    state.color_monitor = mono ? kFalse : kTrue;
-    state.entries = std::make_unique<DirEntryArray>();
+    state.color_monitor = !mono;
     state.slot_count = 24 - 3 - 1;
     if (mouse::DetectMouse()) BuildMouseRegions(state.mouse_regions, state.slot_count);
   }
@@ -423,31 +459,26 @@ void RunDirectoryWindow(std::string& selected_file, const std::string& file_mask
   const int16_t saved_attribute = text_screen::GetAttribute();
   std::array<uint8_t, text_screen::kBufferBytes> saved_screen;
   text_screen::CopyOut(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
-  const bool has_mouse = mouse::DetectMouse() != 0;
+  const bool has_mouse = mouse::DetectMouse();
   // A mouse that was not there at the first call gets its regions now.
   if (has_mouse && state.mouse_regions.empty()) BuildMouseRegions(state.mouse_regions, state.slot_count);
   const std::string saved_directory = dos::CurrentDirectory();
   // A directory that is gone since the last call: start where the program is.
   if (!state.last_directory.empty() && dos::ChangeDirectory(state.last_directory) != 0) sound::Beep();
 
-  WindowSession window(file_mask, has_mouse);
+  WindowSession window(state, file_mask, has_mouse);
   window.DrawFrame();
   window.ShowDirectory();
-  selected_file = window.Run();
+  std::string selected_file = window.Run();
 
   const std::string noted = dos::CurrentDirectory();
   dos::ChangeDirectory(saved_directory);
-  state.last_directory = keep_directory != 0 ? noted : std::string();
+  state.last_directory = keep_directory ? noted : std::string();
   mouse::DetectMouse();
   text_screen::CopyIn(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
   SetTextAttribute(saved_attribute);
   text_screen::MoveCursor(saved_row, saved_column);
   text_screen::SetCursorVisible(saved_cursor_visible);
   dos::ChangeDirectory(saved_directory);
-  selected_file = StripBlanks(selected_file);
+  return StripBlanks(selected_file);
 }
-
-namespace dir_window {
-const std::string& LastDirectory() { return state.last_directory; }
-void Reset() { state = RunState{}; }
-}  // namespace DWIN

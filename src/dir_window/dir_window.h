@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
-// Lets the user pick a file. RETURNFILENAME receives its full path
-// (C:\SRC\PAY.COB), or "" when the user cancels. USERMASK selects the files
-// listed; directories are always listed. A non-zero STAY makes the next call
-// start in the directory this one ended in. Screen, cursor, colour and
-// current directory are as they were afterwards.
-void RunDirectoryWindow(std::string& selected_file, const std::string& file_mask, const int16_t& keep_directory);
+#include "dir_window/dir_entries.h"
 
-// Draws a scroll bar: an up arrow at (ROW, COLUMN), the track below it, a
-// down arrow at ROW + H, and the marker for PERCENT, in bright white on the
-// background of ATTRIBUTE. Cursor and colour are left as they were.
-void DrawVerticalScrollBar(const int16_t& row, const int16_t& column, const int16_t& height, const int16_t& percent,
-                       const int16_t& attribute);
-// Row of the marker below the up arrow (1 to H - 1) for PERCENT.
-int16_t ScrollMarkerOffset(const int16_t& height, const int16_t& percent);
+// Draws a scroll bar: an up arrow at (row, column), the track below it, a
+// down arrow at row + height, and the marker for percent, in bright white on
+// the background of attribute. Cursor and colour are left as they were.
+void DrawVerticalScrollBar(int16_t row, int16_t column, int16_t height, int16_t percent, int16_t attribute);
+// Row of the marker below the up arrow (1 to height - 1) for percent.
+int16_t ScrollMarkerOffset(int16_t height, int16_t percent);
 
 // A screen region that a mouse press can hit (rows and columns inclusive).
 struct MouseRegion {
@@ -32,12 +26,12 @@ struct MouseRegion {
 };
 using MouseRegionList = std::vector<MouseRegion>;
 
-// Fills the regions of the window: 1 to NOSLOTS for the list rows, then the
-// OK and CANCEL buttons, the up arrow, the down arrow and the track.
+// Fills the regions of the window: 1 to slot_count for the list rows, then
+// the OK and CANCEL buttons, the up arrow, the down arrow and the track.
 // Element 0 stays empty.
-void BuildMouseRegions(MouseRegionList& mouse_regions, const int16_t& slot_count);
+void BuildMouseRegions(MouseRegionList& mouse_regions, int16_t slot_count);
 // Value of the first region that holds the cell, 0 when none does.
-int16_t ClickedRegionValue(const MouseRegionList& mouse_regions, const int16_t& row, const int16_t& column);
+int16_t ClickedRegionValue(const MouseRegionList& mouse_regions, int16_t row, int16_t column);
 
 namespace dir_window {
 // Values of the regions after the list rows.
@@ -46,9 +40,30 @@ constexpr int16_t kCancelButton = 2;
 constexpr int16_t kUpArrowRegion = 3;
 constexpr int16_t kDownArrowRegion = 4;
 constexpr int16_t kTrackRegion = 5;
+}  // namespace dir_window
 
-// Where the next call starts ("" for the current directory).
-const std::string& LastDirectory();
-// Forgets everything kept for the run, as at program start (for tests).
-void Reset();
-}  // namespace DWIN
+// What the window keeps for the whole interactive run.
+struct DirectoryWindowState {
+  bool first_use = true;
+  std::string last_directory;  // where the next call starts, "" for the current directory
+  uint16_t video_segment = 0;
+  bool color_monitor = true;
+  int16_t slot_count = 0;
+  DirEntryList entries;
+  MouseRegionList mouse_regions;
+};
+
+// The directory window of an interactive run.
+class DirectoryWindow {
+ public:
+  // Lets the user pick a file and returns its full path (C:\SRC\PAY.COB),
+  // or "" when the user cancels. file_mask selects the files listed;
+  // directories are always listed. keep_directory makes the next call start
+  // in the directory this one ended in. Screen, cursor, colour and current
+  // directory are as they were afterwards.
+  std::string Run(const std::string& file_mask, bool keep_directory);
+  const std::string& LastDirectory() const { return state_.last_directory; }
+
+ private:
+  DirectoryWindowState state_;
+};

@@ -1,16 +1,17 @@
+// File-name matching against a listing mask.
 #include "dir_window/wildcard.h"
 
 #include "cobol/data_entry.h"
 
-int16_t MatchWildcard(std::string filename, std::string wildcard) {
+bool MatchWildcard(std::string filename, std::string wildcard) {
   while (!filename.empty() && filename.back() == '\0') filename.pop_back();
   filename = UpperCase(filename);
   wildcard = UpperCase(wildcard);
-  if (wildcard == "*.*") return kTrue;
+  if (wildcard == "*.*") return true;
 
   const std::size_t name_length = filename.size();
   const std::size_t wildcard_length = wildcard.size();
-  // 1-based positions, as the rules are stated.
+  // 1-based positions in the name and the mask.
   std::size_t name_pos = 1;
   std::size_t wildcard_pos = 1;
   bool after_star = false;
@@ -18,10 +19,10 @@ int16_t MatchWildcard(std::string filename, std::string wildcard) {
     if (wildcard_pos > wildcard_length) {
       // A "*" stops on the name's last character so that a mask such as
       // "*L" can still match it; only then may that character be left over.
-      if (name_pos > name_length) return kTrue;
-      return (after_star && name_pos == name_length) ? kTrue : kFalse;
+      if (name_pos > name_length) return true;
+      return after_star && name_pos == name_length;
     }
-    if (name_pos > name_length) return kFalse;
+    if (name_pos > name_length) return false;
     const char pattern_char = wildcard[wildcard_pos - 1];
     const char name_char = filename[name_pos - 1];
     if (pattern_char == name_char || pattern_char == '?') {
@@ -33,7 +34,7 @@ int16_t MatchWildcard(std::string filename, std::string wildcard) {
       ++wildcard_pos;
       after_star = true;
     } else {
-      return kFalse;
+      return false;
     }
   }
 }

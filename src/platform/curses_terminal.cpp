@@ -8,6 +8,7 @@
 #endif
 
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include <ncursesw/curses.h>
 
+#include "platform/interrupt.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -26,6 +28,7 @@
 namespace mouse {
 void SetPresent(bool present) __attribute__((weak));
 void PostPress(int16_t row, int16_t column) __attribute__((weak));
+void PostWheel(int16_t steps) __attribute__((weak));
 }  // namespace MOUSE
 
 namespace terminal {
@@ -78,6 +81,15 @@ constexpr short kCursesColors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COL
 // Scan codes of Alt+A .. Alt+Z and of Alt+1 .. Alt+9, Alt+0.
 constexpr int16_t kAltLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Rows the terminal needs: the 25th row of the text screen holds only the
+// shadow of the notice box, so a terminal of 24 rows shows all that matters.
+constexpr int kMinimumRows = text_screen::kRows - 1;
+
+// The cursor style sequence of terminals that take it without listing it
+// in their description (xterm and the multiplexers that follow it).
+constexpr const char* kFallbackCursorStyle = "\033[%p1%d q";
+constexpr const char* kFallbackCursorReset = "\033[0 q";
 
 // Codes of our own for keys that curses has no name for.
 constexpr int kCtrlHomeCode = KEY_MAX + 1;
@@ -139,9 +151,12 @@ void SendCursorShape(int mode) {
     return;
   }
   if (state.cursor_style_cap) {
-    // Cursor styles: 4 a steady underline, 2 a steady block.
+    // Cursor styles: 4 a steady underline, 2 a steady block. The sequence
+    // goes out through the standard output's buffer, which is sent at once
+    // so that the shape changes while the program runs.
     curs_set(1);
     putp(tiparm(state.cursor_style_cap, mode == 1 ? 4 : 2));
+    std::fflush(stdout);
   } else {
     curs_set(mode == 1 ? 1 : 2);
   }
@@ -149,7 +164,7 @@ void SendCursorShape(int mode) {
 
 void DrawTooSmallMessage() {
   erase();
-  static const char* const kTooSmallMessage = "KARTO needs a terminal of at least 80 x 25; please enlarge it.";
+  static const char* const kTooSmallMessage = "KARTO needs a terminal of at least 80 x 24; please enlarge it.";
   int width = COLS;
   if (LINES > 0 && width > 0) mvaddnstr(0, 0, kTooSmallMessage, width);
   curs_set(0);
@@ -160,7 +175,9 @@ void DrawTooSmallMessage() {
 void DrawScreen() {
   const uint8_t* buf = text_screen::Buffer();
   cchar_t cell;
-  for (int r = 0; r < text_screen::kRows; ++r) {
+  // On a terminal of 24 rows the last row of the text screen is left out.
+  const int rows = LINES < text_screen::kRows ? LINES : text_screen::kRows;
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < text_screen::kColumns; ++c) {
       const uint8_t* p = buf + r * text_screen::kRowBytes + 2 * c;
       wchar_t wc[2] = {static_cast<wchar_t>(kCp437ToUnicode[p[0]]), 0};
@@ -176,24 +193,28 @@ void DrawScreen() {
   int mode = 0;
   if (text_screen::IsCursorVisible()) mode = (bottom - top <= 1) ? 1 : 2;
   move(text_screen::CursorRow() - 1, text_screen::CursorColumn() - 1);
-  SendCursorShape(mode);
   refresh();
+  SendCursorShape(mode);
 }
 
 void CheckTerminalSize() {
-  state.too_small = LINES < text_screen::kRows || COLS < text_screen::kColumns;
+  state.too_small = LINES < kMinimumRows || COLS < text_screen::kColumns;
   state.drawn_generation = ~uint64_t{0};
 }
 
 void RestoreTerminal() {
   if (!state.active) return;
   state.active = false;
-  if (state.cursor_style_reset) putp(state.cursor_style_reset);
+  if (state.cursor_style_reset) {
+    putp(state.cursor_style_reset);
+    std::fflush(stdout);
+  }
   curs_set(1);
   endwin();
 }
 
 extern "C" void OnSignal(int sig) {
+  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) interrupt::RemoveFileNow();
   RestoreTerminal();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -204,8 +225,8 @@ extern "C" void OnExit() { RestoreTerminal(); }
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 int16_t KeyFromChar(wint_t wc) {
-  if (wc == 127 || wc == 8) return kBackspace;
-  if (wc == '\n' || wc == '\r') return kEnter;
+  if (wc == 127 || wc == 8) return keys::kBackspace;
+  if (wc == '\n' || wc == '\r') return keys::kEnter;
   if (wc < 128) return static_cast<int16_t>(wc);
   int16_t b = Cp437Of(static_cast<char32_t>(wc));
   return b > 0 ? b : 0;
@@ -225,34 +246,36 @@ int16_t KeyAfterEscape() {
   } else if (rc == KEY_CODE_YES) {
     ungetch(static_cast<int>(wc));  // a function key after a lone Escape: keep both
   }
-  return kEscape;
+  return keys::kEscape;
 }
 
 int16_t KeyFromKeyCode(wint_t k) {
   if (k >= static_cast<wint_t>(KEY_F(1)) && k <= static_cast<wint_t>(KEY_F(10)))
-    return static_cast<int16_t>(kF1 - static_cast<int>(k - KEY_F(1)));
+    return static_cast<int16_t>(keys::kF1 - static_cast<int>(k - KEY_F(1)));
+  if (k == static_cast<wint_t>(KEY_F(11))) return keys::kF11;
+  if (k == static_cast<wint_t>(KEY_F(12))) return keys::kF12;
   switch (k) {
-    case KEY_UP: return kUpArrow;
-    case KEY_DOWN: return kDownArrow;
-    case KEY_LEFT: return kLeftArrow;
-    case KEY_RIGHT: return kRightArrow;
-    case KEY_HOME: return kHome;
-    case KEY_END: return kEnd;
-    case KEY_PPAGE: return kPageUp;
-    case KEY_NPAGE: return kPageDown;
-    case KEY_IC: return kInsert;
-    case KEY_DC: return kDelete;
-    case KEY_BTAB: return kShiftTab;
-    case KEY_ENTER: return kEnter;
-    case KEY_BACKSPACE: return kBackspace;
+    case KEY_UP: return keys::kUpArrow;
+    case KEY_DOWN: return keys::kDownArrow;
+    case KEY_LEFT: return keys::kLeftArrow;
+    case KEY_RIGHT: return keys::kRightArrow;
+    case KEY_HOME: return keys::kHome;
+    case KEY_END: return keys::kEnd;
+    case KEY_PPAGE: return keys::kPageUp;
+    case KEY_NPAGE: return keys::kPageDown;
+    case KEY_IC: return keys::kInsert;
+    case KEY_DC: return keys::kDelete;
+    case KEY_BTAB: return keys::kShiftTab;
+    case KEY_ENTER: return keys::kEnter;
+    case KEY_BACKSPACE: return keys::kBackspace;
     default: break;
   }
-  if (k == kCtrlHomeCode) return kCtrlHome;
-  if (k == kCtrlEndCode) return kCtrlEnd;
+  if (k == kCtrlHomeCode) return keys::kCtrlHome;
+  if (k == kCtrlEndCode) return keys::kCtrlEnd;
   const char* name = keyname(static_cast<int>(k));
   if (name) {
-    if (std::strcmp(name, "kHOM5") == 0) return kCtrlHome;
-    if (std::strcmp(name, "kEND5") == 0) return kCtrlEnd;
+    if (std::strcmp(name, "kHOM5") == 0) return keys::kCtrlHome;
+    if (std::strcmp(name, "kEND5") == 0) return keys::kCtrlEnd;
   }
   return 0;
 }
@@ -273,11 +296,18 @@ void DefineKeySequences() {
       {"\033[Z", KEY_BTAB},   {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
       {"\033OS", KEY_F(4)},   {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},  {"\033[13~", KEY_F(3)},
       {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
-      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[1;5H", kCtrlHomeCode},
+      {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)}, {"\033[23~", KEY_F(11)},
+      {"\033[24~", KEY_F(12)}, {"\033[1;5H", kCtrlHomeCode},
       {"\033[1;5F", kCtrlEndCode}, {"\033[7^", kCtrlHomeCode}, {"\033[8^", kCtrlEndCode},
   };
   for (const auto& f : kKeySequences)
     if (key_defined(f.seq) == 0) define_key(f.seq, f.code);
+}
+
+bool IsXtermLike(const char* term) {
+  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt", "vte", "alacritty", "foot"})
+    if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
+  return false;
 }
 
 void HandleMouseEvent() {
@@ -285,6 +315,11 @@ void HandleMouseEvent() {
   if (getmouse(&ev) != OK) return;
   if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
     if (mouse::PostPress) mouse::PostPress(static_cast<int16_t>(ev.y + 1), static_cast<int16_t>(ev.x + 1));
+  // The wheel: away from the user scrolls up, towards the user down.
+  if (ev.bstate & BUTTON4_PRESSED)
+    if (mouse::PostWheel) mouse::PostWheel(-1);
+  if (ev.bstate & BUTTON5_PRESSED)
+    if (mouse::PostWheel) mouse::PostWheel(1);
 }
 
 }  // namespace
@@ -306,6 +341,15 @@ int16_t Start() {
   state.curses_screen = newterm(nullptr, stdout, stdin);
   if (!state.curses_screen) return kNoTerminal;
   set_term(state.curses_screen);
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show the
+  // form; it is refused like an unknown one.
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(state.curses_screen);
+    state.curses_screen = nullptr;
+    return kNoTerminal;
+  }
   state.active = true;
   static bool hooked = false;
   if (!hooked) {
@@ -326,14 +370,20 @@ int16_t Start() {
     start_color();
     state.has_bright_colors = COLORS >= 16;
   }
+  // Without colours the screens draw in their monochrome attributes.
+  text_screen::SetVideoMode(state.has_color ? text_screen::kColorMode : text_screen::kMonoMode);
   ClearColorPairs();
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));
   state.cursor_style_cap = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
   state.cursor_style_reset = (se && se != reinterpret_cast<char*>(-1)) ? se : nullptr;
+  if (!state.cursor_style_cap && IsXtermLike(term)) {
+    state.cursor_style_cap = kFallbackCursorStyle;
+    state.cursor_style_reset = kFallbackCursorReset;
+  }
   state.cursor_mode = -1;
   mouseinterval(0);
-  bool mouse = mousemask(BUTTON1_PRESSED, nullptr) != 0;
+  bool mouse = mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr) != 0;
   ReportMousePresent(mouse);
   CheckTerminalSize();
   Refresh();
@@ -342,6 +392,9 @@ int16_t Start() {
 
 void Stop() {
   if (!state.active) return;
+  // The last changes reach the terminal: without an alternate screen they
+  // stay on it after the program has ended.
+  Refresh();
   RestoreTerminal();
   ReportMousePresent(false);
   for (int sig : kHandledSignals) std::signal(sig, SIG_DFL);
@@ -389,8 +442,9 @@ int16_t GetKey(int timeoutms) {
     } else {
       return 0;  // no key within the time
     }
-    // While the terminal is too small the program waits for it to grow.
-    if (key != 0 && !state.too_small) return key;
+    // While the terminal is too small the program waits for it to grow;
+    // only Escape gets through, so that the user can still leave.
+    if (key != 0 && (!state.too_small || key == keys::kEscape)) return key;
     if (timeoutms >= 0 && !state.too_small) return 0;
   }
 }

@@ -27,7 +27,7 @@ State state;
 void RecordUnderrun() {
   ++state.underruns;
   state.idle_polls = 0;
-  state.pending_keys.push_back(kEscape);
+  state.pending_keys.push_back(keys::kEscape);
 }
 
 bool RunIdleHook() {

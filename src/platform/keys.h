@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace keys {
+
 constexpr int16_t kBackspace = 8;
 constexpr int16_t kTab = 9;
 constexpr int16_t kEnter = 13;
@@ -21,6 +23,8 @@ constexpr int16_t kF7 = -65;
 constexpr int16_t kF8 = -66;
 constexpr int16_t kF9 = -67;
 constexpr int16_t kF10 = -68;
+constexpr int16_t kF11 = -133;
+constexpr int16_t kF12 = -134;
 constexpr int16_t kHome = -71;
 constexpr int16_t kUpArrow = -72;
 constexpr int16_t kPageUp = -73;
@@ -33,3 +37,5 @@ constexpr int16_t kInsert = -82;
 constexpr int16_t kDelete = -83;
 constexpr int16_t kCtrlEnd = -117;
 constexpr int16_t kCtrlHome = -119;
+
+}  // namespace keys

@@ -1,4 +1,8 @@
+// The mouse unit: presence, pointer, and the presses and wheel steps the
+// terminal reports.
 #include "platform/mouse.h"
+
+#include <algorithm>
 
 #include "platform/keyboard.h"
 #include "platform/curses_terminal.h"
@@ -6,26 +10,25 @@
 namespace mouse {
 namespace {
 
-constexpr int16_t kDriverPresent = -1;
-constexpr int16_t kNoDriver = 0;
-
 struct State {
   bool present = false;
   bool visible = false;
   int16_t presses = 0;
   int16_t last_row = 0;
   int16_t last_column = 0;
+  int16_t wheel_steps = 0;
   int reset_count = 0;
 };
 State state;
 
 }  // namespace
 
-int16_t DetectMouse() {
+bool DetectMouse() {
   ++state.reset_count;
   state.visible = false;
   state.presses = 0;
-  return state.present ? kDriverPresent : kNoDriver;
+  state.wheel_steps = 0;
+  return state.present;
 }
 
 void ShowPointer() {
@@ -34,13 +37,19 @@ void ShowPointer() {
 
 void HidePointer() { state.visible = false; }
 
-void TakeButtonPresses(const int16_t& button, int16_t& count, int16_t& row, int16_t& column) {
+void TakeButtonPresses(int16_t button, int16_t& count, int16_t& row, int16_t& column) {
   count = 0;
   row = state.last_row;
   column = state.last_column;
   if (button != kLeftButton || !state.present) return;
   count = state.presses;
   state.presses = 0;
+}
+
+int16_t TakeWheelSteps() {
+  const int16_t steps = state.wheel_steps;
+  state.wheel_steps = 0;
+  return steps;
 }
 
 void WaitForEvent(int milliseconds) {
@@ -66,8 +75,13 @@ void PostPress(int16_t row, int16_t column) {
   state.last_column = column;
 }
 
+void PostWheel(int16_t steps) {
+  if (!state.present) return;
+  state.wheel_steps = static_cast<int16_t>(std::clamp(state.wheel_steps + steps, -1000, 1000));
+}
+
 bool IsPointerVisible() { return state.visible; }
 int ResetCount() { return state.reset_count; }
 void Reset() { state = State{}; }
 
-}  // namespace MOUSE
+}  // namespace mouse

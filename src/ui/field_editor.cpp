@@ -1,6 +1,9 @@
 // The one-line field editor.
 #include "ui/field_editor.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "cobol/data_entry.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -9,131 +12,124 @@
 
 namespace {
 
-struct EditState {
-  bool first_call_done = false;
-  int16_t inserting = kTrue;
-  int16_t cell_height = 7;
-};
-EditState state;
-
-// Insert mode shows a thin underline, overtype the lower half of the cell.
-void ApplyInsertModeCursor() {
-  if (state.inserting != kFalse)
-    text_screen::SetCursorShape(static_cast<int16_t>(state.cell_height - 1), state.cell_height);
-  else
-    text_screen::SetCursorShape(static_cast<int16_t>(state.cell_height / 2), state.cell_height);
-}
-
-// Rewrites the field from position pos (1-based) to its end, or count
-// characters of it.
-void RedrawField(const std::string& buffer, int16_t row, int16_t left_column, int16_t pos, std::size_t count = std::string::npos) {
+// Shows columns first .. first + width - 1 of the field's text.
+void DrawVisiblePart(const std::string& buffer, int16_t row, int16_t left_column, std::size_t first, std::size_t width) {
   text_screen::SetCursorVisible(false);
-  text_screen::MoveCursor(row, static_cast<int16_t>(left_column + pos - 1));
-  text_screen::Print(std::string_view(buffer).substr(static_cast<std::size_t>(pos - 1), count));
+  text_screen::MoveCursor(row, left_column);
+  text_screen::Print(std::string_view(buffer).substr(first, width));
 }
 
 }  // namespace
 
-void EditField(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
-                const int16_t& upper_case) {
-  int16_t top_scan_line, bottom_scan_line;
+void FieldEditor::ApplyInsertModeCursor() const {
+  if (inserting_)
+    text_screen::SetCursorShape(static_cast<int16_t>(cell_height_ - 1), cell_height_);
+  else
+    text_screen::SetCursorShape(static_cast<int16_t>(cell_height_ / 2), cell_height_);
+}
+
+int16_t FieldEditor::Edit(std::string& text, int16_t left_column, int16_t width, bool upper_case, int16_t capacity) {
+  int16_t top_scan_line = 0, bottom_scan_line = 0;
   text_screen::GetCursorShape(top_scan_line, bottom_scan_line);
-  if (!state.first_call_done) {
-    state.first_call_done = true;
-    state.inserting = kTrue;
-    state.cell_height = text_screen::VideoMode() == text_screen::kMonoMode ? 12 : 7;
+  if (!started_) {
+    started_ = true;
+    inserting_ = true;
+    cell_height_ = text_screen::VideoMode() == text_screen::kMonoMode ? 12 : 7;
   }
-  const int16_t size = field_size > 0 ? field_size : 0;
-  const std::size_t n = static_cast<std::size_t>(size);
+  const std::size_t shown = static_cast<std::size_t>(std::max<int16_t>(width, 0));
+  const std::size_t n = std::max(shown, static_cast<std::size_t>(std::max<int16_t>(capacity, 0)));
   std::string buffer = text.substr(0, n);
   buffer.resize(n, ' ');
   const int16_t row = text_screen::CursorRow();
-  text_screen::MoveCursor(row, left_column);
-  text_screen::Print(buffer);
+  std::size_t first = 0;  // first character shown in the field's columns
+  DrawVisiblePart(buffer, row, left_column, first, shown);
   ApplyInsertModeCursor();
-  int16_t cursor_pos = 1;
+  std::size_t at = 0;  // cursor position in the text, 0-based
+  int16_t key_code = 0;
 
   for (bool done = false; !done;) {
-    text_screen::MoveCursor(row, static_cast<int16_t>(left_column + cursor_pos - 1));
+    // The text scrolls so that the cursor stays within the field.
+    if (at < first || at >= first + shown) {
+      first = at < first ? at : at - shown + 1;
+      DrawVisiblePart(buffer, row, left_column, first, shown);
+    }
+    text_screen::MoveCursor(row, static_cast<int16_t>(left_column + (at - first)));
     text_screen::SetCursorVisible(true);
     key_code = keyboard::ReadKey();
-    if (upper_case != 0 && key_code > 0 && key_code < 256)
+    if (upper_case && key_code > 0 && key_code < 256)
       key_code = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key_code)));
+    last_key_ = key_code;
     if (n == 0) break;  // a field without room takes no keys
-    const std::size_t at = static_cast<std::size_t>(cursor_pos - 1);
+    bool changed = false;
     switch (key_code) {
-      case kBackspace:
-        if (cursor_pos == 1) {
+      case keys::kBackspace:
+        if (at == 0) {
           sound::Beep();
           break;
         }
-        --cursor_pos;
-        if (state.inserting != kFalse) {
-          buffer.erase(at - 1, 1);
+        --at;
+        if (inserting_) {
+          buffer.erase(at, 1);
           buffer.push_back(' ');
         } else {
-          buffer[at - 1] = ' ';
+          buffer[at] = ' ';
         }
-        RedrawField(buffer, row, left_column, cursor_pos);
+        changed = true;
         break;
-      case kEnter:
-      case kEscape:
-      case kUpArrow:
-      case kDownArrow:
+      case keys::kEnter:
+      case keys::kEscape:
+      case keys::kUpArrow:
+      case keys::kDownArrow:
         done = true;
         break;
-      case kLeftArrow:
-        if (cursor_pos == 1)
+      case keys::kLeftArrow:
+        if (at == 0)
           sound::Beep();
         else
-          --cursor_pos;
+          --at;
         break;
-      case kRightArrow:
-        if (cursor_pos == size)
+      case keys::kRightArrow:
+        if (at + 1 == n)
           sound::Beep();
         else
-          ++cursor_pos;
+          ++at;
         break;
-      case kHome:
-        cursor_pos = 1;
+      case keys::kHome:
+        at = 0;
         break;
-      case kEnd: {
-        std::size_t last = buffer.find_last_not_of(' ');
-        cursor_pos = last == std::string::npos ? 1 : static_cast<int16_t>(std::min<std::size_t>(last + 2, n));
+      case keys::kEnd: {
+        const std::size_t last = buffer.find_last_not_of(' ');
+        at = last == std::string::npos ? 0 : std::min(last + 1, n - 1);
         break;
       }
-      case kInsert:
-        state.inserting = state.inserting != kFalse ? kFalse : kTrue;
+      case keys::kInsert:
+        inserting_ = !inserting_;
         ApplyInsertModeCursor();
         break;
-      case kDelete:
+      case keys::kDelete:
         buffer.erase(at, 1);
         buffer.push_back(' ');
-        RedrawField(buffer, row, left_column, cursor_pos);
+        changed = true;
         break;
       default:
         if (key_code >= 32 && key_code <= 254) {
           const char ch = static_cast<char>(key_code);
-          if (state.inserting != kFalse) {
+          if (inserting_) {
             buffer.insert(at, 1, ch);
             buffer.pop_back();  // the last character of a full field is lost
-            RedrawField(buffer, row, left_column, cursor_pos);
           } else {
             buffer[at] = ch;
-            RedrawField(buffer, row, left_column, cursor_pos, 1);
           }
-          if (cursor_pos < size) ++cursor_pos;
+          changed = true;
+          if (at + 1 < n) ++at;
         } else {
           done = true;
         }
         break;
     }
+    if (changed) DrawVisiblePart(buffer, row, left_column, first, shown);
   }
   text = buffer;
   text_screen::SetCursorShape(top_scan_line, bottom_scan_line);
+  return key_code;
 }
-
-namespace field_editor {
-void Reset() { state = EditState{}; }
-int16_t InsertMode() { return state.inserting; }
-}  // namespace EDITU

@@ -1,21 +1,35 @@
-// The one-line field editor.
+// The one-line field editor and the insert mode it keeps for the run.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Edits TEXT (cut or blank-padded to MAXSIZE characters) on the cursor's row
-// from column LEFTCOL, in the current attribute, until a key it does not
-// handle itself: Enter, Escape, Up, Down, Tab, Shift+Tab, function and Alt
-// keys, Page Up/Down, control characters and 255. Returns the edited text,
-// MAXSIZE characters, and that key in KEYCODE. A non-zero UpperAsciiChar upper-cases
-// typed characters. Insert mode starts on and carries over between calls.
-void EditField(std::string& text, const int16_t& left_column, const int16_t& field_size, int16_t& key_code,
-                const int16_t& upper_case);
+// Edits a text field on the cursor's row. One editor serves the whole
+// interactive run, so that the insert mode the user left carries over to
+// the next field and the next form; it starts in insert mode.
+class FieldEditor {
+ public:
+  // Edits text (cut or blank-padded to capacity characters; a capacity
+  // below width counts as width) shown in width columns from left_column,
+  // in the current attribute, until a key the editor does not handle
+  // itself: Enter, Escape, Up, Down, Tab, Shift+Tab, function and Alt keys,
+  // Page Up/Down, control characters and 255. A text longer than the field
+  // scrolls within it as the cursor moves. text comes back as edited,
+  // capacity characters; the key that ended editing is returned. With
+  // upper_case, typed characters are upper-cased.
+  int16_t Edit(std::string& text, int16_t left_column, int16_t width, bool upper_case, int16_t capacity = 0);
 
-namespace field_editor {
-// Back to the state before the first call (insert mode on next time).
-void Reset();
-// Insert mode: TRUE or FALSE.
-int16_t InsertMode();
-}  // namespace EDITU
+  bool IsInserting() const { return inserting_; }
+  // The key read last, after upper-casing: while editing, the key in hand.
+  int16_t LastKey() const { return last_key_; }
+
+ private:
+  // Insert mode shows a thin underline, overtype the lower half of the cell.
+  void ApplyInsertModeCursor() const;
+
+  bool started_ = false;
+  bool inserting_ = true;
+  // Bottom scan line of the cursor cell, found on the first edit.
+  int16_t cell_height_ = 7;
+  int16_t last_key_ = 0;
+};

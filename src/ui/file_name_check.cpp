@@ -46,11 +46,11 @@ bool IsValidDirectory(const std::string& directory) {
 
 }  // namespace
 
-int16_t IsValidFileName(const std::string& file_name) {
-  if (file_name.empty()) return kFalse;
-  if (file_name.find_first_not_of(' ') == std::string::npos) return kFalse;
-  if (file_name.back() == ':' || file_name.back() == '\\') return kFalse;
-  if (file_name.find("\\\\") != std::string::npos) return kFalse;
+bool IsValidFileName(const std::string& file_name) {
+  if (file_name.empty()) return false;
+  if (file_name.find_first_not_of(' ') == std::string::npos) return false;
+  if (file_name.back() == ':' || file_name.back() == '\\') return false;
+  if (file_name.find("\\\\") != std::string::npos) return false;
 
   std::string work_name = UpperCase(file_name);
   work_name = work_name.substr(work_name.find_first_not_of(' '));
@@ -60,28 +60,34 @@ int16_t IsValidFileName(const std::string& file_name) {
 
   if (work_name.find('\\') != std::string::npos) {
     const std::string directory = work_name.substr(0, last_separator);
-    if (!IsValidDirectory(directory)) return kFalse;
+    if (!IsValidDirectory(directory)) return false;
   }
 
   work_name = work_name.substr(name_start);
   for (char c : work_name)
-    if (!IsValidFileNameChar(static_cast<unsigned char>(c))) return kFalse;
-  if (!IsValidNameShape(work_name)) return kFalse;
+    if (!IsValidFileNameChar(static_cast<unsigned char>(c))) return false;
+  if (!IsValidNameShape(work_name)) return false;
 
   // The existence test sees the name exactly as given.
   dos::DirSearch search;
   dos::DirEntryRecord hit;
   int16_t find_error = dos::FindFirst(file_name, 0, search, hit);
-  if (find_error == 0) return kTrue;
-  if (find_error != dos::kErrFileNotFound) return kFalse;
+  if (find_error == 0) return true;
+  if (find_error != dos::kErrFileNotFound) return false;
   find_error = dos::FindFirst(file_name, dos::kAttrDirectory, search, hit);
-  if (find_error == 0) return kFalse;
-  if (find_error != dos::kErrFileNotFound) return kFalse;
-  return kTrue;
+  if (find_error == 0) return false;
+  if (find_error != dos::kErrFileNotFound) return false;
+  return true;
 }
 
 bool HasOrdinaryFile(const std::string& name) {
   dos::DirSearch search;
   dos::DirEntryRecord hit;
   return dos::FindFirst(name, 0, search, hit) == 0;
+}
+
+bool IsReadableFile(const std::string& name) {
+  if (name.find_first_of("*?") != std::string::npos || !dos::FileExists(name)) return false;
+  dos::TextReader reader;
+  return reader.Open(name) == 0;
 }

@@ -1,4 +1,4 @@
-// Boxes and colours.
+// Framed boxes with a title, a separator, a message row and a shadow.
 #include "ui/framed_box.h"
 
 #include "platform/screen.h"
@@ -15,9 +15,8 @@ void ShadeCell(uint16_t segment, int row, int column) {
 
 }  // namespace
 
-void DrawFramedBox(const int16_t& top_row, const int16_t& left_column, const int16_t& text_height, const int16_t& text_width,
-                    const std::string& title, const int16_t& box_attribute, const int16_t& clear_inside,
-                    const int16_t& blank_attribute) {
+void DrawFramedBox(int16_t top_row, int16_t left_column, int16_t text_height, int16_t text_width, const std::string& title,
+                   int16_t box_attribute, bool clear_inside, int16_t blank_attribute) {
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
@@ -41,7 +40,7 @@ void DrawFramedBox(const int16_t& top_row, const int16_t& left_column, const int
     text_screen::PutText(static_cast<int16_t>(row), static_cast<int16_t>(left_column + text_width + 1), "\xBA");
   }
   if (!title.empty()) text_screen::PutText(top_row, static_cast<int16_t>(left_column + 3), " " + title + " ");
-  if (clear_inside != 0) {
+  if (clear_inside) {
     SetTextAttribute(blank_attribute);
     const std::string blanks(width, ' ');
     for (int row = top_row + 1; row <= top_row + text_height + 2; ++row)

@@ -1,10 +1,12 @@
 // The input form of interactive mode.
 #include "ui/input_form.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "cobol/data_entry.h"
 #include "common/notices.h"
+#include "platform/dos_files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/text_attribute.h"
@@ -13,32 +15,26 @@
 #include "ui/file_name_check.h"
 #include "ui/framed_box.h"
 
-namespace input_form {
-namespace {
-DirectoryWindowProc directory_window;
-}
-void SetDirectoryWindow(DirectoryWindowProc proc) { directory_window = std::move(proc); }
-}  // namespace GETINPUT
-
 namespace {
 
 struct FieldLayout {
   int16_t y_offset, x_offset;
   std::string_view prompt;  // 16 characters; the form adds the arrow
-  int16_t width;
-  int16_t upper_case;
+  int16_t width;     // columns shown
+  int16_t capacity;  // characters held
+  bool upper_case;
   std::string_view help;
 };
 
 constexpr FieldLayout kFields[5] = {
     {},
-    {form_box::kInputFileYOffset, form_box::kInputFileXOffset, "Input File      ", form_box::kFileNameSize, 0,
-     "COBOL Source File (Drive:path OK) Alt-D lookup"},
-    {form_box::kOutputFileYOffset, form_box::kOutputFileXOffset, "Output File     ", form_box::kFileNameSize, 0,
-     "Output Report File Name (Drive:path OK)"},
-    {form_box::kCompStorageYOffset, form_box::kCompStorageXOffset, "COMP Storage    ", 1, -1,
+    {form_box::kInputFileYOffset, form_box::kInputFileXOffset, "Input File      ", form_box::kFileNameSize,
+     form_field::kFileNameCapacity, false, "COBOL Source File (Drive:path OK) Alt-D lookup"},
+    {form_box::kOutputFileYOffset, form_box::kOutputFileXOffset, "Output File     ", form_box::kFileNameSize,
+     form_field::kFileNameCapacity, false, "Output Report File Name (Drive:path OK)"},
+    {form_box::kCompStorageYOffset, form_box::kCompStorageXOffset, "COMP Storage    ", 1, 1, true,
      "USAGE BINARY or COMP Storage, B=Byte, W=Word "},
-    {form_box::kIncludeSourceYOffset, form_box::kIncludeSourceXOffset, "Include Source? ", 1, -1,
+    {form_box::kIncludeSourceYOffset, form_box::kIncludeSourceXOffset, "Include Source? ", 1, 1, true,
      "Print COBOL source after Report Y/N"},
 };
 
@@ -55,17 +51,31 @@ int16_t FieldColumn(int16_t index) {
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-// Field text cut or padded to the field's width.
+// Field text cut or padded to the field's width: what the field shows.
 std::string FitToField(const std::string& text, int16_t index) {
   std::string s = text.substr(0, static_cast<std::size_t>(kFields[index].width));
   s.resize(static_cast<std::size_t>(kFields[index].width), ' ');
   return s;
 }
 
+// The value a field hands back: its text without the blanks beyond the
+// field's width, so that a name that fits the field comes back as the
+// field shows it and a longer one whole.
+std::string FieldValue(std::string text, int16_t index) {
+  const std::size_t width = static_cast<std::size_t>(kFields[index].width);
+  const std::size_t last = text.find_last_not_of(' ');
+  text.resize(std::max(width, last == std::string::npos ? 0 : last + 1), ' ');
+  return text;
+}
+
 }  // namespace
 
-void RunInputForm(std::string& input_file_name, std::string& output_file_name, int16_t& include_source,
-                  BinaryStorage& binary_storage, int16_t& status) {
+void RunInputForm(FormContext& context, std::string& input_file_name, std::string& output_file_name,
+                  bool& include_source, BinaryStorage& binary_storage, int16_t& status) {
+  using form_field::kCompStorageIndex;
+  using form_field::kIncludeSourceIndex;
+  using form_field::kInputIndex;
+  using form_field::kOutputIndex;
   input_file_name = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
   std::string storage_field = " ";
   std::string include_field = " ";
@@ -91,7 +101,7 @@ void RunInputForm(std::string& input_file_name, std::string& output_file_name, i
   PrintInMessageArea("    F10 process      ESC exit");
 
   int16_t field_index = kInputIndex;
-  int16_t edit_error = kFalse;
+  bool edit_error = false;
   std::string error_message;
   int16_t key_code = 0;
 
@@ -109,71 +119,73 @@ void RunInputForm(std::string& input_file_name, std::string& output_file_name, i
     // Edit until a key that the form acts on; other keys restart editing of
     // the text as it stands.
     for (;;) {
-      text_screen::MoveCursor(field_row, field_column);  // GETINPUT.LOCATECURSOR
-      if (edit_error != kFalse) {
+      text_screen::MoveCursor(field_row, field_column);
+      if (edit_error) {
         text_screen::PutText(field_row, field_column, FitToField(field_text, field_index));
         text_screen::MoveCursor(field_row, field_column);
         // The key that dismisses the message is left for the editor.
-        ShowErrorBox(kErrorRow, kErrorColumn, error_message);
-        edit_error = kFalse;
+        context.error_box.Show(kErrorRow, kErrorColumn, error_message);
+        edit_error = false;
       }
       SetTextAttribute(form_field::kHighlightAttribute);
-      EditField(field_text, field_column, field.width, key_code, field.upper_case);
-      if (key_code == kEnter || key_code == kEscape || key_code == kUpArrow || key_code == kDownArrow ||
-          key_code == kF10 || key_code == kAltD || key_code == kTab)
+      key_code = context.editor.Edit(field_text, field_column, field.width, field.upper_case, field.capacity);
+      if (key_code == keys::kEnter || key_code == keys::kEscape || key_code == keys::kUpArrow || key_code == keys::kDownArrow ||
+          key_code == keys::kF10 || key_code == keys::kAltD || key_code == keys::kTab)
         break;
     }
+    field_text = FieldValue(field_text, field_index);
     field_value(field_index) = field_text;
 
     auto dehighlight = [&] {
       SetTextAttribute(form_field::kNormalAttribute);
-      text_screen::PutText(field_row, field_column, field_text);
+      text_screen::PutText(field_row, field_column, FitToField(field_text, field_index));
     };
     switch (key_code) {
-      case kEnter:
-      case kDownArrow:
-      case kTab:
+      case keys::kEnter:
+      case keys::kDownArrow:
+      case keys::kTab:
         dehighlight();
         ++field_index;
         break;
-      case kUpArrow:
+      case keys::kUpArrow:
         dehighlight();
         --field_index;
         break;
-      case kF10: {
+      case keys::kF10: {
         dehighlight();
-        // GETINPUT.EDIT: the first failing test names the message and the field.
+        // The first failing test names the message and the field.
         auto fail = [&](const char* message, int16_t index) {
-          edit_error = kTrue;
+          edit_error = true;
           error_message = message;
           field_index = index;
         };
         if (IsBlank(input_file_name))
           fail("Input File Name is Required", kInputIndex);
-        else if (IsValidFileName(input_file_name) == kFalse)
+        // An existing file counts whatever its name's shape, as on the
+        // command line; it must be an ordinary file that can be read.
+        else if (!IsValidFileName(input_file_name) && !dos::FileExists(input_file_name))
           fail("Invalid Input File Name or Path", kInputIndex);
-        else if (!HasOrdinaryFile(input_file_name))
+        else if (!IsReadableFile(input_file_name))
           fail("Input File not found", kInputIndex);
         else if (IsBlank(output_file_name))
           fail("Output File Name Required ", kOutputIndex);
-        else if (IsValidFileName(output_file_name) == kFalse)
+        else if (!IsValidFileName(output_file_name))
           fail("Invalid Output File Name or Path ", kOutputIndex);
         else if (include_field != "Y" && include_field != "N")
           fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
         else if (storage_field != "B" && storage_field != "W")
           fail("COMP Storage Must be 'B' or 'W'", kCompStorageIndex);
-        include_source = include_field == "Y" ? kTrue : kFalse;
+        include_source = include_field == "Y";
         binary_storage = storage_field == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
-        if (edit_error == kFalse) return;
+        if (!edit_error) return;
         break;
       }
-      case kAltD:
-        // GETINPUT.LOOKUP
-        if (field_index == kInputIndex && input_form::directory_window) {
-          std::string selected_file;
-          input_form::directory_window(selected_file, "*.*", kTrue);
+      case keys::kAltD:
+        // The directory window picks the input file.
+        if (field_index == kInputIndex && context.lookup) {
+          const std::string selected_file = context.lookup("*.*", true);
           if (!selected_file.empty()) {
-            input_file_name = selected_file;
+            input_file_name = FieldValue(selected_file, kInputIndex);
             SetTextAttribute(form_field::kNormalAttribute);
             text_screen::PutText(field_row, field_column, FitToField(selected_file, kInputIndex));
             ++field_index;
@@ -185,7 +197,7 @@ void RunInputForm(std::string& input_file_name, std::string& output_file_name, i
     }
     if (field_index > kIncludeSourceIndex) field_index = kInputIndex;
     if (field_index < kInputIndex) field_index = kIncludeSourceIndex;
-    if (key_code == kEscape) {
+    if (key_code == keys::kEscape) {
       status = StatusCode(Status::kNoCobolFileSelected);
       return;
     }

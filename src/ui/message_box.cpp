@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "cobol/data_entry.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "ui/text_attribute.h"
@@ -16,12 +15,6 @@ constexpr int16_t kMessageRow = 3 + 7 + 2;
 constexpr int16_t kMessageColumn = 12 + 1;
 constexpr std::size_t kMessageWidth = 55;
 
-struct ErrorBoxState {
-  int16_t initialized = kFalse;
-  uint16_t video_segment = text_screen::kColorSegment;
-};
-ErrorBoxState state;
-
 }  // namespace
 
 void PrintInMessageArea(const std::string& text) {
@@ -31,19 +24,20 @@ void PrintInMessageArea(const std::string& text) {
   text_screen::Print(text);
 }
 
-void ShowErrorBox(const int16_t& row, const int16_t& column, const std::string& text) {
+void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
   const int16_t message_attribute = 79;
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
-  if (state.initialized == kFalse) {
-    state.initialized = kTrue;
-    state.video_segment = (text_screen::VideoMode() & 0xFF) == text_screen::kMonoMode ? text_screen::kMonoSegment : text_screen::kColorSegment;
+  if (!initialized_) {
+    initialized_ = true;
+    video_segment_ = (text_screen::VideoMode() & 0xFF) == text_screen::kMonoMode ? text_screen::kMonoSegment
+                                                                                 : text_screen::kColorSegment;
   }
   constexpr uint16_t kSavedBytes = 3 * text_screen::kRowBytes;
   std::array<uint8_t, kSavedBytes> saved{};
   const uint16_t start = static_cast<uint16_t>((row - 1) * text_screen::kRowBytes);
-  text_screen::CopyOut(state.video_segment, start, kSavedBytes, saved.data());
+  text_screen::CopyOut(video_segment_, start, kSavedBytes, saved.data());
 
   text_screen::SetCursorVisible(false);
   SetTextAttribute(message_attribute);
@@ -58,10 +52,6 @@ void ShowErrorBox(const int16_t& row, const int16_t& column, const std::string& 
 
   keyboard::WaitForKey();
 
-  text_screen::CopyIn(state.video_segment, start, kSavedBytes, saved.data());
+  text_screen::CopyIn(video_segment_, start, kSavedBytes, saved.data());
   SetTextAttribute(saved_attribute);
 }
-
-namespace message_box {
-void Reset() { state = ErrorBoxState{}; }
-}  // namespace ERRMSG

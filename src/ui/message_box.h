@@ -9,13 +9,17 @@
 // after the text. A longer text runs over the box's side.
 void PrintInMessageArea(const std::string& text);
 
-// Shows text in a red double-lined box, 3 rows high and the text's length
-// plus 2 wide, with its corner at (row, column); waits for a key without
-// taking it, then puts back the three rows the box stands on exactly as they
-// were. Output attribute, cursor and its visibility are kept.
-void ShowErrorBox(const int16_t& row, const int16_t& column, const std::string& text);
+// The red error box. It finds the adapter's text buffer on its first use
+// and keeps it for the run.
+class ErrorBox {
+ public:
+  // Shows text in a red double-lined box, 3 rows high and the text's length
+  // plus 2 wide, with its corner at (row, column); waits for a key without
+  // taking it, then puts back the three rows the box stands on exactly as
+  // they were. Output attribute, cursor and its visibility are kept.
+  void Show(int16_t row, int16_t column, const std::string& text);
 
-namespace message_box {
-// Forgets the video mode found on the first call, for tests.
-void Reset();
-}  // namespace ERRMSG
+ private:
+  bool initialized_ = false;
+  uint16_t video_segment_ = 0;
+};

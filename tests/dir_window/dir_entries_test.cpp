@@ -44,7 +44,7 @@ struct Listing {
 };
 
 Listing ListDirectory(const std::string& mask) {
-  static DirEntryArray array;
+  DirEntryList array;
   Listing l;
   BuildDirEntryArray(array, l.count, mask, l.left_out);
   SortDirEntries(array, l.count);
@@ -77,9 +77,9 @@ TEST(WildMatch, MasksAgainstNames) {
       {"PAY", "PAY.COB", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchWildcard(c.name, c.file_mask), c.matches ? -1 : 0) << c.name << " against " << c.file_mask;
+    EXPECT_EQ(MatchWildcard(c.name, c.file_mask), c.matches) << c.name << " against " << c.file_mask;
   // Zero bytes left at the end of a name field do not count.
-  EXPECT_EQ(MatchWildcard(std::string("PAY.COB\0\0\0", 10), "*.COB"), -1);
+  EXPECT_TRUE(MatchWildcard(std::string("PAY.COB\0\0\0", 10), "*.COB"));
 }
 
 TEST(DirectoryEntries, CleanupAndAlignment) {
@@ -180,16 +180,16 @@ TEST(DirectoryEntries, RootHasNoParentEntry) {
   }
 }
 
-TEST(DirectoryEntries, ListingStopsAtTheArraysEnd) {
+TEST(DirectoryEntries, ListingHoldsEveryEntryOfABigDirectory) {
   test_support::TempDir dir;
-  // 2 parent entries and 520 files: 522 taken, 512 kept.
+  // 2 parent entries and 520 files: all 522 kept.
   for (int i = 0; i < 520; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%04d.TXT", 519 - i);
     dir.WriteFile(name, "");
   }
   Listing l = ListDirectory("*.*");
-  ASSERT_EQ(l.count, 512);
-  EXPECT_EQ(l.left_out, 10);
+  ASSERT_EQ(l.count, 522);
+  EXPECT_EQ(l.left_out, 0);
   for (std::size_t i = 1; i < l.names.size(); ++i) EXPECT_LT(l.names[i - 1], l.names[i]);
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ class Script {
   Script& Press(int16_t row, int16_t column) {
     steps_.push_back([row, column] {
       mouse::PostPress(row, column);
+      return true;
+    });
+    return *this;
+  }
+  Script& Wheel(int16_t steps) {
+    steps_.push_back([steps] {
+      mouse::PostWheel(steps);
       return true;
     });
     return *this;
@@ -109,24 +117,23 @@ std::string AlignedFileName(int k) {
   return name;
 }
 
-class DirectoryWindow : public ::testing::Test {
+class DirectoryWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     text_screen::Reset();
     keyboard::Reset();
     sound::Reset();
     mouse::Reset();
-    dir_window::Reset();
+    window_ = std::make_unique<DirectoryWindow>();
   }
   void TearDown() override {
     keyboard::Reset();
     mouse::Reset();
-    dir_window::Reset();
     text_screen::Reset();
   }
-  std::string Open(int16_t stay = 0) {
-    std::string chosen = "unset";
-    RunDirectoryWindow(chosen, "*.*", stay);
+  std::unique_ptr<DirectoryWindow> window_;
+  std::string Open(bool stay = false) {
+    const std::string chosen = window_->Run("*.*", stay);
     EXPECT_EQ(keyboard::UnderrunCount(), 0) << "the script ran out before the window closed";
     return chosen;
   }
@@ -155,7 +162,7 @@ TEST(DirectoryWindowParts, MouseRegions) {
   for (const Case& c : cases) EXPECT_EQ(ClickedRegionValue(regions, c.row, c.col), c.value) << c.row << "," << c.col;
 }
 
-TEST_F(DirectoryWindow, DrawsFrameTitleListAndScrollBar) {
+TEST_F(DirectoryWindowTest, DrawsFrameTitleListAndScrollBar) {
   test_support::TempDir dir;
   dir.WriteFile("PAY.COB", "1234567");
   fs::create_directory(dir.Path() / "SRC");
@@ -190,16 +197,16 @@ TEST_F(DirectoryWindow, DrawsFrameTitleListAndScrollBar) {
     EXPECT_EQ(text_screen::AttributeAt(5, 61), kFrameAttribute);
     EXPECT_FALSE(text_screen::IsCursorVisible());
   });
-  script.Key(kEnd).Look([] {
+  script.Key(keys::kEnd).Look([] {
     EXPECT_EQ(HighlightedRow(), 5);
     EXPECT_EQ(MarkerRow(), 21);
   });
-  script.Key(kEscape);
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
   EXPECT_TRUE(script.IsDone());
 }
 
-TEST_F(DirectoryWindow, MonochromeColours) {
+TEST_F(DirectoryWindowTest, MonochromeColours) {
   text_screen::SetVideoMode(text_screen::kMonoMode);
   test_support::TempDir dir;
   dir.WriteFile("A.TXT", "");
@@ -209,11 +216,11 @@ TEST_F(DirectoryWindow, MonochromeColours) {
     EXPECT_EQ(text_screen::AttributeAt(3, 21), 0x07);
     EXPECT_EQ(text_screen::AttributeAt(2, 21), kHighlightAttribute);
   });
-  script.Key(kEscape);
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
 }
 
-TEST_F(DirectoryWindow, EscapeRestoresScreenCursorColourAndDirectory) {
+TEST_F(DirectoryWindowTest, EscapeRestoresScreenCursorColourAndDirectory) {
   test_support::TempDir dir;
   fs::create_directory(dir.Path() / "SUB");
   dir.WriteFile("SUB/INNER.TXT", "");
@@ -230,10 +237,10 @@ TEST_F(DirectoryWindow, EscapeRestoresScreenCursorColourAndDirectory) {
   const fs::path cwd = fs::current_path();
 
   Script script;
-  script.Key(kDownArrow, 2).Key(kEnter);  // into SUB
+  script.Key(keys::kDownArrow, 2).Key(keys::kEnter);  // into SUB
   script.Look([] { EXPECT_EQ(RowName(4), "INNER   .TXT "); });
-  script.Key(kEscape);
-  EXPECT_EQ(Open(-1), "");
+  script.Key(keys::kEscape);
+  EXPECT_EQ(Open(true), "");
 
   const std::vector<uint8_t> after(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   EXPECT_TRUE(before == after);
@@ -244,17 +251,17 @@ TEST_F(DirectoryWindow, EscapeRestoresScreenCursorColourAndDirectory) {
   EXPECT_EQ(fs::current_path(), cwd);
   EXPECT_FALSE(mouse::IsPointerVisible());
   // With STAY the next call would start in SUB, even after Esc.
-  EXPECT_EQ(dir_window::LastDirectory(), dos::CurrentDirectory() + "\\SUB");
+  EXPECT_EQ(window_->LastDirectory(), dos::CurrentDirectory() + "\\SUB");
 }
 
-TEST_F(DirectoryWindow, ChoosingFilesReturnsPathsThatOpen) {
+TEST_F(DirectoryWindowTest, ChoosingFilesReturnsPathsThatOpen) {
   test_support::TempDir dir;
   dir.WriteFile("customer-record.cpy", "01 CUSTOMER.\n");
   dir.WriteFile("PAY.COB", "01 PAY.\n");
   const std::string cd = dos::CurrentDirectory();
   // Entries: "        ..", "..", CUSTOM~1.CPY, PAY.COB.
   Script script;
-  script.Key(kDownArrow, 2).Key(kEnter);
+  script.Key(keys::kDownArrow, 2).Key(keys::kEnter);
   const std::string alias = Open();
   EXPECT_EQ(alias, cd + "\\CUSTOM~1.CPY");
   dos::TextReader reader;
@@ -264,11 +271,11 @@ TEST_F(DirectoryWindow, ChoosingFilesReturnsPathsThatOpen) {
   EXPECT_EQ(line, "01 CUSTOMER.");
 
   Script again;
-  again.Key(kEnd).Key(kEnter);
+  again.Key(keys::kEnd).Key(keys::kEnter);
   EXPECT_EQ(Open(), cd + "\\PAY.COB");
 }
 
-TEST_F(DirectoryWindow, RootDirectory) {
+TEST_F(DirectoryWindowTest, RootDirectory) {
   test_support::TempDir dir;  // puts the current directory back afterwards
   ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
   Script script;
@@ -277,7 +284,7 @@ TEST_F(DirectoryWindow, RootDirectory) {
     EXPECT_NE(RowName(2), "..           ");
     EXPECT_NE(RowName(2), "        ..   ");
   });
-  script.Key(kEscape);
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
   EXPECT_EQ(dos::CurrentDirectory(), "C:\\");
 
@@ -292,19 +299,19 @@ TEST_F(DirectoryWindow, RootDirectory) {
       if (line.substr(34, 6) == "      " || line.substr(14, 10) == "     <DIR>") continue;
       for (char c : line.substr(0, 13))
         if (c != ' ') name.push_back(c);
-      std::vector<int16_t> keys(static_cast<std::size_t>(row - 2), kDownArrow);
-      keys.push_back(kEnter);
+      std::vector<int16_t> keys(static_cast<std::size_t>(row - 2), keys::kDownArrow);
+      keys.push_back(keys::kEnter);
       keyboard::PushKeys(keys);
       return;
     }
-    keyboard::PushKeys({kEscape});
+    keyboard::PushKeys({keys::kEscape});
   });
   const std::string chosen = Open();
   if (name.empty()) GTEST_SKIP() << "the root directory shows no file on its first page";
   EXPECT_EQ(chosen, "C:\\" + name);
 }
 
-TEST_F(DirectoryWindow, ParentEntriesAndStay) {
+TEST_F(DirectoryWindowTest, ParentEntriesAndStay) {
   test_support::TempDir dir;
   fs::create_directories(dir.Path() / "SRC" / "DEEP");
   dir.WriteFile("SRC/PAY.COB", "");
@@ -314,40 +321,40 @@ TEST_F(DirectoryWindow, ParentEntriesAndStay) {
   // Into SRC, into DEEP, back up by the added parent entry, back up again by
   // the search's own one, into SRC once more and choose PAY.COB.
   Script script;
-  script.Key(kDownArrow, 3).Key(kEnter);  // "        ..", "..", TOP.TXT, src
+  script.Key(keys::kDownArrow, 3).Key(keys::kEnter);  // "        ..", "..", TOP.TXT, src
   script.Look([&] { EXPECT_NE(TitleText().find("\\SRC\\*.*"), std::string::npos); });
-  script.Key(kEnd).Key(kEnter);  // deep
+  script.Key(keys::kEnd).Key(keys::kEnter);  // deep
   script.Look([&] { EXPECT_NE(TitleText().find("\\DEEP\\*.*"), std::string::npos); });
-  script.Key(kDownArrow).Key(kEnter);  // ".."
+  script.Key(keys::kDownArrow).Key(keys::kEnter);  // ".."
   script.Look([&] {
     EXPECT_NE(TitleText().find("\\SRC\\*.*"), std::string::npos);
     EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.Key(kEnter);  // "        .."
+  script.Key(keys::kEnter);  // "        .."
   script.Look([&] { EXPECT_NE(TitleText().find(cd.substr(cd.rfind('\\')) + "\\*.*"), std::string::npos); });
-  script.Key(kEnd).Key(kEnter).Key(kDownArrow, 2).Key(kEnter);
-  EXPECT_EQ(Open(-1), cd + "\\SRC\\PAY.COB");
+  script.Key(keys::kEnd).Key(keys::kEnter).Key(keys::kDownArrow, 2).Key(keys::kEnter);
+  EXPECT_EQ(Open(true), cd + "\\SRC\\PAY.COB");
   EXPECT_EQ(dos::CurrentDirectory(), cd);
 
   // STAY set: the next call starts in SRC; STAY 0 there: the one after it
   // starts in the program's directory.
   Script second;
-  second.Look([] { EXPECT_EQ(RowName(4), "PAY     .COB "); }).Key(kEscape);
-  EXPECT_EQ(Open(0), "");
+  second.Look([] { EXPECT_EQ(RowName(4), "PAY     .COB "); }).Key(keys::kEscape);
+  EXPECT_EQ(Open(false), "");
   Script third;
-  third.Look([] { EXPECT_EQ(RowName(4), "TOP     .TXT "); }).Key(kEscape);
-  EXPECT_EQ(Open(0), "");
+  third.Look([] { EXPECT_EQ(RowName(4), "TOP     .TXT "); }).Key(keys::kEscape);
+  EXPECT_EQ(Open(false), "");
   EXPECT_EQ(sound::BeepCount(), 0);
 }
 
-TEST_F(DirectoryWindow, VanishedLastDirectoryAndUnenterableOnes) {
+TEST_F(DirectoryWindowTest, VanishedLastDirectoryAndUnenterableOnes) {
   test_support::TempDir dir;
   fs::create_directory(dir.Path() / "GONE");
   fs::create_directory(dir.Path() / "LATER");
   dir.WriteFile("TOP.TXT", "");
   Script script;
-  script.Key(kDownArrow, 3).Key(kEnter).Key(kEscape);  // into gone
-  EXPECT_EQ(Open(-1), "");
+  script.Key(keys::kDownArrow, 3).Key(keys::kEnter).Key(keys::kEscape);  // into gone
+  EXPECT_EQ(Open(true), "");
   fs::remove(dir.Path() / "GONE");
 
   // The window starts where the program is, with a beep. A directory that
@@ -358,17 +365,17 @@ TEST_F(DirectoryWindow, VanishedLastDirectoryAndUnenterableOnes) {
     EXPECT_EQ(sound::BeepCount(), 1);
     EXPECT_EQ(RowName(4), "TOP     .TXT ");
   });
-  second.Key(kEnd).Look([&] { fs::remove(dir.Path() / "LATER"); });
-  second.Key(kEnter).Look([] {
+  second.Key(keys::kEnd).Look([&] { fs::remove(dir.Path() / "LATER"); });
+  second.Key(keys::kEnter).Look([] {
     EXPECT_EQ(sound::BeepCount(), 2);
     EXPECT_EQ(RowName(5), "later        ");
     EXPECT_EQ(HighlightedRow(), 5);
   });
-  second.Key(kEscape);
-  EXPECT_EQ(Open(-1), "");
+  second.Key(keys::kEscape);
+  EXPECT_EQ(Open(true), "");
 }
 
-TEST_F(DirectoryWindow, FirstAndLastEntriesBeep) {
+TEST_F(DirectoryWindowTest, FirstAndLastEntriesBeep) {
   test_support::TempDir dir;
   MakeFiles(dir, 3);
   std::vector<uint8_t> shot;
@@ -377,84 +384,84 @@ TEST_F(DirectoryWindow, FirstAndLastEntriesBeep) {
   };
   Script script;
   script.Look([&] { shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes); });
-  script.Key(kUpArrow).Look([&] {
+  script.Key(keys::kUpArrow).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 1);
     same();
   });
-  script.Key(kDownArrow, 4).Look([&] {
+  script.Key(keys::kDownArrow, 4).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 1);
     EXPECT_EQ(HighlightedRow(), 6);
     shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
   });
-  script.Key(kDownArrow).Look([&] {
+  script.Key(keys::kDownArrow).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 2);
     same();
   });
-  script.Key(kEscape);
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
 }
 
-TEST_F(DirectoryWindow, PagingThroughFortyFiveEntries) {
+TEST_F(DirectoryWindowTest, PagingThroughFortyFiveEntries) {
   test_support::TempDir dir;
   MakeFiles(dir, 43);  // 45 entries with the two parent entries
   Script script;
-  script.Key(kPageDown).Look([] {
+  script.Key(keys::kPageDown).Look([] {
     EXPECT_EQ(RowName(2), AlignedFileName(19));  // entry 21
     EXPECT_EQ(RowName(21), AlignedFileName(38));  // entry 40
     EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.Key(kPageDown).Look([] {
+  script.Key(keys::kPageDown).Look([] {
     EXPECT_EQ(RowName(2), AlignedFileName(39));  // entry 41
     EXPECT_EQ(RowName(6), AlignedFileName(43));  // entry 45
     EXPECT_EQ(RowText(7), "");
     EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.Key(kEnd).Key(kPageDown).Look([] {
+  script.Key(keys::kEnd).Key(keys::kPageDown).Look([] {
     EXPECT_EQ(RowName(2), AlignedFileName(39));
     EXPECT_EQ(HighlightedRow(), 6);  // nothing happened
     EXPECT_EQ(MarkerRow(), 21);
     EXPECT_EQ(sound::BeepCount(), 0);
   });
-  script.Key(kHome).Look([] { EXPECT_EQ(HighlightedRow(), 2); });
-  script.Key(kPageUp).Look([] {
+  script.Key(keys::kHome).Look([] { EXPECT_EQ(HighlightedRow(), 2); });
+  script.Key(keys::kPageUp).Look([] {
     EXPECT_EQ(RowName(2), AlignedFileName(19));
     EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.Key(kPageUp).Key(kPageUp).Look([] {
+  script.Key(keys::kPageUp).Key(keys::kPageUp).Look([] {
     EXPECT_EQ(RowName(2), "        ..   ");
     EXPECT_EQ(HighlightedRow(), 2);
   });
   // Down past the bottom row scrolls the list by one line; Up on the top row
   // scrolls it back.
-  script.Key(kDownArrow, 20).Look([] {
+  script.Key(keys::kDownArrow, 20).Look([] {
     EXPECT_EQ(HighlightedRow(), 21);
     EXPECT_EQ(RowName(21), AlignedFileName(19));
     EXPECT_EQ(RowName(2), "..           ");
   });
-  script.Key(kHome).Key(kUpArrow).Look([] {
+  script.Key(keys::kHome).Key(keys::kUpArrow).Look([] {
     EXPECT_EQ(HighlightedRow(), 2);
     EXPECT_EQ(RowName(2), "        ..   ");
     EXPECT_EQ(RowName(21), AlignedFileName(18));
   });
-  script.Key(kEscape);
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
 }
 
-TEST_F(DirectoryWindow, TwentyOneEntriesPageToTheLastAlone) {
+TEST_F(DirectoryWindowTest, TwentyOneEntriesPageToTheLastAlone) {
   test_support::TempDir dir;
   MakeFiles(dir, 19);
   Script script;
-  script.Key(kPageDown).Look([] {
+  script.Key(keys::kPageDown).Look([] {
     EXPECT_EQ(RowName(2), AlignedFileName(19));
     EXPECT_EQ(RowText(3), "");
     EXPECT_EQ(HighlightedRow(), 2);
   });
-  script.Key(kEnd).Key(kDownArrow).Look([] { EXPECT_EQ(sound::BeepCount(), 1); });
-  script.Key(kEscape);
+  script.Key(keys::kEnd).Key(keys::kDownArrow).Look([] { EXPECT_EQ(sound::BeepCount(), 1); });
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
 }
 
-TEST_F(DirectoryWindow, MousePresses) {
+TEST_F(DirectoryWindowTest, MousePresses) {
   mouse::SetPresent(true);
   test_support::TempDir dir;
   MakeFiles(dir, 43);
@@ -491,15 +498,37 @@ TEST_F(DirectoryWindow, MousePresses) {
   EXPECT_EQ(Open(), "");
 }
 
-TEST_F(DirectoryWindow, TooManyEntriesShowTheLimit) {
+TEST_F(DirectoryWindowTest, BigDirectoryIsListedWhole) {
   test_support::TempDir dir;
   for (int i = 0; i < 515; ++i) dir.WriteFile("G" + std::to_string(i), "");
   Script script;
-  script.Look([] { EXPECT_EQ(text_screen::TextAt(23, 53, 60), " 512 max"); });
-  script.Key(kPageDown, 30).Look([] {
-    EXPECT_NE(RowText(13), "");  // entries 501-512 on the last page
-    EXPECT_EQ(RowText(14), "");
+  script.Look([] { EXPECT_EQ(text_screen::TextAt(23, 53, 60), "        "); });
+  script.Key(keys::kPageDown, 30).Look([] {
+    EXPECT_NE(RowText(18), "");  // entries 501-517 on the last page
+    EXPECT_EQ(RowText(19), "");
   });
-  script.Key(kEscape);
+  script.Key(keys::kEnd).Look([] { EXPECT_EQ(HighlightedRow(), 18); });
+  script.Key(keys::kEscape);
+  EXPECT_EQ(Open(), "");
+}
+
+TEST_F(DirectoryWindowTest, TypedLetterAndWheelMoveTheHighlight) {
+  test_support::TempDir dir;
+  MakeFiles(dir, 45);  // F01.TXT .. F45.TXT
+  dir.WriteFile("PAY.COB", "");
+  dir.WriteFile("PAYROLL.COB", "");
+  mouse::SetPresent(true);
+  Script script;
+  // The next name starting with the letter, then the one after it.
+  script.Key('p').Look([] { EXPECT_EQ(RowName(HighlightedRow()), "PAY     .COB "); });
+  script.Key('P').Look([] { EXPECT_EQ(RowName(HighlightedRow()), "PAYROLL .COB "); });
+  script.Key('f').Look([] { EXPECT_EQ(RowName(HighlightedRow()), AlignedFileName(1)); });
+  script.Key('z').Look([] { EXPECT_EQ(sound::BeepCount(), 1); });  // none starts with z
+  script.Wheel(3).Look([] { EXPECT_EQ(RowName(HighlightedRow()), AlignedFileName(4)); });
+  script.Wheel(-10).Look([] {
+    EXPECT_EQ(HighlightedRow(), 2);  // at the first entry the wheel stops, silently
+    EXPECT_EQ(sound::BeepCount(), 1);
+  });
+  script.Key(keys::kEscape);
   EXPECT_EQ(Open(), "");
 }

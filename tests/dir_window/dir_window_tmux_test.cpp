@@ -45,8 +45,7 @@ TEST(DirectoryWindowDemo, Run) {
   SetTextAttribute(0x17);
   for (int16_t r = 1; r <= 25; ++r) text_screen::PutText(r, 1, std::string(80, '\xFA'));
   const std::string before = dos::CurrentDirectory();
-  std::string chosen;
-  RunDirectoryWindow(chosen, "*.*", -1);
+  const std::string chosen = DirectoryWindow().Run("*.*", true);
   terminal::Stop();
   out << "CHOSEN " << chosen << "\nSAMEDIR " << (dos::CurrentDirectory() == before) << std::endl;
 }

@@ -13,7 +13,7 @@ struct MouseTest : ::testing::Test {
 }  // namespace
 
 TEST_F(MouseTest, WithoutAMouseNothingAnswers) {
-  EXPECT_EQ(mouse::DetectMouse(), 0);
+  EXPECT_FALSE(mouse::DetectMouse());
   mouse::PostPress(5, 30);
   mouse::ShowPointer();
   EXPECT_FALSE(mouse::IsPointerVisible());
@@ -27,7 +27,7 @@ TEST_F(MouseTest, WithoutAMouseNothingAnswers) {
 TEST_F(MouseTest, PressesAreCountedUntilAsked) {
   mouse::SetPresent(true);
   mouse::PostPress(1, 1);
-  EXPECT_EQ(mouse::DetectMouse(), -1);  // the reset forgets the press
+  EXPECT_TRUE(mouse::DetectMouse());  // the reset forgets the press
   EXPECT_FALSE(mouse::IsPointerVisible());
 
   mouse::ShowPointer();

@@ -93,19 +93,19 @@ TEST_F(ScreenTest, BufferIsReachedOnlyThroughTheSegmentOfTheVideoMode) {
 
 TEST(KeyboardScript, WaitingKeyIsNotTakenAndEmptyScriptEndsWithEscape) {
   keyboard::Reset();
-  keyboard::PushKeys({kF10, 'a'});
+  keyboard::PushKeys({keys::kF10, 'a'});
   EXPECT_TRUE(keyboard::IsKeyWaiting());
   EXPECT_TRUE(keyboard::IsKeyWaiting());
-  EXPECT_EQ(keyboard::ReadKey(), kF10);
+  EXPECT_EQ(keyboard::ReadKey(), keys::kF10);
   EXPECT_EQ(keyboard::TakeKey(), 'a');
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
-  EXPECT_EQ(keyboard::ReadKey(), kEscape);
+  EXPECT_EQ(keyboard::ReadKey(), keys::kEscape);
   EXPECT_EQ(keyboard::UnderrunCount(), 1);
   // A polling loop on an empty script ends too.
   int polls = 0;
   while (!keyboard::IsKeyWaiting()) ++polls;
   EXPECT_GT(polls, 0);
-  EXPECT_EQ(keyboard::ReadKey(), kEscape);
+  EXPECT_EQ(keyboard::ReadKey(), keys::kEscape);
   // The idle hook can feed the script.
   keyboard::SetIdleHook([] { keyboard::PushKeys({'x'}); });
   EXPECT_EQ(keyboard::ReadKey(), 'x');

@@ -19,9 +19,10 @@ class BoxTest : public ::testing::Test {
   void SetUp() override {
     text_screen::Reset();
     keyboard::Reset();
-    message_box::Reset();
+    error_box_ = ErrorBox{};
   }
   void TearDown() override { keyboard::Reset(); }
+  ErrorBox error_box_;
 
   // Fills the screen with a pattern of characters and attributes, so that
   // anything a box changes or fails to restore shows.
@@ -61,7 +62,7 @@ TEST_F(BoxTest, FormBoxGeometryTitleSeparatorAndShadow) {
   text_screen::MoveCursor(20, 40);
   text_screen::SetCursorVisible(true);
   auto before = Snapshot();
-  DrawFramedBox(3, 12, 7, 55, "Title", 63, -1, 63);
+  DrawFramedBox(3, 12, 7, 55, "Title", 63, true, 63);
 
   // Frame: rows 3-13, columns 12-68.
   EXPECT_EQ(text_screen::TextAt(3, 12, 21), "\xC9\xCD\xCD Title ");
@@ -95,7 +96,7 @@ TEST_F(BoxTest, FormBoxGeometryTitleSeparatorAndShadow) {
 TEST_F(BoxTest, NoBlankingKeepsInteriorAndEmptyTitleKeepsTopLine) {
   FillPattern();
   auto before = Snapshot();
-  DrawFramedBox(2, 5, 3, 10, "", 0x4F, 0, 0x70);
+  DrawFramedBox(2, 5, 3, 10, "", 0x4F, false, 0x70);
   EXPECT_EQ(text_screen::TextAt(2, 5, 16), "\xC9" + std::string(10, '\xCD') + "\xBB");
   EXPECT_EQ(text_screen::TextAt(6, 5, 16), "\xC7" + std::string(10, '\xC4') + "\xB6");
   for (int16_t r : {3, 4, 5, 7})
@@ -112,14 +113,14 @@ TEST_F(BoxTest, ShadowGoesThroughTheMonochromeSegmentInModeSeven) {
   text_screen::SetVideoMode(text_screen::kMonoMode);
   text_screen::SetAttribute(0x70);
   text_screen::ClearScreen();
-  DrawFramedBox(3, 12, 7, 55, "", 63, -1, 63);
+  DrawFramedBox(3, 12, 7, 55, "", 63, true, 63);
   EXPECT_EQ(text_screen::AttributeAt(14, 70), 7);
   EXPECT_EQ(text_screen::AttributeAt(4, 69), 7);
 }
 
 TEST_F(BoxTest, BoxReachingPastTheScreenIsCutAtItsEdges) {
   FillPattern();
-  DrawFramedBox(20, 70, 6, 20, "Wide", 0x4F, -1, 0x4F);
+  DrawFramedBox(20, 70, 6, 20, "Wide", 0x4F, true, 0x4F);
   EXPECT_EQ(text_screen::CharAt(20, 70), 0xC9);
   EXPECT_EQ(text_screen::CharAt(20, 80), 0xCD);
   // Nothing wrapped into the next row's first columns.
@@ -173,7 +174,7 @@ TEST_F(BoxTest, MessageRowClearsAndLeavesCursorAfterText) {
 TEST_F(BoxTest, ErrorBoxDrawsRestoresExactlyAndLeavesKeyPending) {
   text_screen::SetAttribute(0x17);
   text_screen::ClearScreen();
-  DrawFramedBox(3, 12, 7, 55, "Form", 63, -1, 63);
+  DrawFramedBox(3, 12, 7, 55, "Form", 63, true, 63);
   DrawNoticeBox();
   text_screen::SetAttribute(63);
   text_screen::MoveCursor(5, 32);
@@ -184,9 +185,9 @@ TEST_F(BoxTest, ErrorBoxDrawsRestoresExactlyAndLeavesKeyPending) {
   keyboard::SetIdleHook([&] {
     // Called while the box waits for its key: look at the screen, then press Enter.
     during = Snapshot();
-    keyboard::PushKeys({kEnter});
+    keyboard::PushKeys({keys::kEnter});
   });
-  ShowErrorBox(14, 12, "Input File not found");
+  error_box_.Show(14, 12, "Input File not found");
   keyboard::SetIdleHook(nullptr);
 
   ASSERT_FALSE(during.empty());
@@ -210,7 +211,7 @@ TEST_F(BoxTest, ErrorBoxDrawsRestoresExactlyAndLeavesKeyPending) {
   EXPECT_EQ(text_screen::CursorColumn(), 32);
   EXPECT_TRUE(text_screen::IsCursorVisible());
   ASSERT_EQ(keyboard::PendingKeyCount(), 1u);
-  EXPECT_EQ(keyboard::ReadKey(), kEnter);
+  EXPECT_EQ(keyboard::ReadKey(), keys::kEnter);
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
 }
 
@@ -221,13 +222,13 @@ TEST_F(BoxTest, ErrorBoxAsksForTheVideoModeOnceAndEmptyTextIsTwoColumns) {
     keyboard::PushKeys({'x'});
   });
   int queries = text_screen::VideoModeQueryCount();
-  ShowErrorBox(20, 5, "");
+  error_box_.Show(20, 5, "");
   EXPECT_EQ(text_screen::VideoModeQueryCount(), queries + 1);
   EXPECT_EQ(during[text_screen::CellOffset(21, 5)], 0xBA);
   EXPECT_EQ(during[text_screen::CellOffset(21, 6)], 0xBA);
   EXPECT_EQ(during[text_screen::CellOffset(20, 6)], 0xBB);
   keyboard::FlushKeys();
-  ShowErrorBox(20, 5, "Again");
+  error_box_.Show(20, 5, "Again");
   EXPECT_EQ(text_screen::VideoModeQueryCount(), queries + 1);
   keyboard::SetIdleHook(nullptr);
 }
@@ -236,7 +237,7 @@ TEST_F(BoxTest, ErrorBoxOnTheLastRowsStaysInsideTheScreen) {
   FillPattern();
   auto before = Snapshot();
   keyboard::PushKeys({'x'});
-  ShowErrorBox(24, 70, "Too low");
+  error_box_.Show(24, 70, "Too low");
   EXPECT_EQ(Snapshot(), before);
 }
 

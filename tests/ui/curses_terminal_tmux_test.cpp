@@ -47,12 +47,12 @@ TEST(TerminalDemo, Run) {
   SetTextAttribute(0x17);
   for (int16_t r = 1; r <= 25; ++r) text_screen::PutText(r, 1, std::string(80, '\xFA'));
   text_screen::PutText(14, 36, "UNDERSHADE");
-  DrawFramedBox(3, 12, 7, 55, "Demo box", 63, -1, 63);
+  DrawFramedBox(3, 12, 7, 55, "Demo box", 63, true, 63);
   SetTextAttribute(63);
   text_screen::PutText(5, 15, "Shades \xB0\xB1\xB2\xDB arrows \x10\x11\x18\x19 accents \x84\x94\x81");
   SetTextAttribute(0x8E);
   text_screen::PutText(7, 15, "Blinking yellow");
-  ShowErrorBox(14, 12, "Input File not found");
+  ErrorBox().Show(14, 12, "Input File not found");
   out << "BOXDONE" << std::endl;
   for (;;) {
     int16_t key = keyboard::ReadKey();
@@ -239,7 +239,7 @@ TEST_F(TerminalTmux, BoxesColoursAndKeysArriveThroughTheBackend) {
 
   // A terminal too small says so, and the screen comes back when it grows.
   Tmux("resize-window -t demo -x 70 -y 20");
-  EXPECT_TRUE(WaitForScreen("needs a terminal of at least 80 x 25")) << CapturePane(false);
+  EXPECT_TRUE(WaitForScreen("needs a terminal of at least 80 x 24")) << CapturePane(false);
   Tmux("resize-window -t demo -x 80 -y 25");
   EXPECT_TRUE(WaitForScreen("Demo box")) << CapturePane(false);
 

@@ -1,3 +1,4 @@
+// The field editor: keys, insert mode and its cursor, scrolling of long text.
 #include "ui/field_editor.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,18 @@ class EditTest : public ::testing::Test {
     text_screen::Reset();
     keyboard::Reset();
     sound::Reset();
-    field_editor::Reset();
+    editor_ = FieldEditor{};
   }
   void TearDown() override { keyboard::Reset(); }
+  FieldEditor editor_;
 
   // Edits text in a field at row 5, column 10 with the keys given; returns
   // the text handed back.
-  std::string Run(std::string text, int16_t size, std::vector<int16_t> keys, int16_t& key, int16_t upper = 0) {
+  std::string Run(std::string text, int16_t size, std::vector<int16_t> keys, int16_t& key, bool upper = false) {
     text_screen::SetAttribute(63);
     text_screen::MoveCursor(5, 1);
     keyboard::PushKeys(keys);
-    EditField(text, 10, size, key, upper);
+    key = editor_.Edit(text, 10, size, upper);
     EXPECT_EQ(keyboard::UnderrunCount(), 0) << "the editor read more keys than the script holds";
     return text;
   }
@@ -47,39 +49,39 @@ TEST_F(EditTest, KeyScripts) {
     int16_t wantkey;
     int beeps;
   } cases[] = {
-      {"enter at once cuts long text", "ABCDEFGH", 5, false, {kEnter}, "ABCDE", 10, kEnter, 0},
-      {"short text comes back padded", "AB", 5, false, {kEscape}, "AB   ", 10, kEscape, 0},
-      {"insert at start shifts right", "ABC", 5, false, {'x', kEnter}, "xABC ", 11, kEnter, 0},
-      {"insert into full field drops last", "ABCDE", 5, false, {kRightArrow, 'x', kEnter}, "AxBCD", 12, kEnter, 0},
-      {"overtype replaces", "ABC", 5, true, {'x', 'y', kDownArrow}, "xyC  ", 12, kDownArrow, 0},
-      {"last position keeps replacing", "", 3, false, {'a', 'b', 'c', 'd', 'e', kUpArrow}, "abe", 12, kUpArrow, 0},
-      {"backspace at start beeps", "ABC", 5, false, {kBackspace, kEnter}, "ABC  ", 10, kEnter, 1},
-      {"backspace in insert closes gap", "ABCD", 5, false, {kRightArrow, kRightArrow, kBackspace, kEnter}, "ACD  ", 11, kEnter, 0},
-      {"backspace in overtype blanks", "ABCD", 5, true, {kRightArrow, kRightArrow, kBackspace, kEnter}, "A CD ", 11, kEnter, 0},
-      {"delete pulls rest left", "ABCD", 5, false, {kRightArrow, kDelete, kEnter}, "ACD  ", 11, kEnter, 0},
-      {"delete at last position blanks it", "ABCDE", 5, true, {kEnd, kDelete, kEnter}, "ABCD ", 14, kEnter, 0},
-      {"left at start beeps", "AB", 3, false, {kLeftArrow, kEnter}, "AB ", 10, kEnter, 1},
-      {"right at end beeps", "AB", 3, false, {kRightArrow, kRightArrow, kRightArrow, kEnter}, "AB ", 12, kEnter, 1},
-      {"end after last non-blank", "AB D", 8, false, {kEnd, kEnter}, "AB D    ", 14, kEnter, 0},
-      {"end on blank field", "", 8, false, {kEnd, kEnter}, "        ", 10, kEnter, 0},
-      {"end on full field", "ABCDE", 5, false, {kEnd, kEnter}, "ABCDE", 14, kEnter, 0},
-      {"home goes to start", "ABC", 5, false, {kEnd, kHome, 'z', kEnter}, "zABC ", 11, kEnter, 0},
-      {"tab ends without inserting", "AB", 4, false, {'q', kTab}, "qAB ", 11, kTab, 0},
-      {"shift tab ends", "AB", 4, false, {kShiftTab}, "AB  ", 10, kShiftTab, 0},
-      {"alt d ends", "AB", 4, false, {kAltD}, "AB  ", 10, kAltD, 0},
-      {"f10 ends", "AB", 4, false, {kF10}, "AB  ", 10, kF10, 0},
-      {"page down ends", "AB", 4, false, {kPageDown}, "AB  ", 10, kPageDown, 0},
+      {"enter at once cuts long text", "ABCDEFGH", 5, false, {keys::kEnter}, "ABCDE", 10, keys::kEnter, 0},
+      {"short text comes back padded", "AB", 5, false, {keys::kEscape}, "AB   ", 10, keys::kEscape, 0},
+      {"insert at start shifts right", "ABC", 5, false, {'x', keys::kEnter}, "xABC ", 11, keys::kEnter, 0},
+      {"insert into full field drops last", "ABCDE", 5, false, {keys::kRightArrow, 'x', keys::kEnter}, "AxBCD", 12, keys::kEnter, 0},
+      {"overtype replaces", "ABC", 5, true, {'x', 'y', keys::kDownArrow}, "xyC  ", 12, keys::kDownArrow, 0},
+      {"last position keeps replacing", "", 3, false, {'a', 'b', 'c', 'd', 'e', keys::kUpArrow}, "abe", 12, keys::kUpArrow, 0},
+      {"backspace at start beeps", "ABC", 5, false, {keys::kBackspace, keys::kEnter}, "ABC  ", 10, keys::kEnter, 1},
+      {"backspace in insert closes gap", "ABCD", 5, false, {keys::kRightArrow, keys::kRightArrow, keys::kBackspace, keys::kEnter}, "ACD  ", 11, keys::kEnter, 0},
+      {"backspace in overtype blanks", "ABCD", 5, true, {keys::kRightArrow, keys::kRightArrow, keys::kBackspace, keys::kEnter}, "A CD ", 11, keys::kEnter, 0},
+      {"delete pulls rest left", "ABCD", 5, false, {keys::kRightArrow, keys::kDelete, keys::kEnter}, "ACD  ", 11, keys::kEnter, 0},
+      {"delete at last position blanks it", "ABCDE", 5, true, {keys::kEnd, keys::kDelete, keys::kEnter}, "ABCD ", 14, keys::kEnter, 0},
+      {"left at start beeps", "AB", 3, false, {keys::kLeftArrow, keys::kEnter}, "AB ", 10, keys::kEnter, 1},
+      {"right at end beeps", "AB", 3, false, {keys::kRightArrow, keys::kRightArrow, keys::kRightArrow, keys::kEnter}, "AB ", 12, keys::kEnter, 1},
+      {"end after last non-blank", "AB D", 8, false, {keys::kEnd, keys::kEnter}, "AB D    ", 14, keys::kEnter, 0},
+      {"end on blank field", "", 8, false, {keys::kEnd, keys::kEnter}, "        ", 10, keys::kEnter, 0},
+      {"end on full field", "ABCDE", 5, false, {keys::kEnd, keys::kEnter}, "ABCDE", 14, keys::kEnter, 0},
+      {"home goes to start", "ABC", 5, false, {keys::kEnd, keys::kHome, 'z', keys::kEnter}, "zABC ", 11, keys::kEnter, 0},
+      {"tab ends without inserting", "AB", 4, false, {'q', keys::kTab}, "qAB ", 11, keys::kTab, 0},
+      {"shift tab ends", "AB", 4, false, {keys::kShiftTab}, "AB  ", 10, keys::kShiftTab, 0},
+      {"alt d ends", "AB", 4, false, {keys::kAltD}, "AB  ", 10, keys::kAltD, 0},
+      {"f10 ends", "AB", 4, false, {keys::kF10}, "AB  ", 10, keys::kF10, 0},
+      {"page down ends", "AB", 4, false, {keys::kPageDown}, "AB  ", 10, keys::kPageDown, 0},
       {"control character ends", "AB", 4, false, {1}, "AB  ", 10, 1, 0},
       {"255 ends", "AB", 4, false, {255}, "AB  ", 10, 255, 0},
-      {"254 is typed", "", 2, false, {254, kEnter}, "\xFE ", 11, kEnter, 0},
-      {"insert toggles to overtype", "ABC", 4, false, {kInsert, 'x', kEnter}, "xBC ", 11, kEnter, 0},
+      {"254 is typed", "", 2, false, {254, keys::kEnter}, "\xFE ", 11, keys::kEnter, 0},
+      {"insert toggles to overtype", "ABC", 4, false, {keys::kInsert, 'x', keys::kEnter}, "xBC ", 11, keys::kEnter, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     if (c.overtype) {
       int16_t k;
-      Run("", 1, {kInsert, kEnter}, k);
+      Run("", 1, {keys::kInsert, keys::kEnter}, k);
       sound::Reset();
     }
     int16_t key = 0;
@@ -98,8 +100,8 @@ TEST_F(EditTest, KeyScripts) {
 
 TEST_F(EditTest, UpperCasesTypedCharactersWithCodePagePairs) {
   int16_t key = 0;
-  EXPECT_EQ(Run("", 5, {'y', 0x84, 0x87, 0x94, 'Z', kEnter}, key, kTrue), "Y\x8E\x80\x99Z");
-  EXPECT_EQ(Run("", 2, {'y', 0x84, kEnter}, key, kFalse), "y\x84");
+  EXPECT_EQ(Run("", 5, {'y', 0x84, 0x87, 0x94, 'Z', keys::kEnter}, key, true), "Y\x8E\x80\x99Z");
+  EXPECT_EQ(Run("", 2, {'y', 0x84, keys::kEnter}, key, false), "y\x84");
 }
 
 TEST_F(EditTest, TypedLowerCaseYIsReportedAsCapitalY) {
@@ -108,36 +110,36 @@ TEST_F(EditTest, TypedLowerCaseYIsReportedAsCapitalY) {
   text_screen::MoveCursor(5, 1);
   keyboard::PushKeys({'y'});
   keyboard::SetIdleHook([&] {
-    seen = key;  // the code of the key just handled
-    keyboard::PushKeys({kTab});
+    seen = editor_.LastKey();  // the code of the key just handled
+    keyboard::PushKeys({keys::kTab});
   });
-  EditField(text, 10, 1, key, kTrue);
+  key = editor_.Edit(text, 10, 1, true);
   keyboard::SetIdleHook(nullptr);
   EXPECT_EQ(seen, 89);
   EXPECT_EQ(text, "Y");
-  EXPECT_EQ(key, kTab);
+  EXPECT_EQ(key, keys::kTab);
 }
 
 TEST_F(EditTest, InsertModeCarriesOverAndSetsTheCursorShape) {
   text_screen::SetCursorShape(6, 7);
-  int16_t key = 0, top = 0, bottom = 0;
-  EXPECT_EQ(field_editor::InsertMode(), kTrue);
+  int16_t top = 0, bottom = 0;
+  EXPECT_TRUE(editor_.IsInserting());
   keyboard::SetIdleHook([&] {
     text_screen::GetCursorShape(top, bottom);
-    keyboard::PushKeys({kEnter});
+    keyboard::PushKeys({keys::kEnter});
   });
   std::string text = "AB";
   text_screen::MoveCursor(5, 1);
-  EditField(text, 10, 4, key, kFalse);
+  editor_.Edit(text, 10, 4, false);
   EXPECT_EQ(top, 6);  // insert: thin underline, scan lines 6-7
   EXPECT_EQ(bottom, 7);
-  keyboard::PushKeys({kInsert});
-  EditField(text, 10, 4, key, kFalse);
+  keyboard::PushKeys({keys::kInsert});
+  editor_.Edit(text, 10, 4, false);
   EXPECT_EQ(top, 3);  // overtype: lower half, 3-7
-  EXPECT_EQ(field_editor::InsertMode(), kFalse);
+  EXPECT_FALSE(editor_.IsInserting());
   // The next call starts in overtype mode.
   keyboard::PushKeys({'x'});
-  EditField(text, 10, 4, key, kFalse);
+  editor_.Edit(text, 10, 4, false);
   EXPECT_EQ(text, "xB  ");
   EXPECT_EQ(top, 3);
   // The caller's shape comes back on return, the cursor still shown.
@@ -150,15 +152,15 @@ TEST_F(EditTest, InsertModeCarriesOverAndSetsTheCursorShape) {
 
 TEST_F(EditTest, MonochromeAdapterUsesItsLargerCell) {
   text_screen::SetVideoMode(text_screen::kMonoMode);
-  int16_t key = 0, top = 0, bottom = 0;
-  keyboard::PushKeys({kInsert});
+  int16_t top = 0, bottom = 0;
+  keyboard::PushKeys({keys::kInsert});
   keyboard::SetIdleHook([&] {
     text_screen::GetCursorShape(top, bottom);
-    keyboard::PushKeys({kEnter});
+    keyboard::PushKeys({keys::kEnter});
   });
   std::string text;
   text_screen::MoveCursor(5, 1);
-  EditField(text, 10, 4, key, kFalse);
+  editor_.Edit(text, 10, 4, false);
   EXPECT_EQ(top, 6);
   EXPECT_EQ(bottom, 12);
   keyboard::SetIdleHook(nullptr);

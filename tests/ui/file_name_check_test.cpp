@@ -38,59 +38,59 @@ class FileNameCheck : public ::testing::Test {
 TEST_F(FileNameCheck, Cases) {
   struct Case {
     std::string name;
-    int16_t want;
+    bool want;
   } cases[] = {
-      {"", kFalse},
-      {"   ", kFalse},
-      {"A:", kFalse},
-      {"SUBDIR\\", kFalse},
-      {"C:\\\\SUBDIR\\PAY.COB", kFalse},
-      {"pay.cob", kTrue},        // exists
-      {"NEW.COB", kTrue},        // does not exist yet
-      {"PAYROLL1", kTrue},
-      {"PAY.", kTrue},
-      {"PAYROLL12.COB", kFalse},
-      {"PAY.COBOL", kFalse},
-      {".COB", kFalse},
-      {"PAY.C.B", kFalse},
-      {"PAY COB", kFalse},
-      {"PAY*.COB", kFalse},
-      {"PAY?.COB", kFalse},
-      {"A+B.COB", kFalse},
-      {"A`B.COB", kFalse},
-      {"PAY\x84.COB", kFalse},   // a lower-case accented letter upper-cases out of the set
-      {"!#$%&'()-@^_{}~", kFalse},  // the whole set, but too long
-      {"{~}-@^_!.#$%", kTrue},
-      {"C:PAY.COB", kTrue},
-      {"\\PAY.COB", kTrue},
-      {"C:\\KARTONEW.COB", kTrue},
-      {"A:PAY.COB", kFalse},     // invalid drive in the existence test
-      {"A:\\PAY.COB", kFalse},
-      {"NODIR\\PAY.COB", kFalse},
-      {"subdir\\pay.cob", kTrue},
-      {"SUBDIR\\IN.COB", kTrue},
-      {"SUBDIR", kFalse},        // a directory
-      {".\\PAY.COB", kFalse},    // the search never delivers "."
-      {"SUB*\\PAY.COB", kFalse}, // wildcards in the directory part
-      {"PAY.COB\\X.COB", kFalse},  // a file is no directory
-      {"HDIR~1\\X.COB", kFalse},   // a hidden directory is not a plain one
-      {"HIDDEN~1", kTrue},       // hidden and system entries are not seen
-      {"PIPE", kTrue},
-      {"  pay.cob", kTrue},
-      {"SUBDIR\\   ", kTrue},    // the existence test decides: SUBDIR holds a file
-      {"EMPTY\\   ", kFalse},    // only directories (..) are found
+      {"", false},
+      {"   ", false},
+      {"A:", false},
+      {"SUBDIR\\", false},
+      {"C:\\\\SUBDIR\\PAY.COB", false},
+      {"pay.cob", true},        // exists
+      {"NEW.COB", true},        // does not exist yet
+      {"PAYROLL1", true},
+      {"PAY.", true},
+      {"PAYROLL12.COB", false},
+      {"PAY.COBOL", false},
+      {".COB", false},
+      {"PAY.C.B", false},
+      {"PAY COB", false},
+      {"PAY*.COB", false},
+      {"PAY?.COB", false},
+      {"A+B.COB", false},
+      {"A`B.COB", false},
+      {"PAY\x84.COB", false},   // a lower-case accented letter upper-cases out of the set
+      {"!#$%&'()-@^_{}~", false},  // the whole set, but too long
+      {"{~}-@^_!.#$%", true},
+      {"C:PAY.COB", true},
+      {"\\PAY.COB", true},
+      {"C:\\KARTONEW.COB", true},
+      {"A:PAY.COB", false},     // invalid drive in the existence test
+      {"A:\\PAY.COB", false},
+      {"NODIR\\PAY.COB", false},
+      {"subdir\\pay.cob", true},
+      {"SUBDIR\\IN.COB", true},
+      {"SUBDIR", false},        // a directory
+      {".\\PAY.COB", false},    // the search never delivers "."
+      {"SUB*\\PAY.COB", false}, // wildcards in the directory part
+      {"PAY.COB\\X.COB", false},  // a file is no directory
+      {"HDIR~1\\X.COB", false},   // a hidden directory is not a plain one
+      {"HIDDEN~1", true},       // hidden and system entries are not seen
+      {"PIPE", true},
+      {"  pay.cob", true},
+      {"SUBDIR\\   ", true},    // the existence test decides: SUBDIR holds a file
+      {"EMPTY\\   ", false},    // only directories (..) are found
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.want) << '"' << c.name << '"';
 
-  EXPECT_EQ(IsValidFileName(ToDosPath(temp_dir_.Path() / "subdir" / "pay.cob")), kTrue);
-  EXPECT_EQ(IsValidFileName(ToDosPath(temp_dir_.Path() / "nodir" / "pay.cob")), kFalse);
+  EXPECT_TRUE(IsValidFileName(ToDosPath(temp_dir_.Path() / "subdir" / "pay.cob")));
+  EXPECT_FALSE(IsValidFileName(ToDosPath(temp_dir_.Path() / "nodir" / "pay.cob")));
 }
 
 TEST_F(FileNameCheck, ParentDirectoryPartDependsOnWhereWeAre) {
   ASSERT_EQ(dos::ChangeDirectory("SUBDIR"), 0);
-  EXPECT_EQ(IsValidFileName("..\\PAY.COB"), kTrue);
+  EXPECT_TRUE(IsValidFileName("..\\PAY.COB"));
   ASSERT_EQ(dos::ChangeDirectory("C:\\"), 0);
-  EXPECT_EQ(IsValidFileName("..\\PAY.COB"), kFalse);
+  EXPECT_FALSE(IsValidFileName("..\\PAY.COB"));
 }
 
 TEST_F(FileNameCheck, OrdinaryFileLookup) {

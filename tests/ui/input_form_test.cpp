@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,9 @@ class FormTest : public ::testing::Test {
   void SetUp() override {
     text_screen::Reset();
     keyboard::Reset();
-    field_editor::Reset();
-    message_box::Reset();
-    input_form::SetDirectoryWindow(nullptr);
+    context_.reset(new FormContext);
   }
-  void TearDown() override {
-    keyboard::Reset();
-    input_form::SetDirectoryWindow(nullptr);
-  }
+  void TearDown() override { keyboard::Reset(); }
 
   // Runs the form; keys are handed out in stages, the next stage whenever
   // the form waits with nothing to read. At each wait, what an error box on
@@ -54,22 +50,24 @@ class FormTest : public ::testing::Test {
         w.message = row.substr(0, row.find('\xBA'));
       }
       waits.push_back(w);
-      keyboard::PushKeys(next < stages.size() ? stages[next++] : std::vector<int16_t>{kEscape});
+      keyboard::PushKeys(next < stages.size() ? stages[next++] : std::vector<int16_t>{keys::kEscape});
     });
-    RunInputForm(input_, output_, include_source_, comp_storage_, status_);
+    RunInputForm(*context_, input_, output_, include_source_, comp_storage_, status_);
     keyboard::SetIdleHook(nullptr);
     EXPECT_EQ(next, stages.size()) << "the form ended before all keys were used";
     return waits;
   }
   std::string input_ = "previous", output_;
-  int16_t include_source_ = 7, status_ = 0;
+  std::unique_ptr<FormContext> context_;
+  bool include_source_ = true;
+  int16_t status_ = 0;
   BinaryStorage comp_storage_ = static_cast<BinaryStorage>(7);
 };
 
 TEST_F(FormTest, LayoutAndEscapeOnTheFirstKey) {
   std::vector<FormWait> waits = RunForm({});
   EXPECT_EQ(status_, StatusCode(Status::kNoCobolFileSelected));
-  EXPECT_EQ(include_source_, 7);
+  EXPECT_TRUE(include_source_);
   EXPECT_EQ(comp_storage_, static_cast<BinaryStorage>(7));
   ASSERT_EQ(waits.size(), 1u);
   EXPECT_EQ(waits[0].row, 5);
@@ -105,14 +103,14 @@ TEST_F(FormTest, FieldMovementKeys) {
     char shown;
     const char* help;  // help line of the field edited last
   } cases[] = {
-      {"up from input wraps to include source", {kUpArrow, 'y'}, 9, 59, 'Y', "Print COBOL source after Report Y/N"},
-      {"enter on include source wraps to input", {kEnter, kEnter, kEnter, kEnter, 'a'}, 5, 32, 'a', "COBOL Source File"},
-      {"tab goes to output", {kTab, 'o'}, 7, 32, 'o', "Output Report File Name"},
-      {"down twice goes to comp storage", {kDownArrow, kDownArrow, 'w'}, 9, 32, 'W', "USAGE BINARY or COMP"},
-      {"up from output goes back to input", {kTab, kUpArrow, 'i'}, 5, 32, 'i', "COBOL Source File"},
-      {"shift tab restarts editing the same field", {'a', kShiftTab, 'b'}, 5, 32, 'b', "COBOL Source File"},
-      {"page down and F1 restart editing too", {'a', kPageDown, kF1, 'c'}, 5, 32, 'c', "COBOL Source File"},
-      {"alt d on the output field does nothing", {kTab, kAltD, 'q'}, 7, 32, 'q', "Output Report File Name"},
+      {"up from input wraps to include source", {keys::kUpArrow, 'y'}, 9, 59, 'Y', "Print COBOL source after Report Y/N"},
+      {"enter on include source wraps to input", {keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter, 'a'}, 5, 32, 'a', "COBOL Source File"},
+      {"tab goes to output", {keys::kTab, 'o'}, 7, 32, 'o', "Output Report File Name"},
+      {"down twice goes to comp storage", {keys::kDownArrow, keys::kDownArrow, 'w'}, 9, 32, 'W', "USAGE BINARY or COMP"},
+      {"up from output goes back to input", {keys::kTab, keys::kUpArrow, 'i'}, 5, 32, 'i', "COBOL Source File"},
+      {"shift tab restarts editing the same field", {'a', keys::kShiftTab, 'b'}, 5, 32, 'b', "COBOL Source File"},
+      {"page down and F1 restart editing too", {'a', keys::kPageDown, keys::kF1, 'c'}, 5, 32, 'c', "COBOL Source File"},
+      {"alt d on the output field does nothing", {keys::kTab, keys::kAltD, 'q'}, 7, 32, 'q', "Output Report File Name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,7 +122,7 @@ TEST_F(FormTest, FieldMovementKeys) {
   }
   // Restarted editing begins on the first character again.
   SetUp();
-  RunForm({{'a', kShiftTab, 'b', kTab}});
+  RunForm({{'a', keys::kShiftTab, 'b', keys::kTab}});
   EXPECT_EQ(input_.substr(0, 3), "ba ");
   EXPECT_EQ(input_.size(), 32u);
 }
@@ -132,21 +130,21 @@ TEST_F(FormTest, FieldMovementKeys) {
 TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
   test_support::TempDir dir;
   dir.WriteFile("PROG.CBL", "       01 A PIC X.\r\n");
-  const std::vector<int16_t> wipe(12, kDelete);
+  const std::vector<int16_t> wipe(12, keys::kDelete);
   auto wiped = [&](std::string_view text) {
     std::vector<int16_t> k = wipe;
-    for (int16_t key : KeyCodes(text, {kF10})) k.push_back(key);
+    for (int16_t key : KeyCodes(text, {keys::kF10})) k.push_back(key);
     return k;
   };
   std::vector<FormWait> waits = RunForm({
-      {kF10},
-      KeyCodes("a*b", {kF10}),
+      {keys::kF10},
+      KeyCodes("a*b", {keys::kF10}),
       wiped("nofile.cbl"),
       wiped("prog.cbl"),
-      KeyCodes("a+b", {kF10}),
+      KeyCodes("a+b", {keys::kF10}),
       wiped("out.rpt"),
-      KeyCodes("y", {kF10}),
-      KeyCodes("w", {kF10}),
+      KeyCodes("y", {keys::kF10}),
+      KeyCodes("w", {keys::kF10}),
   });
   struct Want {
     const char* message;
@@ -170,7 +168,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(input_, "prog.cbl" + std::string(24, ' '));
   EXPECT_EQ(output_, "out.rpt" + std::string(25, ' '));
-  EXPECT_EQ(include_source_, kTrue);
+  EXPECT_TRUE(include_source_);
   EXPECT_EQ(comp_storage_, BinaryStorage::kWord);
   // The error box left nothing behind: row 14 shows the shadow again.
   EXPECT_EQ(text_screen::AttributeAt(14, 20), 7);
@@ -178,7 +176,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
 }
 
 TEST_F(FormTest, KeyThatDismissesAMessageActsOnTheField) {
-  RunForm({{kF10}, {kEnter, 'z'}});
+  RunForm({{keys::kF10}, {keys::kEnter, 'z'}});
   EXPECT_EQ(text_screen::CharAt(7, 32), 'z');
   EXPECT_EQ(status_, StatusCode(Status::kNoCobolFileSelected));
 }
@@ -188,16 +186,16 @@ TEST_F(FormTest, ChoicesWithoutErrorsAndDefaultsOfTheOneCharacterFields) {
   dir.WriteFile("PROG.CBL", "x\r\n");
   output_ = "OLD.RPT";
   // Input name, then the output field kept as it came, N and B.
-  RunForm({KeyCodes("prog.cbl", {kTab, kTab, 'b', kTab, 'n', kF10})});
+  RunForm({KeyCodes("prog.cbl", {keys::kTab, keys::kTab, 'b', keys::kTab, 'n', keys::kF10})});
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(output_, "OLD.RPT" + std::string(25, ' '));
-  EXPECT_EQ(include_source_, kFalse);
+  EXPECT_FALSE(include_source_);
   EXPECT_EQ(comp_storage_, BinaryStorage::kByte);
 }
 
 TEST_F(FormTest, OutputFieldShowsItsValueOnlyOnceEntered) {
   output_ = "OLD.RPT";
-  RunForm({{kDownArrow}});
+  RunForm({{keys::kDownArrow}});
   EXPECT_EQ(text_screen::TextAt(7, 32, 38), "OLD.RPT");
   SetUp();
   output_ = "OLD.RPT";
@@ -208,24 +206,24 @@ TEST_F(FormTest, OutputFieldShowsItsValueOnlyOnceEntered) {
 
 TEST_F(FormTest, AltDOpensTheDirectoryWindowOnTheInputField) {
   std::string mask;
-  int16_t stay = 0;
+  bool stay = false;
   std::string answer = "C:\\SOURCES\\LONGDIRECTORYNAME\\PAYROLL.CBL";
-  input_form::SetDirectoryWindow([&](std::string& rfn, const std::string& m, const int16_t& s) {
+  context_->lookup = [&](const std::string& m, bool s) {
     mask = m;
     stay = s;
-    rfn = answer;
-  });
-  RunForm({{kAltD, 'o'}});
+    return answer;
+  };
+  RunForm({{keys::kAltD, 'o'}});
   EXPECT_EQ(mask, "*.*");
-  EXPECT_EQ(stay, kTrue);
+  EXPECT_TRUE(stay);
   EXPECT_EQ(input_, answer);
   EXPECT_EQ(text_screen::TextAt(5, 32, 63), answer.substr(0, 32));
   EXPECT_EQ(text_screen::CharAt(7, 32), 'o');  // on to the output field
 
   // A cancelled window leaves the input field being edited.
   SetUp();
-  input_form::SetDirectoryWindow([&](std::string& rfn, const std::string&, const int16_t&) { rfn.clear(); });
-  RunForm({{kAltD, 'k'}});
+  context_->lookup = [](const std::string&, bool) { return std::string(); };
+  RunForm({{keys::kAltD, 'k'}});
   EXPECT_EQ(text_screen::CharAt(5, 32), 'k');
   EXPECT_EQ(text_screen::CharAt(7, 32), ' ');
 }
