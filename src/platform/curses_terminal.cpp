@@ -86,8 +86,8 @@ constexpr int16_t kAltLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
 // shadow of the notice box, so a terminal of 24 rows shows all that matters.
 constexpr int kMinimumRows = text_screen::kRows - 1;
 
-// The cursor style sequence of terminals that take it without listing it
-// in their description (xterm and the multiplexers that follow it).
+// The cursor style sequences of xterm and the terminals and multiplexers
+// that follow it, for descriptions that do not list them.
 constexpr const char* kFallbackCursorStyle = "\033[%p1%d q";
 constexpr const char* kFallbackCursorReset = "\033[0 q";
 
@@ -377,8 +377,10 @@ int16_t Start() {
   char* se = tigetstr(const_cast<char*>("Se"));
   state.cursor_style_cap = (ss && ss != reinterpret_cast<char*>(-1)) ? ss : nullptr;
   state.cursor_style_reset = (se && se != reinterpret_cast<char*>(-1)) ? se : nullptr;
-  if (!state.cursor_style_cap && IsXtermLike(term)) {
-    state.cursor_style_cap = kFallbackCursorStyle;
+  if (IsXtermLike(term)) {
+    if (!state.cursor_style_cap) state.cursor_style_cap = kFallbackCursorStyle;
+    // The description's reset is a block; style 0 gives the user's own
+    // cursor back.
     state.cursor_style_reset = kFallbackCursorReset;
   }
   state.cursor_mode = -1;
