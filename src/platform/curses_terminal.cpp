@@ -29,7 +29,7 @@ namespace mouse {
 void SetPresent(bool present) __attribute__((weak));
 void PostPress(int16_t row, int16_t column) __attribute__((weak));
 void PostWheel(int16_t steps) __attribute__((weak));
-}  // namespace MOUSE
+}  // namespace mouse
 
 namespace terminal {
 namespace {
@@ -455,4 +455,4 @@ void RingBell() {
   if (state.active) beep();
 }
 
-}  // namespace TERMINAL
+}  // namespace terminal

@@ -14,7 +14,10 @@ namespace terminal {
 // terminal cannot be set up. Also the exit code the driver uses for it.
 constexpr int16_t kNoTerminal = 2;
 
-// 0 when the terminal took over, else NOTERMINAL.
+// 0 when the terminal took over, else kNoTerminal. A terminal that cannot
+// place the cursor (TERM=dumb) is refused. Without colours the text screen
+// is switched to the monochrome video mode, so that the screens draw in
+// their monochrome attributes.
 int16_t Start();
 // Gives the terminal back in its normal state. Harmless when not started.
 void Stop();
@@ -23,7 +26,8 @@ bool IsActive();
 void Refresh();
 
 // For the keyboard: a key in the codes of keys.h, waiting at most timeoutms
-// milliseconds (-1 for ever); 0 when none came.
+// milliseconds (-1 for ever); 0 when none came. While the terminal is
+// smaller than 80 x 24 only Escape is delivered.
 int16_t GetKey(int timeoutms);
 // The terminal bell.
 void RingBell();
@@ -33,4 +37,4 @@ void RingBell();
 char32_t UnicodeOf(uint8_t ch);
 int16_t Cp437Of(char32_t ch);
 
-}  // namespace TERMINAL
+}  // namespace terminal

@@ -98,4 +98,4 @@ int UnderrunCount() { return state.underruns; }
 void SetIdleHook(std::function<void()> hook) { state.idle_hook = std::move(hook); }
 void Reset() { state = State{}; }
 
-}  // namespace KEYBOARD
+}  // namespace keyboard

@@ -40,4 +40,4 @@ void SetIdleHook(std::function<void()> hook);
 // Empties the script, the counters and the hook.
 void Reset();
 
-}  // namespace KEYBOARD
+}  // namespace keyboard

@@ -17,8 +17,8 @@ bool DetectMouse();
 // Shows and hides the pointer.
 void ShowPointer();
 void HidePointer();
-// Presses of BUTTON since the last query, and the screen cell (1-based row
-// and column) of the last one; ROW and COLUMN are 0 before any press. Only
+// Presses of button since the last query, and the screen cell (1-based row
+// and column) of the last one; row and column are 0 before any press. Only
 // the left button is reported; any other button has no presses.
 void TakeButtonPresses(int16_t button, int16_t& count, int16_t& row, int16_t& column);
 // Wheel steps since the last query: negative away from the user (up),

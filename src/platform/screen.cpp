@@ -226,4 +226,4 @@ struct InitialReset {
 } initializer;
 }  // namespace
 
-}  // namespace SCREEN
+}  // namespace text_screen

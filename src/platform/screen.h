@@ -66,10 +66,13 @@ void ClearScreen();
 void ScrollUp(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute);
 void ScrollDown(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute);
 
-// The current video mode: MONOMODE on a monochrome adapter, else COLORMODE.
+// The current video mode: kMonoMode on a monochrome adapter, else
+// kColorMode.
 int16_t VideoMode();
-// For tests: the adapter to pretend, and how often the mode was asked for.
+// The adapter the screen stands for: the terminal backend sets kMonoMode
+// for a terminal without colours. Reset goes back to kColorMode.
 void SetVideoMode(int16_t mode);
+// How often the mode was asked for since Reset.
 int VideoModeQueryCount();
 
 // Direct access to the video text buffer. Only the segment of the current
@@ -96,4 +99,4 @@ const uint8_t* Buffer();
 // can tell whether it has to redraw.
 uint64_t Generation();
 
-}  // namespace SCREEN
+}  // namespace text_screen

@@ -21,7 +21,7 @@ void PlayTone(int16_t, int16_t) { Beep(); }
 
 int BeepCount() { return count; }
 void Reset() { count = 0; }
-}  // namespace SOUND
+}  // namespace
 
 namespace timer {
 namespace {
@@ -46,4 +46,4 @@ void Pause(int16_t seconds) {
 
 int16_t LastPause() { return last_pause; }
 void Reset() { last_pause = -1; }
-}  // namespace TIMER
+}  // namespace

@@ -11,7 +11,7 @@ void PlayTone(int16_t freq, int16_t ticks);
 // Beeps and tones sounded since the last Reset, for tests.
 int BeepCount();
 void Reset();
-}  // namespace SOUND
+}  // namespace sound
 
 namespace timer {
 // Waits seconds seconds or until a key is waiting; the key stays waiting.
@@ -20,4 +20,4 @@ void Pause(int16_t seconds);
 // The length asked for by the last Pause, for tests (-1 when none).
 int16_t LastPause();
 void Reset();
-}  // namespace TIMER
+}  // namespace timer

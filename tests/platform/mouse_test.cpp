@@ -48,3 +48,17 @@ TEST_F(MouseTest, PressesAreCountedUntilAsked) {
   EXPECT_FALSE(mouse::IsPointerVisible());
   EXPECT_EQ(mouse::ResetCount(), 1);
 }
+
+TEST_F(MouseTest, WheelStepsAddUpUntilAskedAndNeedAMouse) {
+  mouse::PostWheel(1);
+  EXPECT_EQ(mouse::TakeWheelSteps(), 0);
+  mouse::SetPresent(true);
+  mouse::PostWheel(-1);
+  mouse::PostWheel(-1);
+  mouse::PostWheel(1);
+  EXPECT_EQ(mouse::TakeWheelSteps(), -1);
+  EXPECT_EQ(mouse::TakeWheelSteps(), 0);
+  mouse::PostWheel(2);
+  EXPECT_TRUE(mouse::DetectMouse());  // the reset forgets them
+  EXPECT_EQ(mouse::TakeWheelSteps(), 0);
+}

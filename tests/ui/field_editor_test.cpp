@@ -166,4 +166,38 @@ TEST_F(EditTest, MonochromeAdapterUsesItsLargerCell) {
   keyboard::SetIdleHook(nullptr);
 }
 
+TEST_F(EditTest, TextLongerThanTheFieldScrollsWithTheCursor) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int16_t> keys;
+    std::string want;       // the text handed back, 12 characters
+    std::string shown;      // the field's 5 columns on return
+    int16_t wantcol;        // cursor column on return
+  } cases[] = {
+      {"a long text comes back whole", "ABCDEFGHIJ", {keys::kEnter}, "ABCDEFGHIJ  ", "ABCDE", 10},
+      {"end shows the tail", "ABCDEFGHIJ", {keys::kEnd, keys::kEnter}, "ABCDEFGHIJ  ", "GHIJ ", 14},
+      {"typing past the edge scrolls", "", {'a', 'b', 'c', 'd', 'e', 'f', 'g', keys::kEnter}, "abcdefg     ", "defg ",
+       14},
+      {"home scrolls back", "ABCDEFGHIJ", {keys::kEnd, keys::kHome, 'x', keys::kEnter}, "xABCDEFGHIJ ", "xABCD", 11},
+      {"the last position of the text, not of the field", "", std::vector<int16_t>(14, 'q'), "qqqqqqqqqqqq", "qqqqq",
+       14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    std::string text = c.text;
+    text_screen::SetAttribute(63);
+    text_screen::MoveCursor(5, 1);
+    std::vector<int16_t> keys = c.keys;
+    if (keys.back() != keys::kEnter) keys.push_back(keys::kEnter);
+    keyboard::PushKeys(keys);
+    EXPECT_EQ(editor_.Edit(text, 10, 5, false, 12), keys::kEnter);
+    EXPECT_EQ(text, c.want);
+    EXPECT_EQ(text_screen::TextAt(5, 10, 14), c.shown);
+    EXPECT_EQ(text_screen::CharAt(5, 15), ' ');  // nothing beyond the field
+    EXPECT_EQ(text_screen::CursorColumn(), c.wantcol);
+  }
+}
+
 }  // namespace
