@@ -16,6 +16,7 @@
 #include "dir_window/dir_window.h"
 #include "fuzz_dir.h"
 #include "platform/dos_files.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"

@@ -19,6 +19,7 @@
 #include <ncursesw/curses.h>
 
 #include "platform/interrupt.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/screen.h"
@@ -95,8 +96,16 @@ constexpr const char* kFallbackCursorReset = "\033[0 q";
 constexpr int kCtrlHomeCode = KEY_MAX + 1;
 constexpr int kCtrlEndCode = KEY_MAX + 2;
 
+// The keyboard's source while the terminal runs.
+class TerminalKeys : public keyboard::KeySource {
+ public:
+  int16_t NextKey(int milliseconds) override { return GetKey(milliseconds); }
+};
+
 struct State {
   bool active = false;
+  TerminalKeys keys;
+  keyboard::KeySource* previous_key_source = nullptr;
   bool has_color = false;
   bool has_bright_colors = false;  // colours 8-15 exist; else bold stands for them
   short color_pairs[16][8];          // colour pair of a foreground/background, 0 = none yet
@@ -387,6 +396,7 @@ int16_t Start() {
   mouseinterval(0);
   bool mouse = mousemask(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr) != 0;
   ReportMousePresent(mouse);
+  state.previous_key_source = keyboard::SetKeySource(&state.keys);
   CheckTerminalSize();
   Refresh();
   return 0;
@@ -398,6 +408,7 @@ void Stop() {
   // stay on it after the program has ended.
   Refresh();
   RestoreTerminal();
+  keyboard::SetKeySource(state.previous_key_source);
   ReportMousePresent(false);
   for (int sig : kHandledSignals) std::signal(sig, SIG_DFL);
   if (state.curses_screen) {

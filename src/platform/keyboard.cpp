@@ -1,78 +1,47 @@
-// Keys from the terminal or from a test script.
+// The keys waiting to be read, fed by the installed key source.
 #include "platform/keyboard.h"
 
 #include <deque>
 
 #include "platform/keys.h"
-#include "platform/curses_terminal.h"
 
 namespace keyboard {
 namespace {
 
-// Polls of an empty script that a caller may spin on before the script
-// counts as exhausted and hands out ESCAPE.
-constexpr int kIdlePollLimit = 10000;
-// Milliseconds a poll of the terminal waits for a key.
+// Milliseconds a poll waits for a key, so that polling loops do not spin.
 constexpr int kPollMilliseconds = 10;
 
-struct State {
-  std::deque<int16_t> pending_keys;
-  int underruns = 0;
-  int idle_polls = 0;
-  std::function<void()> idle_hook;
-};
-State state;
+std::deque<int16_t> pending_keys;
+KeySource* key_source = nullptr;
 
-// Script exhausted: make ESCAPE the waiting key so every caller gets out.
-void RecordUnderrun() {
-  ++state.underruns;
-  state.idle_polls = 0;
-  state.pending_keys.push_back(keys::kEscape);
-}
-
-bool RunIdleHook() {
-  if (state.idle_hook) state.idle_hook();
-  return !state.pending_keys.empty();
+// Asks the source once; without one, the answer is Escape.
+void AskSource(int milliseconds) {
+  const int16_t key = key_source ? key_source->NextKey(milliseconds) : keys::kEscape;
+  if (key != 0) pending_keys.push_back(key);
 }
 
 }  // namespace
 
+KeySource* SetKeySource(KeySource* source) {
+  KeySource* previous = key_source;
+  key_source = source;
+  return previous;
+}
+
 bool IsKeyWaiting() {
-  if (!state.pending_keys.empty()) return true;
-  if (terminal::IsActive()) {
-    // A short wait keeps polling loops from spinning the processor.
-    int16_t k = terminal::GetKey(kPollMilliseconds);
-    if (k != 0) state.pending_keys.push_back(k);
-    return k != 0;
-  }
-  if (RunIdleHook()) {
-    state.idle_polls = 0;
-    return true;
-  }
-  if (++state.idle_polls >= kIdlePollLimit) {
-    RecordUnderrun();
-    return true;
-  }
-  return false;
+  if (pending_keys.empty()) AskSource(kPollMilliseconds);
+  return !pending_keys.empty();
 }
 
 void WaitForKey() {
-  if (!state.pending_keys.empty()) return;
-  if (terminal::IsActive()) {
-    int16_t k = 0;
-    while (k == 0) k = terminal::GetKey(-1);
-    state.pending_keys.push_back(k);
-    return;
-  }
-  if (!RunIdleHook()) RecordUnderrun();
+  while (pending_keys.empty()) AskSource(-1);
 }
 
 int16_t ReadKey() {
   WaitForKey();
-  int16_t k = state.pending_keys.front();
-  state.pending_keys.pop_front();
-  state.idle_polls = 0;
-  return k;
+  const int16_t key = pending_keys.front();
+  pending_keys.pop_front();
+  return key;
 }
 
 int16_t TakeKey() {
@@ -81,21 +50,15 @@ int16_t TakeKey() {
 }
 
 void FlushKeys() {
-  state.pending_keys.clear();
-  if (terminal::IsActive())
-    while (terminal::GetKey(0) != 0) {
+  pending_keys.clear();
+  if (key_source)
+    while (key_source->NextKey(0) != 0) {
     }
+  pending_keys.clear();
 }
 
-void PushKeys(std::initializer_list<int16_t> keys) { state.pending_keys.insert(state.pending_keys.end(), keys.begin(), keys.end()); }
-void PushKeys(const std::vector<int16_t>& keys) { state.pending_keys.insert(state.pending_keys.end(), keys.begin(), keys.end()); }
-void PushText(std::string_view text) {
-  for (char c : text) state.pending_keys.push_back(static_cast<uint8_t>(c));
-}
-
-std::size_t PendingKeyCount() { return state.pending_keys.size(); }
-int UnderrunCount() { return state.underruns; }
-void SetIdleHook(std::function<void()> hook) { state.idle_hook = std::move(hook); }
-void Reset() { state = State{}; }
+void PushKeys(std::initializer_list<int16_t> keys) { pending_keys.insert(pending_keys.end(), keys.begin(), keys.end()); }
+void PushKeys(const std::vector<int16_t>& keys) { pending_keys.insert(pending_keys.end(), keys.begin(), keys.end()); }
+std::size_t PendingKeyCount() { return pending_keys.size(); }
 
 }  // namespace keyboard

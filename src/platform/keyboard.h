@@ -1,19 +1,29 @@
-// The keyboard.
+// The keyboard: the keys waiting to be read and the source they come from.
 //
-// Keys are the codes of keys.h. In interactive mode they come from the
-// terminal backend (which redraws the screen before every wait); otherwise
-// from a script that tests fill. An empty script never blocks: a read of an
-// empty script delivers ESCAPE and counts an underrun, so a test that
-// supplies too few keys ends instead of hanging.
+// Keys are the codes of keys.h. A key source delivers them: the terminal
+// backend while interactive mode runs, the key script of key_script.h in
+// tests. Without a source there is no keyboard: a wait ends at once with
+// Escape, so nothing can hang on a key that never comes.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
-#include <string_view>
 #include <vector>
 
 namespace keyboard {
+
+// Where keys come from.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // A key within milliseconds (-1: as long as it takes), or 0 when none
+  // came. A source may instead queue keys with PushKeys and return 0.
+  virtual int16_t NextKey(int milliseconds) = 0;
+};
+
+// Makes source the keyboard's source (nullptr: none); the caller keeps it
+// alive while it is installed. Returns the source it replaces.
+KeySource* SetKeySource(KeySource* source);
 
 // True when a key is waiting; the key stays waiting.
 bool IsKeyWaiting();
@@ -23,21 +33,14 @@ void WaitForKey();
 int16_t ReadKey();
 // Takes a waiting key, or returns 0 when none is waiting.
 int16_t TakeKey();
-// Discards every waiting key.
+// Discards every waiting key, those the source holds included.
 void FlushKeys();
 
-// The script. PushKeys appends codes; PushText appends one code per byte.
+// Queues keys to be read after those already waiting (a key that arrived
+// while the program waited for something else, or a test's keys).
 void PushKeys(std::initializer_list<int16_t> keys);
 void PushKeys(const std::vector<int16_t>& keys);
-void PushText(std::string_view text);
-// Keys still in the script.
+// Keys waiting.
 std::size_t PendingKeyCount();
-// Reads and waits that found the script empty.
-int UnderrunCount();
-// Called when a poll or wait finds the script empty, before it gives up;
-// it may push keys (or post mouse presses) to go on with. Empty to remove.
-void SetIdleHook(std::function<void()> hook);
-// Empties the script, the counters and the hook.
-void Reset();
 
 }  // namespace keyboard

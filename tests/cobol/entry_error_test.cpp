@@ -7,6 +7,7 @@
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
 #include "platform/dos_files.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"

@@ -18,6 +18,7 @@
 
 #include "dir_window/dir_window.h"
 #include "platform/dos_files.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/curses_terminal.h"

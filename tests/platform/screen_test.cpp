@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/notices.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"

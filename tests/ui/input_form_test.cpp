@@ -8,6 +8,7 @@
 
 #include "cobol/data_entry.h"
 #include "common/notices.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
