@@ -36,8 +36,7 @@ constexpr uint8_t kDownArrowChar = 25;
 constexpr uint8_t kTrackChar = 176;
 constexpr uint8_t kMarkerChar = 219;
 
-constexpr int16_t kBrightWhite = 15;
-constexpr int16_t kHighlightAttribute = 0x70;  // black on light grey
+constexpr int16_t kHighlightAttribute = colors::Attribute(colors::kBlack, colors::kLightGrey);
 
 std::string RepeatChar(std::size_t count, uint8_t ch) { return std::string(count, static_cast<char>(ch)); }
 
@@ -59,8 +58,10 @@ class WindowSession {
  public:
   WindowSession(DirectoryWindowState& state, const std::string& mask, bool mouse)
       : state_(state), user_mask_(mask), has_mouse_(mouse) {
-    frame_attribute_ = state_.color_monitor ? 0x1F : 0x0F;
-    normal_attribute_ = state_.color_monitor ? 0x17 : 0x07;
+    // On blue with colours, on black without.
+    const int16_t background = state_.color_monitor ? colors::kBlue : colors::kBlack;
+    frame_attribute_ = colors::Attribute(colors::kBrightWhite, background);
+    normal_attribute_ = colors::Attribute(colors::kLightGrey, background);
   }
 
   void DrawFrame() {
@@ -401,7 +402,7 @@ void DrawVerticalScrollBar(int16_t row, int16_t column, int16_t height, int16_t 
   const int16_t holdx = text_screen::CursorColumn();
   const bool holdvis = text_screen::IsCursorVisible();
   const int16_t holdatt = text_screen::GetAttribute();
-  SetTextAttribute(static_cast<int16_t>((attribute & 0x70) | kBrightWhite));
+  SetTextAttribute(static_cast<int16_t>((attribute & 0x70) | colors::kBrightWhite));
   text_screen::SetCursorVisible(false);
   text_screen::PutText(row, column, RepeatChar(1, kUpArrowChar));
   for (int16_t r = static_cast<int16_t>(row + 1); r <= row + height - 1; ++r)

@@ -8,6 +8,7 @@
 #include "cobol/data_type.h"
 #include "ui/field_editor.h"
 #include "ui/message_box.h"
+#include "ui/text_attribute.h"
 
 // The form's box, colours and the places of its prompts (relative to the
 // box's corner).
@@ -15,8 +16,10 @@ namespace form_box {
 constexpr int16_t kTopRow = 3, kLeftColumn = 12;
 constexpr int16_t kTextHeight = 7, kTextWidth = 55;
 constexpr bool kClearInside = true;
-constexpr int16_t kBoxAttribute = 63, kBlankAttribute = 63, kMessageAttribute = 63;
-constexpr int16_t kHelpAttribute = 54;
+// Bright white on cyan; the help line brown on cyan.
+constexpr int16_t kBoxAttribute = colors::Attribute(colors::kBrightWhite, colors::kCyan);
+constexpr int16_t kBlankAttribute = kBoxAttribute, kMessageAttribute = kBoxAttribute;
+constexpr int16_t kHelpAttribute = colors::Attribute(colors::kBrown, colors::kCyan);
 constexpr int16_t kFileNameSize = 32;
 constexpr int16_t kInputFileYOffset = 2, kInputFileXOffset = 3;
 constexpr int16_t kOutputFileYOffset = 4, kOutputFileXOffset = 3;
@@ -26,7 +29,7 @@ constexpr int16_t kIncludeSourceYOffset = 6, kIncludeSourceXOffset = 30;
 
 // The fields, in the order the cursor visits them.
 namespace form_field {
-constexpr int16_t kNormalAttribute = 63, kHighlightAttribute = 63;
+constexpr int16_t kNormalAttribute = form_box::kBoxAttribute, kHighlightAttribute = form_box::kBoxAttribute;
 constexpr int16_t kInputIndex = 1;
 constexpr int16_t kOutputIndex = 2;
 constexpr int16_t kCompStorageIndex = 3;

@@ -25,7 +25,7 @@ void PrintInMessageArea(const std::string& text) {
 }
 
 void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
-  const int16_t message_attribute = 79;
+  constexpr int16_t kMessageAttribute = colors::Attribute(colors::kBrightWhite, colors::kRed);
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
@@ -40,7 +40,7 @@ void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
   text_screen::CopyOut(video_segment_, start, kSavedBytes, saved.data());
 
   text_screen::SetCursorVisible(false);
-  SetTextAttribute(message_attribute);
+  SetTextAttribute(kMessageAttribute);
   const std::string line(text.size(), '\xCD');
   // A box reaching past the screen is cut at its edge rather than wrapped
   // onto rows that are not saved.

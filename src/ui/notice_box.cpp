@@ -11,7 +11,8 @@
 void DrawNoticeBox() {
   constexpr int16_t kNoticeLineCount = 6;
   constexpr int16_t kTopRow = 15, kLeftColumn = 3, kTextHeight = 6, kTextWidth = 72;
-  constexpr int16_t kBoxAttribute = 79, kBlankAttribute = 78;
+  constexpr int16_t kBoxAttribute = colors::Attribute(colors::kBrightWhite, colors::kRed);
+  constexpr int16_t kBlankAttribute = colors::Attribute(colors::kYellow, colors::kRed);
   constexpr bool kClearInside = true;
   const int16_t saved_attribute = text_screen::GetAttribute();
   DrawFramedBox(kTopRow, kLeftColumn, kTextHeight, kTextWidth, "", kBoxAttribute, kClearInside, kBlankAttribute);
