@@ -155,7 +155,9 @@ TEST_F(Terminals, MonochromeDirectoryWindowShowsItsHighlight) {
 }
 
 TEST_F(Terminals, LastScreenStaysWithoutAnAlternateScreenAndDumbIsRefused) {
-  Start("linux", 80, 25);
+  // For TERM=linux the curses library loads the console mouse library,
+  // which keeps a few bytes to the end; a sanitizer build would report them.
+  Start("linux ASAN_OPTIONS=detect_leaks=0", 80, 25);
   ASSERT_TRUE(WaitFor("F10 process")) << Screen();
   Type("IN.CBL");
   FinishForm("OUT.RPT");

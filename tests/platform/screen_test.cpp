@@ -1,3 +1,4 @@
+// The text screen, its video buffer and the key script.
 #include "platform/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Framed boxes, colours, the error box and the notice box on the text screen.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The input form: layout, field movement, validation messages and the directory window.
 #include "ui/input_form.h"
 
 #include <gtest/gtest.h>
