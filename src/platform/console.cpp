@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/dos_files.h"
+#include "platform/host_calls.h"
 
 namespace console {
 
@@ -12,24 +13,27 @@ namespace {
 
 constexpr std::size_t kOutputBufferSize = 16 * 1024;
 
-void WriteToFd(int fd, const std::string& text) {
+// 0, or the error number of the failed write.
+int16_t WriteToFd(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to report a failing console
+    const ssize_t n = host::Write(fd, text.data() + done, text.size() - done);
+    if (n < 0) return dos::ErrorFromErrno(errno);
+    if (n == 0) return dos::kErrDiskFull;
     done += static_cast<std::size_t>(n);
   }
+  return 0;
 }
 
 struct State {
   std::string out;            // standard output not yet written
+  int16_t out_error = 0;      // the first failed write of standard output
   bool capturing = false;
   std::string captured_output;
   std::string captured_errors;
   // What is still buffered goes out when the program ends.
   ~State() {
-    if (!out.empty()) WriteToFd(1, out);
+    if (!out.empty() && out_error == 0) WriteToFd(1, out);
   }
 };
 
@@ -66,14 +70,17 @@ void WriteErrorLine(const std::string& text) {
     return;
   }
   Flush();  // keep standard output and error in the order they were made
-  WriteToFd(2, text + "\n");
+  WriteToFd(2, text + "\n");  // a failing standard error has nowhere to be reported
 }
 
-void Flush() {
+int16_t Flush() {
   State& s = S();
-  if (s.out.empty()) return;
-  WriteToFd(1, s.out);
+  if (s.out.empty()) return s.out_error;
+  // After a failure nothing more goes out, so no later line can pass for
+  // the end of what was lost.
+  if (s.out_error == 0) s.out_error = WriteToFd(1, s.out);
   s.out.clear();
+  return s.out_error;
 }
 
 void StartCapture() {
@@ -94,7 +101,7 @@ std::string StopCapture() {
 
 std::string CapturedErrors() { return S().captured_errors; }
 
-}  // namespace CONSOLE
+}  // namespace console
 
 namespace wall_clock {
 
@@ -118,4 +125,4 @@ void SetFixedTime(const DateTime& when) {
 
 void ClearFixedTime() { is_fixed = false; }
 
-}  // namespace CLOCK
+}  // namespace wall_clock

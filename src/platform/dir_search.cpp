@@ -8,6 +8,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -115,9 +116,10 @@ int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std
     namepart = p.substr(cut);
   }
   if (dirpart.empty()) {
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return kErrPathNotFound;
-    hostdir = buf;
+    if (!host::CurrentDirectory(hostdir)) {
+      names::NoteLookupFailure(errno);
+      return kErrPathNotFound;
+    }
   } else {
     // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
     std::string d = dirpart;
@@ -125,7 +127,12 @@ int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std
     ResolvedName r = names::ResolveName(d);
     if (r.err) return r.err;
     struct stat st;
-    if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+    if (!r.exists) return kErrPathNotFound;
+    if (host::Stat(r.host_path.c_str(), &st) != 0) {
+      names::NoteLookupFailure(errno);
+      return kErrPathNotFound;
+    }
+    if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
     hostdir = r.host_path;
   }
   for (char c : namepart) {
@@ -144,9 +151,11 @@ std::string HostPath(const std::string& dosname, int16_t& err) {
 }
 
 std::string CurrentDirectory() {
-  char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) return "C:\\";
-  const std::string cwd = buf;
+  std::string cwd;
+  if (!host::CurrentDirectory(cwd)) {
+    names::NoteLookupFailure(errno);
+    return "C:\\";
+  }
   std::string out = "C:";
   std::string host = "/";
   std::vector<names::Entry> entries;
@@ -180,7 +189,7 @@ int16_t ChangeDirectory(const std::string& dosname) {
   ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   struct stat st;
-  if (!r.exists || stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  if (!r.exists || host::Stat(r.host_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kErrPathNotFound;
   if (chdir(r.host_path.c_str()) != 0) return errno == ENOENT ? kErrPathNotFound : ErrorFromErrno(errno);
   return 0;
 }
@@ -189,7 +198,11 @@ bool FileExists(const std::string& dosname) {
   ResolvedName r = names::ResolveName(dosname);
   if (r.err || !r.exists) return false;
   struct stat st;
-  return stat(r.host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (host::Stat(r.host_path.c_str(), &st) != 0) {
+    names::NoteLookupFailure(errno);
+    return false;
+  }
+  return S_ISREG(st.st_mode);
 }
 
 int16_t GetAttribute(const std::string& dosname, uint8_t& attr) {
@@ -198,7 +211,11 @@ int16_t GetAttribute(const std::string& dosname, uint8_t& attr) {
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   struct stat st;
-  if (!r.exists || stat(r.host_path.c_str(), &st) != 0) return kErrFileNotFound;
+  if (!r.exists) return kErrFileNotFound;
+  if (host::Stat(r.host_path.c_str(), &st) != 0) {
+    names::NoteLookupFailure(errno);
+    return kErrFileNotFound;
+  }
   attr = names::EntryAttribute(r.host_path, r.last_host_name, st);
   return 0;
 }
@@ -214,7 +231,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   // The parent entry comes first, as in any directory but the root.
   if (hostdir != "/" && (mask & kAttrDirectory) &&
       (namepart == ".." || (wild && EntryNameMatches(ToEntryNameForm(namepart, true), ToEntryNameForm("..", false))))) {
-    if (stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeRecord("..", kAttrDirectory, st));
+    if (host::Stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeRecord("..", kAttrDirectory, st));
   }
   if (namepart != "." && namepart != "..") {
     std::vector<names::Entry> entries;
@@ -222,7 +239,10 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
     if (!names::ListDirectory(hostdir, entries, err)) return ErrorFromErrno(err);
     auto consider = [&](const names::Entry& e) {
       const std::string path = names::JoinPath(hostdir, e.host_name);
-      if (stat(path.c_str(), &st) != 0) return;  // a dangling link
+      if (host::Stat(path.c_str(), &st) != 0) {
+        names::NoteLookupFailure(errno);  // a dangling link is simply not listed
+        return;
+      }
       const uint8_t attr = names::EntryAttribute(path, e.host_name, st);
       if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeRecord(e.short_name, attr, st));
     };
@@ -256,4 +276,4 @@ void UnpackTime(uint16_t packed, int& hour, int& minute) {
   minute = (packed >> 5) & 0x3F;
 }
 
-}  // namespace DOSFS
+}  // namespace dos

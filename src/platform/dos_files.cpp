@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/host_calls.h"
 
 namespace dos {
 
@@ -21,37 +22,18 @@ constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kRecordWindowSize = 64 * 1024;
 
-// A write failure injected by a test: after so many more bytes, writes fail.
-struct InjectedWriteFailure {
-  int16_t err = 0;
-  long remaining_bytes = 0;
-  bool record_files = false;
-} injected_failure;
-
 // Writes all of data at the current position (offset < 0) or at offset.
 // Returns 0 or an error number.
-int16_t WriteAll(int fd, const char* data, std::size_t size, off_t offset, bool recordfile) {
-  std::size_t allowed = size;
-  bool fail = false;
-  if (injected_failure.err != 0 && injected_failure.record_files == recordfile) {
-    if (static_cast<long>(size) > injected_failure.remaining_bytes) {
-      allowed = injected_failure.remaining_bytes > 0 ? static_cast<std::size_t>(injected_failure.remaining_bytes) : 0;
-      fail = true;
-    }
-    injected_failure.remaining_bytes -= static_cast<long>(allowed);
-  }
+int16_t WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = offset < 0 ? ::write(fd, data + done, allowed - done)
-                                 : ::pwrite(fd, data + done, allowed - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return ErrorFromErrno(errno);
-    }
+  while (done < size) {
+    const ssize_t n = offset < 0 ? host::Write(fd, data + done, size - done)
+                                 : host::PWrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) return ErrorFromErrno(errno);
     if (n == 0) return kErrDiskFull;
     done += static_cast<std::size_t>(n);
   }
-  return fail ? injected_failure.err : 0;
+  return 0;
 }
 
 // The error for a name that resolved but whose entry is missing.
@@ -63,12 +45,6 @@ int16_t OpenFailureError(int err, const names::ResolvedName& r) {
 }
 
 }  // namespace
-
-void SetWriteFailure(int16_t err, long afterbytes, bool recordfiles) {
-  injected_failure.err = err;
-  injected_failure.remaining_bytes = afterbytes;
-  injected_failure.record_files = recordfiles;
-}
 
 int16_t ErrorFromErrno(int err) {
   switch (err) {
@@ -139,7 +115,7 @@ KeptLock* FindKeptLock(const struct stat& st) {
 void DropKeptLock(const struct stat& st) {
   for (std::size_t i = 0; i < kept_locks.size(); ++i) {
     if (kept_locks[i].device == st.st_dev && kept_locks[i].inode == st.st_ino) {
-      ::close(kept_locks[i].fd);
+      host::Close(kept_locks[i].fd);
       kept_locks.erase(kept_locks.begin() + static_cast<long>(i));
       return;
     }
@@ -148,7 +124,7 @@ void DropKeptLock(const struct stat& st) {
 }  // namespace
 
 void ReleaseKeptLocks() {
-  for (auto& k : kept_locks) ::close(k.fd);
+  for (auto& k : kept_locks) host::Close(k.fd);
   kept_locks.clear();
 }
 
@@ -159,34 +135,48 @@ int16_t ResolveExistingFile(const std::string& dosname, names::ResolvedName& r, 
   r = names::ResolveName(dosname);
   if (r.err) return r.err;
   if (!r.exists) return MissingEntryError(r);
-  if (stat(r.host_path.c_str(), &st) != 0) return OpenFailureError(errno, r);
+  if (host::Stat(r.host_path.c_str(), &st) != 0) return OpenFailureError(errno, r);
   if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
   return 0;
 }
+
+bool IsSameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 }  // namespace
 
 int16_t DeleteFile(const std::string& dosname) {
   names::ResolvedName r;
   struct stat st;
   if (const int16_t e = ResolveExistingFile(dosname, r, st)) return e;
-  if (access(r.host_path.c_str(), W_OK) != 0) return kErrAccessDenied;  // a read-only file stays
+  if (host::Access(r.host_path.c_str(), W_OK) != 0) {
+    return errno == EACCES || errno == EROFS || errno == EPERM ? kErrAccessDenied : ErrorFromErrno(errno);
+  }  // a read-only file stays
   if (FindKeptLock(st)) {
     // Our own work file, still locked against other runs: delete it, then
     // give up the lock.
-    const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
+    const int16_t e = host::Unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
     if (e == 0) DropKeptLock(st);
     return e;
   }
   // A file another run holds locked is in use: leave it alone.
-  const int fd = ::open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = host::Open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpenFailureError(errno, r);
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    return kErrAccessDenied;
+  if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    host::Close(fd);
+    return err == EWOULDBLOCK ? kErrAccessDenied : ErrorFromErrno(err);
   }
-  const int16_t e = ::unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
-  ::close(fd);
+  const int16_t e = host::Unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
+  host::Close(fd);
   return e;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  names::ResolvedName ra = names::ResolveName(a);
+  names::ResolvedName rb = names::ResolveName(b);
+  if (ra.err || rb.err || !ra.exists || !rb.exists) return false;
+  struct stat sa, sb;
+  if (host::Stat(ra.host_path.c_str(), &sa) != 0 || host::Stat(rb.host_path.c_str(), &sb) != 0) return false;
+  return IsSameEntry(sa, sb);
 }
 
 // ---------------------------------------------------------------- reader
@@ -196,26 +186,33 @@ struct TextReader::Impl {
   std::string buffer;
   std::size_t position = 0;
   std::size_t length = 0;
-  bool reached_end = false;    // the host reported the end of the file
-  int16_t err = 0;       // a read failure not yet handed to the caller
+  bool reached_end = false;  // the host reported the end of the file
+  int16_t err = 0;           // a read failure not yet handed to the caller
+  bool line_was_cut = false;
+  std::string skipped;       // the part of a long line that ReadLine drops
 
   // Makes bytes available; false at the end of the file or on a failure.
   bool FillBuffer() {
     if (position < length) return true;
     if (reached_end || err) return false;
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        err = ErrorFromErrno(errno);
-        if (err == kErrFileNotFound || err == kErrOther) err = kErrDeviceIo;
-        return false;
-      }
-      position = 0;
-      length = static_cast<std::size_t>(n);
-      if (n == 0) reached_end = true;
-      return n > 0;
+    const ssize_t n = host::Read(fd, buffer.data(), buffer.size());
+    if (n < 0) {
+      err = ErrorFromErrno(errno);
+      if (err == kErrFileNotFound || err == kErrOther) err = kErrDeviceIo;
+      return false;
     }
+    position = 0;
+    length = static_cast<std::size_t>(n);
+    if (n == 0) reached_end = true;
+    return n > 0;
+  }
+
+  // The pending failure, handed over once; after it the file is at its end.
+  int16_t TakeError() {
+    const int16_t e = err;
+    err = 0;
+    reached_end = true;
+    return e;
   }
 };
 
@@ -229,11 +226,12 @@ int16_t TextReader::Open(const std::string& dosname) {
   names::ResolvedName r;
   struct stat st;
   if (const int16_t e = ResolveExistingFile(dosname, r, st)) return e;
-  const int fd = ::open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = host::Open(r.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return OpenFailureError(errno, r);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kErrAccessDenied;
+  if (host::FStat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int16_t e = S_ISREG(st.st_mode) ? ErrorFromErrno(errno) : kErrAccessDenied;
+    host::Close(fd);
+    return e ? e : kErrAccessDenied;
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -242,6 +240,7 @@ int16_t TextReader::Open(const std::string& dosname) {
   impl_->position = impl_->length = 0;
   impl_->reached_end = false;
   impl_->err = 0;
+  impl_->line_was_cut = false;
   return 0;
 }
 
@@ -254,49 +253,237 @@ bool TextReader::IsAtEnd() {
   return impl_->err == 0;
 }
 
-int16_t TextReader::ReadLine(std::string& line) {
-  line.clear();
-  if (impl_->fd < 0) return kErrOther;
-  if (!impl_->FillBuffer()) {
-    if (impl_->err) {
-      const int16_t e = impl_->err;
-      impl_->err = 0;
-      impl_->reached_end = true;  // after a failure reported once, the file is at its end
-      return e;
-    }
-    return kErrOther;  // reading past the end
-  }
+int16_t TextReader::ReadPiece(std::string& piece, std::size_t max_bytes, bool& line_ended) {
+  piece.clear();
+  line_ended = false;
+  if (impl_->fd < 0 || max_bytes < 2) return kErrOther;
+  if (!impl_->FillBuffer()) return impl_->err ? impl_->TakeError() : kErrOther;  // past the end
   for (;;) {
     const char* start = impl_->buffer.data() + impl_->position;
     const std::size_t avail = impl_->length - impl_->position;
-    const void* nl = std::memchr(start, '\n', avail);
+    const std::size_t room = max_bytes - piece.size();
+    // The line end may stand right after a full piece.
+    const void* nl = std::memchr(start, '\n', std::min(avail, room + 1));
     if (nl) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-      line.append(start, n);
+      piece.append(start, n);
       impl_->position += n + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!piece.empty() && piece.back() == '\r') piece.pop_back();
+      line_ended = true;
       return 0;
     }
-    line.append(start, avail);
-    impl_->position = impl_->length;
-    if (!impl_->FillBuffer()) {
-      if (impl_->err) {
-        const int16_t e = impl_->err;
-        impl_->err = 0;
-        impl_->reached_end = true;
-        return e;
+    const std::size_t k = std::min(avail, room);
+    piece.append(start, k);
+    impl_->position += k;
+    if (piece.size() == max_bytes) {
+      // A CR at the edge may belong to a CR LF: it goes with the next piece.
+      if (piece.back() == '\r') {
+        piece.pop_back();
+        --impl_->position;
       }
-      return 0;  // the last line had no end
+      return 0;
+    }
+    if (!impl_->FillBuffer()) {
+      if (impl_->err) return impl_->TakeError();
+      line_ended = true;  // the last line had no end
+      return 0;
     }
   }
 }
 
+int16_t TextReader::ReadLine(std::string& line) {
+  impl_->line_was_cut = false;
+  bool line_ended = false;
+  if (const int16_t e = ReadPiece(line, kMaxLineLength, line_ended)) {
+    line.clear();
+    return e;
+  }
+  while (!line_ended) {
+    if (const int16_t e = ReadPiece(impl_->skipped, kReadBufferSize, line_ended)) {
+      line.clear();
+      return e;
+    }
+    if (!impl_->skipped.empty()) impl_->line_was_cut = true;
+  }
+  impl_->skipped.clear();
+  return 0;
+}
+
+bool TextReader::LastLineWasCut() const { return impl_->line_was_cut; }
+
+int16_t TextReader::Rewind() {
+  if (impl_->fd < 0) return kErrOther;
+  if (host::Seek(impl_->fd, 0, SEEK_SET) < 0) return ErrorFromErrno(errno);
+  impl_->position = impl_->length = 0;
+  impl_->reached_end = false;
+  impl_->err = 0;
+  impl_->line_was_cut = false;
+  return 0;
+}
+
 void TextReader::Close() {
-  if (impl_->fd >= 0) ::close(impl_->fd);
+  if (impl_->fd >= 0) host::Close(impl_->fd);
   impl_->fd = -1;
   impl_->buffer.clear();
   impl_->buffer.shrink_to_fit();
+  impl_->skipped.clear();
+  impl_->skipped.shrink_to_fit();
   impl_->position = impl_->length = 0;
+}
+
+// ---------------------------------------------------------------- stages
+
+namespace {
+
+// The stages begun and not yet ended: the target's host path and the
+// descriptor writers of the target use instead (replacing), or -1 (appending).
+struct ActiveStage {
+  std::string target_path;
+  int fd;
+};
+std::vector<ActiveStage> active_stages;
+
+const ActiveStage* FindStage(const std::string& host_path) {
+  for (const ActiveStage& a : active_stages)
+    if (a.target_path == host_path) return &a;
+  return nullptr;
+}
+
+void EndStage(const std::string& host_path) {
+  for (std::size_t i = 0; i < active_stages.size(); ++i) {
+    if (active_stages[i].target_path == host_path) {
+      active_stages.erase(active_stages.begin() + static_cast<long>(i));
+      return;
+    }
+  }
+}
+
+std::string DirectoryOf(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host_path.substr(0, slash);
+}
+
+}  // namespace
+
+struct StagedOutput::Impl {
+  bool active = false;
+  bool append = false;
+  std::string target_path;  // as the name resolves; writers look it up so
+  std::string final_path;   // the file the text ends in (a link's target)
+  std::string temp_path;    // replacing: the new text until Commit
+  int fd = -1;              // replacing: the new file; appending: the target
+  bool existed = false;     // appending: the target was there before
+  off_t earlier_length = 0; // appending: its length before
+  struct stat target_stat {};
+
+  void Reset() {
+    if (fd >= 0) host::Close(fd);
+    if (active) EndStage(target_path);
+    *this = Impl{};
+  }
+};
+
+StagedOutput::StagedOutput() : impl_(std::make_unique<Impl>()) {}
+StagedOutput::~StagedOutput() { Abandon(); }
+
+bool StagedOutput::IsActive() const { return impl_->active; }
+
+int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
+  Abandon();
+  Impl& s = *impl_;
+  names::ResolvedName r = names::ResolveName(dosname);
+  if (r.err) return r.err;
+  if (!r.parent_exists) return kErrPathNotFound;
+  struct stat st;
+  const bool exists = r.exists && host::Stat(r.host_path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return kErrAccessDenied;
+  // A device or pipe is written as it is; it has nothing to restore.
+  if (exists && !S_ISREG(st.st_mode)) return 0;
+  s.target_path = r.host_path;
+  s.final_path = r.host_path;
+  if (exists) {
+    // The text goes where a link points, as writing through it would.
+    if (char* real = realpath(r.host_path.c_str(), nullptr)) {
+      s.final_path = real;
+      free(real);
+    }
+    s.target_stat = st;
+  }
+  s.append = append;
+  if (append) {
+    const int fd = host::Open(s.final_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return OpenFailureError(errno, r);
+    struct stat now;
+    if (host::FStat(fd, &now) != 0) {
+      const int16_t e = ErrorFromErrno(errno);
+      host::Close(fd);
+      return e;
+    }
+    s.fd = fd;
+    s.existed = exists;
+    s.earlier_length = exists ? now.st_size : 0;
+    s.target_stat = now;
+    s.active = true;
+    active_stages.push_back({s.target_path, -1});
+    return 0;
+  }
+  // Replacing a file the user may not write is refused, as opening it would be.
+  if (exists && host::Access(s.final_path.c_str(), W_OK) != 0) return OpenFailureError(errno, r);
+  const std::string dir = DirectoryOf(s.final_path);
+  const std::string base = s.final_path.substr(s.final_path.find_last_of('/') + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = names::JoinPath(
+        dir, "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".new");
+    const int fd = host::Open(temp.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return OpenFailureError(errno, r);
+    }
+    s.fd = fd;
+    s.temp_path = temp;
+    s.active = true;
+    active_stages.push_back({s.target_path, fd});
+    return 0;
+  }
+  return kErrAccessDenied;
+}
+
+int16_t StagedOutput::Commit() {
+  Impl& s = *impl_;
+  if (!s.active) return 0;
+  int16_t e = 0;
+  if (host::Close(s.fd) != 0) e = ErrorFromErrno(errno);
+  s.fd = -1;
+  if (e == 0 && !s.append && host::Rename(s.temp_path.c_str(), s.final_path.c_str()) != 0) e = ErrorFromErrno(errno);
+  if (e != 0) {
+    Abandon();
+    return e;
+  }
+  s.temp_path.clear();
+  s.Reset();
+  return 0;
+}
+
+void StagedOutput::Abandon() {
+  Impl& s = *impl_;
+  if (!s.active) return;
+  if (s.append) {
+    // Back to the earlier length; a file that the run created goes again.
+    if (s.fd < 0) s.fd = host::Open(s.final_path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (s.fd >= 0) {
+      if (s.existed) {
+        host::Truncate(s.fd, s.earlier_length);
+      } else {
+        struct stat now;
+        if (host::LStat(s.final_path.c_str(), &now) == 0 && IsSameEntry(now, s.target_stat))
+          host::Unlink(s.final_path.c_str());
+      }
+    }
+  } else if (!s.temp_path.empty()) {
+    host::Unlink(s.temp_path.c_str());
+  }
+  s.Reset();
 }
 
 // ---------------------------------------------------------------- writer
@@ -307,7 +494,7 @@ struct TextWriter::Impl {
   int16_t err = 0;
 
   int16_t DrainBuffer() {
-    if (!buffer.empty() && err == 0) err = WriteAll(fd, buffer.data(), buffer.size(), -1, false);
+    if (!buffer.empty() && err == 0) err = WriteAll(fd, buffer.data(), buffer.size(), -1);
     buffer.clear();
     return err;
   }
@@ -322,13 +509,25 @@ int16_t TextWriter::Open(const std::string& dosname, bool append) {
   names::ResolvedName r = names::ResolveName(dosname);
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
-  // Non-blocking only for the open itself, so a pipe without a reader fails
-  // instead of hanging.
-  const int fd = ::open(r.host_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-                        0666);
-  if (fd < 0) return OpenFailureError(errno, r);
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int fd = -1;
+  if (const ActiveStage* stage = FindStage(r.host_path); stage && stage->fd >= 0) {
+    // The new text of a file being replaced.
+    fd = fcntl(stage->fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return ErrorFromErrno(errno);
+    if (!append && host::Truncate(fd, 0) != 0) {
+      const int16_t e = ErrorFromErrno(errno);
+      host::Close(fd);
+      return e;
+    }
+  } else {
+    // Non-blocking only for the open itself, so a pipe without a reader
+    // fails instead of hanging.
+    fd = host::Open(r.host_path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                    0666);
+    if (fd < 0) return OpenFailureError(errno, r);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
   impl_->fd = fd;
   impl_->buffer.reserve(kWriteBufferSize);
   return 0;
@@ -361,7 +560,7 @@ int16_t TextWriter::Flush() {
 int16_t TextWriter::Close() {
   if (impl_->fd < 0) return impl_->err;
   impl_->DrainBuffer();
-  if (::close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ErrorFromErrno(errno);
+  if (host::Close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ErrorFromErrno(errno);
   impl_->fd = -1;
   return impl_->err;
 }
@@ -399,7 +598,7 @@ struct RecordFile::Impl {
     if (err == 0) err = e;
     ForgetWindow();
     struct stat st;
-    if (fstat(fd, &st) == 0) size = st.st_size;
+    if (host::FStat(fd, &st) == 0) size = st.st_size;
     return e;
   }
 
@@ -407,7 +606,7 @@ struct RecordFile::Impl {
   int16_t FlushWindow() {
     if (dirty_from >= dirty_to) return 0;
     const int16_t e = WriteAll(fd, window.data() + (dirty_from - window_start),
-                               static_cast<std::size_t>(dirty_to - dirty_from), dirty_from, true);
+                               static_cast<std::size_t>(dirty_to - dirty_from), dirty_from);
     dirty_from = dirty_to = 0;
     return e ? RecordFailure(e) : 0;
   }
@@ -420,13 +619,13 @@ struct RecordFile::Impl {
     const std::string blanks(kRecordWindowSize, ' ');
     while (from < off) {
       const std::size_t k = static_cast<std::size_t>(std::min<off_t>(off - from, static_cast<off_t>(blanks.size())));
-      if (int16_t e = WriteAll(fd, blanks.data(), k, from, true)) return RecordFailure(e);
+      if (int16_t e = WriteAll(fd, blanks.data(), k, from)) return RecordFailure(e);
       from += static_cast<off_t>(k);
       if (from > size) size = from;
     }
     std::string rec(data, 0, std::min(record_length, data.size()));
     rec.resize(record_length, ' ');
-    if (int16_t e = WriteAll(fd, rec.data(), rec.size(), off, true)) return RecordFailure(e);
+    if (int16_t e = WriteAll(fd, rec.data(), rec.size(), off)) return RecordFailure(e);
     if (off + static_cast<off_t>(record_length) > size) size = off + static_cast<off_t>(record_length);
     return 0;
   }
@@ -445,6 +644,37 @@ struct RecordFile::Impl {
 RecordFile::RecordFile() : impl_(std::make_unique<Impl>()) {}
 RecordFile::~RecordFile() { Close(); }
 
+namespace {
+
+// Removes an existing entry of the work file's name without opening it
+// through a link: a regular file only when no other run holds it locked.
+int16_t RemoveExistingName(const names::ResolvedName& r) {
+  struct stat st;
+  if (host::LStat(r.host_path.c_str(), &st) != 0) return errno == ENOENT ? 0 : OpenFailureError(errno, r);
+  if (S_ISLNK(st.st_mode)) return host::Unlink(r.host_path.c_str()) == 0 ? 0 : OpenFailureError(errno, r);
+  if (!S_ISREG(st.st_mode)) return kErrAccessDenied;
+  if (FindKeptLock(st)) {
+    if (host::Unlink(r.host_path.c_str()) != 0) return OpenFailureError(errno, r);
+    DropKeptLock(st);
+    return 0;
+  }
+  const int fd = host::Open(r.host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return OpenFailureError(errno, r);
+  struct stat opened;
+  int16_t e = 0;
+  if (host::FStat(fd, &opened) != 0) {
+    e = ErrorFromErrno(errno);
+  } else if (!IsSameEntry(st, opened) || host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    e = kErrAccessDenied;  // replaced meanwhile, or in use by another run
+  } else if (host::Unlink(r.host_path.c_str()) != 0) {
+    e = OpenFailureError(errno, r);
+  }
+  host::Close(fd);
+  return e;
+}
+
+}  // namespace
+
 int16_t RecordFile::Open(const std::string& dosname, std::size_t reclen, bool create) {
   Close();
   if (reclen == 0) return kErrOther;
@@ -452,22 +682,32 @@ int16_t RecordFile::Open(const std::string& dosname, std::size_t reclen, bool cr
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   if (!create && !r.exists) return kErrFileNotFound;
+  int fd = -1;
   struct stat st;
-  if (stat(r.host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kErrAccessDenied;
-  const int fd = ::open(r.host_path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-  if (fd < 0) return OpenFailureError(errno, r);
-  // The lock comes before the truncation, so a file that another run is
-  // using is refused without being emptied.
-  // A file whose lock this process kept at its last close is already ours.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      (!FindKeptLock(st) && flock(fd, LOCK_EX | LOCK_NB) != 0)) {
-    ::close(fd);
-    return kErrAccessDenied;
-  }
-  if (create && ftruncate(fd, 0) != 0) {
-    const int16_t e = ErrorFromErrno(errno);
-    ::close(fd);
-    return e;
+  if (create) {
+    // The name is removed first and the file made new, so it is never one
+    // that someone else prepared (a link to another file).
+    if (const int16_t e = RemoveExistingName(r)) return e;
+    fd = host::Open(r.host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Another run created the name in between.
+    if (fd < 0) return errno == EEXIST ? kErrAccessDenied : OpenFailureError(errno, r);
+    if (host::FStat(fd, &st) != 0 || host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int16_t e = errno == EWOULDBLOCK ? kErrAccessDenied : ErrorFromErrno(errno);
+      host::Close(fd);
+      host::Unlink(r.host_path.c_str());
+      return e ? e : kErrAccessDenied;
+    }
+  } else {
+    if (host::LStat(r.host_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return kErrAccessDenied;
+    fd = host::Open(r.host_path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return OpenFailureError(errno, r);
+    // A file whose lock this process kept at its last close is already ours.
+    if (host::FStat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (!FindKeptLock(st) && host::Lock(fd, LOCK_EX | LOCK_NB) != 0)) {
+      const int err = errno;
+      host::Close(fd);
+      return err == EWOULDBLOCK || err == 0 ? kErrAccessDenied : ErrorFromErrno(err);
+    }
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -506,13 +746,14 @@ int16_t RecordFile::Read(long n, std::string& data) {
     impl_->window.resize(perwindow * len);
     std::size_t got = 0;
     while (got < impl_->window.size()) {
-      const ssize_t k = ::pread(impl_->fd, impl_->window.data() + got, impl_->window.size() - got,
-                                impl_->window_start + static_cast<off_t>(got));
+      const ssize_t k = host::PRead(impl_->fd, impl_->window.data() + got, impl_->window.size() - got,
+                                    impl_->window_start + static_cast<off_t>(got));
       if (k < 0) {
-        if (errno == EINTR) continue;
-        const int16_t e = ErrorFromErrno(errno);
-        impl_->ForgetWindow();
-        return e == kErrFileNotFound || e == kErrOther ? kErrDeviceIo : e;
+        int16_t e = ErrorFromErrno(errno);
+        if (e == kErrFileNotFound || e == kErrOther) e = kErrDeviceIo;
+        // The record stays unknown: whatever the caller builds on it must
+        // not pass for a finished job.
+        return impl_->RecordFailure(e);
       }
       if (k == 0) break;
       got += static_cast<std::size_t>(k);
@@ -577,7 +818,7 @@ int16_t RecordFile::Flush() {
 int16_t RecordFile::CloseKeepingLock() {
   if (impl_->fd < 0) return 0;
   struct stat st;
-  if (fstat(impl_->fd, &st) != 0 || FindKeptLock(st)) return Close();
+  if (host::FStat(impl_->fd, &st) != 0 || FindKeptLock(st)) return Close();
   int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
   // Keep the descriptor, and with it the lock.
@@ -594,7 +835,7 @@ int16_t RecordFile::Close() {
   if (impl_->fd < 0) return 0;
   int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
-  if (::close(impl_->fd) != 0 && e == 0) e = ErrorFromErrno(errno);
+  if (host::Close(impl_->fd) != 0 && e == 0) e = ErrorFromErrno(errno);
   impl_->fd = -1;
   impl_->size = 0;
   impl_->err = 0;
@@ -603,4 +844,4 @@ int16_t RecordFile::Close() {
   return e;
 }
 
-}  // namespace DOSFS
+}  // namespace dos

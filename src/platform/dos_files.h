@@ -59,13 +59,13 @@ constexpr uint8_t kAttrVolume = 8;
 constexpr uint8_t kAttrDirectory = 16;
 constexpr uint8_t kAttrArchive = 32;
 
-// For tests: after afterbytes more bytes, writes fail with err (a full disk,
-// say) until the next call; err 0 ends it. It applies to text writers, or to
-// record files when recordfiles is true.
-void SetWriteFailure(int16_t err, long afterbytes, bool recordfiles = false);
-
 // Error number for a host errno value.
 int16_t ErrorFromErrno(int err);
+// The first host failure (an unreadable directory, an I/O error, the current
+// directory gone) met while names were looked up since the last call, as an
+// error number, or 0; the lookups themselves only say "not found". Lets a
+// caller tell a name that is not there from one that could not be checked.
+int16_t TakeLookupFailure();
 // Short text for an error number, for messages ("file not found").
 std::string ErrorText(int16_t err);
 
@@ -84,6 +84,9 @@ int16_t DeleteFile(const std::string& dosname);
 void ReleaseKeptLocks();
 // true when an ordinary file (not a directory or device) of that name exists.
 bool FileExists(const std::string& dosname);
+// true when both names reach the same existing file (same device and inode),
+// through any spelling, alias or link.
+bool IsSameFile(const std::string& a, const std::string& b);
 
 // Attribute of the entry a name (no wildcards) denotes.
 int16_t GetAttribute(const std::string& dosname, uint8_t& attr);
@@ -117,6 +120,8 @@ void UnpackTime(uint16_t packed, int& hour, int& minute);
 
 // A text file read line by line. Lines end in LF or CR LF (the CR is not
 // part of the line); the last line may lack its end; any byte may occur.
+// Memory stays bounded whatever the file holds: ReadLine keeps at most
+// kMaxLineLength bytes of a line, and ReadPiece hands a line over in pieces.
 class TextReader {
  public:
   TextReader();
@@ -129,8 +134,19 @@ class TextReader {
   bool IsOpen() const;
   // True when no further line can be read.
   bool IsAtEnd();
+  // The longest line ReadLine delivers whole (1 MiB); the rest of a longer
+  // line is skipped, and LastLineWasCut tells.
+  static constexpr std::size_t kMaxLineLength = 1024 * 1024;
   // Reads the next line; returns 0, or an error number when reading fails.
   int16_t ReadLine(std::string& line);
+  // true when the line of the last ReadLine was longer than kMaxLineLength.
+  bool LastLineWasCut() const;
+  // Reads at most max_bytes (2 or more) of the current line; line_ended
+  // tells whether the piece ends the line. The pieces of a line joined are
+  // the line ReadLine would give, uncut.
+  int16_t ReadPiece(std::string& piece, std::size_t max_bytes, bool& line_ended);
+  // Goes back to the first line of the same open file.
+  int16_t Rewind();
   void Close();
 
  private:
@@ -141,7 +157,8 @@ class TextReader {
 // A text file written from the start or appended to (created when missing).
 // Output is buffered; the first failure is kept and reported by Write, Flush
 // and Close, and nothing more is written after it. Character devices are
-// allowed (C:\DEV\NULL).
+// allowed (C:\DEV\NULL). While a StagedOutput of the same file is begun,
+// the writer writes into it.
 class TextWriter {
  public:
   TextWriter();
@@ -162,6 +179,31 @@ class TextWriter {
   std::unique_ptr<Impl> impl_;
 };
 
+// An output file that a failed run leaves as it was. Replacing, the text goes
+// to a new file in the target's directory (created with the usual mode) and
+// takes the target's name only at Commit; appending, it goes to the end of
+// the target, and Abandon cuts the file back to its earlier length. A
+// device (C:\DEV\NULL) is written directly. Between Begin and Commit or
+// Abandon, every TextWriter opened on the target writes into the stage.
+class StagedOutput {
+ public:
+  StagedOutput();
+  ~StagedOutput();  // abandons what was not committed
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+  // 0, or the error number that opening the target for writing would give.
+  int16_t Begin(const std::string& dosname, bool append);
+  bool IsActive() const;
+  // Puts the new text in place; 0 or the error number (the stage is then
+  // abandoned).
+  int16_t Commit();
+  void Abandon();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // A random-access file of fixed-length records, numbered from 1.
 class RecordFile {
  public:
@@ -169,17 +211,20 @@ class RecordFile {
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
-  // create: delete any file of that name and create it empty; otherwise open
-  // an existing file. Opened for reading and writing, and locked against
-  // other processes until Close: a file locked elsewhere is refused with
-  // ERRACCESSDENIED before anything in it changes.
+  // create: remove any file of that name and create a new empty one;
+  // otherwise open an existing file. Opened for reading and writing, and
+  // locked against other processes until Close: a file locked elsewhere is
+  // refused with ERRACCESSDENIED before anything in it changes. The file is
+  // never opened through a symbolic link, and an existing name (a link, a
+  // second name of another file) is removed, never written through.
   int16_t Open(const std::string& dosname, std::size_t reclen, bool create);
   bool IsOpen() const;
   std::size_t RecordLength() const;
   // Number of whole records in the file.
   long RecordCount();
   // Reads record n into data (blank-filled first; a record beyond the end
-  // leaves blanks).
+  // leaves blanks). A failed read is kept like a failed write: later writes
+  // are refused and Flush and the closes report it.
   int16_t Read(long n, std::string& data);
   // Writes data (cut or blank-padded to the record length) as record n;
   // writing after the last record extends the file. Writes are collected in
@@ -201,7 +246,7 @@ class RecordFile {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace DOSFS
+}  // namespace dos
 
 // Standard output of batch mode and standard error. Tests may capture them.
 // Standard output is buffered: Flush writes it out, and so does the normal
@@ -210,12 +255,14 @@ namespace console {
 void Write(const std::string& text);
 void WriteLine(const std::string& text);  // text, then CR LF
 void WriteErrorLine(const std::string& text);  // text and LF on standard error
-void Flush();
+// Returns the error number of the first failed write of standard output
+// (kept from then on), or 0.
+int16_t Flush();
 // While capturing, output is collected instead of written.
 void StartCapture();
 std::string StopCapture();   // returns what standard output received
 std::string CapturedErrors();
-}  // namespace CONSOLE
+}  // namespace console
 
 // System date and time. Tests may fix the clock.
 namespace wall_clock {
@@ -225,4 +272,4 @@ struct DateTime {
 DateTime Now();
 void SetFixedTime(const DateTime& when);
 void ClearFixedTime();
-}  // namespace CLOCK
+}  // namespace wall_clock

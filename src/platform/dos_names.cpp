@@ -11,10 +11,14 @@
 #include <unordered_set>
 
 #include "platform/dos_files.h"
+#include "platform/host_calls.h"
 
 namespace dos::names {
 
 namespace {
+
+// The first lookup failure not yet taken, as an error number.
+int16_t pending_lookup_failure = 0;
 
 char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -76,7 +80,9 @@ namespace {
 
 bool IsDirectory(const std::string& host) {
   struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (host::Stat(host.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  NoteLookupFailure(errno);
+  return false;
 }
 
 // The alias letters of a host name part: upper case, blanks and periods
@@ -93,6 +99,11 @@ std::string AliasLetters(const std::string& s) {
 }
 
 }  // namespace
+
+void NoteLookupFailure(int err) {
+  if (err == 0 || err == ENOENT || err == ENOTDIR || err == ENAMETOOLONG || err == ELOOP) return;
+  if (pending_lookup_failure == 0) pending_lookup_failure = ErrorFromErrno(err);
+}
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
@@ -117,17 +128,24 @@ bool IsShortName(const std::string& name) {
 bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err) {
   entries.clear();
   err = 0;
-  DIR* d = opendir(hostdir.c_str());
+  DIR* d = host::OpenDirectory(hostdir.c_str());
   if (!d) {
     err = errno;
+    NoteLookupFailure(err);
     return false;
   }
-  errno = 0;
-  while (dirent* e = readdir(d)) {
+  while (dirent* e = host::ReadDirectory(d)) {
     const std::string name = e->d_name;
     if (name != "." && name != "..") entries.push_back({name, std::string()});
   }
-  closedir(d);
+  err = errno;
+  host::CloseDirectory(d);
+  if (err != 0) {
+    // A directory read that failed part of the way lists nothing.
+    NoteLookupFailure(err);
+    entries.clear();
+    return false;
+  }
   // Sorting first makes the alias numbers independent of the order in which
   // the host happens to return the entries.
   std::sort(entries.begin(), entries.end(),
@@ -188,7 +206,7 @@ uint8_t EntryAttribute(const std::string& hostpath, const std::string& name, con
   if (S_ISDIR(st.st_mode)) return static_cast<uint8_t>(kAttrDirectory | (dotted ? kAttrHidden : 0));
   if (S_ISREG(st.st_mode)) {
     uint8_t a = kAttrArchive;
-    if (access(hostpath.c_str(), W_OK) != 0) a |= kAttrReadOnly;
+    if (host::Access(hostpath.c_str(), W_OK) != 0) a |= kAttrReadOnly;
     if (dotted) a |= kAttrHidden;
     return a;
   }
@@ -217,12 +235,11 @@ ResolvedName ResolveName(const std::string& dosname) {
     host = "/";
     ++pos;
   } else {
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) {
+    if (!host::CurrentDirectory(host)) {
+      NoteLookupFailure(errno);
       r.err = kErrPathNotFound;
       return r;
     }
-    host = buf;
   }
 
   // Components between backslashes; a trailing backslash adds none.
@@ -270,9 +287,10 @@ ResolvedName ResolveName(const std::string& dosname) {
       if (exists) {
         struct stat st;
         const std::string direct = JoinPath(host, part);
-        if (lstat(direct.c_str(), &st) == 0) {
+        if (host::LStat(direct.c_str(), &st) == 0) {
           matched = true;
         } else {
+          NoteLookupFailure(errno);
           int err = 0;
           if (ListDirectory(host, entries, err)) {
             const int k = FindComponent(entries, part);
@@ -296,4 +314,14 @@ ResolvedName ResolveName(const std::string& dosname) {
   return r;
 }
 
-}  // namespace DOSFS::HitNames
+}  // namespace dos::names
+
+namespace dos {
+
+int16_t TakeLookupFailure() {
+  const int16_t e = names::pending_lookup_failure;
+  names::pending_lookup_failure = 0;
+  return e;
+}
+
+}  // namespace dos

@@ -33,6 +33,10 @@ struct Entry {
   std::string short_name;  // upper-case 8.3 name or alias
 };
 
+// Notes a host failure met during a lookup (errno value); absent entries
+// (ENOENT, ENOTDIR) are not failures. See dos::TakeLookupFailure.
+void NoteLookupFailure(int err);
+
 // Every entry of a host directory except "." and "..", sorted by host name,
 // with stable short names. false when the directory cannot be read.
 bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err);
@@ -50,4 +54,4 @@ uint8_t EntryAttribute(const std::string& hostpath, const std::string& name, con
 // The host path joined with one more name.
 std::string JoinPath(const std::string& dir, const std::string& name);
 
-}  // namespace DOSFS::HitNames
+}  // namespace dos::names

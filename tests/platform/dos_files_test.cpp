@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/fault_injection.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -112,22 +113,22 @@ TEST(TextWriter, FailuresAreKeptAndReported) {
   EXPECT_FALSE(w.IsOpen());
 
   // A full disk: the first failure sticks and later text is not written.
-  dos::SetWriteFailure(dos::kErrDiskFull, 10);
+  fault::Install({.op = fault::Op::kWrite, .error = ENOSPC, .byte_budget = 10, .path_suffix = ".TXT"});
   ASSERT_EQ(w.Open("FULL.TXT", false), 0);
   EXPECT_EQ(w.WriteLine("0123456789ABCDEF"), 0);  // still buffered
   EXPECT_EQ(w.Flush(), dos::kErrDiskFull);
   EXPECT_EQ(w.WriteLine("more"), dos::kErrDiskFull);
   EXPECT_EQ(w.Error(), dos::kErrDiskFull);
   EXPECT_EQ(w.Close(), dos::kErrDiskFull);
-  dos::SetWriteFailure(0, 0);
+  fault::Clear();
   EXPECT_EQ(dir.ReadFile("FULL.TXT"), "0123456789");
   // Record files are not affected by a failure meant for text writers.
-  dos::SetWriteFailure(dos::kErrDiskFull, 0);
+  fault::Install({.op = fault::Op::kWrite, .error = ENOSPC, .byte_budget = 0, .path_suffix = ".TXT"});
   dos::RecordFile f;
   ASSERT_EQ(f.Open("W.WRK", 4, true), 0);
   EXPECT_EQ(f.Write(1, "abcd"), 0);
   EXPECT_EQ(f.Close(), 0);
-  dos::SetWriteFailure(0, 0);
+  fault::Clear();
 
   // The host's own full device.
   if (fs::exists("/dev/full")) {
@@ -194,25 +195,25 @@ TEST(RecordFile, AFullDiskIsReportedWhenTheRecordsGoOut) {
   test_support::TempDir dir;
   dos::RecordFile f;
   std::string d;
-  dos::SetWriteFailure(dos::kErrDiskFull, 97, true);
+  fault::Install({.op = fault::Op::kWrite, .error = ENOSPC, .byte_budget = 97, .path_suffix = ".WRK"});
   ASSERT_EQ(f.Open("A.WRK", 97, true), 0);
   EXPECT_EQ(f.Write(1, "ok"), 0);
   EXPECT_EQ(f.Write(2, "no room"), 0);
   EXPECT_EQ(f.Read(2, d), 0);
   EXPECT_EQ(d.substr(0, 7), "no room");
   EXPECT_EQ(f.Close(), dos::kErrDiskFull);
-  dos::SetWriteFailure(0, 0);
+  fault::Clear();
   EXPECT_EQ(dir.ReadFile("A.WRK"), "ok" + std::string(95, ' '));
 
   // A failure while the window moves on: later writes are refused and the
   // close still tells, also when the lock is kept.
-  dos::SetWriteFailure(dos::kErrDiskFull, 97 * 100, true);
+  fault::Install({.op = fault::Op::kWrite, .error = ENOSPC, .byte_budget = 97 * 100, .path_suffix = ".WRK"});
   ASSERT_EQ(f.Open("A.WRK", 97, true), 0);
   int16_t first = 0;
   long n = 1;
   for (; n <= 20000 && first == 0; ++n) first = f.Write(n, "R" + std::to_string(n));
   EXPECT_EQ(first, dos::kErrDiskFull);
-  dos::SetWriteFailure(0, 0);
+  fault::Clear();
   EXPECT_EQ(f.Write(n, "late"), dos::kErrDiskFull);
   EXPECT_EQ(f.Flush(), dos::kErrDiskFull);
   EXPECT_EQ(f.Read(100, d), 0);  // what reached the disk reads back
