@@ -16,6 +16,9 @@ inline constexpr const char* kUsageText =
 // existing ordinary source file, a valid report name and the three options.
 // Otherwise RC::BADCOMMANDLINE.
 int16_t ValidateBatchParameters(const std::vector<std::string>& words);
+// The same, but a host failure while a name is looked up gives that name in
+// UNCHECKED_NAME and its file error number as the result.
+int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::string& unchecked_name);
 
 // Runs the command-line handling on a non-empty INITIALINPUT. Returns 0 when
 // the job settings are filled and the run goes on in batch mode; otherwise

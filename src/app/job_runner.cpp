@@ -82,6 +82,9 @@ class JobRunner {
   // forms of the run share.
   FormContext form_context_;
   DirectoryWindow directory_window_;
+  // The report of the job in hand until it is complete: a failed run leaves
+  // the earlier file as it was.
+  dos::StagedOutput report_stage_;
 
   bool IsBatch() const { return job_.in_batch != kFalse; }
   // A message of batch mode on its own line, after any open "Processing:".
@@ -134,6 +137,7 @@ void JobRunner::ShowAlert(const std::string& text) {
 
 void JobRunner::CloseAllFiles() {
   job_.input_file.Close();
+  report_stage_.Abandon();
   CloseAllWorkFiles();
 }
 
@@ -175,6 +179,11 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
 
 // Gives the terminal back before anything is written to the shell.
 int JobRunner::EndProgram() {
+  // A lost line of standard output is a failed run too.
+  if (const int16_t e = console::Flush(); e != 0 && exit_code_ == 0) {
+    console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + FormatSignedNumber(e));
+    exit_code_ = e;
+  }
   if (!IsBatch()) {
     terminal::Stop();
     for (const auto& [iserror, text] : closing_messages_) {
@@ -284,32 +293,39 @@ NextStep JobRunner::CheckAnalysisStatus() {
   sound::PlayTone(kBeepFrequency, kBeepTicks);
   const std::string text = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
   ShowMessage(text);
-  // The analysis has run: a calling script sees a normal end.
-  return StopRun(0, text);
+  // No report was made: a calling script sees the status.
+  return StopRun(job_.status, text);
 }
 
 NextStep JobRunner::FinishJob() {
-  job_.input_file.Close();
   std::string none;
   AccessWorkFile(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
   // Records that did not reach the disk would make a wrong report.
   if (job_.status != StatusCode(Status::kOk)) return ReportFileError(job_.work_file_name, job_.status);
 
+  if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append != kFalse))
+    return ReportFileError(job_.output_file_name, e);
   OffsetWalk walk;
   if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, walk,
                                job_.append, job_.report_notes))
     return ReportFileError(FailedFileName(), e);
   if (job_.show_cobol_file != kFalse) {
-    if (int16_t e = WriteSourceListing(job_.input_file_name, job_.output_file_name)) return ReportFileError(FailedFileName(), e);
+    // The listing copies the file that was analysed, still open.
+    if (int16_t e = WriteSourceListing(job_.input_file, job_.input_file_name, job_.output_file_name))
+      return ReportFileError(FailedFileName(), e);
   }
+  job_.input_file.Close();
   int16_t nohandle = 0;
   AccessWorkFile(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
   interrupt::SetFileToRemove("");
+  if (job_.status != 0) return ReportFileError(job_.work_file_name, job_.status);
 
   job_.message = FormatCount(job_.entry_count) + " datanames processed.";
-  if (IsBatch()) {
-    console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
-    job_.line_open = false;
+  // Batch mode: the report gets its trailer before it takes its name, and
+  // the closing line comes only then. Interactive mode: each report is
+  // complete at the end of its job.
+  if (!IsBatch()) {
+    if (int16_t e = report_stage_.Commit()) return ReportFileError(job_.output_file_name, e);
   }
   return NextStep::kGoOn;
 }
@@ -355,8 +371,9 @@ void JobRunner::PrepareNextJob() {
 }
 
 NextStep JobRunner::FinishRun() {
+  int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
   dos::TextWriter report_file;
-  int16_t e = report_file.Open(job_.output_file_name, true);
+  if (e == 0) e = report_file.Open(job_.output_file_name, true);
   if (e == 0) {
     report_file.WriteLine("");
     if (IsBatch()) {
@@ -370,6 +387,12 @@ NextStep JobRunner::FinishRun() {
     e = report_file.Close();
   }
   if (e != 0) return ReportFileError(job_.output_file_name, e);
+  if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
+  if (e = report_stage_.Commit(); e != 0) return ReportFileError(job_.output_file_name, e);
+  if (IsBatch()) {
+    console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
+    job_.line_open = false;
+  }
   if (!IsBatch()) {
     text_screen::NewLine();
     text_screen::NewLine();

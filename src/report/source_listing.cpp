@@ -10,6 +10,8 @@ namespace {
 constexpr int16_t kLinesPerPage = 55;
 constexpr const char* kListingTitle = "COBOL Source File Listing";
 constexpr const char* kListingDashes = "------------------------- ";
+// A long line is copied in pieces of this size, so memory stays bounded.
+constexpr std::size_t kListingPieceSize = 64 * 1024;
 
 }  // namespace
 
@@ -17,6 +19,13 @@ int16_t WriteSourceListing(const std::string& source_file_name, const std::strin
   columns::NoteFailedFile("", 0);
   dos::TextReader source;
   if (int16_t e = source.Open(source_file_name)) return columns::NoteFailedFile(source_file_name, e);
+  return WriteSourceListing(source, source_file_name, report_file_name);
+}
+
+int16_t WriteSourceListing(dos::TextReader& source, const std::string& source_file_name,
+                           const std::string& report_file_name) {
+  columns::NoteFailedFile("", 0);
+  if (int16_t e = source.Rewind()) return columns::NoteFailedFile(source_file_name, e);
   // The report has just been written: the listing always goes after it.
   dos::TextWriter out;
   if (int16_t e = out.Open(report_file_name, true)) return columns::NoteFailedFile(report_file_name, e);
@@ -29,9 +38,10 @@ int16_t WriteSourceListing(const std::string& source_file_name, const std::strin
   if (e) return columns::NoteFailedFile(report_file_name, e);
   lines_printed += 4;
 
-  std::string line;
+  std::string piece;
   while (!source.IsAtEnd()) {
-    if ((e = source.ReadLine(line))) return columns::NoteFailedFile(source_file_name, e);
+    bool line_ended = false;
+    if ((e = source.ReadPiece(piece, kListingPieceSize, line_ended))) return columns::NoteFailedFile(source_file_name, e);
     if (lines_printed > kLinesPerPage) {
       e = WritePageHeader(source_file_name, out, lines_printed);
       if (!e) e = out.WriteLine(kListingTitle);
@@ -39,13 +49,17 @@ int16_t WriteSourceListing(const std::string& source_file_name, const std::strin
       if (e) return columns::NoteFailedFile(report_file_name, e);
       lines_printed += 3;
     }
-    if ((e = out.WriteLine(line))) return columns::NoteFailedFile(report_file_name, e);
+    while (!line_ended && !e) {
+      e = out.Write(piece);
+      if (!e) e = source.ReadPiece(piece, kListingPieceSize, line_ended);
+      if (e) return columns::NoteFailedFile(out.Error() ? report_file_name : source_file_name, e);
+    }
+    if ((e = out.WriteLine(piece))) return columns::NoteFailedFile(report_file_name, e);
     ++lines_printed;
   }
   // The closing lines are not counted and never start a page.
   e = out.WriteLine("");
   if (!e) e = out.WriteLine(" End Of COBOL input file");
-  source.Close();
   const int16_t c = out.Close();
   if (!e) e = c;
   if (e) return columns::NoteFailedFile(report_file_name, e);

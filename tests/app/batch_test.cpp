@@ -158,7 +158,8 @@ TEST_F(Batch, StatusLeftAtTheEndStopsWithoutReport) {
     temp_dir_.WriteFile("IN.CBL", c.source);
     const run_karto::Result r = run_karto::Run({"IN.CBL;OUT.RPT;N;N;B"});
     const std::string st = " " + std::to_string(c.status);
-    EXPECT_EQ(r.exit_code, 0) << c.status;
+    // No report was made: a script sees the status.
+    EXPECT_EQ(r.exit_code, c.status);
     EXPECT_EQ(r.out, JoinCrLf({kBanner, "Processing:IN.CBL;OUT.RPT;N;N;B", "Error in output; Status=" + st,
                            "Can't Continue - Status=" + st}));
     EXPECT_FALSE(fs::exists("OUT.RPT"));
@@ -324,7 +325,9 @@ TEST_F(Batch, ReportInReadOnlyDirectory) {
 TEST_F(Batch, TerminatedRunNeverLooksComplete) {
   temp_dir_.WriteFile("BIG.CBL", GeneratedCopybook(300000));
   run_karto::Process run({"BIG.CBL;BIG.RPT;N;N;B"});
-  if (!WaitFor("BIG.RPT", run.Pid())) GTEST_SKIP() << "the run ended before it could be stopped";
+  // The report takes its name only when complete: stop the run while it
+  // analyses.
+  if (!WaitFor(work_file, run.Pid())) GTEST_SKIP() << "the run ended before it could be stopped";
   kill(run.Pid(), SIGTERM);
   const run_karto::Result r = run.Wait();
   if (r.signal == 0) GTEST_SKIP() << "the run ended before the signal";
