@@ -339,7 +339,9 @@ namespace {
 // descriptor writers of the target use instead (replacing), or -1 (appending).
 struct ActiveStage {
   std::string target_path;
-  int fd;
+  std::string temp_path;  // empty when appending
+  dev_t device;
+  ino_t inode;
 };
 std::vector<ActiveStage> active_stages;
 
@@ -425,7 +427,7 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
     s.earlier_length = exists ? now.st_size : 0;
     s.target_stat = now;
     s.active = true;
-    active_stages.push_back({s.target_path, -1});
+    active_stages.push_back({s.target_path, std::string(), 0, 0});
     return 0;
   }
   // Replacing a file the user may not write is refused, as opening it would be.
@@ -440,10 +442,17 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
       if (errno == EEXIST) continue;
       return OpenFailureError(errno, r);
     }
+    struct stat made;
+    if (host::FStat(fd, &made) != 0) {
+      const int16_t e = ErrorFromErrno(errno);
+      host::Close(fd);
+      host::Unlink(temp.c_str());
+      return e;
+    }
     s.fd = fd;
     s.temp_path = temp;
     s.active = true;
-    active_stages.push_back({s.target_path, fd});
+    active_stages.push_back({s.target_path, temp, made.st_dev, made.st_ino});
     return 0;
   }
   return kErrAccessDenied;
@@ -510,12 +519,20 @@ int16_t TextWriter::Open(const std::string& dosname, bool append) {
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   int fd = -1;
-  if (const ActiveStage* stage = FindStage(r.host_path); stage && stage->fd >= 0) {
-    // The new text of a file being replaced.
-    fd = fcntl(stage->fd, F_DUPFD_CLOEXEC, 0);
+  if (const ActiveStage* stage = FindStage(r.host_path); stage && !stage->temp_path.empty()) {
+    // The new text of a file being replaced; it must still be the file the
+    // stage made.
+    fd = host::Open(stage->temp_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return ErrorFromErrno(errno);
-    if (!append && host::Truncate(fd, 0) != 0) {
-      const int16_t e = ErrorFromErrno(errno);
+    struct stat st;
+    int16_t e = 0;
+    if (host::FStat(fd, &st) != 0)
+      e = ErrorFromErrno(errno);
+    else if (st.st_dev != stage->device || st.st_ino != stage->inode)
+      e = kErrAccessDenied;
+    else if (!append && host::Truncate(fd, 0) != 0)
+      e = ErrorFromErrno(errno);
+    if (e != 0) {
       host::Close(fd);
       return e;
     }

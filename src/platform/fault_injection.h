@@ -5,7 +5,10 @@
 // installs a fault, or a run of the real binary is given one in the
 // environment variable KARTO_FAULT, as "kind:N:ERRNO" (for example
 // "write:3:ENOSPC" or "read:1:5"): the Nth call of that kind fails once with
-// that error, every other call is made as usual. KARTO_FAULT_COUNTS names a
+// that error, every other call is made as usual; "kind:N:ERRNO:SUFFIX" counts
+// only calls on files whose host path ends with SUFFIX ("read:1:EIO:.WRK").
+// An interrupted or refused-for-now error (EINTR, EAGAIN) is retried like
+// one from the host. KARTO_FAULT_COUNTS names a
 // file that receives, when the program ends, one line "kind count" per kind,
 // so a test can sweep N over every call a run makes. Without either
 // variable nothing is counted or written. This is a test hook only.

@@ -58,7 +58,9 @@ struct Seam {
     const std::size_t c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
     if (c2 == std::string::npos) return;
     const std::string kind = text.substr(0, c1);
-    const std::string errtext = text.substr(c2 + 1);
+    const std::size_t c3 = text.find(':', c2 + 1);
+    const std::string errtext = text.substr(c2 + 1, c3 == std::string::npos ? std::string::npos : c3 - c2 - 1);
+    if (c3 != std::string::npos) fault.path_suffix = text.substr(c3 + 1);
     for (std::size_t i = 0; i < kOpNames.size(); ++i)
       if (kind == kOpNames[i]) fault.op = static_cast<Op>(i);
     if (kind != OpName(fault.op)) return;
