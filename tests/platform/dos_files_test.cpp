@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -286,6 +287,209 @@ TEST(DeleteFile, RemovesOrdinaryFilesOnly) {
   EXPECT_EQ(dos::DeleteFile("NODIR\\GONE.TXT"), dos::kErrPathNotFound);
   EXPECT_EQ(dos::DeleteFile("SUB"), dos::kErrAccessDenied);
   EXPECT_TRUE(fs::exists(dir.Path() / "SUB"));
+}
+
+// A long line costs no more memory than its first part: ReadLine keeps that
+// part and says so, ReadPiece hands the whole line over in pieces.
+TEST(TextReader, LongLinesInBoundedPieces) {
+  test_support::TempDir dir;
+  const std::size_t max = dos::TextReader::kMaxLineLength;
+  const std::string longline = std::string(max, 'a') + "rest";
+  dir.WriteFile("IN.TXT", longline + "\nnext\r\n" + std::string(max - 1, 'b') + "\r\n");
+  dos::TextReader r;
+  ASSERT_EQ(r.Open("IN.TXT"), 0);
+  std::string line;
+  ASSERT_EQ(r.ReadLine(line), 0);
+  EXPECT_EQ(line, std::string(max, 'a'));
+  EXPECT_TRUE(r.LastLineWasCut());
+  ASSERT_EQ(r.ReadLine(line), 0);
+  EXPECT_EQ(line, "next");
+  EXPECT_FALSE(r.LastLineWasCut());
+  ASSERT_EQ(r.ReadLine(line), 0);  // the CR of a CR LF at the edge still goes
+  EXPECT_EQ(line, std::string(max - 1, 'b'));
+  EXPECT_FALSE(r.LastLineWasCut());
+  EXPECT_TRUE(r.IsAtEnd());
+
+  // Pieces of any size join to the lines; a CR at a piece's edge waits for
+  // the next piece.
+  for (std::size_t size : {2u, 3u, 7u, 65536u}) {
+    dir.WriteFile("IN.TXT", "abc\r\ndefgh\r\r\nij\rk\nlast\r");
+    ASSERT_EQ(r.Open("IN.TXT"), 0);
+    std::vector<std::string> lines;
+    std::string joined, piece;
+    while (!r.IsAtEnd()) {
+      bool ended = false;
+      ASSERT_EQ(r.ReadPiece(piece, size, ended), 0);
+      EXPECT_LE(piece.size(), size);
+      joined += piece;
+      if (ended) {
+        lines.push_back(joined);
+        joined.clear();
+      }
+    }
+    EXPECT_EQ(lines, std::vector<std::string>({"abc", "defgh\r", "ij\rk", "last\r"})) << size;
+    // Rewound, the same file is read again from its first line.
+    ASSERT_EQ(r.Rewind(), 0);
+    ASSERT_EQ(r.ReadLine(line), 0);
+    EXPECT_EQ(line, "abc");
+  }
+}
+
+// Replacing: the target changes only at Commit; appending: Abandon cuts the
+// file back to its earlier length, or removes a file the stage created.
+TEST(StagedOutput, TargetChangesOnlyWhenCommitted) {
+  test_support::TempDir dir;
+  auto write = [](const char* name, const std::string& text, bool append) {
+    dos::TextWriter w;
+    EXPECT_EQ(w.Open(name, append), 0);
+    w.Write(text);
+    return w.Close();
+  };
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  dir.WriteFile("OUT.RPT", "EARLIER");
+  for (bool commit : {false, true}) {
+    dos::StagedOutput stage;
+    ASSERT_EQ(stage.Begin("out.rpt", false), 0);
+    EXPECT_TRUE(stage.IsActive());
+    EXPECT_EQ(write("OUT.RPT", "new", false), 0);
+    EXPECT_EQ(write("OUT.RPT", " text", true), 0);
+    EXPECT_EQ(dir.ReadFile("OUT.RPT"), "EARLIER");
+    EXPECT_EQ(entries().size(), 2u);  // the target and the new text beside it
+    if (commit)
+      EXPECT_EQ(stage.Commit(), 0);
+    else
+      stage.Abandon();
+    EXPECT_FALSE(stage.IsActive());
+    EXPECT_EQ(dir.ReadFile("OUT.RPT"), commit ? "new text" : "EARLIER");
+    EXPECT_EQ(entries(), std::vector<std::string>({"OUT.RPT"}));
+  }
+  // After the stage, writers reach the file itself again.
+  EXPECT_EQ(write("OUT.RPT", "+", true), 0);
+  EXPECT_EQ(dir.ReadFile("OUT.RPT"), "new text+");
+
+  {
+    dos::StagedOutput stage;
+    ASSERT_EQ(stage.Begin("OUT.RPT", true), 0);
+    EXPECT_EQ(write("OUT.RPT", " appended", true), 0);
+    EXPECT_EQ(dir.ReadFile("OUT.RPT"), "new text+ appended");
+  }  // abandoned when it goes
+  EXPECT_EQ(dir.ReadFile("OUT.RPT"), "new text+");
+  {
+    dos::StagedOutput stage;
+    ASSERT_EQ(stage.Begin("NEW.RPT", true), 0);
+    EXPECT_EQ(write("NEW.RPT", "x", true), 0);
+  }
+  EXPECT_FALSE(fs::exists(dir.Path() / "NEW.RPT"));
+
+  // The text goes where a link points; a device is written directly.
+  fs::create_symlink("OUT.RPT", dir.Path() / "link.rpt");
+  {
+    dos::StagedOutput stage;
+    ASSERT_EQ(stage.Begin("LINK.RPT", false), 0);
+    EXPECT_EQ(write("LINK.RPT", "via link", false), 0);
+    EXPECT_EQ(stage.Commit(), 0);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.rpt"));
+  EXPECT_EQ(dir.ReadFile("OUT.RPT"), "via link");
+  dos::StagedOutput device;
+  EXPECT_EQ(device.Begin("C:\\DEV\\NULL", false), 0);
+  EXPECT_FALSE(device.IsActive());
+  dos::StagedOutput bad;
+  EXPECT_EQ(bad.Begin("NODIR\\OUT.RPT", false), dos::kErrPathNotFound);
+  fs::create_directory(dir.Path() / "SUB");
+  EXPECT_EQ(bad.Begin("SUB", false), dos::kErrAccessDenied);
+}
+
+TEST(IsSameFile, AnySpellingOrLinkOfTheSameFile) {
+  test_support::TempDir dir;
+  dir.WriteFile("CUSTOMER.CPY", "x");
+  dir.WriteFile("OTHER.CPY", "x");
+  dir.WriteFile("long customer name.cpy", "y");
+  fs::create_symlink("CUSTOMER.CPY", dir.Path() / "SOFT.CPY");
+  fs::create_hard_link(dir.Path() / "CUSTOMER.CPY", dir.Path() / "HARD.CPY");
+  fs::create_directory(dir.Path() / "SUB");
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"CUSTOMER.CPY", "customer.cpy", true},  {"CUSTOMER.CPY", "SOFT.CPY", true},
+      {"CUSTOMER.CPY", "HARD.CPY", true},      {"CUSTOMER.CPY", "SUB\\..\\CUSTOMER.CPY", true},
+      {"LONGCU~1.CPY", "long customer name.cpy", true},
+      {"CUSTOMER.CPY", "OTHER.CPY", false},    {"CUSTOMER.CPY", "NEW.RPT", false},
+      {"NEW.RPT", "NEW.RPT", false},  // nothing there yet
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::IsSameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+// The work file is made new: a name planted before (a link, a second name of
+// another file) is removed, and what it pointed to stays as it was.
+TEST(RecordFile, CreatingNeverWritesThroughAnExistingName) {
+  test_support::TempDir dir;
+  dir.WriteFile("PRECIOUS.TXT", "keep");
+  for (bool symbolic : {true, false}) {
+    if (symbolic)
+      fs::create_symlink("PRECIOUS.TXT", dir.Path() / "W.WRK");
+    else
+      fs::create_hard_link(dir.Path() / "PRECIOUS.TXT", dir.Path() / "W.WRK");
+    dos::RecordFile f;
+    ASSERT_EQ(f.Open("W.WRK", 4, true), 0);
+    EXPECT_EQ(f.Write(1, "work"), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(dir.ReadFile("PRECIOUS.TXT"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir.Path() / "W.WRK"));
+    EXPECT_EQ(dir.ReadFile("W.WRK"), "work");
+    fs::remove(dir.Path() / "W.WRK");
+  }
+  // Opening an existing file does not follow a link either.
+  fs::create_symlink("PRECIOUS.TXT", dir.Path() / "W.WRK");
+  dos::RecordFile f;
+  EXPECT_NE(f.Open("W.WRK", 4, false), 0);
+}
+
+// A record that cannot be read is kept as a failure of the file: later
+// writes are refused and the close reports it.
+TEST(RecordFile, AFailedReadIsKept) {
+  test_support::TempDir dir;
+  dos::RecordFile f;
+  ASSERT_EQ(f.Open("A.WRK", 97, true), 0);
+  for (long n = 1; n <= 3000; ++n) ASSERT_EQ(f.Write(n, "R"), 0);
+  fault::Install({.op = fault::Op::kRead, .nth = 1, .error = EIO, .path_suffix = ""});
+  std::string d;
+  EXPECT_EQ(f.Read(1, d), dos::kErrDeviceIo);  // outside the window: read from the disk
+  fault::Clear();
+  EXPECT_EQ(f.Write(1, "X"), dos::kErrDeviceIo);
+  EXPECT_EQ(f.Close(), dos::kErrDeviceIo);
+}
+
+// Interrupted calls are made again; a lookup that meets an I/O error is
+// kept for the caller, who can tell it from a name that is not there.
+TEST(FaultInjection, RetriesAndLookupFailures) {
+  test_support::TempDir dir;
+  dir.WriteFile("IN.TXT", "one\n");
+  for (fault::Op op : {fault::Op::kOpen, fault::Op::kRead, fault::Op::kStat, fault::Op::kClose}) {
+    fault::Install({.op = op, .nth = 1, .error = EINTR, .path_suffix = ""});
+    int16_t err = -1;
+    EXPECT_EQ(ReadLines("IN.TXT", err), std::vector<std::string>({"one"})) << fault::OpName(op);
+    EXPECT_EQ(err, 0);
+  }
+  fault::Install({.op = fault::Op::kRead, .nth = 1, .error = EAGAIN, .path_suffix = ""});
+  int16_t err = -1;
+  EXPECT_EQ(ReadLines("IN.TXT", err), std::vector<std::string>({"one"}));
+
+  dos::TakeLookupFailure();
+  EXPECT_FALSE(dos::FileExists("NONE.TXT"));
+  EXPECT_EQ(dos::TakeLookupFailure(), 0);
+  fault::Install({.op = fault::Op::kDirectory, .nth = 1, .error = EIO, .path_suffix = ""});
+  EXPECT_FALSE(dos::FileExists("IN.TXT"));
+  EXPECT_EQ(dos::TakeLookupFailure(), dos::kErrDeviceIo);
+  EXPECT_EQ(dos::TakeLookupFailure(), 0);  // taken once
+  fault::Clear();
 }
 
 TEST(Console, CapturesOutputAndErrors) {
