@@ -138,7 +138,7 @@ void JobRunner::ShowAlert(const std::string& text) {
 void JobRunner::CloseAllFiles() {
   job_.input_file.Close();
   report_stage_.Abandon();
-  CloseAllWorkFiles();
+  job_.work_file.Release();
 }
 
 NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
@@ -227,7 +227,7 @@ NextStep JobRunner::ReadSource() {
   }
   job_.sentence.clear();
   job_.report_notes.clear();
-  EntryPipeline pipeline(job_.binary_storage, job_.work_handle);
+  EntryPipeline pipeline(job_.binary_storage, job_.work_file);
   cobol_source::CopyExpander source(job_.source_options);
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
@@ -298,8 +298,7 @@ NextStep JobRunner::CheckAnalysisStatus() {
 }
 
 NextStep JobRunner::FinishJob() {
-  std::string none;
-  AccessWorkFile(work_file::kClose, "", none, 0, job_.work_handle, job_.status);
+  job_.status = job_.work_file.Close();
   // Records that did not reach the disk would make a wrong report.
   if (job_.status != StatusCode(Status::kOk)) return ReportFileError(job_.work_file_name, job_.status);
 
@@ -315,8 +314,7 @@ NextStep JobRunner::FinishJob() {
       return ReportFileError(FailedFileName(), e);
   }
   job_.input_file.Close();
-  int16_t nohandle = 0;
-  AccessWorkFile(work_file::kDelete, job_.work_file_name, none, 0, nohandle, job_.status);
+  job_.status = WorkFile::Delete(job_.work_file_name);
   interrupt::SetFileToRemove("");
   if (job_.status != 0) return ReportFileError(job_.work_file_name, job_.status);
 
@@ -357,7 +355,7 @@ bool JobRunner::AskForAnotherFile() {
 void JobRunner::PrepareNextJob() {
   job_.status = StatusCode(Status::kOk);
   job_.blank_record.assign(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
   if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
   if (job_.status != StatusCode(Status::kOk)) {
     // The next form still comes up: Escape there ends the run as usual,
@@ -446,7 +444,7 @@ int JobRunner::Run(const std::string& tail) {
   else
     DrawNoticeBox();
 
-  AccessWorkFile(work_file::kOpen, job_.work_file_name, job_.blank_record, 0, job_.work_handle, job_.status);
+  job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
   if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
 

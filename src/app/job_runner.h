@@ -9,6 +9,7 @@
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
+#include "layout/work_file.h"
 #include "platform/dos_files.h"
 #include "report/layout_report.h"
 
@@ -25,7 +26,7 @@ struct JobState {
   // A status code, or the error number of a failed file operation.
   int16_t status = StatusCode(Status::kOk);
   std::string work_file_name;
-  int16_t work_handle = 0;
+  WorkFile work_file;
   std::string blank_record;
   dos::TextReader input_file;
   int16_t open_error = 0;

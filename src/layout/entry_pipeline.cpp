@@ -4,8 +4,8 @@
 #include "cobol/picture.h"
 #include "layout/work_file.h"
 
-EntryPipeline::EntryPipeline(BinaryStorage binary_storage, int16_t& work_handle)
-    : binary_storage_(binary_storage), work_handle_(work_handle) {
+EntryPipeline::EntryPipeline(BinaryStorage binary_storage, WorkFile& work_file)
+    : binary_storage_(binary_storage), work_file_(work_file) {
   InitializeEntry(entry_);
 }
 
@@ -35,18 +35,16 @@ int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
 
 int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
   ++record_count_;
-  groups_.CloseAndOpen(entry, record_count_, work_handle_);
+  groups_.CloseAndOpen(entry, record_count_, work_file_);
   groups_.AddEntry(entry, binary_storage_);
   const DataEntryImage image = EncodeEntry(entry);
   record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
-  int16_t status = 0;
-  AccessWorkFile(work_file::kWrite, "", record_image_, record_count_, work_handle_, status);
-  return status;
+  return work_file_.Write(record_count_, record_image_);
 }
 
 void EntryPipeline::Finish() {
   InitializeEntry(entry_);
   SetField(entry_.level, "01");
-  groups_.CloseAndOpen(entry_, record_count_, work_handle_);
+  groups_.CloseAndOpen(entry_, record_count_, work_file_);
   groups_.AddEntry(entry_, binary_storage_);
 }

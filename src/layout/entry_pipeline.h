@@ -11,8 +11,8 @@
 
 class EntryPipeline {
  public:
-  // The work file is open on WORK_HANDLE; records are numbered from 1.
-  EntryPipeline(BinaryStorage binary_storage, int16_t& work_handle);
+  // The work file is open; records are numbered from 1.
+  EntryPipeline(BinaryStorage binary_storage, WorkFile& work_file);
 
   struct Step {
     Status status;        // the parse status of the sentence
@@ -39,7 +39,7 @@ class EntryPipeline {
 
  private:
   BinaryStorage binary_storage_;
-  int16_t& work_handle_;
+  WorkFile& work_file_;
   EntryParser parser_;
   GroupSizes groups_;
   DataEntry entry_{};

@@ -28,28 +28,28 @@ DataType MemberTypeForGroup(DataType group_type) {
 
 // Writes the final size of one occurrence into the group's record and frees
 // the table entry.
-void GroupSizes::CloseGroup(OpenGroup& g, int16_t& work_handle) {
+void GroupSizes::CloseGroup(OpenGroup& g, WorkFile& work_file) {
   std::string rec;
-  int16_t status = 0;
-  // A failed read or write leaves the record as it is; nothing acts on it.
-  AccessWorkFile(work_file::kRead, "", rec, g.record_number, work_handle, status);
+  // A failed read or write is kept by the work file, which refuses every
+  // later write and reports it when closed: the job then stops.
+  work_file.Read(g.record_number, rec);
   DataEntry d = StringToEntry(rec);
   // A table that occurs zero times has no storage.
   d.size = g.occurs == 0 ? 0 : saturating::ClampToInt32(g.current_size / g.occurs);
   rec = EntryToString(d);
-  AccessWorkFile(work_file::kWrite, "", rec, g.record_number, work_handle, status);
+  work_file.Write(g.record_number, rec);
   g = OpenGroup{};
   g.occurs = 1;
 }
 
-void GroupSizes::CloseAndOpen(const DataEntry& entry, int32_t record_number, int16_t& work_handle) {
+void GroupSizes::CloseAndOpen(const DataEntry& entry, int32_t record_number, WorkFile& work_file) {
   const int16_t level = saturating::LevelNumber(entry);
   // A level-77 item is a record of its own: it ends every open group as a
   // level-01 entry does.
   const int16_t first_closed_level = level == 77 ? 1 : level;
   if (previous_level_ >= first_closed_level) {
     for (int i = 49; i >= first_closed_level; --i)
-      if (groups_[i].active) CloseGroup(groups_[i], work_handle);
+      if (groups_[i].active) CloseGroup(groups_[i], work_file);
   }
   if (saturating::IsGroupType(entry.data_type) && level <= 49) {
     OpenGroup& g = groups_[level];

@@ -7,12 +7,14 @@
 
 #include "cobol/data_entry.h"
 
+class WorkFile;
+
 class GroupSizes {
  public:
   // Closes every open group that the entry ends, writing its final size into
   // its work-file record, and opens the entry when it is a group.
   // RECORD_NUMBER is the entry's own record in the work file.
-  void CloseAndOpen(const DataEntry& entry, int32_t record_number, int16_t& work_handle);
+  void CloseAndOpen(const DataEntry& entry, int32_t record_number, WorkFile& work_file);
   // Gives a numeric member the USAGE of its nearest open group (and sizes it
   // again), makes every group a plain group, and adds the entry's storage to
   // the open groups.
@@ -28,7 +30,7 @@ class GroupSizes {
     DataType data_type = DataType::kUnset;
     int64_t current_size = 0;
   };
-  void CloseGroup(OpenGroup& group, int16_t& work_handle);
+  void CloseGroup(OpenGroup& group, WorkFile& work_file);
 
   // One entry per level number, 0 to 49.
   std::array<OpenGroup, 50> groups_{};

@@ -1,20 +1,39 @@
-// The work file: fixed-length data-name records, numbered from 1.
+// The work file of a job: one fixed-length data-entry record per entry,
+// numbered from 1, written while the source is read and read back for the
+// report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace work_file {
-constexpr int16_t kOpen = 1;
-constexpr int16_t kClose = 2;
-constexpr int16_t kRead = 3;
-constexpr int16_t kWrite = 4;
-constexpr int16_t kDelete = 5;
-}  // namespace WriteWorkFile
+#include "platform/dos_files.h"
 
-// The one access routine of the work file. STATUS is 0 on entry and receives
-// the error number of a failed file operation.
-void AccessWorkFile(int16_t action, const std::string& filename, std::string& record, int32_t record_number,
-                 int16_t& handle, int16_t& status);
-// Closes every work file still open (end of run, tests).
-void CloseAllWorkFiles();
+// Every operation returns 0 or the error number of the failed file
+// operation.
+class WorkFile {
+ public:
+  // Removes any file of that name and creates it empty, for records of
+  // record_length bytes; it stays locked against other runs, so a second run
+  // using the same name is refused here instead of sharing it.
+  int16_t Create(const std::string& name, std::size_t record_length);
+  bool IsOpen() const { return file_.IsOpen(); }
+  // Record n (from 1) into record, blank-filled first; a record beyond the
+  // end reads as blanks.
+  int16_t Read(int32_t n, std::string& record);
+  // Writes record as record n; writing after the last record extends the
+  // file.
+  int16_t Write(int32_t n, const std::string& record);
+  // Closes the file. Its lock stays until the file is deleted, so no other
+  // run can take the name while the report reads it back.
+  int16_t Close();
+  // Closes the file if it is open and gives up every lock kept for a closed
+  // work file (the end of a run that stops early).
+  void Release();
+
+  // Deletes the work file of that name.
+  static int16_t Delete(const std::string& name);
+
+ private:
+  dos::RecordFile file_;
+};

@@ -38,22 +38,17 @@ class Job {
     Analysis result;
     test_support::TempDir dir;
     dir.WriteFile("SOURCE.CBL", sourcetext);
-    std::string w(kDataEntrySize, ' ');
-    int16_t open_status = 0;
-    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle_, open_status);
-    EXPECT_EQ(open_status, 0) << "work file";
+    EXPECT_EQ(work_file_.Create(kWorkFileName, kDataEntrySize), 0) << "work file";
     dos::TextReader source;
     EXPECT_EQ(source.Open("SOURCE.CBL"), 0);
     result.status = ReadSource(source);
     source.Close();
 
-    std::string none;
-    int16_t closestatus = 0;
-    AccessWorkFile(work_file::kClose, "", none, 0, handle_, closestatus);
+    work_file_.Close();
     // A status left over stops the job before the report.
     if (result.status == Status::kOk) result.record_files = RunReportPass();
-    AccessWorkFile(work_file::kDelete, kWorkFileName, none, 0, handle_, closestatus);
-    CloseAllWorkFiles();
+    WorkFile::Delete(kWorkFileName);
+    work_file_.Release();
     return result;
   }
 
@@ -62,7 +57,7 @@ class Job {
     if (source.IsAtEnd()) return Status::kEmptyInputFile;
     std::string physical_line, sentence;
     SourceLine line;
-    EntryPipeline pipeline(binary_storage_, handle_);
+    EntryPipeline pipeline(binary_storage_, work_file_);
     Status status = Status::kOk;
     QuoteState quote;
     while (!source.IsAtEnd()) {
@@ -102,7 +97,7 @@ class Job {
   }
 
   BinaryStorage binary_storage_;
-  int16_t handle_ = 0;
+  WorkFile work_file_;
   int32_t record_count_ = 0;
 };
 

@@ -28,11 +28,9 @@ DataEntry MakeRecord(const Entry& e) {
 
 std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage binary_storage) {
   const std::string name = "KARTO@@.WRK";
-  std::string w(kDataEntrySize, ' ');
-  int16_t handle = 0, status = 0;
-  AccessWorkFile(work_file::kOpen, name, w, 0, handle, status);
-  EXPECT_EQ(status, 0);
-  EntryPipeline pipeline(binary_storage, handle);
+  WorkFile work_file;
+  EXPECT_EQ(work_file.Create(name, kDataEntrySize), 0);
+  EntryPipeline pipeline(binary_storage, work_file);
   for (const Entry& e : entries) {
     DataEntry d = MakeRecord(e);
     EXPECT_EQ(pipeline.RecordSizedEntry(d), 0);
@@ -40,9 +38,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   pipeline.Finish();
   EXPECT_FALSE(pipeline.HasOpenGroup());
   const int32_t norecords = pipeline.record_count();
-  std::string none;
-  AccessWorkFile(work_file::kClose, "", none, 0, handle, status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(work_file.Close(), 0);
 
   // The report writer opens the closed file by name.
   dos::RecordFile f;
@@ -59,7 +55,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
     out.push_back(d);
   }
   f.Close();
-  AccessWorkFile(work_file::kDelete, name, none, 0, handle, status);
+  WorkFile::Delete(name);
   return out;
 }
 

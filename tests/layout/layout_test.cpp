@@ -29,7 +29,7 @@ struct Case {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  void TearDown() override { CloseAllWorkFiles(); }
+  void TearDown() override { dos::ReleaseKeptLocks(); }
   test_support::TempDir dir_;
 };
 

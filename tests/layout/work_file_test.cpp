@@ -1,4 +1,4 @@
-// The work file routine and the record image it stores.
+// The work file and the record image it stores.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,10 +18,8 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 bool CanOtherRunOpen() {
   const pid_t pid = fork();
   if (pid == 0) {
-    std::string w(kDataEntrySize, ' ');
-    int16_t handle = 0, status = 0;
-    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle, status);
-    _exit(status == 0 ? 0 : 1);
+    WorkFile other;
+    _exit(other.Create(kWorkFileName, kDataEntrySize) == 0 ? 0 : 1);
   }
   int wstatus = 0;
   if (pid < 0 || waitpid(pid, &wstatus, 0) != pid) return false;
@@ -30,80 +28,67 @@ bool CanOtherRunOpen() {
 
 class WorkfileTest : public ::testing::Test {
  protected:
-  void TearDown() override { CloseAllWorkFiles(); }
-  int16_t Open() {
-    std::string w(kDataEntrySize, ' ');
-    int16_t handle = 0, status = -1;
-    AccessWorkFile(work_file::kOpen, kWorkFileName, w, 0, handle, status);
-    EXPECT_EQ(status, 0);
-    return handle;
-  }
-  int16_t Call(int16_t action, std::string& data, int32_t n, int16_t& handle, const std::string& name = "") {
-    int16_t status = -1;
-    AccessWorkFile(action, name, data, n, handle, status);
-    return status;
+  void TearDown() override { work_.Release(); }
+  WorkFile& Open() {
+    EXPECT_EQ(work_.Create(kWorkFileName, kDataEntrySize), 0);
+    return work_;
   }
   test_support::TempDir dir_;
+  WorkFile work_;
 };
 
 TEST_F(WorkfileTest, OpenReplacesAnOldFileWithAnEmptyOne) {
   dir_.WriteFile(kWorkFileName, std::string(3 * kDataEntrySize, 'x'));
-  int16_t h = Open();
-  std::string none;
-  EXPECT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  WorkFile& h = Open();
+  EXPECT_EQ(h.Close(), 0);
   EXPECT_EQ(dir_.ReadFile(kWorkFileName), "");
 }
 
 TEST_F(WorkfileTest, ReadWriteExtendAndDelete) {
-  int16_t h = Open();
+  WorkFile& h = Open();
   std::string a(kDataEntrySize, 'a'), b(kDataEntrySize, 'b');
-  EXPECT_EQ(Call(work_file::kWrite, a, 1, h), 0);
-  EXPECT_EQ(Call(work_file::kWrite, b, 2, h), 0);
+  EXPECT_EQ(h.Write(1, a), 0);
+  EXPECT_EQ(h.Write(2, b), 0);
   // Record numbers are not limited to 16 bits.
-  EXPECT_EQ(Call(work_file::kWrite, b, 40000, h), 0);
+  EXPECT_EQ(h.Write(40000, b), 0);
   a.assign(kDataEntrySize, 'A');
-  EXPECT_EQ(Call(work_file::kWrite, a, 1, h), 0);
+  EXPECT_EQ(h.Write(1, a), 0);
 
   std::string got = "stale";
-  EXPECT_EQ(Call(work_file::kRead, got, 1, h), 0);
+  EXPECT_EQ(h.Read(1, got), 0);
   EXPECT_EQ(got, a);
-  EXPECT_EQ(Call(work_file::kRead, got, 40000, h), 0);
+  EXPECT_EQ(h.Read(40000, got), 0);
   EXPECT_EQ(got, b);
   // Beyond the end the record stays blank.
   got = "stale";
-  Call(work_file::kRead, got, 40001, h);
+  h.Read(40001, got);
   EXPECT_EQ(got, std::string(kDataEntrySize, ' '));
 
-  // Other actions do nothing and succeed.
-  EXPECT_EQ(Call(99, got, 1, h), 0);
-
-  std::string none;
-  EXPECT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  EXPECT_EQ(h.Close(), 0);
   EXPECT_EQ(dir_.ReadFile(kWorkFileName).size(), 40000 * kDataEntrySize);
-  EXPECT_EQ(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_EQ(WorkFile::Delete(kWorkFileName), 0);
   EXPECT_FALSE(dos::FileExists(kWorkFileName));
-  // A failure is an error number, and the next call starts from 0 again.
-  EXPECT_NE(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
-  EXPECT_NE(Call(work_file::kRead, got, 1, h), 0);
-  EXPECT_EQ(Call(0, got, 1, h), 0);
+  // A failure is an error number.
+  EXPECT_NE(WorkFile::Delete(kWorkFileName), 0);
+  EXPECT_NE(h.Read(1, got), 0);
 }
 
 // While one run holds the work file another cannot open it, and its failed
 // attempt leaves the file alone.
 TEST_F(WorkfileTest, SecondRunCannotTakeAHeldFile) {
-  int16_t h = Open();
+  WorkFile& h = Open();
   std::string a(kDataEntrySize, 'a');
-  ASSERT_EQ(Call(work_file::kWrite, a, 1, h), 0);
+  ASSERT_EQ(h.Write(1, a), 0);
   EXPECT_FALSE(CanOtherRunOpen()) << "the second open succeeded";
   std::string got;
-  EXPECT_EQ(Call(work_file::kRead, got, 1, h), 0);
+  EXPECT_EQ(h.Read(1, got), 0);
   EXPECT_EQ(got, a);
 }
 
 // The on-disk image of a data-name record, and a group record rewritten in
 // place once its group is closed.
 TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
-  int16_t h = Open();
+  WorkFile& h = Open();
   GroupSizes group;
   std::vector<DataEntry> recs = {layout_test::MakeRecord({"01", "REC", DataType::kGroupItem}),
                                     layout_test::MakeRecord({"05", "AMOUNT", DataType::kNumeric, 7, 12, "", "S9(5)V99", 7})};
@@ -111,17 +96,16 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
     group.CloseAndOpen(recs[n - 1], n, h);
     group.AddEntry(recs[n - 1], BinaryStorage::kByte);
     std::string dn = EntryToString(recs[n - 1]);
-    ASSERT_EQ(Call(work_file::kWrite, dn, n, h), 0);
+    ASSERT_EQ(h.Write(n, dn), 0);
   }
   std::string before;
-  Call(work_file::kRead, before, 1, h);
+  h.Read(1, before);
   EXPECT_EQ(StringToEntry(before).size, 0);
 
   DataEntry closing = layout_test::MakeRecord({"01", ""});
   int32_t n = 2;
   group.CloseAndOpen(closing, n, h);
-  std::string none;
-  ASSERT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  ASSERT_EQ(h.Close(), 0);
 
   const std::string file = dir_.ReadFile(kWorkFileName);
   ASSERT_EQ(file.size(), 2 * kDataEntrySize);
@@ -145,10 +129,10 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
 // The lock outlives the close: while the report reads the closed file back by
 // name another run still cannot take it; once deleted, the name is free.
 TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
-  int16_t h = Open();
-  std::string a(kDataEntrySize, 'a'), none;
-  ASSERT_EQ(Call(work_file::kWrite, a, 1, h), 0);
-  ASSERT_EQ(Call(work_file::kClose, none, 0, h), 0);
+  WorkFile& h = Open();
+  std::string a(kDataEntrySize, 'a');
+  ASSERT_EQ(h.Write(1, a), 0);
+  ASSERT_EQ(h.Close(), 0);
   EXPECT_FALSE(CanOtherRunOpen());
 
   dos::RecordFile again;
@@ -159,6 +143,6 @@ TEST_F(WorkfileTest, ClosedFileStaysHeldUntilDeleted) {
   again.Close();
   EXPECT_FALSE(CanOtherRunOpen());
 
-  EXPECT_EQ(Call(work_file::kDelete, none, 0, h, kWorkFileName), 0);
+  EXPECT_EQ(WorkFile::Delete(kWorkFileName), 0);
   EXPECT_TRUE(CanOtherRunOpen());
 }
