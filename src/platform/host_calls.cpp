@@ -172,8 +172,8 @@ std::size_t WriteAllowance(int fd, std::size_t n, int& err) {
 void IgnoreFileSizeSignal() {
   // A file-size limit then makes the write fail (EFBIG) instead of ending
   // the process.
-  static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
-  (void)ignored;
+  static const bool kSignalIgnored = (std::signal(SIGXFSZ, SIG_IGN), true);
+  (void)kSignalIgnored;
 }
 
 bool IsRegularFile(int fd) {
