@@ -591,8 +591,8 @@ struct RecordFile::Impl {
   std::size_t record_length = 0;
   off_t size = 0;          // size of the file as the caller sees it, written or not
   off_t window_start = 0;        // file offset of the cached window
-  std::string window;      // the file's bytes from WSTART, newer than the disk where dirty
-  // Bytes of the window not yet on the disk: [DIRTYFROM, DIRTYTO) in file
+  std::string window;      // the file's bytes from window_start, newer than the disk where dirty
+  // Bytes of the window not yet on the disk: [dirty_from, dirty_to) in file
   // offsets, empty when equal. Writes collect here and reach the disk in one
   // piece when the window moves, at Close and at Flush.
   off_t dirty_from = 0;
@@ -811,7 +811,7 @@ int16_t RecordFile::Write(long n, const std::string& data) {
     impl_->window.erase(0, drop);
     impl_->window_start += static_cast<off_t>(drop);
   }
-  // Now WSTART <= from <= WindowEnd: the bytes go into the window in place.
+  // Now window_start <= from <= WindowEnd: the bytes go into the window in place.
   const std::size_t rel = static_cast<std::size_t>(from - impl_->window_start);
   const std::size_t need = static_cast<std::size_t>(end - impl_->window_start);
   if (impl_->window.size() < need) impl_->window.resize(need, ' ');

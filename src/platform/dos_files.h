@@ -11,7 +11,7 @@
 // upper-cased). A trailing period is dropped ("PAY." is PAY); "." and ".."
 // are the directory itself and its parent. A "/" is not a separator but a
 // character no name may hold, like the wildcards, ":" after the drive and
-// control characters (ERRBADFILENAME).
+// control characters (kErrBadFileName).
 //
 // Aliases: a host name that is already an 8.3 name is shown upper-cased;
 // any other gets the first six letters of its base (upper-cased, blanks and
@@ -26,7 +26,7 @@
 //
 // Two runs in one directory are kept apart by an exclusive lock that a
 // record file holds while it is open; a locked file is neither truncated
-// nor deleted by another process (ERRACCESSDENIED).
+// nor deleted by another process (kErrAccessDenied).
 //
 // Every operation reports failure as a file error number (0 = success).
 #pragma once
@@ -78,7 +78,7 @@ std::string CurrentDirectory();
 int16_t ChangeDirectory(const std::string& dosname);
 
 // Deletes an ordinary file. A directory, a read-only file or a file another
-// process holds locked is refused with ERRACCESSDENIED.
+// process holds locked is refused with kErrAccessDenied.
 int16_t DeleteFile(const std::string& dosname);
 // Gives up every lock kept by RecordFile::CloseKeepingLock.
 void ReleaseKeptLocks();
@@ -108,10 +108,10 @@ struct DirSearch {
   std::vector<DirEntryRecord> hits;
   std::size_t next_hit = 0;
 };
-// 0 and the first hit, or ERRFILENOTFOUND when nothing matches (or another
+// 0 and the first hit, or kErrFileNotFound when nothing matches (or another
 // error number when the directory cannot be searched).
 int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntryRecord& hit);
-// 0 and the next hit, or ERRFILENOTFOUND when there is none.
+// 0 and the next hit, or kErrFileNotFound when there is none.
 int16_t FindNext(DirSearch& search, DirEntryRecord& hit);
 
 // Packed directory date and time.
@@ -129,7 +129,7 @@ class TextReader {
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
   // Opens an existing ordinary file; a directory, pipe or device is refused
-  // with ERRACCESSDENIED (without blocking).
+  // with kErrAccessDenied (without blocking).
   int16_t Open(const std::string& dosname);
   bool IsOpen() const;
   // True when no further line can be read.
@@ -214,7 +214,7 @@ class RecordFile {
   // create: remove any file of that name and create a new empty one;
   // otherwise open an existing file. Opened for reading and writing, and
   // locked against other processes until Close: a file locked elsewhere is
-  // refused with ERRACCESSDENIED before anything in it changes. The file is
+  // refused with kErrAccessDenied before anything in it changes. The file is
   // never opened through a symbolic link, and an existing name (a link, a
   // second name of another file) is removed, never written through.
   int16_t Open(const std::string& dosname, std::size_t reclen, bool create);
