@@ -57,7 +57,21 @@ std::string WithoutClock(const std::string& report) {
   return std::regex_replace(report, stamp, "DATE TIME");
 }
 
-bool HasTrailer(const std::string& report) { return report.find("*** END OF REPORT ***") != std::string::npos; }
+// A limit on the address space cannot be set for a binary built with the
+// address sanitizer, which reserves far more than it uses.
+bool CanLimitMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
 
 // Files a run left besides the ones a test made.
 bool HasStagingLeftovers() {
@@ -134,6 +148,7 @@ TEST_F(FileFaults, FileSizeLimitIsADiskFull) {
 // A source without line ends is read in bounded pieces: the analysis sees
 // its first columns, the listing copies it whole.
 TEST_F(FileFaults, EndlessLineIsReadInBoundedPieces) {
+  if (!CanLimitMemory()) GTEST_SKIP() << "sanitizer build";
   const std::string line = "       01  A PIC X." + std::string(3 * 1024 * 1024, ' ') + "TAIL";
   dir_.WriteFile("LONG.CPY", line);
   const int rc = Shell("ulimit -v 262144; exec " + std::string(KARTO_BINARY) + " LONG.CPY OUT.RPT Y N B > OUT.TXT 2> ERR.TXT");
@@ -141,6 +156,18 @@ TEST_F(FileFaults, EndlessLineIsReadInBoundedPieces) {
   const std::string report = dir_.ReadFile("OUT.RPT");
   EXPECT_NE(report.find("01 A "), std::string::npos);
   EXPECT_NE(report.find(line + "\r\n"), std::string::npos);
+}
+
+// Running out of memory ends the run with a message and an exit code.
+TEST_F(FileFaults, OutOfMemoryIsAMessageNotAnAbort) {
+  if (!CanLimitMemory()) GTEST_SKIP() << "sanitizer build";
+  std::string source = "       01  A.\n";
+  for (int i = 0; i < 2000000; ++i) source += "           05\n";  // one sentence that never ends
+  dir_.WriteFile("BIG.CPY", source);
+  const int rc = Shell("ulimit -v 100000; exec " + std::string(KARTO_BINARY) + " BIG.CPY OUT.RPT N N B > OUT.TXT 2> ERR.TXT");
+  EXPECT_EQ(rc, 51);
+  EXPECT_EQ(dir_.ReadFile("ERR.TXT"), "karto: out of memory - Status= 51\n");
+  EXPECT_FALSE(fs::exists("OUT.RPT"));
 }
 
 TEST_F(FileFaults, ReportThatIsItsOwnSourceIsRefused) {
@@ -278,7 +305,9 @@ TEST_F(FileFaults, SweepOverEveryOperation) {
           const std::string report = fs::exists("OUT.RPT") ? dir_.ReadFile("OUT.RPT") : std::string();
           const std::string what = std::string(c.tail) + " " + fault;
           // An interrupted call is made again: the run goes on unharmed.
-          if (err == "EINTR") EXPECT_EQ(r.exit_code, 0) << what << " " << r.err;
+          if (err == "EINTR") {
+            EXPECT_EQ(r.exit_code, 0) << what << " " << r.err;
+          }
           if (r.exit_code == 0) {
             EXPECT_EQ(WithoutClock(report), want) << what;
             EXPECT_NE(r.out.find("datanames processed"), std::string::npos) << what;
