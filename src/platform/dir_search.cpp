@@ -167,8 +167,7 @@ std::string CurrentDirectory() {
     pos = end + 1;
     if (part.empty()) continue;
     std::string shown;
-    int err = 0;
-    if (names::ListDirectory(host, entries, err)) {
+    if (names::ListDirectory(host, entries) == 0) {
       for (const names::Entry& e : entries)
         if (e.host_name == part) {
           shown = e.short_name;
@@ -235,8 +234,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   }
   if (namepart != "." && namepart != "..") {
     std::vector<names::Entry> entries;
-    int err = 0;
-    if (!names::ListDirectory(hostdir, entries, err)) return ErrorFromErrno(err);
+    if (const int err = names::ListDirectory(hostdir, entries)) return ErrorFromErrno(err);
     auto consider = [&](const names::Entry& e) {
       const std::string path = names::JoinPath(hostdir, e.host_name);
       if (host::Stat(path.c_str(), &st) != 0) {

@@ -125,26 +125,25 @@ bool IsShortName(const std::string& name) {
   return true;
 }
 
-bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err) {
+int ListDirectory(const std::string& hostdir, std::vector<Entry>& entries) {
   entries.clear();
-  err = 0;
   DIR* d = host::OpenDirectory(hostdir.c_str());
   if (!d) {
-    err = errno;
+    const int err = errno;
     NoteLookupFailure(err);
-    return false;
+    return err;
   }
   while (dirent* e = host::ReadDirectory(d)) {
     const std::string name = e->d_name;
     if (name != "." && name != "..") entries.push_back({name, std::string()});
   }
-  err = errno;
+  const int err = errno;
   host::CloseDirectory(d);
   if (err != 0) {
     // A directory read that failed part of the way lists nothing.
     NoteLookupFailure(err);
     entries.clear();
-    return false;
+    return err;
   }
   // Sorting first makes the alias numbers independent of the order in which
   // the host happens to return the entries.
@@ -186,7 +185,7 @@ bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int&
       }
     }
   }
-  return true;
+  return 0;
 }
 
 int FindComponent(const std::vector<Entry>& entries, const std::string& component) {
@@ -291,8 +290,7 @@ ResolvedName ResolveName(const std::string& dosname) {
           matched = true;
         } else {
           NoteLookupFailure(errno);
-          int err = 0;
-          if (ListDirectory(host, entries, err)) {
+          if (ListDirectory(host, entries) == 0) {
             const int k = FindComponent(entries, part);
             if (k >= 0) {
               hostname = entries[k].host_name;

@@ -38,8 +38,9 @@ struct Entry {
 void NoteLookupFailure(int err);
 
 // Every entry of a host directory except "." and "..", sorted by host name,
-// with stable short names. false when the directory cannot be read.
-bool ListDirectory(const std::string& hostdir, std::vector<Entry>& entries, int& err);
+// with stable short names. Returns 0, or the host error (errno) when the
+// directory cannot be read (entries is then empty).
+int ListDirectory(const std::string& hostdir, std::vector<Entry>& entries);
 
 // Index of the entry a DOS component denotes, or -1.
 int FindComponent(const std::vector<Entry>& entries, const std::string& component);
