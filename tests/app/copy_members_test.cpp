@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // .copy, letter case, a nested member beside the member that copies it.
                       CopyCase{"KARTONLY.CBL", "B", "KARTONLY.BYT", false, 0},
                       CopyCase{"KARTONLY.CBL", "W", "KARTONLY.WRD", false, 0},
-                      CopyCase{"MISSING.CBL", "B", "MISSING.BYT", false, 4},
-                      CopyCase{"MISSING.CBL", "W", "MISSING.WRD", false, 4}));
+                      CopyCase{"MISSING.CBL", "B", "MISSING.BYT", false, 13},
+                      CopyCase{"MISSING.CBL", "W", "MISSING.WRD", false, 13}));
 
 class CopyRuns : public ::testing::Test {
  protected:
@@ -151,7 +151,7 @@ class CopyRuns : public ::testing::Test {
 TEST_F(CopyRuns, MissingMemberIsNamedOnItsLineAndInTheReportAtItsPlace) {
   fs::copy(kBooks / "copy", temp_dir_.Path(), fs::copy_options::recursive);
   const run_karto::Result r = run_karto::Run({"MISSING.CBL;OUT.RPT;Y;N;B"});
-  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_EQ(r.exit_code, 13);
   EXPECT_NE(r.out.find("Processing:MISSING.CBL;OUT.RPT;Y;N;B\r\nCopy member ORDLINES not found (line 8)\r\n"),
             std::string::npos)
       << r.out;
