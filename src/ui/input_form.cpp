@@ -171,9 +171,9 @@ void RunInputForm(FormContext& context, std::string& input_file_name, std::strin
           fail("Output File Name Required ", kOutputIndex);
         else if (!IsValidFileName(output_file_name))
           fail("Invalid Output File Name or Path ", kOutputIndex);
-        // TODO(lead): when the file layer's same-file test (dos::IsSameFile)
-        // is on main, refuse here an output that names the input file, with
-        // the message the batch mode gives for it, on the output field.
+        // A report written over its own source would destroy it.
+        else if (dos::IsSameFile(input_file_name, output_file_name))
+          fail("Output File is the Input File ", kOutputIndex);
         else if (include_field != "Y" && include_field != "N")
           fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
         else if (storage_field != "B" && storage_field != "W")

@@ -144,6 +144,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
       wiped("nofile.cbl"),
       wiped("prog.cbl"),
       KeyCodes("a+b", {keys::kF10}),
+      wiped("PROG.CBL"),
       wiped("out.rpt"),
       KeyCodes("y", {keys::kF10}),
       KeyCodes("w", {keys::kF10}),
@@ -158,6 +159,7 @@ TEST_F(FormTest, ValidationMessagesInOrderWithTheCursorOnTheFieldAtFault) {
       {"Input File not found", 5, 32},
       {"Output File Name Required ", 7, 32},
       {"Invalid Output File Name or Path ", 7, 32},
+      {"Output File is the Input File ", 7, 32},
       {"Include Cobol File must be 'Y' or' N'", 9, 59},
       {"COMP Storage Must be 'B' or 'W'", 9, 32},
   };
