@@ -243,11 +243,9 @@ void BM_Report(benchmark::State& state) {
   }
   wall_clock::SetFixedTime({2026, 1, 2, 3, 4, 5});
   for (auto _ : state) {
-    ResetHeaderState();
-    ResetOffsetState();
-    int32_t entry_count = 0;
-    int16_t restart = kFalse;
-    int16_t rc = WriteLayoutReport("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, restart, kFalse);
+    OffsetWalk walk;
+    PageHeader header;
+    int16_t rc = WriteLayoutReport("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", false, header, walk).error;
     benchmark::DoNotOptimize(rc);
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -7,6 +7,8 @@
 #   200k job / awk on the same source   <= 3
 #   200k job / 30k job (wall time)      <= 8
 #   200k job / 1k job (peak RSS)        <= 1.5
+# and, on the largest size, the same source as JSON and as CSV, each held to
+#   JSON (or CSV) / report job, wall    <= 1.5
 #
 # Environment: KARTO=path of a built karto (default: builds build-bench),
 # BENCH_SIZES="1000 30000 200000", BENCH_REPEAT=3 (best of n is kept),
@@ -61,6 +63,10 @@ for n in "${sizes[@]}"; do
   measure "awk-$n" sh -c "awk '{printf \"%-76s\\r\\n\", substr(\$0,8,65)}' '$src' > 'A$n.OUT'"
   rm -f "B$n.RPT" "A$n.OUT"
 done
+last="${sizes[${#sizes[@]}-1]}"
+measure "json-$last" "$KARTO" -q -f json -o "B$last.JSON" "B$last.CPY"
+measure "csv-$last" "$KARTO" -q -f csv -o "B$last.CSV" "B$last.CPY"
+rm -f "B$last.JSON" "B$last.CSV"
 
 echo
 awk -v strict="${BENCH_STRICT:-0}" '
@@ -76,5 +82,12 @@ awk -v strict="${BENCH_STRICT:-0}" '
       check("200k job / 30k job (wall)", wall["karto-200000"] / wall["karto-30000"], 8)
     if (("karto-200000" in rss) && ("karto-1000" in rss))
       check("200k job / 1k job (peak RSS)", rss["karto-200000"] / rss["karto-1000"], 1.5)
+    for (k in wall) {
+      if (k ~ /^(json|csv)-/) {
+        n = k; sub(/^[a-z]+-/, "", n); f = k; sub(/-.*/, "", f)
+        if (("karto-" n) in wall && wall["karto-" n] > 0)
+          check(sprintf("%s %s / report job (wall)", f, n), wall[k] / wall["karto-" n], 1.5)
+      }
+    }
     exit (strict == 1 && missed) ? 1 : 0
   }' results

@@ -5,13 +5,16 @@
 // its separators; the analysis answers 0 or the bad-command-line code and
 // writes the help or the error line when it refuses; an accepted tail gives
 // an existing source file (or a search pattern matching one), five parameters and a known storage rule; nothing
-// is created or removed on disk.
+// is created or removed on disk. The same input, split at blanks, as
+// options: parsing ends in one of its outcomes, and a run has a source and
+// only the report format appends.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cobol/data_entry.h"
 #include "app/batch_args.h"
+#include "app/gnu_options.h"
 #include "app/job_runner.h"
 #include "cobol/word_splitter.h"
 #include "fuzz_dir.h"
@@ -41,6 +44,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (c != ';' && c != ' ' && c != '\t') stripped += c;
   FUZZCHECK(joined == stripped, "the words are not the tail without its separators");
 
+  {
+    std::vector<std::string> args;
+    std::string arg;
+    for (char c : raw) {
+      if (c == ' ') {
+        args.push_back(arg);
+        arg.clear();
+      } else if (c != '\0') {
+        arg += c;
+      }
+    }
+    args.push_back(arg);
+    RunOptions options;
+    std::string error;
+    const OptionsOutcome outcome = ParseOptions(args, options, error);
+    FUZZCHECK(outcome != OptionsOutcome::kBadUsage || !error.empty(), "a bad command line without its reason");
+    if (outcome == OptionsOutcome::kRun) {
+      FUZZCHECK(!options.sources.empty(), "a run without a source");
+      FUZZCHECK(!options.append || options.format == OutputFormat::kReport, "append with another format");
+    }
+  }
+
   std::set<std::string> before = fuzz::ListTree();
   JobState job;
   size_t lead = raw.find_first_not_of(' ');
@@ -51,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string out = console::StopCapture();
   FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine, "command line handling returned %d", rc);
   if (rc == 0) {
-    FUZZCHECK(job.in_batch == kTrue, "accepted but not batch mode");
+    FUZZCHECK(job.in_batch, "accepted but not batch mode");
     FUZZCHECK(job.tail_words.size() == 6, "accepted with %zu parameters", job.tail_words.size() - 1);
     // The lookup is a directory search, so a wildcard name, or a directory
     // ("SRC\" stands for "SRC\*.*"), that matches a file passes here and is
@@ -62,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "accepted a source that does not exist: [%s]",
               job.input_file_name.c_str());
     FUZZCHECK(job.binary_storage == BinaryStorage::kByte || job.binary_storage == BinaryStorage::kWord, "storage rule %d",
-              job.binary_storage);
+              static_cast<int>(job.binary_storage));
     FUZZCHECK(out.empty(), "accepted tail printed [%s]", out.c_str());
   } else {
     FUZZCHECK(out.find("Commmand line error in:" + job.command_tail) != std::string::npos ||

@@ -191,7 +191,6 @@ void ResetRun() {
   ResetQuoteState();
   ResetGroupState();
   ResetOffsetState();
-  ResetHeaderState();
   CloseAllWorkFiles();
 }
 
@@ -272,12 +271,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.Close();
   AccessWorkFile(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
   int32_t entry_count = -1;
-  int16_t restart = kFalse;
-  int16_t rc = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, entry_count, restart, kFalse);
+  OffsetWalk walk;
+  PageHeader header;
+  const ReportOutcome reported = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, false, header, walk);
+  int16_t rc = reported.error;
+  entry_count = reported.entry_count;
   FUZZCHECK(rc == 0, "report failed: %d", rc);
   FUZZCHECK(entry_count == job.record_count, "count %d, records written %d", entry_count, job.record_count);
   std::string layout = fuzz::ReadBytes(kReportFileName);
-  rc = WriteSourceListing(kSourceFileName, kReportFileName);
+  rc = WriteSourceListing(kSourceFileName, kReportFileName, header).error;
   FUZZCHECK(rc == 0, "listing failed: %d", rc);
   std::string whole = fuzz::ReadBytes(kReportFileName);
   console::StopCapture();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
-need=(cmake g++ ninja-build libgtest-dev libbenchmark-dev libncurses-dev tmux clang clang-tidy libclang-rt-14-dev python3 time)
+need=(cmake g++ ninja-build libgtest-dev libbenchmark-dev libncurses-dev nlohmann-json3-dev tmux clang clang-tidy libclang-rt-14-dev python3 time)
 missing=()
 for p in "${need[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

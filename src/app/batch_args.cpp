@@ -5,6 +5,7 @@
 #include "cobol/data_entry.h"
 #include "app/job_runner.h"
 #include "common/notices.h"
+#include "common/number_text.h"
 #include "cobol/word_splitter.h"
 #include "platform/dos_files.h"
 #include "ui/file_name_check.h"
@@ -50,20 +51,40 @@ int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::stri
   return StatusCode(Status::kOk);
 }
 
+namespace {
+
+// "/H" or "/?" as a parameter of its own asks for help; inside a name the
+// slash is a directory separator.
+bool IsHelpRequest(const std::vector<std::string>& words) {
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (words[i] == "/H" || words[i] == "/?") return true;
+  return false;
+}
+
+// A "/" in a name separates directories, as a backslash does.
+std::string WithBackslashes(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+}  // namespace
+
 int16_t HandleCommandLine(JobState& job) {
-  // A help request anywhere in the tail wins over everything else in it.
-  if (job.command_tail.find("/H") != std::string::npos || job.command_tail.find("/?") != std::string::npos) {
+  job.tail_words.assign(1, std::string());
+  SplitWords(job.command_tail, job.tail_words);
+  // A help request wins over everything else in the tail.
+  if (IsHelpRequest(job.tail_words)) {
     console::WriteLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
     console::WriteLine(kUsageText);
     return exit_code::kBadCommandLine;
   }
-  job.tail_words.assign(1, std::string());
-  SplitWords(job.command_tail, job.tail_words);
+  for (std::size_t i = 1; i < job.tail_words.size() && i <= 2; ++i) job.tail_words[i] = WithBackslashes(job.tail_words[i]);
   std::string unchecked_name;
   job.status = ValidateBatchParameters(job.tail_words, unchecked_name);
   if (!unchecked_name.empty()) {
     console::WriteErrorLine("Error on " + unchecked_name + " - " + dos::ErrorText(job.status) +
-                            " - Status=" + karto::FormatSignedNumber(job.status));
+                            " - Status=" + number_text::Signed(job.status));
     return job.status;
   }
   if (job.status != StatusCode(Status::kOk)) {
@@ -71,16 +92,16 @@ int16_t HandleCommandLine(JobState& job) {
     return exit_code::kBadCommandLine;
   }
   const std::vector<std::string>& words = job.tail_words;
-  job.in_batch = kTrue;
+  job.in_batch = true;
   job.input_file_name = words[1];
   job.output_file_name = words[2];
-  job.show_cobol_file = words[3] == "Y" ? kTrue : kFalse;
-  if (words[4] == "Y") job.append = kTrue;
+  job.show_cobol_file = words[3] == "Y";
+  job.append = words[4] == "Y";
   job.binary_storage = words[5] == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
   // Writing the report would destroy the source it is made from.
   if (dos::IsSameFile(job.input_file_name, job.output_file_name)) {
     console::WriteErrorLine("Error on " + job.output_file_name + " - same file as the source - Status=" +
-                            karto::FormatSignedNumber(dos::kErrAccessDenied));
+                            number_text::Signed(dos::kErrAccessDenied));
     return dos::kErrAccessDenied;
   }
   return StatusCode(Status::kOk);

@@ -12,16 +12,16 @@ struct JobState;
 inline constexpr const char* kUsageText =
     "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
 
-// 0 when PARAMARRAY (indexed from 1) holds five usable parameters: an
+// 0 when the words (indexed from 1) hold five usable parameters: an
 // existing ordinary source file, a valid report name and the three options.
-// Otherwise RC::BADCOMMANDLINE.
+// Otherwise exit_code::kBadCommandLine.
 int16_t ValidateBatchParameters(const std::vector<std::string>& words);
 // The same, but a host failure while a name is looked up gives that name in
 // UNCHECKED_NAME and its file error number as the result.
 int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::string& unchecked_name);
 
-// Runs the command-line handling on a non-empty INITIALINPUT. Returns 0 when
+// Runs the command-line handling on a non-empty command tail. Returns 0 when
 // the job settings are filled and the run goes on in batch mode; otherwise
 // the help text or the error line has been written and the result is the
-// exit code (RC::BADCOMMANDLINE).
+// exit code (exit_code::kBadCommandLine).
 int16_t HandleCommandLine(JobState& job);

@@ -1,31 +1,37 @@
+// The job runner: start-up, the job loop over COBOL files and the end of the
+// run, for the DOS command tail, for options and for interactive mode.
 #include "app/job_runner.h"
 
-#include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/batch_args.h"
+#include "app/entry_clauses.h"
 #include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
-#include "app/batch_args.h"
-#include "dir_window/dir_window.h"
 #include "common/notices.h"
+#include "common/number_text.h"
+#include "dir_window/dir_window.h"
 #include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
+#include "platform/curses_terminal.h"
 #include "platform/interrupt.h"
 #include "platform/keyboard.h"
+#include "platform/private_dir.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
-#include "platform/curses_terminal.h"
-#include "report/source_listing.h"
+#include "report/layout_document.h"
 #include "report/layout_report.h"
-#include "ui/text_attribute.h"
-#include "ui/message_box.h"
+#include "report/source_listing.h"
 #include "ui/input_form.h"
+#include "ui/message_box.h"
 #include "ui/notice_box.h"
+#include "ui/text_attribute.h"
 
 namespace karto {
 
@@ -36,28 +42,6 @@ std::string CommandTail(int argc, char** argv) {
     tail += argv[i];
   }
   return tail;
-}
-
-std::string FormatSignedNumber(long value) {
-  // A number that is not negative gets the blank where a minus would stand.
-  char buf[24];
-  std::size_t n = 0;
-  if (value >= 0) buf[n++] = ' ';
-  const auto res = std::to_chars(buf + n, buf + sizeof buf, value);
-  return std::string(buf, static_cast<std::size_t>(res.ptr - buf));
-}
-
-std::string FormatCount(int32_t count) {
-  if (count < 0) return std::to_string(count);
-  const std::string digits = std::to_string(count);
-  std::string text;
-  text.reserve(digits.size() + digits.size() / 3 + 7);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  if (text.size() < 7) text.insert(0, 7 - text.size(), ' ');
-  return text;
 }
 
 namespace {
@@ -71,6 +55,7 @@ enum class NextStep { kGoOn, kEndRun };
 class JobRunner {
  public:
   int Run(const std::string& tail);
+  int RunWithOptions(const RunOptions& options);
 
  private:
   JobState job_;
@@ -82,11 +67,33 @@ class JobRunner {
   // forms of the run share.
   FormContext form_context_;
   DirectoryWindow directory_window_;
-  // The report of the job in hand until it is complete: a failed run leaves
-  // the earlier file as it was.
+  // The report of the run until it is complete: a failed run leaves the
+  // earlier file as it was.
   dos::StagedOutput report_stage_;
+  // A run with options: where its output goes, and the JSON or CSV document.
+  ConsoleSink console_sink_;
+  FileSink file_sink_;
+  bool document_open_ = false;
+  std::unique_ptr<LayoutDocument> document_;
+  // The text of the open "Processing:" line of a run with options, written
+  // to standard error once the line is complete.
+  std::string open_line_text_;
 
-  bool IsBatch() const { return job_.in_batch != kFalse; }
+  bool IsBatch() const { return job_.in_batch; }
+  // A file as the user named it: a run with options names its source and
+  // output by the paths given.
+  std::string ShownFileName(const std::string& file) const {
+    if (job_.options_mode && file == job_.input_file_name) return job_.source_label;
+    if (job_.options_mode && file == job_.output_file_name) return job_.options.output;
+    return file;
+  }
+  bool CollectsDetails() const { return job_.options_mode && job_.options.format != OutputFormat::kReport; }
+  bool WritesToConsole() const { return job_.options_mode && job_.options.output == "-"; }
+  // Messages of a batch run: standard output for the DOS tail, standard
+  // error for a run with options.
+  void WriteBatchLine(const std::string& text);
+  // Ends an open "Processing:" line before anything else is written.
+  void EndOpenLine();
   // A message of batch mode on its own line, after any open "Processing:".
   void WriteMessageLine(const std::string& text);
   // The message row of the form, or a line in batch mode.
@@ -101,20 +108,42 @@ class JobRunner {
   int16_t StartInteractive();
   bool AskForAnotherFile();
   void PrepareNextJob();
+  int RunJobs();
 
   NextStep CheckJobStart();
   NextStep ReadSource();
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
+  NextStep WriteReport();
+  NextStep AddToDocument();
   NextStep FinishRun();
+  void WriteClosingLine();
+  // A report without some of its COPY members is written but not complete.
+  int ExitCodeOfRun() const {
+    return job_.status == StatusCode(Status::kOk) && job_.missing_members > 0 ? cobol_source::kExitMissingCopyMembers
+                                                                              : job_.status;
+  }
 };
 
-void JobRunner::WriteMessageLine(const std::string& text) {
-  if (job_.line_open) {
+void JobRunner::WriteBatchLine(const std::string& text) {
+  if (job_.options_mode)
+    console::WriteErrorLine(text);
+  else
+    console::WriteLine(text);
+}
+
+void JobRunner::EndOpenLine() {
+  if (!job_.line_open) return;
+  job_.line_open = false;
+  if (job_.options_mode)
+    console::WriteErrorLine(open_line_text_);
+  else
     console::WriteLine("");
-    job_.line_open = false;
-  }
-  console::WriteLine(text);
+}
+
+void JobRunner::WriteMessageLine(const std::string& text) {
+  EndOpenLine();
+  WriteBatchLine(text);
 }
 
 void JobRunner::ShowMessage(const std::string& text) {
@@ -144,10 +173,7 @@ void JobRunner::CloseAllFiles() {
 NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
   CloseAllFiles();
   if (IsBatch()) {
-    if (job_.line_open) {
-      console::WriteLine("");
-      job_.line_open = false;
-    }
+    EndOpenLine();
   } else {
     text_screen::NewLine();
     if (!lastwords.empty()) closing_messages_.emplace_back(false, lastwords);
@@ -162,12 +188,9 @@ NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
 NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
   // A name from the form carries the field's trailing blanks.
   const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
-  const std::string text = "Error on " + trimmed + " - " + dos::ErrorText(err) + " - Status=" + FormatSignedNumber(err);
+  const std::string text = "Error on " + trimmed + " - " + dos::ErrorText(err) + " - Status=" + number_text::Signed(err);
   if (IsBatch()) {
-    if (job_.line_open) {
-      console::WriteLine("");
-      job_.line_open = false;
-    }
+    EndOpenLine();
     console::WriteErrorLine(text);
   } else {
     sound::PlayTone(kBeepFrequency, kBeepTicks);
@@ -177,11 +200,12 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
   return StopRun(err, "");
 }
 
-// Gives the terminal back before anything is written to the shell.
+// Gives the terminal back before anything is written to the shell. A run
+// with options leaves nothing behind in its scratch directory.
 int JobRunner::EndProgram() {
   // A lost line of standard output is a failed run too.
   if (const int16_t e = console::Flush(); e != 0 && exit_code_ == 0) {
-    console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + FormatSignedNumber(e));
+    console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + number_text::Signed(e));
     exit_code_ = e;
   }
   if (!IsBatch()) {
@@ -193,15 +217,26 @@ int JobRunner::EndProgram() {
         console::WriteLine(text);
     }
   }
+  if (job_.options_mode) {
+    CloseAllFiles();
+    interrupt::SetFileToRemove("");
+    private_dir::Remove(job_.private_dir_name);
+  }
   return exit_code_;
 }
 
 NextStep JobRunner::CheckJobStart() {
   if (job_.status == StatusCode(Status::kOk)) {
     if (IsBatch()) {
-      job_.message = "Processing:" + job_.command_tail;
-      console::Write(job_.message);
-      job_.line_open = true;
+      if (job_.options_mode) {
+        // Written when the line is complete: standard error has no open lines.
+        open_line_text_ = "Processing:" + job_.source_label;
+        job_.line_open = !job_.options.quiet;
+      } else {
+        job_.message = "Processing:" + job_.command_tail;
+        console::Write(job_.message);
+        job_.line_open = true;
+      }
     } else {
       // Empty in the first job, blanks later: clears the message row.
       SetTextAttribute(kMessageAttribute);
@@ -215,7 +250,7 @@ NextStep JobRunner::CheckJobStart() {
     return StopRun(StatusCode(Status::kNoCobolFileSelected), job_.message);
   }
   sound::PlayTone(kBeepFrequency, kBeepTicks);
-  job_.message = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
+  job_.message = "Can't Continue - Status=" + number_text::Signed(job_.status);
   ShowMessage(job_.message);
   return StopRun(job_.status, job_.message);
 }
@@ -229,6 +264,8 @@ NextStep JobRunner::ReadSource() {
   job_.report_notes.clear();
   EntryPipeline pipeline(job_.binary_storage, job_.work_file);
   cobol_source::CopyExpander source(job_.source_options);
+  const bool collect = CollectsDetails();
+  std::string sentence_text, values_text, usage_text, line_text;
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
@@ -252,10 +289,22 @@ NextStep JobRunner::ReadSource() {
         }
         if (!CollectProgramLine(line.indicator, line.text, job_.sentence, job_.quote)) return true;
         job_.sentence_origin = source.Origin(start_file, start_line);
+        if (collect) sentence_text = job_.sentence;
+        const int32_t recorded = pipeline.record_count();
         const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence, job_.quote.character);
         if (step.write_error != 0) {
           stopped = ReportFileError(job_.work_file_name, step.write_error);
           return false;
+        }
+        if (collect && pipeline.record_count() > recorded) {
+          // A generated level-01 record comes first and has no text of its own.
+          if (pipeline.record_count() - recorded > 1) job_.details.Add(EntryDetails{});
+          const cobol_source::SourceOrigin& origin = job_.sentence_origin;
+          line_text = origin.in_member ? origin.file + ":" + std::to_string(origin.line) : std::to_string(origin.line);
+          EntryDetails details;
+          details.line = line_text;
+          ReadEntryClauses(sentence_text, details, values_text, usage_text);
+          job_.details.Add(details);
         }
         status = step.status;
         if (status == Status::kLogicalEof) return false;
@@ -265,7 +314,7 @@ NextStep JobRunner::ReadSource() {
       });
   if (stopped) return *stopped;
   if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
-    return ReportFileError(failure.file_name, failure.file_error);
+    return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
     sound::PlayTone(kBeepFrequency, kBeepTicks);
     ShowMessage(failure.message);
@@ -285,16 +334,78 @@ NextStep JobRunner::ReadSource() {
 
 NextStep JobRunner::CheckAnalysisStatus() {
   if (job_.status == StatusCode(Status::kOk)) return NextStep::kGoOn;
-  if (job_.line_open) {
-    console::WriteLine("");
-    job_.line_open = false;
+  EndOpenLine();
+  if (job_.options_mode) {
+    // As in batch mode: statuses 1, 4 and 8 give only the closing line.
+    const int16_t status = job_.status;
+    if (status != StatusCode(Status::kBadLevel) && status != StatusCode(Status::kNullLine) &&
+        status != StatusCode(Status::kNoMoreData))
+      console::WriteErrorLine("Error in output; Status=" + number_text::Signed(status));
+  } else {
+    ReportEntryError(job_.data_name, job_.status, IsBatch());
   }
-  ReportEntryError(job_.data_name, job_.status, IsBatch());
   sound::PlayTone(kBeepFrequency, kBeepTicks);
-  const std::string text = "Can't Continue - Status=" + FormatSignedNumber(job_.status);
+  const std::string text = "Can't Continue - Status=" + number_text::Signed(job_.status);
   ShowMessage(text);
   // No report was made: a calling script sees the status.
   return StopRun(job_.status, text);
+}
+
+NextStep JobRunner::WriteReport() {
+  if (!WritesToConsole() && !report_stage_.IsActive()) {
+    if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append))
+      return ReportFileError(ShownFileName(job_.output_file_name), e);
+  }
+  if (WritesToConsole()) {
+    OffsetWalk walk;
+    ReportOutcome outcome =
+        WriteLayoutReport(job_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
+    if (outcome.error == 0 && job_.show_cobol_file)
+      outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, job_.source_label);
+    if (outcome.error != 0)
+    return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
+    job_.entry_count = outcome.entry_count;
+    return NextStep::kGoOn;
+  }
+  OffsetWalk walk;
+  // The page header names the source as the user gave it.
+  const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
+  ReportOutcome outcome =
+      WriteLayoutReport(shown, job_.work_file_name, job_.output_file_name, job_.append, job_.page_header, walk, job_.report_notes);
+  if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
+  job_.entry_count = outcome.entry_count;
+  if (job_.show_cobol_file) {
+    const ReportOutcome listed =
+        WriteSourceListing(job_.input_file, job_.input_file_name, job_.output_file_name, job_.page_header, shown);
+    if (listed.error != 0) return ReportFileError(ShownFileName(listed.failed_file), listed.error);
+  }
+  return NextStep::kGoOn;
+}
+
+// JSON and CSV: the first source opens the document, every source adds its
+// records, the end of the run closes it.
+NextStep JobRunner::AddToDocument() {
+  const std::string shown = job_.options.output;
+  if (!document_open_) {
+    ReportSink* sink = &console_sink_;
+    if (!WritesToConsole()) {
+      if (int16_t e = report_stage_.Begin(job_.output_file_name, false)) return ReportFileError(shown, e);
+      if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return ReportFileError(shown, e);
+      sink = &file_sink_;
+    }
+    const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
+    document_ = std::make_unique<LayoutDocument>(format, *sink);
+    document_open_ = true;
+    if (int16_t e = document_->Begin()) return ReportFileError(shown, e);
+  }
+  OffsetWalk walk;
+  const ReportOutcome outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
+                                                      job_.binary_storage == BinaryStorage::kWord);
+  if (outcome.error != 0)
+    return ReportFileError(outcome.failed_file.empty() ? shown : ShownFileName(outcome.failed_file), outcome.error);
+  job_.entry_count = outcome.entry_count;
+  job_.details.Clear();
+  return NextStep::kGoOn;
 }
 
 NextStep JobRunner::FinishJob() {
@@ -302,23 +413,21 @@ NextStep JobRunner::FinishJob() {
   // Records that did not reach the disk would make a wrong report.
   if (job_.status != StatusCode(Status::kOk)) return ReportFileError(job_.work_file_name, job_.status);
 
-  if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append != kFalse))
-    return ReportFileError(job_.output_file_name, e);
-  OffsetWalk walk;
-  if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, walk,
-                               job_.append, job_.report_notes))
-    return ReportFileError(FailedFileName(), e);
-  if (job_.show_cobol_file != kFalse) {
-    // The listing copies the file that was analysed, still open.
-    if (int16_t e = WriteSourceListing(job_.input_file, job_.input_file_name, job_.output_file_name))
-      return ReportFileError(FailedFileName(), e);
-  }
+  const NextStep step = CollectsDetails() ? AddToDocument() : WriteReport();
+  if (step == NextStep::kEndRun) return step;
   job_.input_file.Close();
   job_.status = WorkFile::Delete(job_.work_file_name);
   interrupt::SetFileToRemove("");
   if (job_.status != 0) return ReportFileError(job_.work_file_name, job_.status);
 
-  job_.message = FormatCount(job_.entry_count) + " datanames processed.";
+  job_.message = number_text::Count(job_.entry_count) + " datanames processed.";
+  if (job_.options_mode) {
+    // Each source's line is complete now; the last one's waits for the end
+    // of the run, when the output is in place.
+    open_line_text_ += job_.message;
+    if (job_.line_open && job_.next_source < job_.options.sources.size()) EndOpenLine();
+    return NextStep::kGoOn;
+  }
   // Batch mode: the report gets its trailer before it takes its name, and
   // the closing line comes only then. Interactive mode: each report is
   // complete at the end of its job.
@@ -339,8 +448,7 @@ bool JobRunner::AskForAnotherFile() {
   for (;;) {
     const int16_t key = keyboard::ReadKey();
     // An extended key reads as a zero byte and its scan code.
-    job_.answer = key > 0 ? std::string(1, static_cast<char>(key))
-                    : std::string(1, '\0') + static_cast<char>(-key);
+    job_.answer = key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
     job_.answer = UpperCase(job_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
@@ -358,9 +466,16 @@ void JobRunner::PrepareNextJob() {
   job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
   if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
   if (job_.status != StatusCode(Status::kOk)) {
+    if (IsBatch()) return;  // the next job stops at its status check
     // The next form still comes up: Escape there ends the run as usual,
     // F10 ends it at the status check.
-    form_context_.error_box.Show(kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + FormatSignedNumber(job_.status));
+    form_context_.error_box.Show(kErrorRow, kErrorColumn,
+                                 "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
+    return;
+  }
+  // The next source of a run with options goes after this one.
+  if (job_.options_mode) {
+    job_.append = true;
     return;
   }
   job_.input_file_name.clear();
@@ -369,37 +484,69 @@ void JobRunner::PrepareNextJob() {
 }
 
 NextStep JobRunner::FinishRun() {
-  int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
-  dos::TextWriter report_file;
-  if (e == 0) e = report_file.Open(job_.output_file_name, true);
-  if (e == 0) {
-    report_file.WriteLine("");
-    if (IsBatch()) {
-      report_file.WriteLine(std::string(notice::kCreditHeading));
-      for (std::string_view line : notice::kCreditLines) report_file.WriteLine(std::string(line));
-      report_file.WriteLine("");
+  if (document_open_) {
+    int16_t e = document_->End();
+    if (!WritesToConsole()) {
+      const int16_t closed = file_sink_.Close();
+      if (e == 0) e = closed;
+      if (e == 0) e = report_stage_.Commit();
     }
-    report_file.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
-    report_file.Write("\f");
-    // The writer keeps its first failure and reports it here.
-    e = report_file.Close();
+    if (e != 0) return ReportFileError(job_.options.output, e);
+    if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
+    WriteClosingLine();
+    exit_code_ = ExitCodeOfRun();
+    return NextStep::kEndRun;
   }
-  if (e != 0) return ReportFileError(job_.output_file_name, e);
+  const auto write_trailer = [this](ReportSink& out) {
+    int16_t e = out.WriteLine("");
+    if (IsBatch()) {
+      if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
+      for (std::string_view line : notice::kCreditLines)
+        if (e == 0) e = out.WriteLine(std::string(line));
+      if (e == 0) e = out.WriteLine("");
+    }
+    if (e == 0) e = out.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
+    if (e == 0) e = out.Write("\f");
+    return e;
+  };
+  const std::string shown = job_.options_mode ? job_.options.output : job_.output_file_name;
+  if (WritesToConsole()) {
+    write_trailer(console_sink_);
+  } else {
+    int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
+    FileSink report_file;
+    if (e == 0) e = report_file.Open(job_.output_file_name, true);
+    if (e == 0) {
+      e = write_trailer(report_file);
+      // The writer keeps its first failure and reports it here.
+      const int16_t closed = report_file.Close();
+      if (e == 0) e = closed;
+    }
+    if (e != 0) return ReportFileError(shown, e);
+  }
   if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
-  if (e = report_stage_.Commit(); e != 0) return ReportFileError(job_.output_file_name, e);
-  if (IsBatch()) {
-    console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
-    job_.line_open = false;
-  }
+  if (const int16_t e = report_stage_.IsActive() ? report_stage_.Commit() : 0; e != 0) return ReportFileError(shown, e);
+  WriteClosingLine();
   if (!IsBatch()) {
     text_screen::NewLine();
     text_screen::NewLine();
     SetTextAttribute(job_.saved_video_attribute);
   }
-  // A report without some of its COPY members is written but not complete.
-  exit_code_ = job_.status == StatusCode(Status::kOk) && job_.missing_members > 0 ? cobol_source::kExitMissingCopyMembers : job_.status;
-  if (!IsBatch()) closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + FormatSignedNumber(exit_code_));
+  exit_code_ = ExitCodeOfRun();
+  if (!IsBatch()) closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + number_text::Signed(exit_code_));
   return NextStep::kEndRun;
+}
+
+// The line that ends a batch run, once its output is in place.
+void JobRunner::WriteClosingLine() {
+  if (!IsBatch()) return;
+  if (job_.options_mode) {
+    if (job_.line_open) open_line_text_ += " End of Job " + std::string(notice::kProgramName);
+    EndOpenLine();
+    return;
+  }
+  console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
+  job_.line_open = false;
 }
 
 int16_t JobRunner::StartInteractive() {
@@ -420,9 +567,9 @@ int16_t JobRunner::StartInteractive() {
 
 int JobRunner::Run(const std::string& tail) {
   job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
-  job_.show_cobol_file = kFalse;
-  job_.in_batch = kFalse;
-  job_.append = kFalse;
+  job_.show_cobol_file = false;
+  job_.in_batch = false;
+  job_.append = false;
   InitializeEntry(job_.data_name);
 
   const std::size_t first = tail.find_first_not_of(' ');
@@ -435,33 +582,63 @@ int JobRunner::Run(const std::string& tail) {
   } else if (int16_t rc = StartInteractive()) {
     return rc;
   }
-
   job_.work_file_name = karto::kWorkFileName;
+  return RunJobs();
+}
+
+int JobRunner::RunWithOptions(const RunOptions& options) {
+  job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
+  job_.source_options.copy_directories = options.copy_dirs;
+  if (options.source_format == RunOptions::SourceFormat::kFree) job_.source_options.format = cobol_source::SourceFormat::kFree;
+  InitializeEntry(job_.data_name);
+  job_.options_mode = true;
+  job_.options = options;
+  job_.in_batch = true;
+  job_.show_cobol_file = options.listing;
+  job_.append = options.append;
+  job_.binary_storage = options.word_storage ? BinaryStorage::kWord : BinaryStorage::kByte;
+  if (options.output != "-") job_.output_file_name = private_dir::DosNameOfHostPath(options.output);
+  // The work file goes to a directory of this run's own: runs in one
+  // directory never meet, and nothing is left behind.
+  int16_t err = 0;
+  job_.private_dir_name = private_dir::Create(err);
+  job_.work_file_name = job_.private_dir_name + "\\" + karto::kWorkFileName;
+  if (err != 0) job_.work_file_name = karto::kWorkFileName;
+  return RunJobs();
+}
+
+int JobRunner::RunJobs() {
   job_.blank_record.assign(kDataEntrySize, ' ');
 
-  if (IsBatch())
-    console::WriteLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
-  else
+  if (IsBatch()) {
+    if (!job_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+  } else {
     DrawNoticeBox();
+  }
 
   job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
   if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
-  if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + FormatSignedNumber(job_.status));
+  if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + number_text::Signed(job_.status));
 
   for (;;) {
+    job_.details.Clear();
     job_.quote.StartFile();
 
+    if (job_.options_mode) {
+      job_.source_label = job_.options.sources[job_.next_source++];
+      job_.input_file_name = private_dir::DosNameOfHostPath(job_.source_label);
+    }
     if (!IsBatch()) {
-      bool include_source = job_.show_cobol_file != kFalse;
+      bool include_source = job_.show_cobol_file;
       RunInputForm(form_context_, job_.input_file_name, job_.output_file_name, include_source, job_.binary_storage,
                    job_.status);
-      job_.show_cobol_file = include_source ? kTrue : kFalse;
+      job_.show_cobol_file = include_source;
     }
     if (job_.status == StatusCode(Status::kOk)) {
       job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {
         job_.status = job_.open_error;
-        job_.message = "Error on Open of Input File # " + FormatSignedNumber(job_.open_error);
+        job_.message = "Error on Open of Input File # " + number_text::Signed(job_.open_error);
         ShowAlert(job_.message);
       }
     }
@@ -469,7 +646,11 @@ int JobRunner::Run(const std::string& tail) {
     if (ReadSource() == NextStep::kEndRun) return EndProgram();
     if (CheckAnalysisStatus() == NextStep::kEndRun) return EndProgram();
     if (FinishJob() == NextStep::kEndRun) return EndProgram();
-    if (IsBatch() || !AskForAnotherFile()) break;
+    if (job_.options_mode) {
+      if (job_.next_source >= job_.options.sources.size()) break;
+    } else if (IsBatch() || !AskForAnotherFile()) {
+      break;
+    }
     PrepareNextJob();
   }
   FinishRun();
@@ -479,8 +660,36 @@ int JobRunner::Run(const std::string& tail) {
 }  // namespace
 
 int Run(const std::string& tail) {
-  JobRunner driver;
-  return driver.Run(tail);
+  JobRunner runner;
+  return runner.Run(tail);
 }
 
-}  // namespace KARTO
+int RunArguments(const std::vector<std::string>& args) {
+  if (!IsOptionCommandLine(args)) {
+    std::string tail;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      if (i > 0) tail += ' ';
+      tail += args[i];
+    }
+    return Run(tail);
+  }
+  RunOptions options;
+  std::string error;
+  switch (ParseOptions(args, options, error)) {
+    case OptionsOutcome::kHelp:
+      console::Write(UsageText());
+      return 0;
+    case OptionsOutcome::kVersion:
+      console::Write(VersionText());
+      return 0;
+    case OptionsOutcome::kBadUsage:
+      console::WriteErrorLine("karto: " + error + "; try 'karto --help'");
+      return exit_code::kBadCommandLine;
+    case OptionsOutcome::kRun:
+      break;
+  }
+  JobRunner runner;
+  return runner.RunWithOptions(options);
+}
+
+}  // namespace karto

@@ -1,27 +1,30 @@
 // The main program: start-up, the job loop over COBOL files and the end of
-// the run. The driver owns the job state; every step gets it by reference.
+// the run. The job runner owns the state of the run and of the job in hand.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/gnu_options.h"
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
+#include "report/layout_document.h"
 #include "report/layout_report.h"
+#include "report/page_header.h"
 
 // The state of the run and of the job in hand.
 struct JobState {
-  std::string command_tail;                     // command tail, upper case
+  std::string command_tail;             // command tail, upper case
   std::vector<std::string> tail_words;  // its words, from 1
-  int16_t in_batch = kFalse;
+  bool in_batch = false;
   std::string input_file_name;
   std::string output_file_name;
-  int16_t show_cobol_file = kFalse;
-  int16_t append = kFalse;
+  bool show_cobol_file = false;
+  bool append = false;
   BinaryStorage binary_storage = BinaryStorage::kUnset;
   // A status code, or the error number of a failed file operation.
   int16_t status = StatusCode(Status::kOk);
@@ -50,6 +53,17 @@ struct JobState {
   int missing_members = 0;
   // Batch mode: "Processing:" has been written and its line is still open.
   bool line_open = false;
+  PageHeader page_header;
+
+  // A run given with options rather than the DOS command tail.
+  bool options_mode = false;
+  RunOptions options;
+  std::size_t next_source = 0;
+  std::string source_label;      // the source as the user named it
+  std::string private_dir_name;  // the run's own scratch directory
+  // For a JSON or CSV run: what the entry texts of the job say beyond the
+  // records, one per record of the work file.
+  DetailsStore details;
 };
 
 namespace karto {
@@ -67,10 +81,8 @@ std::string CommandTail(int argc, char** argv);
 // The whole run for a command tail; returns the exit code.
 int Run(const std::string& tail);
 
-// A number in a message: a blank before a value of 0 or more.
-std::string FormatSignedNumber(long value);
-// The count of the closing message: "###,###", right-aligned in seven
-// positions; a larger count is written in full with its commas.
-std::string FormatCount(int32_t count);
+// The whole run for the arguments (without the program name), read as
+// options or as the DOS command tail; returns the exit code.
+int RunArguments(const std::vector<std::string>& args);
 
-}  // namespace KARTO
+}  // namespace karto

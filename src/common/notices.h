@@ -22,6 +22,9 @@ inline constexpr std::array<std::string_view, 3> kCreditLines = {
     "Contact: see the README of karto",
 };
 
+// The title in the first line of every report page.
+inline constexpr std::string_view kReportTitle = "Bex Studios' KARTO Analyzer v 1.50";
+
 // Right-justified in the page header.
 inline constexpr std::string_view kHeaderNotice = "(c) 2026, karto developers";
 
@@ -44,6 +47,7 @@ static_assert(kProgramName.size() == 14);
 static_assert(kBannerNotice.size() == 39);
 static_assert(kCreditHeading.size() == 27 && kCreditHeading.substr(0, 5) == "     ");
 static_assert(kCreditLines[0].size() == 33 && kCreditLines[1].size() == 34 && kCreditLines[2].size() == 32);
+static_assert(kReportTitle.size() == 34);
 static_assert(kHeaderNotice.size() == 26);
 static_assert(kFormTitleNotice.size() == 22);
 static_assert(kNoticeTagLine.size() <= 72);

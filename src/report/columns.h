@@ -8,9 +8,6 @@
 
 namespace columns {
 
-// Notes the file whose operation failed (FailedFileName) and returns err.
-int16_t NoteFailedFile(const std::string& file, int16_t err);
-
 // Appends the number right-aligned in a column of WIDTH positions. A number
 // with more characters than the column is written in full: the column grows
 // and everything after it on the line moves right, so a value is never shown
@@ -30,4 +27,4 @@ inline void PutText(std::string& line, std::string_view text, std::size_t width)
   line.append(width - text.size(), ' ');
 }
 
-}  // namespace REPORTFMT
+}  // namespace columns

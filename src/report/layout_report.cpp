@@ -75,15 +75,24 @@ void BuildRedefinesLine(const DataEntry& entry, std::string& redefines_line) {
   redefines_line.append(1 + 5 + 4, ' ');
 }
 
+// Failure of a write to the report.
+ReportOutcome Failed(const std::string& file, int16_t err) {
+  ReportOutcome outcome;
+  outcome.error = err;
+  outcome.failed_file = file;
+  return outcome;
+}
+
 struct PageWriter {
-  dos::TextWriter& out;
+  ReportSink& out;
+  PageHeader& header;
   const std::string& source_file_name;
   int16_t lines_printed = kLinesPerPage + 1;  // the first entry starts a page
 
   // A new page with the column heading when the current one is full.
   int16_t StartPageIfFull() {
     if (lines_printed <= kLinesPerPage) return 0;
-    if (int16_t e = WritePageHeader(source_file_name, out, lines_printed)) return e;
+    if (int16_t e = header.Write(source_file_name, out, lines_printed)) return e;
     if (int16_t e = out.WriteLine("")) return e;
     if (int16_t e = out.WriteLine(kColumnHeading)) return e;
     if (int16_t e = out.WriteLine(kDashLine)) return e;
@@ -115,33 +124,31 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
   type_literals[DataTypeCode(DataType::kPackedDecimal)] = "PD";
 }
 
-namespace {
-std::string failed_file;
+std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
+  if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return "";
+  std::string type;
+  const int16_t code = DataTypeCode(entry.data_type);
+  if (entry.sign_separate)
+    type = entry.sign_leading ? "SL" : "ST";
+  else if (code >= 0 && code <= kMaxDataTypeCode)
+    type = type_literals[static_cast<std::size_t>(code)];
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  return type;
 }
 
-int16_t columns::NoteFailedFile(const std::string& file, int16_t err) {
-  failed_file = file;
-  return err;
-}
-
-const std::string& FailedFileName() { return failed_file; }
-
-int16_t WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, const std::string& report_file_name,
-                     int32_t& entry_count, OffsetWalk& walk, const int16_t& append,
-                     const std::vector<ReportNote>& notes) {
-  columns::NoteFailedFile("", 0);
-  entry_count = 0;
+ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
+                                PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
   DataTypeLiterals type_literals;
   LoadDataTypeLiterals(type_literals);
 
   dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return columns::NoteFailedFile(work_file_name, e);
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return Failed(work_file_name, e);
   const long record_count = work.RecordCount();
 
-  dos::TextWriter out;
-  if (int16_t e = out.Open(report_file_name, append != 0)) return columns::NoteFailedFile(report_file_name, e);
-
-  PageWriter page{out, source_file_name};
+  // The report's own name is the caller's to give; a failed write is
+  // reported with an empty name and filled in there.
+  const std::string report_file;
+  PageWriter page{out, header, source_file_name};
   std::string image, detail_line, redefines_line;
   detail_line.reserve(96);
   redefines_line.reserve(62);
@@ -154,33 +161,50 @@ int16_t WriteLayoutReport(const std::string& source_file_name, const std::string
     return 0;
   };
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = write_notes_before(record_number)) return columns::NoteFailedFile(report_file_name, e);
-    if (int16_t e = work.Read(record_number, image)) return columns::NoteFailedFile(work_file_name, e);
+    if (int16_t e = write_notes_before(record_number)) return Failed(report_file, e);
+    if (int16_t e = work.Read(record_number, image)) return Failed(work_file_name, e);
     DataEntry entry = StringToEntry(image);
     walk.Place(entry);
 
-    if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
+    if (int16_t e = page.StartPageIfFull()) return Failed(report_file, e);
     const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
     if (newrecord) {
-      if (int16_t e = page.WriteLine("")) return columns::NoteFailedFile(report_file_name, e);
+      if (int16_t e = page.WriteLine("")) return Failed(report_file, e);
     }
     BuildDetailLine(entry, type_literals, detail_line);
-    if (int16_t e = page.WriteLine(detail_line)) return columns::NoteFailedFile(report_file_name, e);
+    if (int16_t e = page.WriteLine(detail_line)) return Failed(report_file, e);
     if (!IsBlank(entry.redefines)) {
       BuildRedefinesLine(entry, redefines_line);
-      if (int16_t e = page.WriteLine(redefines_line)) return columns::NoteFailedFile(report_file_name, e);
+      if (int16_t e = page.WriteLine(redefines_line)) return Failed(report_file, e);
     }
   }
   // A source without entries still gets a page with the column heading,
   // so the report never looks like the output of a failed run.
   if (record_count == 0) {
-    if (int16_t e = page.StartPageIfFull()) return columns::NoteFailedFile(report_file_name, e);
+    if (int16_t e = page.StartPageIfFull()) return Failed(report_file, e);
   }
-  if (int16_t e = write_notes_before(record_count + 1 + static_cast<long>(notes.size())))
-    return columns::NoteFailedFile(report_file_name, e);
+  if (int16_t e = write_notes_before(record_count + 1 + static_cast<long>(notes.size()))) return Failed(report_file, e);
 
   work.Close();
-  if (int16_t e = out.Close()) return columns::NoteFailedFile(report_file_name, e);
-  entry_count = static_cast<int32_t>(record_count);
-  return 0;
+  ReportOutcome outcome;
+  outcome.entry_count = static_cast<int32_t>(record_count);
+  return outcome;
+}
+
+ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name,
+                                const std::string& report_file_name, bool append, PageHeader& header, OffsetWalk& walk,
+                                const std::vector<ReportNote>& notes) {
+  {
+    // A missing work file leaves the report file as it was.
+    dos::RecordFile probe;
+    if (int16_t e = probe.Open(work_file_name, kDataEntrySize, false)) return Failed(work_file_name, e);
+    probe.Close();
+  }
+  FileSink out;
+  if (int16_t e = out.Open(report_file_name, append)) return Failed(report_file_name, e);
+  ReportOutcome outcome = WriteLayoutReport(source_file_name, work_file_name, out, header, walk, notes);
+  const int16_t closed = out.Close();
+  if (outcome.error == 0 && closed != 0) outcome = Failed(report_file_name, closed);
+  if (outcome.error != 0 && outcome.failed_file.empty()) outcome.failed_file = report_file_name;
+  return outcome;
 }

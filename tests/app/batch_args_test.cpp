@@ -52,28 +52,32 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
   struct Case {
     std::string tail;
-    int16_t show, append;
+    bool show, append;
     BinaryStorage storage;
   };
   const Case cases[] = {
-      {"IN.CBL;OUT.RPT;Y;N;W", kTrue, kFalse, BinaryStorage::kWord},
-      {"IN.CBL OUT.RPT Y N W", kTrue, kFalse, BinaryStorage::kWord},
-      {";IN.CBL;;OUT.RPT;Y;;N;W;", kTrue, kFalse, BinaryStorage::kWord},
-      {"in.cbl;out.rpt;y;n;w", kTrue, kFalse, BinaryStorage::kWord},
-      {"IN.CBL;OUT.RPT;N;Y;B", kFalse, kTrue, BinaryStorage::kByte},
+      {"IN.CBL;OUT.RPT;Y;N;W", true, false, BinaryStorage::kWord},
+      {"IN.CBL OUT.RPT Y N W", true, false, BinaryStorage::kWord},
+      {";IN.CBL;;OUT.RPT;Y;;N;W;", true, false, BinaryStorage::kWord},
+      {"in.cbl;out.rpt;y;n;w", true, false, BinaryStorage::kWord},
+      {"IN.CBL;OUT.RPT;N;Y;B", false, true, BinaryStorage::kByte},
       // Doubled letters pass the character test but are not "Y" or "W".
-      {"IN.CBL;OUT.RPT;YY;YY;WW", kFalse, kFalse, BinaryStorage::kByte},
-      {"IN.C?L;OUT.RPT;N;N;B", kFalse, kFalse, BinaryStorage::kByte},
-      {"SUB\\;OUT.RPT;N;N;B", kFalse, kFalse, BinaryStorage::kByte},
+      {"IN.CBL;OUT.RPT;YY;YY;WW", false, false, BinaryStorage::kByte},
+      {"IN.C?L;OUT.RPT;N;N;B", false, false, BinaryStorage::kByte},
+      {"SUB\\;OUT.RPT;N;N;B", false, false, BinaryStorage::kByte},
+      // A slash separates directories like a backslash.
+      {"SUB/IN2.CBL;OUT.RPT;N;N;B", false, false, BinaryStorage::kByte},
+      {"sub/in2.cbl;sub/out.rpt;n;n;b", false, false, BinaryStorage::kByte},
   };
   for (const Case& c : cases) {
     JobState job;
     std::string out;
     ASSERT_EQ(HandleTail(c.tail, job, out), StatusCode(Status::kOk)) << c.tail;
     EXPECT_EQ(out, "") << c.tail;
-    EXPECT_EQ(job.in_batch, kTrue);
+    EXPECT_TRUE(job.in_batch);
     EXPECT_EQ(job.input_file_name, job.tail_words[1]);
-    EXPECT_EQ(job.output_file_name, "OUT.RPT") << c.tail;
+    EXPECT_EQ(job.input_file_name.find('/'), std::string::npos) << c.tail;
+    EXPECT_TRUE(job.output_file_name == "OUT.RPT" || job.output_file_name == "SUB\\OUT.RPT") << c.tail;
     EXPECT_EQ(job.show_cobol_file, c.show) << c.tail;
     EXPECT_EQ(job.append, c.append) << c.tail;
     EXPECT_EQ(job.binary_storage, c.storage) << c.tail;
@@ -92,19 +96,27 @@ TEST_F(CommandLine, RejectedTailsNameTheTail) {
     std::string out;
     EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, "Commmand line error in:" + UpperCase(tail) + "\r\n") << tail;
-    EXPECT_EQ(job.in_batch, kFalse) << tail;
+    EXPECT_FALSE(job.in_batch) << tail;
   }
 }
 
+// Help is a parameter of its own; a slash inside a name is a directory
+// separator, so "C:/HOME/PAY.CBL" is a name, not a help request.
 TEST_F(CommandLine, HelpWinsOverEverythingElse) {
   const std::string help =
       std::string(notice::kProgramName) + std::string(notice::kBannerNotice) + "\r\n" + kUsageText + "\r\n";
-  for (const std::string tail : {"/?", "/h", "IN.CBL;OUT.RPT;Y;N;W;/H", "C:/HOME/PAY.CBL;OUT.RPT;Y;N;W"}) {
+  for (const std::string tail : {"/?", "/h", " /H ", "IN.CBL;OUT.RPT;Y;N;W;/H", "/? IN.CBL", "MISSING.CBL;/h;Y;N;W"}) {
     JobState job;
     std::string out;
     EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, help) << tail;
-    EXPECT_EQ(job.in_batch, kFalse) << tail;
+    EXPECT_FALSE(job.in_batch) << tail;
+  }
+  for (const std::string tail : {"C:/HOME/PAY.CBL;OUT.RPT;Y;N;W", "SUB/HELLO.CPY;OUT.RPT;Y;N;W", "IN.CBL;/HOME;Y;N;W"}) {
+    JobState job;
+    std::string out;
+    EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
+    EXPECT_EQ(out, "Commmand line error in:" + tail + "\r\n") << tail;
   }
 }
 

@@ -1,3 +1,4 @@
+// The layout report and the source listing: columns, pages and file failures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,7 +92,7 @@ const std::string kDashLine = "------------------                         ------
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHeaderState();
+    header_ = PageHeader{};
     wall_clock::SetFixedTime({2026, 3, 4, 9, 5, 41});
   }
   void TearDown() override { wall_clock::ClearFixedTime(); }
@@ -106,20 +107,36 @@ class Report : public ::testing::Test {
     WriteWorkFile(recs);
     int32_t n = -1;
     OffsetWalk walk;
-    EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
+    EXPECT_EQ(Write(kReportFileName, n, walk, false), 0);
     EXPECT_EQ(n, static_cast<int32_t>(recs.size()));
     auto lines = ReadLines(dir_.ReadFile(kReportFileName));
     return std::vector<std::string>(lines.begin() + 5, lines.end());
   }
 
+  // The report of the work file into REPORT, paged by the fixture's header.
+  int16_t Write(const std::string& report, int32_t& n, OffsetWalk& walk, bool append) {
+    const ReportOutcome outcome = WriteLayoutReport("IN.CBL", kWorkFileName, report, append, header_, walk);
+    n = outcome.entry_count;
+    failed_ = outcome.failed_file;
+    return outcome.error;
+  }
+  // The listing of SOURCE appended to the report.
+  int16_t List(const std::string& source) {
+    const ReportOutcome outcome = WriteSourceListing(source, kReportFileName, header_);
+    failed_ = outcome.failed_file;
+    return outcome.error;
+  }
+
   test_support::TempDir dir_;
+  PageHeader header_;
+  std::string failed_;
 };
 
 TEST_F(Report, SmallRecordIsWrittenByteForByte) {
   WriteWorkFile({MakeGroup("01", "R", 5), MakeEntry("05", "A", "X(3)", DataType::kAlphanumeric, 3), MakeEntry("05", "B", "99", DataType::kNumeric, 2)});
   int32_t n = 0;
   OffsetWalk walk;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
   EXPECT_EQ(n, 3);
 
   const std::vector<std::string> expected = {
@@ -175,7 +192,7 @@ TEST_F(Report, ColumnsByKindOfEntry) {
                  {69, "9"}, {76, "0"}})},
   };
   for (const auto& c : cases) {
-    ResetHeaderState();
+    header_ = PageHeader{};
     auto lines = ReportDetailLines({MakeGroup("01", "R", 10), c.rec});
     ASSERT_EQ(lines.size(), 3u) << c.what;
     EXPECT_EQ(lines[2], c.line) << c.what;
@@ -208,7 +225,7 @@ TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
   dir_.WriteFile(kWorkFileName, "");
   int32_t n = -1;
   OffsetWalk walk;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(ReadLines(dir_.ReadFile(kReportFileName)), (std::vector<std::string>{PageHeaderLine1(1), PageHeaderLine2("IN.CBL"), "", kColumnHeading, kDashLine}));
 }
@@ -218,13 +235,13 @@ TEST_F(Report, AppendKeepsTheFileOtherwiseReplacesIt) {
   dir_.WriteFile(kReportFileName, "OLD\r\n");
   int32_t n = 0;
   OffsetWalk walk;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kTrue), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, true), 0);
   auto lines = ReadLines(dir_.ReadFile(kReportFileName));
   EXPECT_EQ(lines.front(), "OLD");
   EXPECT_EQ(lines.size(), 1u + 8u);
 
   walk = OffsetWalk();
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
   lines = ReadLines(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(lines.size(), 9u);  // form feed line and the page again
   EXPECT_EQ(lines[0], "\f");
@@ -243,7 +260,7 @@ TEST_F(Report, PageBreaksNeverSplitAnEntry) {
   WriteWorkFile(recs);
   int32_t n = 0;
   OffsetWalk walk;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
   EXPECT_EQ(n, 52);
 
   const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
@@ -271,8 +288,8 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
   dir_.WriteFile("IN.CBL", source);
   int32_t n = 0;
   OffsetWalk walk;
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
-  ASSERT_EQ(WriteSourceListing("IN.CBL", kReportFileName), 0);
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
+  ASSERT_EQ(List("IN.CBL"), 0);
 
   const auto pages = SplitPages(dir_.ReadFile(kReportFileName));
   ASSERT_EQ(pages.size(), 4u);
@@ -301,21 +318,21 @@ TEST_F(Report, ListingIsPagedAfterTheReport) {
 TEST_F(Report, FileFailuresReturnTheErrorNumber) {
   int32_t n = -1;
   OffsetWalk walk;
-  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), dos::kErrFileNotFound);
-  EXPECT_EQ(FailedFileName(), kWorkFileName);
+  EXPECT_EQ(Write(kReportFileName, n, walk, false), dos::kErrFileNotFound);
+  EXPECT_EQ(failed_, kWorkFileName);
 
   WriteWorkFile({MakeGroup("01", "R", 1)});
   std::filesystem::create_directory(dir_.Path() / kReportFileName);
-  const int16_t e = WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse);
+  const int16_t e = Write(kReportFileName, n, walk, false);
   EXPECT_NE(e, 0);
   EXPECT_EQ(n, 0);
-  EXPECT_EQ(FailedFileName(), kReportFileName);
+  EXPECT_EQ(failed_, kReportFileName);
 
   std::filesystem::remove(dir_.Path() / kReportFileName);
-  ASSERT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, kReportFileName, n, walk, kFalse), 0);
-  EXPECT_EQ(FailedFileName(), "");
-  EXPECT_EQ(WriteSourceListing("GONE.CBL", kReportFileName), dos::kErrFileNotFound);
-  EXPECT_EQ(FailedFileName(), "GONE.CBL");
+  ASSERT_EQ(Write(kReportFileName, n, walk, false), 0);
+  EXPECT_EQ(failed_, "");
+  EXPECT_EQ(List("GONE.CBL"), dos::kErrFileNotFound);
+  EXPECT_EQ(failed_, "GONE.CBL");
 }
 
 TEST_F(Report, DiskFullIsReported) {
@@ -323,7 +340,7 @@ TEST_F(Report, DiskFullIsReported) {
   WriteWorkFile({MakeGroup("01", "R", 1), MakeEntry("05", "A", "X", DataType::kAlphanumeric, 1)});
   int32_t n = -1;
   OffsetWalk walk;
-  EXPECT_EQ(WriteLayoutReport("IN.CBL", kWorkFileName, "C:\\DEV\\FULL", n, walk, kTrue), dos::kErrDiskFull);
+  EXPECT_EQ(Write("C:\\DEV\\FULL", n, walk, true), dos::kErrDiskFull);
   EXPECT_EQ(n, 0);
 }
 

@@ -1,3 +1,4 @@
+// Page headers: layout, numbering and the first page's date and time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,23 +14,23 @@ namespace {
 class Header : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHeaderState();
     wall_clock::SetFixedTime({2026, 12, 31, 23, 59, 59});
-    ASSERT_EQ(out_.Open("H.RPT", false), 0);
+    ASSERT_EQ(sink_.Open("H.RPT", false), 0);
   }
   void TearDown() override { wall_clock::ClearFixedTime(); }
   std::string CloseAndRead() {
-    out_.Close();
+    sink_.Close();
     return dir_.ReadFile("H.RPT");
   }
 
   test_support::TempDir dir_;
-  dos::TextWriter out_;
+  FileSink sink_;
+  PageHeader header_;
 };
 
 TEST_F(Header, FirstPageLayout) {
   int16_t lines = 0;
-  ASSERT_EQ(WritePageHeader("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", out_, lines), 0);
+  ASSERT_EQ(header_.Write("A-SOURCE-FILE-NAME-OF-FORTY-CHARS.COBOLX", sink_, lines), 0);
   EXPECT_EQ(lines, 2);
   const std::string h1 = "12-31-2026 23:59      Bex Studios' KARTO Analyzer v 1.50              Page    1";
   const std::string h2 = "COBOL Source File A-SOURCE-FILE-NAME-OF-FORTY-CHA  " + std::string(notice::kHeaderNotice);
@@ -42,9 +43,9 @@ TEST_F(Header, FirstPageLayout) {
 // and time; the number grows past its four columns rather than being cut.
 TEST_F(Header, LaterPagesKeepNumberingAndFirstTimestamp) {
   int16_t lines = 0;
-  ASSERT_EQ(WritePageHeader("A.CBL", out_, lines), 0);
+  ASSERT_EQ(header_.Write("A.CBL", sink_, lines), 0);
   wall_clock::SetFixedTime({2027, 1, 1, 0, 1, 0});
-  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(WritePageHeader("B.CBL", out_, lines), 0);
+  for (int page = 2; page <= 10000; ++page) ASSERT_EQ(header_.Write("B.CBL", sink_, lines), 0);
   std::vector<std::string> got;
   const std::string text = CloseAndRead();
   for (std::size_t at = 0, end; at < text.size(); at = end + 2) {

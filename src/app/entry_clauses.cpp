@@ -1,0 +1,167 @@
+// The clauses of an entry's text, read for the layout document.
+#include "app/entry_clauses.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "common/letter_case.h"
+
+namespace {
+
+// Which bytes separate words, and which open a literal.
+constexpr std::array<uint8_t, 256> kCharClass = [] {
+  std::array<uint8_t, 256> table{};
+  for (const unsigned char c : {' ', '\t', ';', ','}) table[c] = 1;
+  for (const unsigned char c : {'"', '\''}) table[c] = 2;
+  return table;
+}();
+
+bool IsSeparator(char c) { return kCharClass[static_cast<unsigned char>(c)] == 1; }
+
+// The next word of the text from AT on; a literal, quotes included, is part
+// of its word. Empty at the end of the text.
+std::string_view NextWord(std::string_view text, std::size_t& at) {
+  const std::size_t n = text.size();
+  while (at < n && IsSeparator(text[at])) ++at;
+  const std::size_t start = at;
+  while (at < n) {
+    const char c = text[at];
+    const uint8_t kind = kCharClass[static_cast<unsigned char>(c)];
+    if (kind == 1) break;
+    ++at;
+    if (kind != 2) continue;
+    // The literal runs to its closing quote; two quotes stand for one.
+    while (at < n) {
+      if (text[at] == c) {
+        if (at + 1 < n && text[at + 1] == c) {
+          at += 2;
+          continue;
+        }
+        ++at;
+        break;
+      }
+      ++at;
+    }
+  }
+  return text.substr(start, at - start);
+}
+
+// True when WORD is the keyword UPPER in any letter case. Keywords are
+// plain ASCII, so only a-z need folding here.
+bool Is(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i]) return false;
+  }
+  return true;
+}
+
+bool IsUsageWord(std::string_view w) {
+  static constexpr std::string_view kUsages[] = {
+      "BINARY",          "COMP",          "COMPUTATIONAL", "COMP-1",          "COMPUTATIONAL-1", "COMP-2",
+      "COMPUTATIONAL-2", "COMP-3",        "COMPUTATIONAL-3", "COMP-4",        "COMPUTATIONAL-4", "COMP-5",
+      "COMPUTATIONAL-5", "COMP-X",        "COMPUTATIONAL-X", "COMP-6",        "COMPUTATIONAL-6", "COMP-N",
+      "DISPLAY",         "NATIONAL",      "PACKED-DECIMAL", "INDEX",          "POINTER",         "BINARY-CHAR",
+      "BINARY-SHORT",    "BINARY-LONG",   "BINARY-DOUBLE", "FLOAT-SHORT",     "FLOAT-LONG",
+  };
+  const char first = w.empty() ? ' ' : static_cast<char>(w[0] & ~0x20);
+  if (first != 'B' && first != 'C' && first != 'D' && first != 'N' && first != 'P' && first != 'I' && first != 'F')
+    return false;
+  for (std::string_view u : kUsages)
+    if (Is(w, u)) return true;
+  return false;
+}
+
+// A count of at most nine digits, or -1.
+int32_t Count(std::string_view w) {
+  if (w.empty() || w.size() > 9) return -1;
+  int32_t value = 0;
+  for (char c : w) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+void SetUpper(std::string& text, std::string_view w) {
+  text.assign(w);
+  for (char& c : text) c = UpperCaseChar(c);
+}
+
+}  // namespace
+
+void ReadEntryClauses(const std::string& sentence, EntryDetails& details, std::string& values, std::string& usage_text) {
+  values.clear();
+  usage_text.clear();
+  std::string_view text = sentence;
+  // The period that ends the entry is not part of its last word.
+  while (!text.empty() && (text.back() == ' ' || IsSeparator(text.back()))) text.remove_suffix(1);
+  if (!text.empty() && text.back() == '.') text.remove_suffix(1);
+
+  std::size_t at = 0;
+  const std::string_view level = NextWord(text, at);
+  const bool condition = level == "88";
+  NextWord(text, at);  // the name
+  std::string_view w = NextWord(text, at);
+  while (!w.empty()) {
+    std::string_view next = NextWord(text, at);
+    if (Is(w, "PIC") || Is(w, "PICTURE")) {
+      if (Is(next, "IS")) next = NextWord(text, at);
+      details.picture = next;
+      next = NextWord(text, at);
+    } else if (Is(w, "USAGE")) {
+      if (Is(next, "IS")) next = NextWord(text, at);
+      SetUpper(usage_text, next);
+      next = NextWord(text, at);
+    } else if (IsUsageWord(w)) {
+      SetUpper(usage_text, w);
+    } else if (Is(w, "OCCURS") && Count(next) >= 0) {
+      details.has_occurs = true;
+      details.occurs_min = details.occurs_max = Count(next);
+      next = NextWord(text, at);
+      if (Is(next, "TO")) {
+        std::size_t peek = at;
+        const std::string_view upper = NextWord(text, peek);
+        if (Count(upper) >= 0) {
+          details.occurs_max = Count(upper);
+          at = peek;
+          next = NextWord(text, at);
+        }
+      }
+      if (Is(next, "TIMES")) next = NextWord(text, at);
+      if (Is(next, "DEPENDING")) {
+        next = NextWord(text, at);
+        if (Is(next, "ON")) next = NextWord(text, at);
+        details.depending_on = next;
+        next = NextWord(text, at);
+      }
+    } else if (Is(w, "SYNC") || Is(w, "SYNCHRONIZED")) {
+      details.sync = true;
+    } else if (condition && (Is(w, "VALUE") || Is(w, "VALUES"))) {
+      if (Is(next, "IS") || Is(next, "ARE")) next = NextWord(text, at);
+      while (!next.empty()) {
+        std::string_view after = NextWord(text, at);
+        if ((Is(after, "THRU") || Is(after, "THROUGH"))) {
+          const std::string_view last = NextWord(text, at);
+          values.append(next);
+          values += ' ';
+          values.append(after);
+          values += ' ';
+          values.append(last);
+          values += '\n';
+          after = NextWord(text, at);
+        } else {
+          values.append(next);
+          values += '\n';
+        }
+        next = after;
+      }
+    }
+    w = next;
+  }
+  if (!values.empty()) values.pop_back();  // no line end after the last
+  details.values = values;
+  details.usage = usage_text;
+}

@@ -1,0 +1,552 @@
+// The layout as a JSON document or a CSV table.
+#include "report/layout_document.h"
+
+#include <array>
+#include <type_traits>
+#include <memory>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/dos_files.h"
+#include "report/layout_report.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kVersion = "1.50";
+
+// Code points of the bytes 128 to 255 of code page 437.
+constexpr std::array<uint16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
+    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5,
+    0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC,
+    0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569,
+    0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518,
+    0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6,
+    0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+template <std::size_t N>
+std::string_view TrimmedView(const std::array<char, N>& field) {
+  std::size_t n = N;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string_view(field.data(), n);
+}
+
+int LevelNumber(const DataEntry& entry) {
+  const char a = entry.level[0], b = entry.level[1];
+  if (a < '0' || a > '9') return 0;
+  return b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : a - '0';
+}
+
+int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
+  return details.has_occurs ? details.occurs_max : (entry.occurs > 1 ? entry.occurs : 1);
+}
+
+// A literal, without measuring it at run time.
+template <std::size_t N>
+void Put(std::string& out, const char (&literal)[N]) {
+  out.append(literal, N - 1);
+}
+
+void AppendNumber(std::string& out, long long value) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// A JSON string. Names and pictures are mostly plain ASCII and go as they
+// are; anything else is converted from code page 437 and escaped by the
+// JSON library.
+void AppendJsonString(std::string& out, std::string_view text) {
+  bool plain = true;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) {
+    out += '"';
+    out.append(text);
+    out += '"';
+    return;
+  }
+  out += Json(Cp437ToUtf8(std::string(text))).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void AppendJsonStringOrNull(std::string& out, std::string_view text) {
+  if (text.empty())
+    out += "null";
+  else
+    AppendJsonString(out, text);
+}
+
+// One field of RFC 4180 and its comma: quoted when it holds a comma, a quote
+// or a line end.
+void AppendCsvField(std::string& out, std::string_view text) {
+  bool special = false, ascii = true;
+  for (const char c : text) {
+    special = special || c == ',' || c == '"' || c == '\r' || c == '\n';
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  if (!special) {
+    if (ascii)
+      out.append(text);
+    else
+      out += Cp437ToUtf8(std::string(text));
+  } else {
+    out += '"';
+    for (const char c : Cp437ToUtf8(std::string(text))) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  out += ',';
+}
+
+void AppendCsvNumber(std::string& out, long long value) {
+  AppendNumber(out, value);
+  out += ',';
+}
+
+}  // namespace
+
+// Writes the items of one source in source order. Items nest as the levels
+// say: subordinate items under their group, condition names under their
+// item, RENAMES entries under their record; the groups still open are kept
+// on a stack.
+class SourceWriter {
+ public:
+  SourceWriter(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {
+    LoadDataTypeLiterals(type_literals_);
+    text_.reserve(kFlushSize + 4096);
+  }
+
+  void Start(std::string_view prefix) { text_.append(prefix); }
+
+  int16_t Add(const DataEntry& e, const EntryDetails& d) {
+    const int level = LevelNumber(e);
+    if (level == 88 && !open_.empty()) {
+      Add(e, d, false);
+    } else if (level == 66 && !open_.empty()) {
+      while (open_.size() > 1) Close();
+      Add(e, d, false);
+    } else {
+      if (level == 1 || level == 77)
+        while (!open_.empty()) Close();
+      while (!open_.empty() && open_.back().level >= level) Close();
+      Add(e, d, true);
+    }
+    if (text_.size() <= kFlushSize) return 0;
+    const int16_t err = out_.Write(text_);
+    text_.clear();
+    return err;
+  }
+
+  int16_t Finish() {
+    while (!open_.empty()) Close();
+    if (format_ == DocumentFormat::kJson) Put(text_, "]}");
+    return out_.Write(text_);
+  }
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 16;
+
+  struct Open {
+    int level;
+    int64_t storage;         // size times its own OCCURS
+    int32_t occurs;          // its own OCCURS, 1 without
+    std::string usage;       // its own or the one its group passes on
+    int64_t multiplier;      // product of the OCCURS of the groups above it
+    bool has_children;
+    std::size_t path_length;  // of the path before this item's name
+    int64_t shrink;          // a record: bytes its tables may be shorter
+  };
+
+  void Add(const DataEntry& e, const EntryDetails& d, bool opens) {
+    std::string_view usage = d.usage;
+    int64_t multiplier = 1;
+    if (!open_.empty()) {
+      Open& parent = open_.back();
+      if (usage.empty()) usage = parent.usage;
+      multiplier = parent.multiplier * parent.occurs;
+      if (format_ == DocumentFormat::kJson && parent.has_children) text_ += ',';
+      parent.has_children = true;
+      if (!d.depending_on.empty() && !e.has_redefines)
+        open_.front().shrink += static_cast<int64_t>(e.size) * (d.occurs_max - d.occurs_min) * multiplier;
+    } else if (format_ == DocumentFormat::kJson) {
+      text_ += first_record_ ? "\n" : ",\n";
+      first_record_ = false;
+    }
+    const std::size_t path_length = path_.size();
+    if (!path_.empty()) path_ += '.';
+    path_.append(TrimmedView(e.data_name));
+    if (format_ == DocumentFormat::kJson)
+      ItemJson(e, d, usage);
+    else
+      ItemCsv(e, d);
+    if (opens) {
+      open_.push_back({LevelNumber(e), static_cast<int64_t>(e.size) * OccursMax(e, d), OccursMax(e, d), std::string(usage),
+                       multiplier, false, path_length, 0});
+    } else {
+      if (format_ == DocumentFormat::kJson) Put(text_, "]}");
+      path_.resize(path_length);
+    }
+  }
+
+  void Close() {
+    const Open item = std::move(open_.back());
+    open_.pop_back();
+    path_.resize(item.path_length);
+    if (format_ != DocumentFormat::kJson) return;
+    text_ += ']';
+    if (open_.empty()) {
+      // A record gives its length, the shortest when tables depend on a count.
+      const int64_t storage = item.storage;
+      Put(text_, ",\"length\":{\"min\":");
+      AppendNumber(text_, storage - item.shrink);
+      Put(text_, ",\"max\":");
+      AppendNumber(text_, storage);
+      text_ += '}';
+    }
+    text_ += '}';
+  }
+
+  std::string_view Picture(const DataEntry& e, const EntryDetails& d) const {
+    return d.picture.empty() ? TrimmedView(e.picture) : d.picture;
+  }
+
+  // The item's members; its children follow, then the closing "]}".
+  void ItemJson(const DataEntry& e, const EntryDetails& d, std::string_view usage) {
+    const bool condition = e.data_type == DataType::kCondition;
+    const bool group = e.data_type == DataType::kGroupItem;
+    const int level = LevelNumber(e);
+    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view picture = Picture(e, d);
+    const std::string type = TypeCode(e, type_literals_);
+    const std::string_view redefines = TrimmedView(e.redefines);
+    // Room for the fixed text, the numbers and every string escaped at its
+    // longest; the item is written straight into it.
+    const std::size_t strings = name.size() + picture.size() + type.size() + usage.size() + d.depending_on.size() +
+                                redefines.size() + d.values.size() + d.line.size();
+    const std::size_t old_size = text_.size();
+    text_.resize(old_size + 640 + 6 * strings + 2 * d.values.size());
+    Cursor out{text_.data() + old_size};
+    out.Lit("{\"level\":");
+    out.Num(level);
+    out.Lit(",\"name\":");
+    out.Str(name);
+    out.Lit(",\"picture\":");
+    out.StrOrNull(picture);
+    out.Lit(",\"type\":");
+    out.Str(type);
+    out.Lit(",\"usage\":");
+    if (!usage.empty())
+      out.Str(usage);
+    else if (condition || group || level == 66)
+      out.Lit("null");
+    else
+      out.Lit("\"DISPLAY\"");
+    out.Lit(",\"occurs\":");
+    if (d.has_occurs || e.occurs > 1) {
+      out.Lit("{\"min\":");
+      out.Num(d.has_occurs ? d.occurs_min : e.occurs);
+      out.Lit(",\"max\":");
+      out.Num(OccursMax(e, d));
+      out.Lit(",\"depending_on\":");
+      out.StrOrNull(d.depending_on);
+      out.Lit("}");
+    } else {
+      out.Lit("null");
+    }
+    const int64_t storage = static_cast<int64_t>(e.size) * OccursMax(e, d);
+    if (condition) {
+      out.Lit(",\"size\":null,\"storage\":null");
+    } else {
+      out.Lit(",\"size\":");
+      out.Num(e.size);
+      out.Lit(",\"storage\":");
+      out.Num(storage);
+    }
+    out.Lit(",\"offset\":");
+    out.Num(e.offset);
+    if (condition || storage <= 0) {
+      out.Lit(",\"start\":null,\"end\":null");
+    } else {
+      out.Lit(",\"start\":");
+      out.Num(static_cast<int64_t>(e.offset) + 1);
+      out.Lit(",\"end\":");
+      out.Num(static_cast<int64_t>(e.offset) + storage);
+    }
+    out.Lit(",\"redefines\":");
+    out.StrOrNull(redefines);
+    if (e.is_signed || e.sign_separate || e.sign_leading) {
+      if (e.sign_leading)
+        out.Lit(",\"sign\":{\"leading\":true");
+      else
+        out.Lit(",\"sign\":{\"leading\":false");
+      if (e.sign_separate)
+        out.Lit(",\"separate\":true}");
+      else
+        out.Lit(",\"separate\":false}");
+    } else {
+      out.Lit(",\"sign\":null");
+    }
+    if (d.sync)
+      out.Lit(",\"sync\":true");
+    else
+      out.Lit(",\"sync\":false");
+    out.Lit(",\"values\":");
+    if (condition) {
+      out.Lit("[");
+      bool first = true;
+      for (std::size_t at = 0, end; at < d.values.size(); at = end + 1) {
+        end = d.values.find('\n', at);
+        if (end == std::string_view::npos) end = d.values.size();
+        if (!first) out.Lit(",");
+        first = false;
+        out.Str(d.values.substr(at, end - at));
+      }
+      out.Lit("]");
+    } else {
+      out.Lit("null");
+    }
+    out.Lit(",\"line\":");
+    if (d.line.empty())
+      out.Lit("null");
+    else if (d.line.find(':') == std::string_view::npos)
+      out.Raw(d.line);
+    else
+      out.Str(d.line);
+    out.Lit(",\"children\":[");
+    text_.resize(static_cast<std::size_t>(out.p - text_.data()));
+  }
+
+  // Writes into room made beforehand.
+  struct Cursor {
+    char* p;
+    template <std::size_t N>
+    void Lit(const char (&literal)[N]) {
+      std::memcpy(p, literal, N - 1);
+      p += N - 1;
+    }
+    void Raw(std::string_view text) {
+      std::memcpy(p, text.data(), text.size());
+      p += text.size();
+    }
+    void Num(long long value) { p = std::to_chars(p, p + 24, value).ptr; }
+    void Str(std::string_view text) {
+      bool plain = true;
+      for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        plain = plain && u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+      }
+      if (!plain) {
+        std::string escaped;
+        AppendJsonString(escaped, text);
+        Raw(escaped);
+        return;
+      }
+      *p++ = '"';
+      Raw(text);
+      *p++ = '"';
+    }
+    void StrOrNull(std::string_view text) {
+      if (text.empty())
+        Lit("null");
+      else
+        Str(text);
+    }
+  };
+
+  void ItemCsv(const DataEntry& e, const EntryDetails& d) {
+    const bool condition = e.data_type == DataType::kCondition;
+    const int64_t storage = static_cast<int64_t>(e.size) * OccursMax(e, d);
+    AppendCsvField(text_, path_);
+    AppendCsvNumber(text_, LevelNumber(e));
+    AppendCsvField(text_, TrimmedView(e.data_name));
+    AppendCsvField(text_, Picture(e, d));
+    AppendCsvField(text_, TypeCode(e, type_literals_));
+    if (d.has_occurs || e.occurs > 1)
+      AppendCsvNumber(text_, OccursMax(e, d));
+    else
+      text_ += ',';
+    if (condition) {
+      Put(text_, ",,");
+    } else {
+      AppendCsvNumber(text_, e.size);
+      AppendCsvNumber(text_, storage);
+    }
+    AppendCsvNumber(text_, e.offset);
+    if (condition || storage <= 0) {
+      Put(text_, ",,");
+    } else {
+      AppendCsvNumber(text_, static_cast<int64_t>(e.offset) + 1);
+      AppendCsvNumber(text_, static_cast<int64_t>(e.offset) + storage);
+    }
+    AppendCsvField(text_, TrimmedView(e.redefines));
+    AppendCsvField(text_, d.line);
+    text_.back() = '\n';
+  }
+
+  DocumentFormat format_;
+  ReportSink& out_;
+  DataTypeLiterals type_literals_;
+  std::vector<Open> open_;
+  std::string path_;
+  std::string text_;
+  bool first_record_ = true;
+};
+
+std::string Cp437ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const uint16_t cp = kCp437High[c - 0x80];
+    if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+int16_t LayoutDocument::Begin() {
+  if (format_ == DocumentFormat::kCsv)
+    return out_.Write("path,level,name,picture,type,occurs,size,storage,offset,start,end,redefines,line\n");
+  std::string text = "{\"karto\":";
+  AppendJsonString(text, kVersion);
+  return out_.Write(text + ",\"sources\":[");
+}
+
+void DetailsStore::Add(const EntryDetails& details) {
+  Packed p{};
+  p.text = static_cast<uint32_t>(texts_.size());
+  const auto put = [this](std::string_view text, auto& length) {
+    using Length = std::remove_reference_t<decltype(length)>;
+    // A text too long for its length field is cut; no entry comes near.
+    if (text.size() > static_cast<std::size_t>(static_cast<Length>(-1))) text = text.substr(0, static_cast<Length>(-1));
+    texts_.append(text);
+    length = static_cast<Length>(text.size());
+  };
+  put(details.line, p.line_length);
+  put(details.picture, p.picture_length);
+  put(details.usage, p.usage_length);
+  put(details.depending_on, p.depending_length);
+  put(details.values, p.values_length);
+  p.occurs_min = details.occurs_min;
+  p.occurs_max = details.occurs_max;
+  p.has_occurs = details.has_occurs;
+  p.sync = details.sync;
+  packed_.push_back(p);
+}
+
+EntryDetails DetailsStore::Get(std::size_t n) const {
+  EntryDetails d;
+  if (n >= packed_.size()) return d;
+  const Packed& p = packed_[n];
+  std::string_view text(texts_);
+  std::size_t at = p.text;
+  const auto take = [&](std::size_t length) {
+    const std::string_view part = text.substr(at, length);
+    at += length;
+    return part;
+  };
+  d.line = take(p.line_length);
+  d.picture = take(p.picture_length);
+  d.usage = take(p.usage_length);
+  d.depending_on = take(p.depending_length);
+  d.values = take(p.values_length);
+  d.occurs_min = p.occurs_min;
+  d.occurs_max = p.occurs_max;
+  d.has_occurs = p.has_occurs;
+  d.sync = p.sync;
+  return d;
+}
+
+void DetailsStore::Clear() {
+  packed_.clear();
+  texts_.clear();
+}
+
+LayoutDocument::LayoutDocument(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {}
+LayoutDocument::~LayoutDocument() = default;
+
+void LayoutDocument::BeginSource(const std::string& name, bool word_storage) {
+  source_ = std::make_unique<SourceWriter>(format_, out_);
+  if (format_ == DocumentFormat::kCsv) return;
+  std::string prefix = first_source_ ? "\n" : ",\n";
+  first_source_ = false;
+  // The name is a host path, not text of the source: it is written as the
+  // host gives it, any byte that is not UTF-8 replaced.
+  prefix += "{\"name\":";
+  prefix += Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+  prefix += word_storage ? ",\"storage\":\"word\",\"records\":[" : ",\"storage\":\"byte\",\"records\":[";
+  source_->Start(prefix);
+}
+
+int16_t LayoutDocument::AddEntry(const DataEntry& entry, const EntryDetails& details) { return source_->Add(entry, details); }
+
+int16_t LayoutDocument::EndSource() {
+  const int16_t err = source_->Finish();
+  source_.reset();
+  return err;
+}
+
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
+                                    const DetailsStore& details, const std::string& source_name,
+                                    bool word_storage) {
+  ReportOutcome outcome;
+  dos::RecordFile work;
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) {
+    outcome.error = e;
+    outcome.failed_file = work_file_name;
+    return outcome;
+  }
+  const long record_count = work.RecordCount();
+  document.BeginSource(source_name, word_storage);
+  std::string image;
+  for (long record_number = 1; record_number <= record_count; ++record_number) {
+    if (int16_t e = work.Read(record_number, image)) {
+      outcome.error = e;
+      outcome.failed_file = work_file_name;
+      return outcome;
+    }
+    DataEntry entry = StringToEntry(image);
+    walk.Place(entry);
+    const auto n = static_cast<std::size_t>(record_number - 1);
+    // Every record has its details; a missing one leaves the clauses out.
+    if (int16_t e = document.AddEntry(entry, details.Get(n))) {
+      outcome.error = e;
+      return outcome;
+    }
+  }
+  work.Close();
+  if (int16_t e = document.EndSource()) {
+    outcome.error = e;
+    return outcome;
+  }
+  outcome.entry_count = static_cast<int32_t>(record_count);
+  return outcome;
+}
+
+int16_t LayoutDocument::End() {
+  if (format_ == DocumentFormat::kCsv) return 0;
+  return out_.Write("]}\n");
+}
