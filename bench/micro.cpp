@@ -14,7 +14,7 @@
 #include "cobol/entry_parser.h"
 #include "cobol/picture.h"
 #include "cobol/source_line.h"
-#include "layout/group_sizes.h"
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -98,12 +98,9 @@ const std::vector<DataEntry>& TemplateRecords() {
     for (std::string s : TemplateSentences()) {
       DataEntry entry;
       InitializeEntry(entry);
-      int16_t status = 0;
-      ParseEntry(s, entry, status);
-      if (status != Status::kOk) continue;
-      int16_t binary_storage = BinaryStorage::kByte;
-      ComputeDigitsAndSign(entry, status);
-      ComputeEntrySize(entry, binary_storage, status);
+      if (ParseEntry(s, entry) != Status::kOk) continue;
+      ComputeDigitsAndSign(entry);
+      ComputeEntrySize(entry, BinaryStorage::kByte);
       out.push_back(entry);
     }
     return out;
@@ -149,12 +146,12 @@ void BM_Parse(benchmark::State& state) {
   const auto& sentences = TemplateSentences();
   std::string s;
   DataEntry entry;
+  EntryParser parser;
   for (auto _ : state) {
     for (const std::string& text : sentences) {
       s = text;
       InitializeEntry(entry);
-      int16_t status = 0;
-      ParseEntry(s, entry, status);
+      benchmark::DoNotOptimize(parser.Parse(s, entry));
       benchmark::DoNotOptimize(entry);
     }
   }
@@ -164,12 +161,10 @@ BENCHMARK(BM_Parse);
 
 void BM_Size(benchmark::State& state) {
   std::vector<DataEntry> records = TemplateRecords();
-  int16_t binary_storage = BinaryStorage::kWord;
   for (auto _ : state) {
     for (DataEntry& entry : records) {
-      int16_t status = 0;
-      ComputeDigitsAndSign(entry, status);
-      ComputeEntrySize(entry, binary_storage, status);
+      ComputeDigitsAndSign(entry);
+      ComputeEntrySize(entry, BinaryStorage::kWord);
       benchmark::DoNotOptimize(entry.size);
     }
   }
@@ -181,20 +176,12 @@ BENCHMARK(BM_Size);
 void BM_GroupStep(benchmark::State& state) {
   ScratchDirectory scratch;
   const auto& records = TemplateRecords();
-  int16_t handle = 0, status = 0, binary_storage = BinaryStorage::kByte;
+  int16_t handle = 0, status = 0;
   std::string blank_record(kDataEntrySize, ' ');
   AccessWorkFile(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
-  GroupTable groups{};
-  int32_t record_count = 0;
-  ResetGroupState();
+  EntryPipeline pipeline(BinaryStorage::kByte, handle);
   for (auto _ : state) {
-    for (DataEntry entry : records) {
-      ++record_count;
-      CloseAndOpenGroups(entry, groups, record_count, handle);
-      AddEntryToGroups(entry, groups, binary_storage, status);
-      std::string image = EntryToString(entry);
-      AccessWorkFile(work_file::kWrite, "", image, record_count, handle, status);
-    }
+    for (DataEntry entry : records) benchmark::DoNotOptimize(pipeline.RecordSizedEntry(entry));
   }
   AccessWorkFile(work_file::kClose, "", blank_record, 0, handle, status);
   CloseAllWorkFiles();
@@ -204,11 +191,10 @@ BENCHMARK(BM_GroupStep);
 
 void BM_OffsetStep(benchmark::State& state) {
   std::vector<DataEntry> records = TemplateRecords();
-  ResetOffsetState();
-  int16_t restart = kFalse;
+  OffsetWalk walk;
   for (auto _ : state) {
     for (DataEntry& entry : records) {
-      PlaceEntryOffset(entry, restart);
+      walk.Place(entry);
       benchmark::DoNotOptimize(entry.offset);
     }
   }
@@ -244,10 +230,9 @@ void BM_Report(benchmark::State& state) {
   wall_clock::SetFixedTime({2026, 1, 2, 3, 4, 5});
   for (auto _ : state) {
     ResetHeaderState();
-    ResetOffsetState();
     int32_t entry_count = 0;
-    int16_t restart = kFalse;
-    int16_t rc = WriteLayoutReport("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, restart, kFalse);
+    OffsetWalk walk;
+    int16_t rc = WriteLayoutReport("BENCH.CPY", "KARTO@@.WRK", "BENCH.RPT", entry_count, walk, kFalse);
     benchmark::DoNotOptimize(rc);
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "accepted a source that does not exist: [%s]",
               job.input_file_name.c_str());
     FUZZCHECK(job.binary_storage == BinaryStorage::kByte || job.binary_storage == BinaryStorage::kWord, "storage rule %d",
-              job.binary_storage);
+              static_cast<int>(job.binary_storage));
     FUZZCHECK(out.empty(), "accepted tail printed [%s]", out.c_str());
   } else {
     FUZZCHECK(out.find("Commmand line error in:" + job.command_tail) != std::string::npos ||

@@ -35,6 +35,7 @@ class EntryPipeline {
 
   const DataEntry& entry() const { return entry_; }
   int32_t record_count() const { return record_count_; }
+  const GroupSizes& groups() const { return groups_; }
   bool HasOpenGroup() const { return groups_.HasOpenGroup(); }
 
  private:

@@ -20,6 +20,7 @@ class GroupSizes {
   // the open groups.
   void AddEntry(DataEntry& entry, BinaryStorage binary_storage);
   bool HasOpenGroup() const;
+  bool IsOpen(int level) const { return level >= 0 && level <= 49 && groups_[level].active; }
 
  private:
   struct OpenGroup {
