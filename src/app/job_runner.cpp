@@ -280,6 +280,7 @@ NextStep JobRunner::ReadSource() {
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.entry();
+  job_.entry_offsets = pipeline.TakeOffsets();
   return NextStep::kGoOn;
 }
 
@@ -304,7 +305,7 @@ NextStep JobRunner::FinishJob() {
 
   if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append != kFalse))
     return ReportFileError(job_.output_file_name, e);
-  OffsetWalk walk;
+  OffsetWalk walk(std::move(job_.entry_offsets));
   if (int16_t e = WriteLayoutReport(job_.input_file_name, job_.work_file_name, job_.output_file_name, job_.entry_count, walk,
                                job_.append, job_.report_notes))
     return ReportFileError(FailedFileName(), e);

@@ -45,7 +45,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   EXPECT_EQ(f.Open(name, kDataEntrySize, false), 0);
   EXPECT_EQ(f.RecordCount(), norecords);
   std::vector<DataEntry> out;
-  OffsetWalk walk;
+  OffsetWalk walk(pipeline.TakeOffsets());
   for (long n = 1; n <= f.RecordCount(); ++n) {
     std::string rec;
     EXPECT_EQ(f.Read(n, rec), 0);
