@@ -80,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(entry.size >= 0, "size %d for [%s]", entry.size, sentence.c_str());
   const int16_t type_code = DataTypeCode(entry.data_type);
   FUZZCHECK((type_code >= DataTypeCode(DataType::kAlphanumeric) && type_code <= DataTypeCode(DataType::kGroupItem)) ||
-                entry.data_type == DataType::kPackedDecimal,
+                entry.data_type == DataType::kPackedDecimal || entry.data_type == DataType::kPointer ||
+                entry.data_type == DataType::kIndex || entry.data_type == DataType::kNational,
             "data type %d after the group step", type_code);
+  // A picture-less POINTER, INDEX or BINARY-xxx entry without members turns
+  // into an item of that usage's size when its group closes.
+  const bool usage_item = entry.data_type == DataType::kGroupItem && entry.usage_size > 0;
   if (special) FUZZCHECK(entry.size == 0, "a %s entry with size %d", level.c_str(), entry.size);
   FUZZCHECK(IsSameRecord(DecodeEntry(EncodeEntry(entry)), entry), "record changed by the 97-byte image");
 
@@ -95,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int lv = (level[0] >= '0' && level[0] <= '9' && level[1] >= '0' && level[1] <= '9')
                ? (level[0] - '0') * 10 + (level[1] - '0')
                : -1;
-  long long storage = static_cast<long long>(entry.occurs) * entry.size;
+  long long storage = static_cast<long long>(entry.occurs) * (usage_item ? entry.usage_size : entry.size);
   // A group with SIGN SEPARATE counts its own sign byte into itself as well,
   // so its storage is not OCCURS x SIZE of the entry as read.
   const bool signedgroup = entry.data_type == DataType::kGroupItem && entry.sign_separate;
@@ -109,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataEntry stored_entry = StringToEntry(back);
   // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
   if (entry.data_type == DataType::kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && !entry.sign_separate)
-    FUZZCHECK(stored_entry.size == 0, "empty group written back with size %d", stored_entry.size);
+    FUZZCHECK(stored_entry.size == (usage_item ? entry.usage_size : 0), "empty group written back with size %d",
+              stored_entry.size);
   AccessWorkFile(work_file::kClose, "", back, 0, handle, file_status);
   AccessWorkFile(work_file::kDelete, kWorkFileName, back, 0, handle, file_status);
   return 0;
