@@ -12,7 +12,7 @@ class WorkFile;
 
 class GroupSizes {
  public:
-  // Lays out the entry just parsed and sized, which is record RECORD_NUMBER
+  // Lays out the entry just parsed and sized, which is record record_number
   // of the work file (numbered from 1). Groups that the entry ends are
   // closed: their final size (and, for an entry that turned out to be an
   // item of a picture-less usage, its type and size) is written into their
