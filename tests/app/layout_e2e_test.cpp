@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Copybooks, LayoutEndToEnd,
 // obvious one, and combinations of them with tables, REDEFINES and level-88
 // entries, in both storage modes.
 constexpr const char* kClassBooks[] = {"LOWPIC", "PSCALE", "REDEFLEN", "USAGENP", "NATBIN", "FILLERNM", "SYNC",
-                                       "GRPUSAGE", "BARELVL", "COMBO1", "COMBO2", "COMBO3"};
+                                       "GRPUSAGE", "BARELVL", "COMBO1", "COMBO2", "COMBO3", "COMBO4", "COMBO5"};
 
 std::vector<Case> ClassCases() {
   static std::vector<std::string> names;
