@@ -231,8 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (status == Status::kLogicalEof) status = Status::kOk;
     pipeline.Finish();
-    data_name = pipeline.entry();
-    job.record_count = pipeline.record_count();
+    data_name = pipeline.Entry();
+    job.record_count = pipeline.RecordCount();
     job.status = StatusCode(status);
   }
   if (job.status != 0) {

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(IsSameRecord(DecodeEntry(EncodeEntry(entry)), entry), "record changed by the 97-byte image");
 
   pipeline.Finish();
-  FUZZCHECK(!pipeline.groups().IsOpen(1), "the closing record left level 01 open");
+  FUZZCHECK(!pipeline.Groups().IsOpen(1), "the closing record left level 01 open");
 
   std::string back;
   AccessWorkFile(work_file::kRead, "", back, 1, handle, file_status);

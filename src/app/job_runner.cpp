@@ -242,7 +242,7 @@ NextStep JobRunner::ReadSource() {
         if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
           // The job goes on without the member; the report says where it was.
           ShowMessage(line.text);
-          job_.report_notes.push_back({pipeline.record_count(), line.text});
+          job_.report_notes.push_back({pipeline.RecordCount(), line.text});
           ++job_.missing_members;
           return true;
         }
@@ -274,12 +274,12 @@ NextStep JobRunner::ReadSource() {
                    failure.message);
   }
   if (status == Status::kLogicalEof) status = Status::kOk;
-  if (pipeline.record_count() == 0 && source.HasTextInSequenceArea())
+  if (pipeline.RecordCount() == 0 && source.HasTextInSequenceArea())
     ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
   job_.status = StatusCode(status);
   pipeline.Finish();
-  job_.data_name = pipeline.entry();
+  job_.data_name = pipeline.Entry();
   job_.entry_offsets = pipeline.TakeOffsets();
   return NextStep::kGoOn;
 }

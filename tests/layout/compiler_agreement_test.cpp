@@ -74,7 +74,7 @@ class Job {
     if (status == Status::kLogicalEof) status = Status::kOk;
     pipeline.Finish();
     EXPECT_FALSE(pipeline.HasOpenGroup()) << "a group left open";
-    record_count_ = pipeline.record_count();
+    record_count_ = pipeline.RecordCount();
     offsets_ = pipeline.TakeOffsets();
     return status;
   }

@@ -37,7 +37,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   }
   pipeline.Finish();
   EXPECT_FALSE(pipeline.HasOpenGroup());
-  const int32_t norecords = pipeline.record_count();
+  const int32_t norecords = pipeline.RecordCount();
   EXPECT_EQ(work_file.Close(), 0);
 
   // The report writer opens the closed file by name.
