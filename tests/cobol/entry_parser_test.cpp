@@ -1,3 +1,4 @@
+// The entry parser: levels, names, pictures, usages, clauses and the statuses of rejected sentences.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Digits, sign and size of an item by picture, usage and storage rule.
 #include <gtest/gtest.h>
 
 #include <string>

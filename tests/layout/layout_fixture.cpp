@@ -1,3 +1,4 @@
+// Records as the entry parser leaves them, run through the job's entry pipeline and offset walk.
 #include "layout/layout_fixture.h"
 
 #include <gtest/gtest.h>
