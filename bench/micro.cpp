@@ -75,13 +75,12 @@ const std::vector<std::string>& ReadLines() {
 const std::vector<std::string>& TemplateSentences() {
   static const std::vector<std::string> kSentences = [] {
     std::vector<std::string> out;
-    ResetQuoteState();
-    quote_found = kFalse;
+    QuoteState quote;
     SourceLine line;
     std::string sentence;
     for (const std::string& l : ReadLines()) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
         out.push_back(sentence);
         sentence.clear();
       }
@@ -128,11 +127,12 @@ void BM_CollectSentences(benchmark::State& state) {
   const auto& lines = ReadLines();
   SourceLine line;
   std::string sentence;
+  QuoteState quote;
   for (auto _ : state) {
-    quote_found = kFalse;
+    quote.StartFile();
     for (const std::string& l : lines) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
         benchmark::DoNotOptimize(sentence.data());
         sentence.clear();
       }

@@ -175,7 +175,6 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
 }
 
 void ResetRun() {
-  ResetQuoteState();
   ResetHeaderState();
   CloseAllWorkFiles();
 }
@@ -208,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos::TextReader in;
   int16_t open_error = in.Open(kSourceFileName);
   FUZZCHECK(open_error == 0, "source not opened: %d", open_error);
-  quote_found = kFalse;
+  QuoteState quote;
   DataEntry data_name;
   InitializeEntry(data_name);
   if (in.IsAtEnd()) {
@@ -222,8 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       status = Status::kOk;
       FUZZCHECK(in.ReadLine(physical_line) == 0, "source read failed");
       FillSourceLine(physical_line, line);
-      if (CollectSentenceLine(line, sentence) != kTrue) continue;
-      const EntryPipeline::Step step = pipeline.AddSentence(sentence);
+      if (CollectSentenceLine(line, sentence, quote) != kTrue) continue;
+      const EntryPipeline::Step step = pipeline.AddSentence(sentence, quote.character);
       FUZZCHECK(step.write_error == 0, "work file write failed: %d", step.write_error);
       status = step.status;
       if (status == Status::kLogicalEof) break;

@@ -39,16 +39,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirGuard scratch;
   if (size < 1) return 0;
-  ResetQuoteState();
   CloseAllWorkFiles();
   // First byte: storage rule and literal delimiter; the rest is the sentence.
   const BinaryStorage binary_storage = (data[0] & 1) ? BinaryStorage::kWord : BinaryStorage::kByte;
-  quote_character = (data[0] & 2) ? "'" : "\"";
+  const char quote_character = (data[0] & 2) ? '\'' : '"';
   std::string sentence(reinterpret_cast<const char*>(data + 1), size - 1);
 
   DataEntry entry;
   InitializeEntry(entry);
-  const Status status = ParseEntry(sentence, entry);
+  const Status status = ParseEntry(sentence, entry, quote_character);
   if (status != Status::kOk) {
     FUZZCHECK(status == Status::kBadLevel || status == Status::kBadDataName || status == Status::kNullLine || status == Status::kOccursWithoutNumber ||
                   status == Status::kOccursTooLarge || status == Status::kBadRedefinesName || status == Status::kMissingPictureClause ||
