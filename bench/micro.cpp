@@ -176,15 +176,14 @@ BENCHMARK(BM_Size);
 void BM_GroupStep(benchmark::State& state) {
   ScratchDirectory scratch;
   const auto& records = TemplateRecords();
-  int16_t handle = 0, status = 0;
-  std::string blank_record(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
-  EntryPipeline pipeline(BinaryStorage::kByte, handle);
+  WorkFile work_file;
+  work_file.Create("KARTO@@.WRK", kDataEntrySize);
+  EntryPipeline pipeline(BinaryStorage::kByte, work_file);
   for (auto _ : state) {
     for (DataEntry entry : records) benchmark::DoNotOptimize(pipeline.RecordSizedEntry(entry));
   }
-  AccessWorkFile(work_file::kClose, "", blank_record, 0, handle, status);
-  CloseAllWorkFiles();
+  work_file.Close();
+  work_file.Release();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_GroupStep);

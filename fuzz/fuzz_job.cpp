@@ -38,7 +38,8 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 struct Job {
   int16_t status = 0;
   BinaryStorage binary_storage = BinaryStorage::kByte;
-  int16_t work_handle = 0;
+  WorkFile work_file;
+  std::vector<int32_t> offsets;
   int32_t record_count = 0;
 };
 
@@ -176,7 +177,6 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
 
 void ResetRun() {
   ResetHeaderState();
-  CloseAllWorkFiles();
 }
 
 }  // namespace
@@ -200,8 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetRun();
   console::StartCapture();
 
-  std::string blank_record(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, kWorkFileName, blank_record, 0, job.work_handle, job.status);
+  job.status = job.work_file.Create(kWorkFileName, kDataEntrySize);
   FUZZCHECK(job.status == 0, "work file not created: %d", job.status);
 
   dos::TextReader in;
@@ -215,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     std::string physical_line, sentence;
     SourceLine line;
-    EntryPipeline pipeline(job.binary_storage, job.work_handle);
+    EntryPipeline pipeline(job.binary_storage, job.work_file);
     Status status = Status::kOk;
     while (!in.IsAtEnd()) {
       status = Status::kOk;
@@ -232,19 +231,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pipeline.Finish();
     data_name = pipeline.Entry();
     job.record_count = pipeline.RecordCount();
+    job.offsets = pipeline.TakeOffsets();
     job.status = StatusCode(status);
   }
   if (job.status != 0) {
     ReportEntryError(data_name, job.status, kTrue);
     in.Close();
-    CloseAllWorkFiles();
+    job.work_file.Release();
+    WorkFile::Delete(kWorkFileName);
     console::StopCapture();
     return 0;
   }
   in.Close();
-  AccessWorkFile(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
+  job.status = job.work_file.Close();
+  FUZZCHECK(job.status == 0, "work file not closed: %d", job.status);
   int32_t entry_count = -1;
-  OffsetWalk walk;
+  OffsetWalk walk(std::move(job.offsets));
   int16_t rc = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, entry_count, walk, kFalse);
   FUZZCHECK(rc == 0, "report failed: %d", rc);
   FUZZCHECK(entry_count == job.record_count, "count %d, records written %d", entry_count, job.record_count);
@@ -269,7 +271,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     work.Close();
   }
-  std::remove(kWorkFileName.c_str());
+  job.work_file.Release();
+  WorkFile::Delete(kWorkFileName);
 
   // Layout report: fixed widths, one detail line per record.
   std::string tail;

@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirGuard scratch;
   if (size < 1) return 0;
-  CloseAllWorkFiles();
   // First byte: storage rule and literal delimiter; the rest is the sentence.
   const BinaryStorage binary_storage = (data[0] & 1) ? BinaryStorage::kWord : BinaryStorage::kByte;
   const char quote_character = (data[0] & 2) ? '\'' : '"';
@@ -64,11 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(entry.has_redefines == hasredefines, "redefines flag %d", entry.has_redefines);
   FUZZCHECK(entry.occurs >= 0, "OCCURS %d", entry.occurs);
 
-  int16_t handle = 0, file_status = 0;
-  std::string blank_record(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, kWorkFileName, blank_record, 0, handle, file_status);
+  WorkFile work_file;
+  int16_t file_status = work_file.Create(kWorkFileName, kDataEntrySize);
   FUZZCHECK(file_status == 0, "work file not created: %d", file_status);
-  EntryPipeline pipeline(binary_storage, handle);
+  EntryPipeline pipeline(binary_storage, work_file);
   DataEntry record;
   InitializeEntry(record);
   SetField(record.level, "01");
@@ -92,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(!pipeline.Groups().IsOpen(1), "the closing record left level 01 open");
 
   std::string back;
-  AccessWorkFile(work_file::kRead, "", back, 1, handle, file_status);
+  file_status = work_file.Read(1, back);
   FUZZCHECK(file_status == 0, "work file read failed: %d", file_status);
   DataEntry stored_record = StringToEntry(back);
   int lv = (level[0] >= '0' && level[0] <= '9' && level[1] >= '0' && level[1] <= '9')
@@ -108,13 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZCHECK(stored_record.size == expect, "record size %d for an entry of %lld bytes [%s]", stored_record.size, storage,
               sentence.c_str());
   }
-  AccessWorkFile(work_file::kRead, "", back, 2, handle, file_status);
+  work_file.Read(2, back);
   DataEntry stored_entry = StringToEntry(back);
   // (A SIGN SEPARATE clause gives a group a byte of its own in the size step.)
   if (entry.data_type == DataType::kGroupItem && lv >= 2 && lv <= 49 && entry.occurs > 0 && !entry.sign_separate)
     FUZZCHECK(stored_entry.size == (usage_item ? entry.usage_size : 0), "empty group written back with size %d",
               stored_entry.size);
-  AccessWorkFile(work_file::kClose, "", back, 0, handle, file_status);
-  AccessWorkFile(work_file::kDelete, kWorkFileName, back, 0, handle, file_status);
+  work_file.Close();
+  work_file.Release();
+  WorkFile::Delete(kWorkFileName);
   return 0;
 }
