@@ -14,7 +14,7 @@
 #include "cobol/entry_parser.h"
 #include "cobol/picture.h"
 #include "cobol/source_line.h"
-#include "layout/group_sizes.h"
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -75,13 +75,12 @@ const std::vector<std::string>& ReadLines() {
 const std::vector<std::string>& TemplateSentences() {
   static const std::vector<std::string> kSentences = [] {
     std::vector<std::string> out;
-    ResetQuoteState();
-    quote_found = kFalse;
+    QuoteState quote;
     SourceLine line;
     std::string sentence;
     for (const std::string& l : ReadLines()) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
         out.push_back(sentence);
         sentence.clear();
       }
@@ -98,12 +97,9 @@ const std::vector<DataEntry>& TemplateRecords() {
     for (std::string s : TemplateSentences()) {
       DataEntry entry;
       InitializeEntry(entry);
-      int16_t status = 0;
-      ParseEntry(s, entry, status);
-      if (status != Status::kOk) continue;
-      int16_t binary_storage = BinaryStorage::kByte;
-      ComputeDigitsAndSign(entry, status);
-      ComputeEntrySize(entry, binary_storage, status);
+      if (ParseEntry(s, entry) != Status::kOk) continue;
+      ComputeDigitsAndSign(entry);
+      ComputeEntrySize(entry, BinaryStorage::kByte);
       out.push_back(entry);
     }
     return out;
@@ -131,11 +127,12 @@ void BM_CollectSentences(benchmark::State& state) {
   const auto& lines = ReadLines();
   SourceLine line;
   std::string sentence;
+  QuoteState quote;
   for (auto _ : state) {
-    quote_found = kFalse;
+    quote.StartFile();
     for (const std::string& l : lines) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
         benchmark::DoNotOptimize(sentence.data());
         sentence.clear();
       }
@@ -149,12 +146,12 @@ void BM_Parse(benchmark::State& state) {
   const auto& sentences = TemplateSentences();
   std::string s;
   DataEntry entry;
+  EntryParser parser;
   for (auto _ : state) {
     for (const std::string& text : sentences) {
       s = text;
       InitializeEntry(entry);
-      int16_t status = 0;
-      ParseEntry(s, entry, status);
+      benchmark::DoNotOptimize(parser.Parse(s, entry));
       benchmark::DoNotOptimize(entry);
     }
   }
@@ -164,12 +161,10 @@ BENCHMARK(BM_Parse);
 
 void BM_Size(benchmark::State& state) {
   std::vector<DataEntry> records = TemplateRecords();
-  int16_t binary_storage = BinaryStorage::kWord;
   for (auto _ : state) {
     for (DataEntry& entry : records) {
-      int16_t status = 0;
-      ComputeDigitsAndSign(entry, status);
-      ComputeEntrySize(entry, binary_storage, status);
+      ComputeDigitsAndSign(entry);
+      ComputeEntrySize(entry, BinaryStorage::kWord);
       benchmark::DoNotOptimize(entry.size);
     }
   }
@@ -181,34 +176,24 @@ BENCHMARK(BM_Size);
 void BM_GroupStep(benchmark::State& state) {
   ScratchDirectory scratch;
   const auto& records = TemplateRecords();
-  int16_t handle = 0, status = 0, binary_storage = BinaryStorage::kByte;
-  std::string blank_record(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, "KARTO@@.WRK", blank_record, 0, handle, status);
-  GroupTable groups{};
-  int32_t record_count = 0;
-  ResetGroupState();
+  WorkFile work_file;
+  work_file.Create("KARTO@@.WRK", kDataEntrySize);
+  EntryPipeline pipeline(BinaryStorage::kByte, work_file);
   for (auto _ : state) {
-    for (DataEntry entry : records) {
-      ++record_count;
-      CloseAndOpenGroups(entry, groups, record_count, handle);
-      AddEntryToGroups(entry, groups, binary_storage, status);
-      std::string image = EntryToString(entry);
-      AccessWorkFile(work_file::kWrite, "", image, record_count, handle, status);
-    }
+    for (DataEntry entry : records) benchmark::DoNotOptimize(pipeline.RecordSizedEntry(entry));
   }
-  AccessWorkFile(work_file::kClose, "", blank_record, 0, handle, status);
-  CloseAllWorkFiles();
+  work_file.Close();
+  work_file.Release();
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
 BENCHMARK(BM_GroupStep);
 
 void BM_OffsetStep(benchmark::State& state) {
   std::vector<DataEntry> records = TemplateRecords();
-  ResetOffsetState();
-  int16_t restart = kFalse;
+  OffsetWalk walk;
   for (auto _ : state) {
     for (DataEntry& entry : records) {
-      PlaceEntryOffset(entry, restart);
+      walk.Place(entry);
       benchmark::DoNotOptimize(entry.offset);
     }
   }

@@ -19,11 +19,9 @@
 
 #include "cobol/entry_error.h"
 #include "cobol/data_entry.h"
-#include "cobol/entry_parser.h"
-#include "cobol/picture.h"
 #include "cobol/source_line.h"
 #include "fuzz_support.h"
-#include "layout/group_sizes.h"
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -39,21 +37,11 @@ const std::string kWorkFileName = "KARTO@@.WRK";
 
 struct Job {
   int16_t status = 0;
-  int16_t binary_storage = BinaryStorage::kByte;
-  int16_t work_handle = 0;
+  BinaryStorage binary_storage = BinaryStorage::kByte;
+  WorkFile work_file;
+  std::vector<int32_t> offsets;
   int32_t record_count = 0;
-  GroupTable groups{};
 };
-
-void RecordEntry(DataEntry& entry, Job& job) {
-  ComputeDigitsAndSign(entry, job.status);
-  ComputeEntrySize(entry, job.binary_storage, job.status);
-  ++job.record_count;
-  CloseAndOpenGroups(entry, job.groups, job.record_count, job.work_handle);
-  AddEntryToGroups(entry, job.groups, job.binary_storage, job.status);
-  std::string image = EntryToString(entry);
-  AccessWorkFile(work_file::kWrite, "", image, job.record_count, job.work_handle, job.status);
-}
 
 int LevelNumber(const DataEntry& entry) {
   char a = entry.level[0], b = entry.level[1];
@@ -103,7 +91,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
     size_t i = k - first;
     int lv = it.level;
     if (k == first) {
-      if (lv != 1 || it.entry.data_type != DataType::kGroupItem || it.entry.sign_separate != 0) return;
+      if (lv != 1 || it.entry.data_type != DataType::kGroupItem || it.entry.sign_separate) return;
       stack.push_back(static_cast<long>(i));
       continue;
     }
@@ -134,7 +122,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
       if (it.entry.occurs == 0) return;
       // A SIGN SEPARATE clause on a group gives the group a byte of its own
       // in the size step (reported, not yet settled); such records are left out.
-      if (it.entry.sign_separate != 0) return;
+      if (it.entry.sign_separate) return;
       own[i] = members[i];
     } else {
       own[i] = it.entry.size;
@@ -142,14 +130,14 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
     if (it.entry.occurs < 0 || own[i] < 0) return;
     long long storage = own[i] * it.entry.occurs;
     if (storage > 32767) return;
-    if (parent[i] >= 0 && it.entry.has_redefines == 0) members[parent[i]] += storage;
+    if (parent[i] >= 0 && !it.entry.has_redefines) members[parent[i]] += storage;
   }
   own[0] = members[0];
   if (own[0] > 32767) return;
   // A REDEFINES must be as long as the item before it at its level.
   for (size_t i = 1; i < n; ++i) {
     const Item& it = items[first + i];
-    if (it.level == 88 || it.entry.has_redefines == 0) continue;
+    if (it.level == 88 || !it.entry.has_redefines) continue;
     long prev = -1;
     for (size_t j = i; j-- > 1;) {
       if (items[first + j].level == 88) continue;
@@ -172,7 +160,7 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
   for (size_t i = 1; i < n; ++i) {
     const Item& it = items[first + i];
     if (it.level == 88) continue;
-    underredefines[i] = it.entry.has_redefines != 0 || underredefines[parent[i]];
+    underredefines[i] = it.entry.has_redefines || underredefines[parent[i]];
     if (underredefines[i]) continue;
     const Item& p = items[first + parent[i]];
     FUZZCHECK(it.offset != kNoNumber && p.offset != kNoNumber, "offset of %s not shown",
@@ -188,10 +176,6 @@ void CheckRecord(const std::vector<Item>& items, size_t first, size_t last) {
 }
 
 void ResetRun() {
-  ResetQuoteState();
-  ResetGroupState();
-  ResetOffsetState();
-  CloseAllWorkFiles();
 }
 
 }  // namespace
@@ -215,63 +199,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetRun();
   console::StartCapture();
 
-  std::string blank_record(kDataEntrySize, ' ');
-  AccessWorkFile(work_file::kOpen, kWorkFileName, blank_record, 0, job.work_handle, job.status);
+  job.status = job.work_file.Create(kWorkFileName, kDataEntrySize);
   FUZZCHECK(job.status == 0, "work file not created: %d", job.status);
 
   dos::TextReader in;
   int16_t open_error = in.Open(kSourceFileName);
   FUZZCHECK(open_error == 0, "source not opened: %d", open_error);
-  quote_found = kFalse;
+  QuoteState quote;
   DataEntry data_name;
   InitializeEntry(data_name);
   if (in.IsAtEnd()) {
-    job.status = Status::kEmptyInputFile;
+    job.status = StatusCode(Status::kEmptyInputFile);
   } else {
     std::string physical_line, sentence;
     SourceLine line;
-    bool needs_level_01 = true;
+    EntryPipeline pipeline(job.binary_storage, job.work_file);
+    Status status = Status::kOk;
     while (!in.IsAtEnd()) {
-      job.status = 0;
+      status = Status::kOk;
       FUZZCHECK(in.ReadLine(physical_line) == 0, "source read failed");
       FillSourceLine(physical_line, line);
-      if (CollectSentenceLine(line, sentence) != kTrue) continue;
-      InitializeEntry(data_name);
-      ParseEntry(sentence, data_name, job.status);
-      if (job.status == Status::kOk) {
-        if (FieldText(data_name.level) == "01") needs_level_01 = false;
-        if (needs_level_01) {
-          DataEntry generated_level_01;
-          InitializeEntry(generated_level_01);
-          SetField(generated_level_01.level, "01");
-          SetField(generated_level_01.data_name, "SYSTEM-GENERATED-01-DATANAME");
-          generated_level_01.data_type = DataType::kGroupItem;
-          RecordEntry(generated_level_01, job);
-          needs_level_01 = false;
-        }
-        RecordEntry(data_name, job);
-      } else if (job.status == Status::kLogicalEof) {
-        break;
-      }
+      if (CollectSentenceLine(line, sentence, quote) != kTrue) continue;
+      const EntryPipeline::Step step = pipeline.AddSentence(sentence, quote.character);
+      FUZZCHECK(step.write_error == 0, "work file write failed: %d", step.write_error);
+      status = step.status;
+      if (status == Status::kLogicalEof) break;
       sentence.clear();
     }
-    if (job.status == Status::kLogicalEof) job.status = Status::kOk;
-    InitializeEntry(data_name);
-    SetField(data_name.level, "01");
-    CloseAndOpenGroups(data_name, job.groups, job.record_count, job.work_handle);
-    AddEntryToGroups(data_name, job.groups, job.binary_storage, job.status);
+    if (status == Status::kLogicalEof) status = Status::kOk;
+    pipeline.Finish();
+    data_name = pipeline.Entry();
+    job.record_count = pipeline.RecordCount();
+    job.offsets = pipeline.TakeOffsets();
+    job.status = StatusCode(status);
   }
   if (job.status != 0) {
     ReportEntryError(data_name, job.status, kTrue);
     in.Close();
-    CloseAllWorkFiles();
+    job.work_file.Release();
+    WorkFile::Delete(kWorkFileName);
     console::StopCapture();
     return 0;
   }
   in.Close();
-  AccessWorkFile(work_file::kClose, "", blank_record, 0, job.work_handle, job.status);
+  job.status = job.work_file.Close();
+  FUZZCHECK(job.status == 0, "work file not closed: %d", job.status);
   int32_t entry_count = -1;
-  OffsetWalk walk;
+  OffsetWalk walk(std::move(job.offsets));
   PageHeader header;
   const ReportOutcome reported = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, false, header, walk);
   int16_t rc = reported.error;
@@ -299,7 +273,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     work.Close();
   }
-  std::remove(kWorkFileName.c_str());
+  job.work_file.Release();
+  WorkFile::Delete(kWorkFileName);
 
   // Layout report: fixed widths, one detail line per record.
   std::string tail;
@@ -370,7 +345,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "listing not closed as expected");
   }
 
-  // Offsets and sizes, record by record.
+  // Offsets and sizes, record by record. Slack bytes in front of a
+  // SYNCHRONIZED item belong to its group, so a source with SYNC is left out.
+  const std::string source_text = fuzz::ReadBytes(kSourceFileName);
+  if (UpperCase(source_text).find("SYNC") != std::string::npos) items.clear();
   for (size_t a = 0; a < items.size();) {
     size_t b = a + 1;
     while (b < items.size() && items[b].level != 1 && items[b].level != 77) ++b;

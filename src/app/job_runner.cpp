@@ -279,7 +279,7 @@ NextStep JobRunner::ReadSource() {
         if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
           // The job goes on without the member; the report says where it was.
           ShowMessage(line.text);
-          job_.report_notes.push_back({pipeline.record_count(), line.text});
+          job_.report_notes.push_back({pipeline.RecordCount(), line.text});
           ++job_.missing_members;
           return true;
         }
@@ -290,15 +290,15 @@ NextStep JobRunner::ReadSource() {
         if (!CollectProgramLine(line.indicator, line.text, job_.sentence, job_.quote)) return true;
         job_.sentence_origin = source.Origin(start_file, start_line);
         if (collect) sentence_text = job_.sentence;
-        const int32_t recorded = pipeline.record_count();
+        const int32_t recorded = pipeline.RecordCount();
         const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence, job_.quote.character);
         if (step.write_error != 0) {
           stopped = ReportFileError(job_.work_file_name, step.write_error);
           return false;
         }
-        if (collect && pipeline.record_count() > recorded) {
+        if (collect && pipeline.RecordCount() > recorded) {
           // A generated level-01 record comes first and has no text of its own.
-          if (pipeline.record_count() - recorded > 1) job_.details.Add(EntryDetails{});
+          if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
           const cobol_source::SourceOrigin& origin = job_.sentence_origin;
           line_text = origin.in_member ? origin.file + ":" + std::to_string(origin.line) : std::to_string(origin.line);
           EntryDetails details;
@@ -323,12 +323,13 @@ NextStep JobRunner::ReadSource() {
                    failure.message);
   }
   if (status == Status::kLogicalEof) status = Status::kOk;
-  if (pipeline.record_count() == 0 && source.HasTextInSequenceArea())
+  if (pipeline.RecordCount() == 0 && source.HasTextInSequenceArea())
     ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
   job_.status = StatusCode(status);
   pipeline.Finish();
-  job_.data_name = pipeline.entry();
+  job_.data_name = pipeline.Entry();
+  job_.entry_offsets = pipeline.TakeOffsets();
   return NextStep::kGoOn;
 }
 
@@ -357,7 +358,7 @@ NextStep JobRunner::WriteReport() {
       return ReportFileError(ShownFileName(job_.output_file_name), e);
   }
   if (WritesToConsole()) {
-    OffsetWalk walk;
+    OffsetWalk walk(std::move(job_.entry_offsets));
     ReportOutcome outcome =
         WriteLayoutReport(job_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
     if (outcome.error == 0 && job_.show_cobol_file)
@@ -367,7 +368,7 @@ NextStep JobRunner::WriteReport() {
     job_.entry_count = outcome.entry_count;
     return NextStep::kGoOn;
   }
-  OffsetWalk walk;
+  OffsetWalk walk(std::move(job_.entry_offsets));
   // The page header names the source as the user gave it.
   const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
   ReportOutcome outcome =
@@ -398,7 +399,7 @@ NextStep JobRunner::AddToDocument() {
     document_open_ = true;
     if (int16_t e = document_->Begin()) return ReportFileError(shown, e);
   }
-  OffsetWalk walk;
+  OffsetWalk walk(std::move(job_.entry_offsets));
   const ReportOutcome outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
                                                       job_.binary_storage == BinaryStorage::kWord);
   if (outcome.error != 0)

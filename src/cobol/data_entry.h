@@ -35,6 +35,14 @@ struct DataEntry {
   // written when it is longer than the PICTURE field, so that its positions,
   // sign and display type come from all of it. Empty otherwise.
   std::string full_picture;
+  // In memory only, for the layout of the record: the USAGE written on the
+  // entry (kAlphanumeric for DISPLAY, kUnset for none), the bytes of a usage
+  // that takes no picture (POINTER 8, INDEX 4, BINARY-LONG 4, ...; else 0),
+  // SYNCHRONIZED, and whether the entry has a SIGN clause of its own.
+  DataType usage = DataType::kUnset;
+  int16_t usage_size = 0;
+  bool is_synchronized = false;
+  bool has_sign_clause = false;
 };
 
 // The picture to analyse: full_picture when it belongs to this record (its

@@ -29,6 +29,9 @@ enum class DataType : int16_t {
   kGroupCompX = 20,
   kPackedDecimal = 21,
   kGroupPackedDecimal = 22,
+  kPointer = 23,
+  kIndex = 24,
+  kNational = 25,
   // Two blank bytes read as a 16-bit integer: the type of a record no parse
   // has set.
   kUnset = 8224,

@@ -24,6 +24,10 @@ void InitializeEntry(DataEntry& data_name) {
   data_name.offset = 0;
   data_name.binary_storage = BinaryStorage::kUnset;
   data_name.full_picture.clear();
+  data_name.usage = DataType::kUnset;
+  data_name.usage_size = 0;
+  data_name.is_synchronized = false;
+  data_name.has_sign_clause = false;
 }
 
 namespace {
@@ -84,50 +88,101 @@ void DropSeparatorCommas(std::vector<WordView>& words) {
   words.resize(out);
 }
 
+// Pictures are read in upper case; the entry keeps them as written.
 bool IsNumericPicture(const std::string& picture) {
   for (const char c : picture) {
     if (c >= '0' && c <= '9') continue;
-    if (c == '(' || c == ')' || c == 'S' || c == 'V' || c == ' ') continue;
+    if (c == '(' || c == ')' || c == 'S' || c == 'V' || c == 'P' || c == ' ') continue;
     return false;
   }
   return true;
 }
 
+// A national picture: N (or G) positions only, with repeat factors.
+bool IsNationalPicture(const std::string& picture) {
+  bool any = false;
+  bool in_parens = false;
+  for (const char c : picture) {
+    if (c == '(') {
+      in_parens = true;
+    } else if (c == ')') {
+      in_parens = false;
+    } else if (in_parens || c == ' ') {
+      continue;
+    } else if (c == 'N' || c == 'G') {
+      any = true;
+    } else {
+      return false;
+    }
+  }
+  return any;
+}
+
 // The words a clause is known by. A word matches when its letters, upper-
 // cased, are the keyword; the keywords hold no letters outside A-Z, and the
 // case rule maps nothing else onto A-Z.
-enum class Clause { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kUsage };
+enum class Clause { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kSign, kSync, kUsage };
 
 struct Keyword {
   std::string_view text;
   Clause kind;
   DataType data_type;  // the usage, for USAGE words
+  int16_t usage_size;  // the bytes of a usage that takes no picture
 };
 
 constexpr Keyword kKeywords[] = {
-    {"OCCURS", Clause::kOccurs, DataType::kUnset},
-    {"REDEFINES", Clause::kRedefines, DataType::kUnset},
-    {"PIC", Clause::kPicture, DataType::kUnset},
-    {"PICTURE", Clause::kPicture, DataType::kUnset},
-    {"SEPARATE", Clause::kSeparate, DataType::kUnset},
-    {"LEADING", Clause::kLeading, DataType::kUnset},
-    {"COMP", Clause::kUsage, DataType::kComp},
-    {"COMPUTATIONAL", Clause::kUsage, DataType::kComp},
-    {"BINARY", Clause::kUsage, DataType::kComp},
-    {"COMP-1", Clause::kUsage, DataType::kComp1},
-    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1},
-    {"COMP-2", Clause::kUsage, DataType::kComp2},
-    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2},
-    {"COMP-3", Clause::kUsage, DataType::kComp3},
-    {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3},
-    {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal},
-    {"COMP-4", Clause::kUsage, DataType::kComp4},
-    {"COMPUTATIONAL-4", Clause::kUsage, DataType::kComp4},
-    {"COMP-5", Clause::kUsage, DataType::kComp5},
-    {"COMPUTATIONAL-5", Clause::kUsage, DataType::kComp5},
-    {"COMP-X", Clause::kUsage, DataType::kCompX},
-    {"COMPUTATIONAL-X", Clause::kUsage, DataType::kCompX},
+    {"OCCURS", Clause::kOccurs, DataType::kUnset, 0},
+    {"REDEFINES", Clause::kRedefines, DataType::kUnset, 0},
+    {"PIC", Clause::kPicture, DataType::kUnset, 0},
+    {"PICTURE", Clause::kPicture, DataType::kUnset, 0},
+    {"SEPARATE", Clause::kSeparate, DataType::kUnset, 0},
+    {"LEADING", Clause::kLeading, DataType::kUnset, 0},
+    {"COMP", Clause::kUsage, DataType::kComp, 0},
+    {"COMPUTATIONAL", Clause::kUsage, DataType::kComp, 0},
+    {"BINARY", Clause::kUsage, DataType::kComp, 0},
+    {"COMP-1", Clause::kUsage, DataType::kComp1, 0},
+    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1, 0},
+    {"COMP-2", Clause::kUsage, DataType::kComp2, 0},
+    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2, 0},
+    {"COMP-3", Clause::kUsage, DataType::kComp3, 0},
+    {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3, 0},
+    {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal, 0},
+    {"COMP-4", Clause::kUsage, DataType::kComp4, 0},
+    {"COMPUTATIONAL-4", Clause::kUsage, DataType::kComp4, 0},
+    {"COMP-5", Clause::kUsage, DataType::kComp5, 0},
+    {"COMPUTATIONAL-5", Clause::kUsage, DataType::kComp5, 0},
+    {"COMP-X", Clause::kUsage, DataType::kCompX, 0},
+    {"COMPUTATIONAL-X", Clause::kUsage, DataType::kCompX, 0},
+    {"SIGN", Clause::kSign, DataType::kUnset, 0},
+    {"TRAILING", Clause::kSign, DataType::kUnset, 0},
+    {"SYNC", Clause::kSync, DataType::kUnset, 0},
+    {"SYNCHRONIZED", Clause::kSync, DataType::kUnset, 0},
+    {"DISPLAY", Clause::kUsage, DataType::kAlphanumeric, 0},
+    {"NATIONAL", Clause::kUsage, DataType::kNational, 0},
+    {"POINTER", Clause::kUsage, DataType::kPointer, 8},
+    {"PROCEDURE-POINTER", Clause::kUsage, DataType::kPointer, 8},
+    {"FUNCTION-POINTER", Clause::kUsage, DataType::kPointer, 8},
+    {"INDEX", Clause::kUsage, DataType::kIndex, 4},
+    {"BINARY-CHAR", Clause::kUsage, DataType::kComp5, 1},
+    {"BINARY-SHORT", Clause::kUsage, DataType::kComp5, 2},
+    {"BINARY-LONG", Clause::kUsage, DataType::kComp5, 4},
+    {"BINARY-DOUBLE", Clause::kUsage, DataType::kComp5, 8},
+    {"FLOAT-SHORT", Clause::kUsage, DataType::kComp1, 0},
+    {"FLOAT-LONG", Clause::kUsage, DataType::kComp2, 0},
 };
+
+// The words that, right after a level number, show an entry without a data
+// name: clause keywords and usage words.
+constexpr std::string_view kClauseWords[] = {
+    "PIC", "PICTURE", "REDEFINES", "OCCURS", "USAGE", "VALUE", "VALUES", "SIGN", "SYNC", "SYNCHRONIZED",
+    "JUST", "JUSTIFIED", "BLANK", "EXTERNAL", "GLOBAL", "DISPLAY", "NATIONAL", "BINARY", "PACKED-DECIMAL",
+    "COMP", "COMP-1", "COMP-2", "COMP-3", "COMP-4", "COMP-5", "COMP-6", "COMP-X",
+    "COMPUTATIONAL", "COMPUTATIONAL-1", "COMPUTATIONAL-2", "COMPUTATIONAL-3", "COMPUTATIONAL-4",
+    "COMPUTATIONAL-5", "COMPUTATIONAL-6", "COMPUTATIONAL-X", "INDEX", "POINTER", "PROCEDURE-POINTER",
+    "FUNCTION-POINTER", "BINARY-CHAR", "BINARY-SHORT", "BINARY-LONG", "BINARY-DOUBLE", "FLOAT-SHORT",
+    "FLOAT-LONG",
+};
+
 
 bool MatchesKeyword(WordView word, std::string_view keyword) {
   if (word.size() != keyword.size()) return false;
@@ -140,12 +195,13 @@ bool MatchesKeyword(WordView word, std::string_view keyword) {
 }
 
 const Keyword* FindKeyword(WordView word) {
-  // No keyword is shorter than 3 or longer than 15 characters, and each
+  // No keyword is shorter than 3 or longer than 17 characters, and each
   // starts with one of these letters.
-  if (word.size() < 3 || word.size() > 15) return nullptr;
+  if (word.size() < 3 || word.size() > 17) return nullptr;
   switch (word[0]) {
-    case 'B': case 'b': case 'C': case 'c': case 'L': case 'l':
-    case 'O': case 'o': case 'P': case 'p': case 'R': case 'r': case 'S': case 's':
+    case 'B': case 'b': case 'C': case 'c': case 'D': case 'd': case 'F': case 'f':
+    case 'I': case 'i': case 'L': case 'l': case 'N': case 'n': case 'O': case 'o':
+    case 'P': case 'p': case 'R': case 'r': case 'S': case 's': case 'T': case 't':
       break;
     default:
       return nullptr;
@@ -153,6 +209,18 @@ const Keyword* FindKeyword(WordView word) {
   for (const Keyword& k : kKeywords)
     if (MatchesKeyword(word, k.text)) return &k;
   return nullptr;
+}
+
+bool IsClauseWord(WordView word) {
+  for (const std::string_view w : kClauseWords)
+    if (MatchesKeyword(word, w)) return true;
+  return false;
+}
+
+// PROCEDURE DIVISION ends the data descriptions; each word may be followed
+// by more characters, as in PROCEDURE DIVISION USING.
+bool StartsWithWord(WordView word, std::string_view keyword) {
+  return word.size() >= keyword.size() && MatchesKeyword(word.substr(0, keyword.size()), keyword);
 }
 
 }  // namespace
@@ -175,12 +243,16 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   DropSeparatorCommas(words);
   const std::size_t last_word = words.size() - 1;
 
-  if (last_word >= 2 && words[1].starts_with("PROCEDURE") && words[2].starts_with("DIVISION")) {
+  if (last_word >= 2 && StartsWithWord(words[1], "PROCEDURE") && StartsWithWord(words[2], "DIVISION")) {
     return Status::kLogicalEof;
   }
 
   InitializeEntry(data_name);
   DataType data_type = DataType::kAlphanumeric;
+  DataType usage = DataType::kUnset;
+  int16_t usage_size = 0;
+  bool is_synchronized = false;
+  bool has_sign_clause = false;
   WordView picture_word;
   WordView redefined_name;
 
@@ -190,7 +262,7 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   level_chars[1] = level_word.size() >= 1 ? level_word[level_word.size() - 1] : '0';
   level_chars[0] = level_word.size() >= 2 ? level_word[level_word.size() - 2] : '0';
   const WordView level(level_chars, 2);
-  const WordView name = last_word >= 2 ? words[2] : WordView();
+  WordView name = last_word >= 2 ? words[2] : WordView();
 
   if (level == "66" || level == "88") {
     SetFieldFromView(data_name.level, level);
@@ -202,6 +274,13 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   if (!(level == "77" || (level >= "00" && level <= "49"))) {
     return Status::kBadLevel;
   }
+  // An entry without a data name is FILLER: the level stands alone or a
+  // clause follows it at once.
+  std::size_t first_clause_word = 3;
+  if (!level_word.empty() && (last_word < 2 || IsClauseWord(name))) {
+    name = "FILLER";
+    first_clause_word = 2;
+  }
   if (name.empty() || IsAllBlank(name)) {
     return Status::kBadDataName;
   }
@@ -210,7 +289,7 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   bool sign_leading = false;
   // An operand is taken as written, and is still looked at as a word of its
   // own on the next pass.
-  for (std::size_t word_index = 3; word_index <= last_word; ++word_index) {
+  for (std::size_t word_index = first_clause_word; word_index <= last_word; ++word_index) {
     const Keyword* k = FindKeyword(words[word_index]);
     if (!k) continue;
     const bool has_operand = word_index + 1 <= last_word;
@@ -242,7 +321,7 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
         if (!has_operand) {
           return Status::kMissingPictureClause;
         }
-        if (words[word_index + 1] == "IS") {
+        if (MatchesKeyword(words[word_index + 1], "IS")) {
           if (word_index + 2 > last_word) {
             return Status::kMissingPictureClause;
           }
@@ -251,9 +330,15 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
           picture_word = words[word_index + 1];
         }
         break;
-      case Clause::kSeparate: sign_separate = true; break;
-      case Clause::kLeading: sign_leading = true; break;
-      case Clause::kUsage: data_type = k->data_type; break;
+      case Clause::kSeparate: sign_separate = true; has_sign_clause = true; break;
+      case Clause::kLeading: sign_leading = true; has_sign_clause = true; break;
+      case Clause::kSign: has_sign_clause = true; break;
+      case Clause::kSync: is_synchronized = true; break;
+      case Clause::kUsage:
+        usage = k->data_type;
+        usage_size = k->usage_size;
+        data_type = k->data_type;
+        break;
       case Clause::kNone: break;
     }
   }
@@ -268,6 +353,10 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   data_name.occurs = static_cast<int16_t>(occurs_count);
   data_name.sign_separate = sign_separate;
   data_name.sign_leading = sign_leading;
+  data_name.usage = usage;
+  data_name.usage_size = usage_size;
+  data_name.is_synchronized = is_synchronized;
+  data_name.has_sign_clause = has_sign_clause;
 
   if (!has_picture) {
     switch (data_type) {
@@ -281,13 +370,19 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
       case DataType::kComp4: data_name.data_type = DataType::kGroupComp4; break;
       case DataType::kComp5: data_name.data_type = DataType::kGroupComp5; break;
       case DataType::kCompX: data_name.data_type = DataType::kGroupCompX; break;
+      // POINTER, INDEX and BINARY-xxx take no picture either; such an entry
+      // becomes an item of its usage's size unless members follow it.
       default: data_name.data_type = DataType::kGroupItem; break;
     }
   }
 
-  if (data_name.data_type == DataType::kAlphanumeric) {
-    const std::string picture = PictureText(data_name);
-    if (picture[0] == 'X') {
+  if (data_name.data_type == DataType::kNational) {
+    // a national item, whatever its picture
+  } else if (data_name.data_type == DataType::kAlphanumeric) {
+    const std::string picture = UpperCase(PictureText(data_name));
+    if (IsNationalPicture(picture)) {
+      data_name.data_type = DataType::kNational;
+    } else if (picture[0] == 'X') {
       // stays alphanumeric
     } else if (IsNumericPicture(picture)) {
       data_name.data_type = DataType::kNumeric;

@@ -35,23 +35,31 @@ int64_t ParseRepeatFactor(const std::string& text) {
 }
 
 // Character positions of a picture, counted wide and limited to what a 32-bit
-// size can hold.
+// size can hold. Symbols count in either letter case; a scaling position P
+// takes no storage and is no digit, repeated or not.
 int64_t CountPicturePositions(const std::string& picture) {
   int64_t count = 0;
   bool in_parens = false;
+  bool after_scaling = false;
   std::string repeat_digits;
   for (const char c : picture) {
+    const char symbol = UpperCaseChar(c);
     if (c == '(') {
       in_parens = true;
     } else if (c == ')') {
       // A repeat factor replaces the position already counted for its symbol.
-      count += ParseRepeatFactor(repeat_digits) - 1;
+      if (!after_scaling) count += ParseRepeatFactor(repeat_digits) - 1;
       in_parens = false;
       repeat_digits.clear();
     } else if (in_parens) {
       repeat_digits.push_back(c);
-    } else if (c != 'S' && c != 'V') {
+    } else if (symbol == 'P') {
+      after_scaling = true;
+    } else if (symbol != 'S' && symbol != 'V') {
       ++count;
+      after_scaling = false;
+    } else {
+      after_scaling = false;
     }
     if (count > kMaxPositions) count = kMaxPositions;
   }
@@ -72,6 +80,9 @@ int64_t CountItemPositions(const DataEntry& data_name) {
   const int64_t whole = CountPicturePositions(TrimBlanks(PictureText(data_name)));
   return whole > kMaxDigits ? whole : data_name.digits;
 }
+
+// Two bytes a position, limited like every size.
+int64_t TwoBytesEach(int64_t positions) { return positions > kMaxPositions / 2 ? kMaxPositions : positions * 2; }
 
 // Smallest byte count whose range holds the largest value of that many
 // decimal digits; 0 beyond 18 digits.
@@ -99,18 +110,41 @@ int16_t CountDigits(const std::string& picture) {
 void ComputeDigitsAndSign(DataEntry& data_name) {
   const std::string picture = TrimBlanks(PictureText(data_name));
   data_name.digits = CountDigits(picture);
-  data_name.is_signed = !picture.empty() && picture[0] == 'S';
+  data_name.is_signed = !picture.empty() && UpperCaseChar(picture[0]) == 'S';
 }
 
 Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
   Status status = Status::kOk;
   int64_t size = 0;
+  const char first_symbol = UpperCaseChar(data_name.picture[0]);
+  const bool word_storage = binary_storage == BinaryStorage::kWord;
   switch (data_name.data_type) {
+    case DataType::kComp5:
+      // BINARY-CHAR, -SHORT, -LONG and -DOUBLE have their size in their name.
+      if (data_name.usage_size > 0) {
+        size = data_name.usage_size;
+        break;
+      }
+      // An X picture gives the byte count itself.
+      if (first_symbol == 'X') {
+        size = CountItemPositions(data_name);
+        if (word_storage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
+        break;
+      }
+      [[fallthrough]];
     case DataType::kComp:
     case DataType::kComp4:
-    case DataType::kComp5:
       size = BinaryByteCount(data_name.digits, data_name.is_signed);
-      if (binary_storage == BinaryStorage::kWord) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
+      if (word_storage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
+      break;
+    case DataType::kPointer:
+      size = 8;
+      break;
+    case DataType::kIndex:
+      size = 4;
+      break;
+    case DataType::kNational:
+      size = TwoBytesEach(CountItemPositions(data_name));
       break;
     case DataType::kComp3:
     case DataType::kPackedDecimal:
@@ -123,9 +157,10 @@ Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
       size = 8;
       break;
     case DataType::kCompX:
-      if (data_name.picture[0] == 'X') {
+      // Never rounded to words; a sign takes no byte of its own.
+      if (first_symbol == 'X') {
         size = CountItemPositions(data_name);
-      } else if (data_name.picture[0] == '9') {
+      } else if (first_symbol == '9' || first_symbol == 'S') {
         size = BinaryByteCount(data_name.digits, false);
       } else {
         status = Status::kInvalidComp5Picture;

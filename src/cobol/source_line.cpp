@@ -56,10 +56,11 @@ bool IsDirectiveText(std::string_view text) {
   return false;
 }
 
+// A period that ends the program text ends the sentence, in Area A as well
+// (a bare level number such as "01.").
 bool EndsSentenceText(std::string_view program_text) {
-  const std::string_view area_b = AreaBOf(program_text);
-  const std::size_t last = area_b.find_last_not_of(' ');
-  return last != std::string_view::npos && area_b[last] == '.';
+  const std::size_t last = program_text.find_last_not_of(' ');
+  return last != std::string_view::npos && program_text[last] == '.';
 }
 
 std::string FindQuoteCharacterText(std::string_view program_text) {

@@ -10,7 +10,7 @@ namespace notice {
 // The version banner, one blank before and after.
 inline constexpr std::string_view kProgramName = " KARTO v 1.50 ";
 
-// Follows PROGRAMNAME on the batch banner line and in the help output.
+// Follows kProgramName on the batch banner line and in the help output.
 inline constexpr std::string_view kBannerNotice = "COBOL record layouts - karto developers";
 
 // The credit block of the batch-mode trailer: a heading line, then the
@@ -58,4 +58,4 @@ constexpr bool NoticeLinesFit() {
 }
 static_assert(NoticeLinesFit());
 
-}  // namespace NOTICE
+}  // namespace notice

@@ -35,8 +35,7 @@ int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
 
 int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
   ++record_count_;
-  groups_.CloseAndOpen(entry, record_count_, work_file_);
-  groups_.AddEntry(entry, binary_storage_);
+  groups_.Add(entry, record_count_, binary_storage_, work_file_);
   const DataEntryImage image = EncodeEntry(entry);
   record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
   return work_file_.Write(record_count_, record_image_);
@@ -45,6 +44,5 @@ int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
 void EntryPipeline::Finish() {
   InitializeEntry(entry_);
   SetField(entry_.level, "01");
-  groups_.CloseAndOpen(entry_, record_count_, work_file_);
-  groups_.AddEntry(entry_, binary_storage_);
+  groups_.CloseAll(work_file_);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
@@ -29,12 +30,16 @@ class EntryPipeline {
   // Records an entry whose size is already set: the group step and the
   // work-file write.
   int16_t RecordSizedEntry(DataEntry& entry);
-  // Ends the source: a level-01 entry that is neither counted nor written
-  // closes every group still open. entry() is that entry afterwards.
+  // Ends the source: every group still open is closed. Entry() is then the
+  // empty level-01 entry that stands for the end.
   void Finish();
+  // The offset of every record written, by record number from 1, for the
+  // offset walk of the report.
+  std::vector<int32_t> TakeOffsets() { return groups_.TakeOffsets(); }
 
-  const DataEntry& entry() const { return entry_; }
-  int32_t record_count() const { return record_count_; }
+  const DataEntry& Entry() const { return entry_; }
+  int32_t RecordCount() const { return record_count_; }
+  const GroupSizes& Groups() const { return groups_; }
   bool HasOpenGroup() const { return groups_.HasOpenGroup(); }
 
  private:

@@ -1,5 +1,6 @@
-// The group table: opens and closes groups, passes group USAGE down to
-// numeric members and accumulates the storage of every open group.
+// The record layout: opens and closes groups, passes group USAGE and SIGN
+// down to numeric members, aligns SYNCHRONIZED items, lays REDEFINES over the
+// area they share, and accumulates the storage of every group.
 #include "layout/group_sizes.h"
 
 #include <string>
@@ -10,10 +11,28 @@
 
 namespace {
 
-// The elementary type a numeric member takes under a group with this
-// USAGE; kUnset when the group passes none on.
-DataType MemberTypeForGroup(DataType group_type) {
-  switch (group_type) {
+using saturating::Multiply;
+
+// The elementary type a numeric member takes under a group of this USAGE;
+// kUnset when the usage passes nothing on to members with a picture.
+DataType MemberTypeForUsage(DataType usage) {
+  switch (usage) {
+    case DataType::kComp:
+    case DataType::kComp3:
+    case DataType::kComp4:
+    case DataType::kComp5:
+    case DataType::kCompX:
+    case DataType::kPackedDecimal:
+      return usage;
+    default:
+      return DataType::kUnset;
+  }
+}
+
+// The USAGE written on a group entry, also for the group codes of the parser.
+DataType GroupUsage(const DataEntry& entry) {
+  if (entry.usage != DataType::kUnset) return entry.usage;
+  switch (entry.data_type) {
     case DataType::kGroupComp: return DataType::kComp;
     case DataType::kGroupComp3: return DataType::kComp3;
     case DataType::kGroupComp4: return DataType::kComp4;
@@ -24,90 +43,226 @@ DataType MemberTypeForGroup(DataType group_type) {
   }
 }
 
+// A SYNCHRONIZED item of these usages and of 2, 4 or 8 bytes starts at a
+// multiple of its size; any other stays where it is.
+int64_t Alignment(DataType type, int64_t size) {
+  switch (type) {
+    case DataType::kComp:
+    case DataType::kComp1:
+    case DataType::kComp2:
+    case DataType::kComp4:
+    case DataType::kComp5:
+    case DataType::kCompX:
+    case DataType::kPointer:
+    case DataType::kIndex:
+      return size == 2 || size == 4 || size == 8 ? size : 0;
+    default:
+      return 0;
+  }
+}
+
+int64_t RoundUp(int64_t value, int64_t multiple) {
+  if (multiple <= 0) return value;
+  const int64_t rest = value % multiple;
+  return rest == 0 ? value : saturating::Add(value, multiple - rest);
+}
+
 }  // namespace
 
-// Writes the final size of one occurrence into the group's record and frees
-// the table entry.
-void GroupSizes::CloseGroup(OpenGroup& g, WorkFile& work_file) {
-  std::string rec;
-  // A failed read or write is kept by the work file, which refuses every
-  // later write and reports it when closed: the job then stops.
-  work_file.Read(g.record_number, rec);
-  DataEntry d = StringToEntry(rec);
-  // A table that occurs zero times has no storage.
-  d.size = g.occurs == 0 ? 0 : saturating::ClampToInt32(g.current_size / g.occurs);
-  rec = EntryToString(d);
-  work_file.Write(g.record_number, rec);
-  g = OpenGroup{};
-  g.occurs = 1;
+void GroupSizes::SetOffset(int32_t record_number, int64_t offset) {
+  if (record_number < 1) return;
+  if (offsets_.size() < static_cast<std::size_t>(record_number)) offsets_.resize(record_number, 0);
+  offsets_[record_number - 1] = saturating::ClampToInt32(offset);
 }
 
-void GroupSizes::CloseAndOpen(const DataEntry& entry, int32_t record_number, WorkFile& work_file) {
-  const int16_t level = saturating::LevelNumber(entry);
-  // A level-77 item is a record of its own: it ends every open group as a
-  // level-01 entry does.
-  const int16_t first_closed_level = level == 77 ? 1 : level;
-  if (previous_level_ >= first_closed_level) {
-    for (int i = 49; i >= first_closed_level; --i)
-      if (groups_[i].active) CloseGroup(groups_[i], work_file);
+// Adds a member's storage to its parent. A REDEFINES starts where the area's
+// first entry starts and the area takes the largest of its entries; any
+// other member starts a new area at the end of the last one.
+void GroupSizes::Place(Frame& parent, int64_t offset, int64_t storage, bool redefines, bool counts) {
+  parent.has_members = true;
+  if (!counts) return;
+  const int64_t end = saturating::Add(offset, storage);
+  if (redefines) {
+    if (end > parent.end) parent.end = end;
+  } else {
+    parent.area_start = offset;
+    parent.has_area = true;
+    parent.end = end;
   }
-  if (saturating::IsGroupType(entry.data_type) && level <= 49) {
-    OpenGroup& g = groups_[level];
-    g.active = true;
-    g.record_number = record_number;
-    g.occurs = entry.occurs;
-    g.data_type = entry.data_type;
-    g.redefines = entry.has_redefines;
-  }
-  previous_level_ = level;
 }
 
-void GroupSizes::AddEntry(DataEntry& entry, BinaryStorage binary_storage) {
-  const int16_t level = saturating::LevelNumber(entry);
-
-  // Only the nearest open group below the entry decides its USAGE.
-  if (entry.data_type == DataType::kNumeric && level >= 1 && level <= 49) {
-    int i = level;
-    do {
-      --i;
-      if (groups_[i].active) {
-        const DataType t = MemberTypeForGroup(groups_[i].data_type);
-        if (t != DataType::kUnset) {
-          entry.data_type = t;
-          ComputeEntrySize(entry, binary_storage);
-        }
-        break;
-      }
-    } while (i > 1);
-  }
-
-  // Every group is a plain group from here on; its USAGE lives on in the table.
-  if (saturating::IsGroupType(entry.data_type)) entry.data_type = DataType::kGroupItem;
-
-  // A level-77 item belongs to no group.
-  if (level == 77) return;
-
-  // Each open group holds the storage of all its occurrences: the entry's
-  // storage times the occurs of every open group from that one inwards.
-  // An entry that redefines another, or that takes no storage of its own,
-  // adds nothing to any group.
-  const int64_t storage = saturating::TotalStorage(entry);
-  if (entry.has_redefines || storage == 0) return;
-  int64_t scale_factor = 1;
-  for (int i = 49; i >= 1; --i) {
-    OpenGroup& g = groups_[i];
-    if (g.active) {
-      const int64_t scaled = saturating::Multiply(saturating::Multiply(storage, g.occurs), scale_factor);
-      g.current_size = saturating::Add(g.current_size, scaled);
-      scale_factor = saturating::Multiply(g.occurs, scale_factor);
+void GroupSizes::Close(WorkFile& work_file) {
+  Frame f = open_.back();
+  open_.pop_back();
+  int64_t occurrence = f.end - f.start;
+  DataType item_type = DataType::kUnset;
+  // A picture-less entry of POINTER, INDEX or BINARY-xxx usage (its own or
+  // its group's) without members is an item of that usage's size.
+  if (!f.has_members && f.usage_size > 0) {
+    item_type = f.usage;
+    occurrence = f.usage_size;
+    const int64_t alignment = f.synchronized ? Alignment(item_type, occurrence) : 0;
+    if (alignment > 0 && !f.redefines) {
+      f.start = RoundUp(f.start, alignment);
+      SetOffset(f.record_number, f.start);
+      if (!open_.empty() && alignment > open_.back().alignment) open_.back().alignment = alignment;
     }
-    // A redefining group measures its own members only.
-    if (g.redefines) break;
+  } else if (f.occurs > 1 && f.alignment > 0) {
+    // Each occurrence of a table with aligned items is rounded up to their
+    // alignment. The padding goes in front of the last member when that is
+    // an item of the table itself, else at the end of the occurrence.
+    const int64_t padded = RoundUp(occurrence, f.alignment);
+    if (padded != occurrence && f.last_item != 0) {
+      SetOffset(f.last_item, offsets_[f.last_item - 1] + (padded - occurrence));
+    }
+    occurrence = padded;
   }
+  if (f.record_number > 0) {
+    std::string rec;
+    // A failed read or write is kept by the work file, which refuses every
+    // later write and reports it when closed: the job then stops.
+    work_file.Read(f.record_number, rec);
+    DataEntry d = StringToEntry(rec);
+    // A table that occurs zero times has no storage.
+    d.size = f.occurs == 0 ? 0 : saturating::ClampToInt32(occurrence);
+    if (item_type != DataType::kUnset) d.data_type = item_type;
+    rec = EntryToString(d);
+    work_file.Write(f.record_number, rec);
+  }
+  if (open_.empty()) return;
+  Frame& parent = open_.back();
+  Place(parent, f.start, Multiply(occurrence, f.occurs), f.redefines, f.counts);
+  if (item_type != DataType::kUnset) {
+    parent.last_item = f.redefines ? 0 : f.record_number;
+  } else {
+    // After a member group, the alignment of the occurrence starts again
+    // from that group's.
+    parent.alignment = f.alignment;
+    parent.last_item = 0;
+  }
+}
+
+void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file) {
+  const int16_t level = saturating::LevelNumber(entry);
+
+  if (level == 88) {
+    // A condition name sits on the item it follows.
+    conditions_.emplace_back(record_number, last_record_);
+    SetOffset(record_number, 0);
+    return;
+  }
+  if (level == 66) {
+    SetOffset(record_number, 0);
+    return;
+  }
+
+  const bool is_group = saturating::IsGroupType(entry.data_type);
+  const DataType own_usage = is_group ? GroupUsage(entry) : entry.usage;
+  last_record_ = record_number;
+
+  // Level 01 and 77 start a record of their own at offset 0; so does any
+  // level the parser lets through below 01.
+  if (level <= 1 || level > 49) {
+    CloseAll(work_file);
+    if (is_group) entry.data_type = DataType::kGroupItem;
+    SetOffset(record_number, 0);
+    Frame root;
+    root.level = level;
+    root.record_number = is_group ? record_number : 0;
+    root.occurs = entry.occurs;
+    root.usage = own_usage;
+    root.usage_size = is_group ? entry.usage_size : 0;
+    root.synchronized = entry.is_synchronized;
+    root.has_sign = entry.has_sign_clause;
+    root.sign_separate = entry.sign_separate;
+    root.sign_leading = entry.sign_leading;
+    open_.push_back(root);
+    return;
+  }
+
+  while (!open_.empty() && open_.back().level >= level && open_.back().level > 1 && open_.back().level <= 49)
+    Close(work_file);
+  if (open_.empty()) {
+    Frame root;
+    root.level = 1;
+    open_.push_back(root);
+  }
+  Frame& parent = open_.back();
+
+  // The USAGE and SIGN of the groups reach every numeric item below them,
+  // unless the item has its own.
+  if (entry.data_type == DataType::kNumeric && entry.usage == DataType::kUnset) {
+    const DataType t = MemberTypeForUsage(parent.usage);
+    if (t != DataType::kUnset) {
+      entry.data_type = t;
+      ComputeEntrySize(entry, binary_storage);
+    }
+  }
+  if (entry.data_type == DataType::kNumeric && entry.is_signed && !entry.has_sign_clause && parent.has_sign &&
+      (parent.sign_separate || parent.sign_leading)) {
+    entry.sign_separate = parent.sign_separate;
+    entry.sign_leading = parent.sign_leading;
+    ComputeEntrySize(entry, binary_storage);
+  }
+
+  // A REDEFINES with no entry before it in the group redefines nothing and
+  // takes no room.
+  const bool redefines = entry.has_redefines && parent.has_area;
+  const bool counts = !entry.has_redefines || parent.has_area;
+  int64_t offset = redefines ? parent.area_start : parent.end;
+
+  if (is_group) {
+    entry.data_type = DataType::kGroupItem;
+    SetOffset(record_number, offset);
+    parent.has_members = true;
+    Frame g;
+    g.level = level;
+    g.record_number = record_number;
+    g.start = g.end = offset;
+    g.redefines = redefines;
+    g.counts = counts;
+    g.occurs = entry.occurs;
+    g.usage = own_usage != DataType::kUnset ? own_usage : parent.usage;
+    g.usage_size = own_usage != DataType::kUnset ? entry.usage_size : parent.usage_size;
+    g.synchronized = entry.is_synchronized;
+    g.has_sign = entry.has_sign_clause || parent.has_sign;
+    g.sign_separate = entry.has_sign_clause ? entry.sign_separate : parent.sign_separate;
+    g.sign_leading = entry.has_sign_clause ? entry.sign_leading : parent.sign_leading;
+    open_.push_back(g);
+    return;
+  }
+
+  const int64_t alignment = entry.is_synchronized ? Alignment(entry.data_type, entry.size) : 0;
+  if (alignment > 0 && !redefines) {
+    offset = RoundUp(offset, alignment);
+    if (alignment > parent.alignment) parent.alignment = alignment;
+  }
+  SetOffset(record_number, offset);
+  Place(parent, offset, saturating::TotalStorage(entry), redefines, counts);
+  parent.last_item = redefines || !counts ? 0 : record_number;
+}
+
+void GroupSizes::CloseAll(WorkFile& work_file) {
+  while (!open_.empty()) Close(work_file);
 }
 
 bool GroupSizes::HasOpenGroup() const {
-  for (const OpenGroup& g : groups_)
-    if (g.active) return true;
+  for (const Frame& f : open_)
+    if (f.record_number > 0) return true;
   return false;
+}
+
+bool GroupSizes::IsOpen(int level) const {
+  for (const Frame& f : open_)
+    if (f.level == level && f.record_number > 0) return true;
+  return false;
+}
+
+std::vector<int32_t> GroupSizes::TakeOffsets() {
+  for (const auto& [condition, item] : conditions_) {
+    const int32_t offset = item >= 1 && static_cast<std::size_t>(item) <= offsets_.size() ? offsets_[item - 1] : 0;
+    SetOffset(condition, offset);
+  }
+  conditions_.clear();
+  return std::move(offsets_);
 }

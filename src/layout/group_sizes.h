@@ -1,9 +1,10 @@
-// The group table of a job: the running sizes of the open groups and the
-// USAGE they pass on to their numeric members.
+// The record layout of a job: the size of every group and the offset of every
+// entry, worked out as the entries arrive in source order.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "cobol/data_entry.h"
 
@@ -11,29 +12,53 @@ class WorkFile;
 
 class GroupSizes {
  public:
-  // Closes every open group that the entry ends, writing its final size into
-  // its work-file record, and opens the entry when it is a group.
-  // RECORD_NUMBER is the entry's own record in the work file.
-  void CloseAndOpen(const DataEntry& entry, int32_t record_number, WorkFile& work_file);
-  // Gives a numeric member the USAGE of its nearest open group (and sizes it
-  // again), makes every group a plain group, and adds the entry's storage to
-  // the open groups.
-  void AddEntry(DataEntry& entry, BinaryStorage binary_storage);
+  // Lays out the entry just parsed and sized, which is record record_number
+  // of the work file (numbered from 1). Groups that the entry ends are
+  // closed: their final size (and, for an entry that turned out to be an
+  // item of a picture-less usage, its type and size) is written into their
+  // records. A numeric member takes the USAGE and SIGN of its groups.
+  void Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file);
+  // Closes every open group, as at the end of the source.
+  void CloseAll(WorkFile& work_file);
+
   bool HasOpenGroup() const;
+  bool IsOpen(int level) const;
+  // The offset of every record laid out so far, by record number from 1.
+  std::vector<int32_t> TakeOffsets();
 
  private:
-  struct OpenGroup {
-    bool active = false;
-    int32_t record_number = 0;
-    int32_t occurs = 0;
-    bool redefines = false;
-    DataType data_type = DataType::kUnset;
-    int64_t current_size = 0;
+  // An open group (or the record an entry at level 01 or 77 starts).
+  struct Frame {
+    int16_t level = 0;
+    int32_t record_number = 0;  // 0: nothing to write back
+    int64_t start = 0;          // offset from the start of the record
+    int64_t end = 0;            // where the next member goes
+    int64_t area_start = 0;     // the first entry of the area a REDEFINES shares
+    bool has_area = false;
+    bool has_members = false;
+    bool redefines = false;     // shares the area of the entry before it
+    bool counts = true;         // takes room in its parent
+    int32_t occurs = 1;
+    // USAGE and SIGN in force for the members.
+    DataType usage = DataType::kUnset;
+    int16_t usage_size = 0;
+    bool synchronized = false;
+    bool has_sign = false;
+    bool sign_separate = false;
+    bool sign_leading = false;
+    // The alignment an occurrence of a table is rounded to, and the record
+    // of the member that takes the padding in front of it (0: none).
+    int64_t alignment = 0;
+    int32_t last_item = 0;
   };
-  void CloseGroup(OpenGroup& group, WorkFile& work_file);
 
-  // One entry per level number, 0 to 49.
-  std::array<OpenGroup, 50> groups_{};
-  // The level of the previous entry.
-  int16_t previous_level_ = 49;
+  void Close(WorkFile& work_file);
+  void Place(Frame& parent, int64_t offset, int64_t storage, bool redefines, bool counts);
+  void SetOffset(int32_t record_number, int64_t offset);
+
+  std::vector<Frame> open_;
+  std::vector<int32_t> offsets_;
+  // Level-88 records and the record each one sits on.
+  std::vector<std::pair<int32_t, int32_t>> conditions_;
+  int32_t last_record_ = 0;
 };

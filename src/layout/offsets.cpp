@@ -78,6 +78,10 @@ void OffsetWalk::MoveDown(DataEntry& d, int level) {
 }
 
 void OffsetWalk::Place(DataEntry& entry) {
+  if (next_record_ < laid_out_.size()) {
+    entry.offset = laid_out_[next_record_++];
+    return;
+  }
   const int16_t level = saturating::LevelNumber(entry);
 
   if (level == 88) {

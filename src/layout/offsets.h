@@ -4,12 +4,19 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "cobol/data_entry.h"
 
 // One walk covers the records of one job; the next job takes a fresh walk.
 class OffsetWalk {
  public:
+  // Places records from their sizes alone (a work file written elsewhere).
+  OffsetWalk() = default;
+  // Hands out the offsets that the job's record layout set, by record
+  // number from 1; records beyond them are placed from their sizes.
+  explicit OffsetWalk(std::vector<int32_t> offsets) : laid_out_(std::move(offsets)) {}
+
   // Sets the offset of the entry just read back from the work file.
   void Place(DataEntry& entry);
 
@@ -29,4 +36,6 @@ class OffsetWalk {
   int16_t previous_level_ = 99;
   // The previous entry at a level 02-49, with its offset.
   DataEntry previous_entry_{};
+  std::vector<int32_t> laid_out_;
+  std::size_t next_record_ = 0;
 };

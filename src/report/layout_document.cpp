@@ -82,13 +82,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += Json(Cp437ToUtf8(std::string(text))).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void AppendJsonStringOrNull(std::string& out, std::string_view text) {
-  if (text.empty())
-    out += "null";
-  else
-    AppendJsonString(out, text);
-}
-
 // One field of RFC 4180 and its comma: quoted when it holds a comma, a quote
 // or a line end.
 void AppendCsvField(std::string& out, std::string_view text) {

@@ -122,6 +122,9 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
   type_literals[DataTypeCode(DataType::kCondition)] = "88";
   type_literals[DataTypeCode(DataType::kGroupItem)] = "  ";
   type_literals[DataTypeCode(DataType::kPackedDecimal)] = "PD";
+  type_literals[DataTypeCode(DataType::kPointer)] = "PT";
+  type_literals[DataTypeCode(DataType::kIndex)] = "IX";
+  type_literals[DataTypeCode(DataType::kNational)] = "NA";
 }
 
 std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {

@@ -72,6 +72,8 @@ struct Case {
   const char* source;
   const char* storage;
   const char* expected;
+  // A small copybook that shows one layout rule lists fewer items.
+  std::size_t min_items = 30;
 };
 
 class LayoutEndToEnd : public ::testing::TestWithParam<Case> {
@@ -89,7 +91,7 @@ TEST_P(LayoutEndToEnd, EveryItemWhereTheCompilerPutsIt) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   auto reported = ParseReportedItems(Read(temp_dir_.Path() / "OUT.RPT"));
   const std::vector<Item> expected = ReadExpectedItems(books / c.expected);
-  ASSERT_GT(expected.size(), 30u);
+  ASSERT_GE(expected.size(), c.min_items);
   for (const Item& want : expected) {
     auto& got = reported[want.name];
     ASSERT_FALSE(got.empty()) << want.name << " is not in the report";
@@ -106,5 +108,34 @@ INSTANTIATE_TEST_SUITE_P(Copybooks, LayoutEndToEnd,
                          ::testing::Values(Case{"CUSTOMER.CPY", "B", "CUSTOMER.BYT"},
                                            Case{"GENERATD.CPY", "B", "GENERATD.BYT"},
                                            Case{"GENERATD.CPY", "W", "GENERATD.WRD"}));
+
+// One copybook for each layout rule where a compiler's answer is not the
+// obvious one, and combinations of them with tables, REDEFINES and level-88
+// entries, in both storage modes.
+constexpr const char* kClassBooks[] = {"LOWPIC", "PSCALE", "REDEFLEN", "USAGENP", "NATBIN", "FILLERNM", "SYNC",
+                                       "GRPUSAGE", "BARELVL", "COMBO1", "COMBO2", "COMBO3", "COMBO4", "COMBO5"};
+
+std::vector<Case> ClassCases() {
+  static std::vector<std::string> names;
+  if (names.empty()) {
+    for (const char* book : kClassBooks) {
+      const std::string base = std::string("classes/") + book;
+      names.push_back(base + ".CPY");
+      names.push_back(base + ".BYT");
+      names.push_back(base + ".WRD");
+    }
+    names.push_back("classes/LOWPROG.CBL");
+    names.push_back("classes/LOWPROG.BYT");
+    names.push_back("classes/LOWPROG.WRD");
+  }
+  std::vector<Case> cases;
+  for (std::size_t i = 0; i < names.size(); i += 3) {
+    cases.push_back(Case{names[i].c_str(), "B", names[i + 1].c_str(), 3});
+    cases.push_back(Case{names[i].c_str(), "W", names[i + 2].c_str(), 3});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutRules, LayoutEndToEnd, ::testing::ValuesIn(ClassCases()));
 
 }  // namespace

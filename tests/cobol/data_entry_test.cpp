@@ -1,3 +1,4 @@
+// The 97-byte image of an entry: field offsets, little-endian numbers and flag bytes.
 #include <gtest/gtest.h>
 
 #include "cobol/data_entry.h"

@@ -1,3 +1,4 @@
+// The entry parser: levels, names, pictures, usages, clauses and the statuses of rejected sentences.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,7 +61,25 @@ TEST_F(EntryParserTest, LevelNamePictureTypeOccursAndStatus) {
       {"10 AMOUNT PIC S9(7)V99 COMP-3.", Status::kOk, "10", "AMOUNT", "S9(7)V99", DataType::kComp3, 1},
       {"10 AMOUNT PIC S9(7)V99.", Status::kOk, "10", "AMOUNT", "S9(7)V99", DataType::kNumeric, 1},
       {"10 AMOUNT PIC ZZ,ZZ9.99.", Status::kOk, "10", "AMOUNT", "ZZ,ZZ9.99", DataType::kEditedNumeric, 1},
-      {"05 lower pic x(3).", Status::kOk, "05", "lower", "x(3)", DataType::kEditedNumeric, 1},
+      {"05 lower pic x(3).", Status::kOk, "05", "lower", "x(3)", DataType::kAlphanumeric, 1},
+      {"05 lower pic is s9(4) usage is comp.", Status::kOk, "05", "lower", "s9(4)", DataType::kComp, 1},
+      {"05 N PIC 999PPP.", Status::kOk, "05", "N", "999PPP", DataType::kNumeric, 1},
+      {"05 N PIC svppp99.", Status::kOk, "05", "N", "svppp99", DataType::kNumeric, 1},
+      {"05 N PIC N(4).", Status::kOk, "05", "N", "N(4)", DataType::kNational, 1},
+      {"05 N PIC NN USAGE NATIONAL.", Status::kOk, "05", "N", "NN", DataType::kNational, 1},
+      {"05 N PIC 9(3) DISPLAY.", Status::kOk, "05", "N", "9(3)", DataType::kNumeric, 1},
+      // usages without a picture: an item, or a group when members follow
+      {"05 P USAGE POINTER.", Status::kOk, "05", "P", "", DataType::kGroupItem, 1},
+      {"05 P BINARY-LONG SIGNED.", Status::kOk, "05", "P", "", DataType::kGroupComp5, 1},
+      {"05 P FLOAT-LONG.", Status::kOk, "05", "P", "", DataType::kComp2, 1},
+      // an entry without a data name is FILLER, its clauses read from word 2
+      {"05 PIC X(3).", Status::kOk, "05", "FILLER", "X(3)", DataType::kAlphanumeric, 1},
+      {"05 pic x(3).", Status::kOk, "05", "FILLER", "x(3)", DataType::kAlphanumeric, 1},
+      {"05 REDEFINES A PIC 9(4).", Status::kOk, "05", "FILLER", "9(4)", DataType::kNumeric, 1},
+      {"05 OCCURS 2 PIC X(2).", Status::kOk, "05", "FILLER", "X(2)", DataType::kAlphanumeric, 2},
+      {"05 COMP-3 PIC S9(5).", Status::kOk, "05", "FILLER", "S9(5)", DataType::kComp3, 1},
+      {"05 POINTER.", Status::kOk, "05", "FILLER", "", DataType::kGroupItem, 1},
+      {"01.", Status::kOk, "01", "FILLER", "", DataType::kGroupItem, 1},
       {"05 N PICTURE IS 9(4) USAGE IS BINARY.", Status::kOk, "05", "N", "9(4)", DataType::kComp, 1},
       {"05 N PIC 9 COMPUTATIONAL-5.", Status::kOk, "05", "N", "9", DataType::kComp5, 1},
       {"05 N PIC X(2) COMP-X.", Status::kOk, "05", "N", "X(2)", DataType::kCompX, 1},
@@ -94,7 +113,8 @@ TEST_F(EntryParserTest, LevelNamePictureTypeOccursAndStatus) {
       {"50 A PIC X.", Status::kBadLevel, "00", "", "", DataType::kUnset, 1},
       {"FD IN-FILE.", Status::kBadLevel, "00", "", "", DataType::kUnset, 1},
       {"WORKING-STORAGE SECTION.", Status::kBadLevel, "00", "", "", DataType::kUnset, 1},
-      {"procedure division.", Status::kBadLevel, "00", "", "", DataType::kUnset, 1},
+      {"procedure division.", Status::kLogicalEof, "00", "", "", DataType::kUnset, 1},
+      {"Procedure Division using ls-rec.", Status::kLogicalEof, "00", "", "", DataType::kUnset, 1},
       {"66 ALIAS RENAMES A THRU B.", Status::kOk, "66", "ALIAS", "", DataType::kRenames, 1},
       {"88 IS-OK VALUE 'Y'.", Status::kOk, "88", "IS-OK", "", DataType::kCondition, 1},
       {"88.", Status::kOk, "88", "", "", DataType::kCondition, 1},
@@ -110,9 +130,9 @@ TEST_F(EntryParserTest, LevelNamePictureTypeOccursAndStatus) {
       {"05 A PIC X OCCURS 99999999999999999999999.", Status::kOccursTooLarge, "00", "", "", DataType::kUnset, 1},
       {"05 A PIC.", Status::kMissingPictureClause, "00", "", "", DataType::kUnset, 1},
       {"05 A PIC IS.", Status::kMissingPictureClause, "00", "", "", DataType::kUnset, 1},
-      {"05 A PIC is X(3).", Status::kOk, "05", "A", "is", DataType::kEditedNumeric, 1},
+      {"05 A PIC is X(3).", Status::kOk, "05", "A", "X(3)", DataType::kAlphanumeric, 1},
       {"05 A REDEFINES.", Status::kBadRedefinesName, "00", "", "", DataType::kUnset, 1},
-      {"05.", Status::kBadDataName, "00", "", "", DataType::kUnset, 1},
+      {"05.", Status::kOk, "05", "FILLER", "", DataType::kGroupItem, 1},
       {".", Status::kBadDataName, "00", "", "", DataType::kUnset, 1},
       {"\"ONLY A LITERAL\".", Status::kBadDataName, "00", "", "", DataType::kUnset, 1},
       {"", Status::kNullLine, "00", "", "", DataType::kUnset, 1},

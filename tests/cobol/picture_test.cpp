@@ -1,3 +1,4 @@
+// Digits, sign and size of an item by picture, usage and storage rule.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +43,8 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
       {"PIC S9(12) COMP-5", 12, true, 6, 8, Status::kOk},
       {"PIC S9(18) BINARY", 18, true, 8, 8, Status::kOk},
       {"PIC 9(19) COMP", 19, false, 0, 2, Status::kOk},
-      {"PIC s9(4) COMP", 5, false, 3, 4, Status::kOk},
+      {"PIC s9(4) COMP", 4, true, 2, 2, Status::kOk},
+      {"pic s9(5)v99", 7, true, 7, 7, Status::kOk},
       {"PIC 9 COMP-4", 1, false, 1, 2, Status::kOk},
       {"PIC 9(5) COMPUTATIONAL", 5, false, 3, 4, Status::kOk},
       {"PIC S9(7)V99 COMP-3", 9, true, 5, 5, Status::kOk},
@@ -52,8 +54,29 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
       {"PIC 9(4) COMP-X", 4, false, 2, 2, Status::kOk},
       {"PIC 9(7) COMP-X", 7, false, 3, 3, Status::kOk},
       {"PIC 9(17) COMP-X", 17, false, 8, 8, Status::kOk},
-      {"PIC S9(4) COMP-X", 4, true, 0, 0, Status::kInvalidComp5Picture},
-      {"PIC x(4) COMP-X", 4, false, 0, 0, Status::kInvalidComp5Picture},
+      // COMP-X: the unsigned byte count, never rounded to words
+      {"PIC S9(4) COMP-X", 4, true, 2, 2, Status::kOk},
+      {"PIC S9(7) COMP-X", 7, true, 3, 3, Status::kOk},
+      {"PIC x(4) COMP-X", 4, false, 4, 4, Status::kOk},
+      {"PIC X(3) COMP-X", 3, false, 3, 3, Status::kOk},
+      {"PIC Z(4) COMP-X", 4, false, 0, 0, Status::kInvalidComp5Picture},
+      // COMP-5 with an X picture: one byte a position, rounded to words
+      {"PIC X(3) COMP-5", 3, false, 3, 4, Status::kOk},
+      {"PIC X(5) COMP-5", 5, false, 5, 8, Status::kOk},
+      {"PIC X(2) COMP-5", 2, false, 2, 2, Status::kOk},
+      // national: two bytes a position
+      {"PIC N(4)", 4, false, 8, 8, Status::kOk},
+      {"PIC NN USAGE NATIONAL", 2, false, 4, 4, Status::kOk},
+      // scaling positions take no room and are no digits
+      {"PIC 999PPP", 3, false, 3, 3, Status::kOk},
+      {"PIC 9(3)PPP COMP", 3, false, 2, 2, Status::kOk},
+      {"PIC S9(5)P(4) COMP-3", 5, true, 3, 3, Status::kOk},
+      {"PIC 9(9)P(6) COMP-5", 9, false, 4, 4, Status::kOk},
+      {"PIC S99PP SIGN TRAILING SEPARATE", 2, true, 3, 3, Status::kOk},
+      // usages that take no picture
+      {"USAGE POINTER PIC X", 1, false, 8, 8, Status::kOk},
+      {"FLOAT-SHORT", 0, false, 4, 4, Status::kOk},
+      {"FLOAT-LONG", 0, false, 8, 8, Status::kOk},
       {"PIC 9 COMP-1", 1, false, 4, 4, Status::kOk},
       {"PIC 9 COMP-2", 1, false, 8, 8, Status::kOk},
       {"COMP-1", 0, false, 4, 4, Status::kOk},
@@ -66,9 +89,9 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
       {"PIC 9(3)V9(2)", 5, false, 5, 5, Status::kOk},
       {"PIC ZZ,ZZ9.99", 9, false, 9, 9, Status::kOk},
       {"PIC 9(05)", 5, false, 5, 5, Status::kOk},
-      {"PIC P(3)99", 5, false, 5, 5, Status::kOk},
+      {"PIC P(3)99", 2, false, 2, 2, Status::kOk},
       {"PIC 9(3", 1, false, 1, 1, Status::kOk},
-      {"PIC svSV9", 3, false, 3, 3, Status::kOk},
+      {"PIC svSV9", 1, true, 1, 1, Status::kOk},
       {"PIC X(A)", 0, false, 0, 0, Status::kOk},
       {"OCCURS 3", 0, false, 0, 0, Status::kOk},   // a group is sized by the group table
       {"COMP-3", 0, false, 0, 0, Status::kOk},

@@ -95,7 +95,7 @@ TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
       {"       05 A PIC X", kFalse},
       {std::string(71, ' ') + ".", kTrue},                  // column 72
       {"       05 A PIC X" + std::string(55, ' ') + ".", kFalse},  // column 73
-      {"       01.", kFalse},                               // Area A only
+      {"       01.", kTrue},                                // a bare level in Area A
       {"       05 A PIC X.\t", kFalse},                     // a tab is a character
       {"", kFalse},
   };

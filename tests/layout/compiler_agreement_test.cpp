@@ -74,7 +74,8 @@ class Job {
     if (status == Status::kLogicalEof) status = Status::kOk;
     pipeline.Finish();
     EXPECT_FALSE(pipeline.HasOpenGroup()) << "a group left open";
-    record_count_ = pipeline.record_count();
+    record_count_ = pipeline.RecordCount();
+    offsets_ = pipeline.TakeOffsets();
     return status;
   }
 
@@ -84,7 +85,7 @@ class Job {
     dos::RecordFile f;
     EXPECT_EQ(f.Open(kWorkFileName, kDataEntrySize, false), 0);
     EXPECT_EQ(f.RecordCount(), record_count_);
-    OffsetWalk walk;
+    OffsetWalk walk(std::move(offsets_));
     for (long n = 1; n <= f.RecordCount(); ++n) {
       std::string rec;
       EXPECT_EQ(f.Read(n, rec), 0);
@@ -99,6 +100,7 @@ class Job {
   BinaryStorage binary_storage_;
   WorkFile work_file_;
   int32_t record_count_ = 0;
+  std::vector<int32_t> offsets_;
 };
 
 std::string TrimTrailingBlanks(std::string s) {
@@ -361,6 +363,39 @@ TEST(OracleLayout, RejectedSentenceLeavesItsStatusOnlyAtTheEnd) {
     EXPECT_EQ(a.status, c.status);
     EXPECT_EQ(FormatLayoutLines(a.record_files), c.layout);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two tables where a compiler moves an item out of its place to pad an
+// aligned occurrence: the last item is a REDEFINES, or sits in a member
+// group. The padding goes at the end of the occurrence instead, so the
+// REDEFINES stays on its area and the item inside its group.
+TEST(OracleLayout, TablePaddingNeverMovesAnItemOutOfItsAreaOrGroup) {
+  const std::string source =
+      "       01  R.\n"
+      "           05  X   PIC X.\n"
+      "           05  T   OCCURS 2.\n"
+      "               10  B1  PIC S9(9) COMP SYNC.\n"
+      "               10  B2  PIC X.\n"
+      "               10  B3  PIC X.\n"
+      "               10  B4  REDEFINES B3 PIC X(2).\n"
+      "           05  Z   PIC X.\n"
+      "       01  S.\n"
+      "           05  W   PIC X(21).\n"
+      "           05  U   OCCURS 2.\n"
+      "               10  D1  PIC S9(18) COMP SYNC.\n"
+      "               10  D2  PIC X.\n"
+      "               10  D3.\n"
+      "                   15  D31 PIC X.\n"
+      "                   15  D32 PIC S9(9) COMP SYNC.\n";
+  const Analysis a = Job(BinaryStorage::kByte).Run(source);
+  EXPECT_EQ(a.status, Status::kOk);
+  EXPECT_EQ(FormatLayoutLines(a.record_files),
+            "01 R 26 0\n05 X 1 0\n05 T 12 1\n10 B1 4 4\n10 B2 1 8\n10 B3 1 9\n10 B4 2 9\n05 Z 1 25\n"
+            "01 S 61 0\n05 W 21 0\n05 U 20 21\n10 D1 8 24\n10 D2 1 32\n10 D3 7 33\n15 D31 1 33\n15 D32 4 36\n");
 }
 
 }  // namespace

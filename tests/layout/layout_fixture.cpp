@@ -1,3 +1,4 @@
+// Records as the entry parser leaves them, run through the job's entry pipeline and offset walk.
 #include "layout/layout_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   }
   pipeline.Finish();
   EXPECT_FALSE(pipeline.HasOpenGroup());
-  const int32_t norecords = pipeline.record_count();
+  const int32_t norecords = pipeline.RecordCount();
   EXPECT_EQ(work_file.Close(), 0);
 
   // The report writer opens the closed file by name.
@@ -45,7 +46,7 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   EXPECT_EQ(f.Open(name, kDataEntrySize, false), 0);
   EXPECT_EQ(f.RecordCount(), norecords);
   std::vector<DataEntry> out;
-  OffsetWalk walk;
+  OffsetWalk walk(pipeline.TakeOffsets());
   for (long n = 1; n <= f.RecordCount(); ++n) {
     std::string rec;
     EXPECT_EQ(f.Read(n, rec), 0);

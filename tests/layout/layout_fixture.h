@@ -25,8 +25,8 @@ DataEntry MakeRecord(const Entry& e);
 
 // Records the entries through the job's entry pipeline (group steps, then
 // the write), closes the groups at the end of the source, closes the work
-// file, and reads it back through a fresh offset walk as the report writer
-// does.
+// file, and reads it back through the offset walk of the job's layout as
+// the report writer does.
 std::vector<DataEntry> Analyse(const std::vector<Entry>& entries,
                                BinaryStorage binary_storage = BinaryStorage::kByte);
 

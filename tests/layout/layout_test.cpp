@@ -147,7 +147,7 @@ TEST_F(LayoutTest, SecondFileStartsAfresh) {
   CheckLayout({"second file", {}, {{8, 0}, {2, 0}, {5, 2}, {1, 7}}}, got);
 }
 
-TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
+TEST_F(LayoutTest, GroupUsagePassesToNumericMembersAtAnyDepth) {
   const DataType comp_group = DataType::kGroupComp;
   const Entry n4{"05", "N", DataType::kNumeric, 4, 1, "", "9(4)", 4};
   auto direct = Analyse({{"01", "R", comp_group}, n4, {"05", "A", kAlnum, 3}});
@@ -158,14 +158,14 @@ TEST_F(LayoutTest, GroupUsagePassesToNearestNumericMembers) {
   EXPECT_EQ(direct[0].size, 5);
   EXPECT_EQ(direct[2].offset, 2);
 
-  // Only the nearest open group counts: one without USAGE keeps the item
-  // as it is.
+  // A group without USAGE between them changes nothing: the item still takes
+  // the record's USAGE.
   Entry n10 = n4;
   n10.level = "10";
   auto nested = Analyse({{"01", "R", comp_group}, {"05", "G", kGroup}, n10});
   ASSERT_EQ(nested.size(), 3u);
-  EXPECT_EQ(nested[2].data_type, DataType::kNumeric);
-  EXPECT_EQ(nested[0].size, 4);
+  EXPECT_EQ(nested[2].data_type, DataType::kComp);
+  EXPECT_EQ(nested[0].size, 2);
 
   // A USAGE entry without a picture is a group; closed empty, it has size 0.
   auto bare = Analyse({{"01", "R", kGroup}, {"05", "F", DataType::kGroupComp3}, {"05", "A", kAlnum, 3}});

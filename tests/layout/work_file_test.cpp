@@ -93,8 +93,7 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
   std::vector<DataEntry> recs = {layout_test::MakeRecord({"01", "REC", DataType::kGroupItem}),
                                     layout_test::MakeRecord({"05", "AMOUNT", DataType::kNumeric, 7, 12, "", "S9(5)V99", 7})};
   for (int32_t n = 1; n <= 2; ++n) {
-    group.CloseAndOpen(recs[n - 1], n, h);
-    group.AddEntry(recs[n - 1], BinaryStorage::kByte);
+    group.Add(recs[n - 1], n, BinaryStorage::kByte, h);
     std::string dn = EntryToString(recs[n - 1]);
     ASSERT_EQ(h.Write(n, dn), 0);
   }
@@ -102,9 +101,7 @@ TEST_F(WorkfileTest, RecordBytesAndGroupRewrite) {
   h.Read(1, before);
   EXPECT_EQ(StringToEntry(before).size, 0);
 
-  DataEntry closing = layout_test::MakeRecord({"01", ""});
-  int32_t n = 2;
-  group.CloseAndOpen(closing, n, h);
+  group.CloseAll(h);
   ASSERT_EQ(h.Close(), 0);
 
   const std::string file = dir_.ReadFile(kWorkFileName);
