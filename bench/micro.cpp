@@ -80,7 +80,7 @@ const std::vector<std::string>& TemplateSentences() {
     std::string sentence;
     for (const std::string& l : ReadLines()) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote)) {
         out.push_back(sentence);
         sentence.clear();
       }
@@ -132,7 +132,7 @@ void BM_CollectSentences(benchmark::State& state) {
     quote.StartFile();
     for (const std::string& l : lines) {
       FillSourceLine(l, line);
-      if (CollectSentenceLine(line, sentence, quote) == kTrue) {
+      if (CollectSentenceLine(line, sentence, quote)) {
         benchmark::DoNotOptimize(sentence.data());
         sentence.clear();
       }

@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       status = Status::kOk;
       FUZZCHECK(in.ReadLine(physical_line) == 0, "source read failed");
       FillSourceLine(physical_line, line);
-      if (CollectSentenceLine(line, sentence, quote) != kTrue) continue;
+      if (!CollectSentenceLine(line, sentence, quote)) continue;
       const EntryPipeline::Step step = pipeline.AddSentence(sentence, quote.character);
       FUZZCHECK(step.write_error == 0, "work file write failed: %d", step.write_error);
       status = step.status;
@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     job.status = StatusCode(status);
   }
   if (job.status != 0) {
-    ReportEntryError(data_name, job.status, kTrue);
+    ReportEntryError(data_name, job.status, true);
     in.Close();
     job.work_file.Release();
     WorkFile::Delete(kWorkFileName);

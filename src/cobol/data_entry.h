@@ -8,7 +8,6 @@
 #include <string>
 
 #include "cobol/data_type.h"
-#include "common/int_flags.h"
 #include "common/letter_case.h"
 #include "common/status.h"
 

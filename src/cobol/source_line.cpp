@@ -147,6 +147,6 @@ bool CollectProgramLine(char indicator, std::string_view program_text, std::stri
   return EndsSentenceText(program_text);
 }
 
-int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote) {
-  return CollectProgramLine(line.Indicator(), ProgramTextOf(line), sentence, quote) ? kTrue : kFalse;
+bool CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote) {
+  return CollectProgramLine(line.Indicator(), ProgramTextOf(line), sentence, quote);
 }

@@ -46,13 +46,13 @@ std::string RemoveQuotedStrings(const std::string& text, const std::string& quot
 
 // One step of sentence collection for the line just read: decides whether the
 // line takes part, applies the quote character selection, appends its program
-// text to the sentence. Returns kTrue when the line closes the sentence (it is
-// then ready for the entry parser), else kFalse.
+// text to the sentence. Returns true when the line closes the sentence (it is
+// then ready for the entry parser), else false.
 // A line with a hyphen in column 7 continues a sentence already begun: after
 // a leading quote character the literal goes on as written; otherwise its
 // first word joins the last word of the sentence. With the sentence empty
 // such a line is skipped.
-int16_t CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote);
+bool CollectSentenceLine(const SourceLine& line, std::string& sentence, QuoteState& quote);
 
 // The same step for a line given as its indicator and its program text (the
 // text of columns 8-72 in fixed format, of any length; its first four

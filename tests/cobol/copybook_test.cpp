@@ -32,7 +32,7 @@ std::vector<Item> Analyse(const std::vector<std::string>& lines) {
   SourceLine line;
   for (const auto& l : lines) {
     FillSourceLine(l, line);
-    if (CollectSentenceLine(line, sentence, quote) != kTrue) continue;
+    if (!CollectSentenceLine(line, sentence, quote)) continue;
     DataEntry rec;
     InitializeEntry(rec);
     const Status status = ParseEntry(sentence, rec, quote.character);

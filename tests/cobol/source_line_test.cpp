@@ -28,7 +28,7 @@ std::vector<std::string> CollectSentences(const std::vector<std::string>& lines,
   std::vector<std::string> out;
   std::string sentence;
   for (const auto& l : lines) {
-    if (CollectSentenceLine(RawLine(l), sentence, quote) == kTrue) {
+    if (CollectSentenceLine(RawLine(l), sentence, quote)) {
       out.push_back(sentence);
       sentence.clear();
     }
@@ -59,47 +59,47 @@ TEST_F(SourceLines, FillPadsAndCutsToEightyColumns) {
 TEST_F(SourceLines, AcceptsOnlyProgramTextWithBlankIndicator) {
   struct Case {
     std::string physical;
-    int16_t valid;
+    bool valid;
   } cases[] = {
-      {"", kFalse},
-      {"000100", kFalse},
-      {"000100 ", kFalse},
-      {"       05 A PIC X.", kTrue},
-      {"      *05 A PIC X.", kFalse},
-      {"      -05 A PIC X.", kFalse},
-      {"      /05 A PIC X.", kFalse},
-      {"      D05 A PIC X.", kFalse},
-      {"      x05 A PIC X.", kFalse},
-      {"       copy mylib.", kFalse},
-      {"           COPY.", kFalse},
-      {"       EJECT", kFalse},
-      {"       SKIP1", kFalse},
-      {"       SKIP2.", kFalse},
-      {"       SKIP, X", kFalse},
-      {"       ++include member", kFalse},
-      {"       SKIP3", kTrue},
-      {"       COPYBOOK-NAME PIC X.", kTrue},
-      {"       COPY\tX.", kTrue},  // the tab does not end the word
-      {std::string(72, ' ') + "05 A PIC X.", kFalse},  // text only in columns 73-80
+      {"", false},
+      {"000100", false},
+      {"000100 ", false},
+      {"       05 A PIC X.", true},
+      {"      *05 A PIC X.", false},
+      {"      -05 A PIC X.", false},
+      {"      /05 A PIC X.", false},
+      {"      D05 A PIC X.", false},
+      {"      x05 A PIC X.", false},
+      {"       copy mylib.", false},
+      {"           COPY.", false},
+      {"       EJECT", false},
+      {"       SKIP1", false},
+      {"       SKIP2.", false},
+      {"       SKIP, X", false},
+      {"       ++include member", false},
+      {"       SKIP3", true},
+      {"       COPYBOOK-NAME PIC X.", true},
+      {"       COPY\tX.", true},  // the tab does not end the word
+      {std::string(72, ' ') + "05 A PIC X.", false},  // text only in columns 73-80
   };
-  for (const auto& c : cases) EXPECT_EQ(IsValidSourceLine(RawLine(c.physical)), c.valid != kFalse) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(IsValidSourceLine(RawLine(c.physical)), c.valid) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, PeriodEndsSentenceOnlyAtEndOfAreaB) {
   struct Case {
     std::string physical;
-    int16_t end;
+    bool end;
   } cases[] = {
-      {"       05 A PIC X.", kTrue},
-      {"       05 A PIC X.   ", kTrue},
-      {"       05 A PIC X", kFalse},
-      {std::string(71, ' ') + ".", kTrue},                  // column 72
-      {"       05 A PIC X" + std::string(55, ' ') + ".", kFalse},  // column 73
-      {"       01.", kTrue},                                // a bare level in Area A
-      {"       05 A PIC X.\t", kFalse},                     // a tab is a character
-      {"", kFalse},
+      {"       05 A PIC X.", true},
+      {"       05 A PIC X.   ", true},
+      {"       05 A PIC X", false},
+      {std::string(71, ' ') + ".", true},                  // column 72
+      {"       05 A PIC X" + std::string(55, ' ') + ".", false},  // column 73
+      {"       01.", true},                                // a bare level in Area A
+      {"       05 A PIC X.\t", false},                     // a tab is a character
+      {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(EndsSentence(RawLine(c.physical)), c.end != kFalse) << '[' << c.physical << ']';
+  for (const auto& c : cases) EXPECT_EQ(EndsSentence(RawLine(c.physical)), c.end) << '[' << c.physical << ']';
 }
 
 TEST_F(SourceLines, FindsFirstQuoteOfAreaB) {

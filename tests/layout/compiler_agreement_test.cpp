@@ -64,7 +64,7 @@ class Job {
       status = Status::kOk;
       EXPECT_EQ(source.ReadLine(physical_line), 0);
       FillSourceLine(physical_line, line);
-      if (CollectSentenceLine(line, sentence, quote) == kFalse) continue;
+      if (!CollectSentenceLine(line, sentence, quote)) continue;
       const EntryPipeline::Step step = pipeline.AddSentence(sentence, quote.character);
       EXPECT_EQ(step.write_error, 0);
       status = step.status;
