@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the naming rules over src/: clang-tidy's readability-identifier-naming
 # with the project's .clang-tidy, then a second pass that finds types and
-# functions spelt in ALL_CAPS (which the PascalCase rule alone lets through).
+# functions spelt in ALL_CAPS (which the PascalCase rule alone lets through),
+# then a check that no file outside src/platform keeps mutable state at
+# namespace scope.
 # Needs a build directory with compile_commands.json (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,5 +31,14 @@ if [ -n "$caps" ]; then
   echo "$caps"
   status=1
 fi
-if [ "$status" -eq 0 ]; then echo "names: no finding"; fi
+# Run-wide state lives in objects: outside the platform layer no file may
+# hold a mutable variable at namespace scope.
+globals=$(printf '%s\n' $files | grep -v '^src/platform/' | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet \
+  --checks='-*,cppcoreguidelines-avoid-non-const-global-variables' --warnings-as-errors='' 2>/dev/null \
+  | grep -E 'warning:' | sort -u || true)
+if [ -n "$globals" ]; then
+  echo "$globals"
+  status=1
+fi
+if [ "$status" -eq 0 ]; then echo "names: no finding; no mutable file-scope state outside src/platform"; fi
 exit "$status"
