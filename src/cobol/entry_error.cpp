@@ -4,29 +4,21 @@
 
 #include <string>
 
+#include "common/number_text.h"
 #include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-
-namespace {
-
-// Numbers in messages carry a sign position: a blank for 0 or more.
-std::string FormatSignedNumber(int16_t value) {
-  return (value >= 0 ? " " : "") + std::to_string(value);
-}
-
-}  // namespace
 
 void ReportEntryError(const DataEntry& entry, int16_t status, bool batch) {
   if (status == StatusCode(Status::kBadLevel) || status == StatusCode(Status::kNullLine) ||
       status == StatusCode(Status::kNoMoreData))
     return;
   if (batch) {
-    console::WriteLine("Error in output; Status=" + FormatSignedNumber(status));
+    console::WriteLine("Error in output; Status=" + number_text::Signed(status));
     return;
   }
   const std::string lines[] = {
-      " Error In Output - Status =" + FormatSignedNumber(status) + " ",
+      " Error In Output - Status =" + number_text::Signed(status) + " ",
       " LEVEL    = " + FieldText(entry.level),
       " DataName = " + FieldText(entry.data_name),
       " Picture  = " + FieldText(entry.picture),

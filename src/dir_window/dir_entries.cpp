@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cobol/data_entry.h"
+#include "common/number_text.h"
 #include "dir_window/wildcard.h"
 
 namespace {
@@ -30,18 +31,6 @@ std::string NameUpToZero(const DirEntryRecord& r) {
   return std::string(reinterpret_cast<const char*>(r.data() + dir_entry::kName), n);
 }
 
-// Digits with a comma every three places.
-std::string GroupThousands(uint32_t value) {
-  std::string digits = std::to_string(value);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
 // The size column, 10 characters. Sizes that the "##,###,###" form cannot
 // hold are shown in megabytes or gigabytes (of 1,000,000 and 1,000,000,000
 // bytes) with one decimal, cut rather than rounded so that the figure never
@@ -50,7 +39,7 @@ std::string GroupThousands(uint32_t value) {
 std::string FormatSizeColumn(uint32_t size) {
   std::string text;
   if (size < 100000000u) {
-    text = GroupThousands(size);
+    text = number_text::GroupThousands(size);
   } else if (size == 0xFFFFFFFFu) {
     text = ">4.2 GB";
   } else if (size < 1000000000u) {
