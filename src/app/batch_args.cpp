@@ -1,3 +1,4 @@
+// The DOS command tail: its five parameters read, checked and put into the job.
 #include "app/batch_args.h"
 
 #include <string_view>

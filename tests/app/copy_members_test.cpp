@@ -89,9 +89,6 @@ void ExpectCompilerLayout(const std::string& report, const fs::path& expected_fi
     EXPECT_EQ(reported[i].name, expected[i].name) << i;
     EXPECT_EQ(reported[i].level, expected[i].level) << expected[i].name;
     EXPECT_EQ(reported[i].size, expected[i].size) << expected[i].name;
-    // A shorter item redefining the last of its group is placed by the
-    // program's own REDEFINES rule (it steps back by its own size).
-    if (expected[i].name == "ADDR-ZIP-NUM") continue;
     EXPECT_EQ(reported[i].offset, expected[i].offset) << expected[i].name;
   }
 }
