@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "cobol/blank_scan.h"
 #include "platform/dos_files.h"
 
 namespace cobol_source {
@@ -173,7 +174,7 @@ std::vector<Token> ApplyReplacements(const std::vector<Replacement>& pairs, cons
 
 // Cheap test before a file is cut into words: could a line hold a COPY,
 // ++INCLUDE or REPLACE statement? Each holds a P or a plus sign, which most
-// lines have once at most.
+// lines have once at most; eight bytes without either are passed over at once.
 bool MayHoldStatement(std::string_view text) {
   auto holds_at = [&](std::size_t at, std::string_view upper_word) {
     if (at > text.size() || text.size() - at < upper_word.size()) return false;
@@ -181,15 +182,22 @@ bool MayHoldStatement(std::string_view text) {
       if (Upper(text[at + k]) != upper_word[k]) return false;
     return true;
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  auto starts_statement_word = [&](std::size_t i) {
     const char c = text[i];
-    if (c != 'P' && c != 'p' && c != '+') continue;
-    if (c == '+') {
-      if (holds_at(i, "++INCLUDE")) return true;
-    } else if ((i >= 2 && holds_at(i - 2, "COPY")) || (i >= 2 && holds_at(i - 2, "REPLACE"))) {
-      return true;
-    }
+    if (c != 'P' && c != 'p' && c != '+') return false;
+    if (c == '+') return holds_at(i, "++INCLUDE");
+    return (i >= 2 && holds_at(i - 2, "COPY")) || (i >= 2 && holds_at(i - 2, "REPLACE"));
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const uint64_t eight = blank_scan::LoadEight(text.data() + i);
+    // A blank bit set makes P lower case; the plus sign has it already.
+    if (!blank_scan::HasByte(eight | blank_scan::kEightBlanks, 'p') && !blank_scan::HasByte(eight, '+')) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (starts_statement_word(k)) return true;
   }
+  for (; i < text.size(); ++i)
+    if (starts_statement_word(i)) return true;
   return false;
 }
 
@@ -356,11 +364,11 @@ ExpandFailure CopyExpander::ExpandFile(const std::string& name, dos::TextReader&
   bool buffering = !chain.empty() || !replace_sets_.empty();
   int32_t first_buffered = 1;
   std::vector<ClassifiedLine> lines;
-  std::string physical;
+  std::string_view physical;
   ClassifiedLine line;
   int32_t number = 0;
   while (!reader.IsAtEnd()) {
-    if (int16_t e = reader.ReadLine(physical)) return {ExpandFailure::Kind::kFileError, e, name, ""};
+    if (int16_t e = reader.ReadLineView(physical)) return {ExpandFailure::Kind::kFileError, e, name, ""};
     ++number;
     ClassifyLine(physical, format, line);
     if (line.switch_to) format = *line.switch_to;

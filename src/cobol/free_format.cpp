@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+
+#include "cobol/blank_scan.h"
 
 namespace cobol_source {
 
@@ -24,7 +27,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view word) {
 }
 
 std::string_view TrimLeft(std::string_view text) {
-  std::size_t i = 0;
+  std::size_t i = blank_scan::SkipBlanks(text, 0);
   while (i < text.size() && IsBlank(text[i])) ++i;
   return text.substr(i);
 }
@@ -81,29 +84,34 @@ std::string_view WithoutInlineComment(std::string_view text) {
   return text;
 }
 
-void ClassifyFixedLine(const std::string& physical, ClassifiedLine& line) {
+void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.is_free = false;
   line.switch_to.reset();
   line.has_text_in_sequence_area = false;
   line.indicator = physical.size() > 6 ? physical[6] : ' ';
-  line.text.assign(kProgramTextWidth, ' ');
-  if (physical.size() > 7) line.text.replace(0, std::min(kProgramTextWidth, physical.size() - 7), physical, 7, kProgramTextWidth);
+  // Columns 8-72 written over the text kept from the line before.
+  const std::size_t copied = physical.size() > 7 ? std::min(kProgramTextWidth, physical.size() - 7) : 0;
+  line.text.resize(kProgramTextWidth);
+  if (copied > 0) std::memcpy(line.text.data(), physical.data() + 7, copied);
+  std::memset(line.text.data() + copied, ' ', kProgramTextWidth - copied);
   for (std::size_t i = 0; i < 6 && i < physical.size(); ++i) {
     const char c = physical[i];
     if (c != ' ' && (c < '0' || c > '9')) line.has_text_in_sequence_area = true;
   }
   // A directive may start in column 7 or anywhere after it, up to column 72.
-  const std::string_view area = std::string_view(physical).substr(std::min<std::size_t>(6, physical.size()), 66);
+  const std::string_view area = physical.substr(std::min<std::size_t>(6, physical.size()), 66);
   const std::string_view directive = TrimLeft(area);
   if (IsDirectiveText(directive)) {
     line.indicator = '*';
     if (!IsDebuggingLine(directive)) line.switch_to = SourceFormatDirective(directive);
-  } else if (line.indicator == ' ' && IsSkip3(TrimLeft(line.text))) {
+  } else if (line.indicator == ' ' && IsSkip3(directive)) {
+    // With a blank indicator the directive area trimmed is the program text
+    // trimmed: the same first characters, blanks after them.
     line.indicator = '*';
   }
 }
 
-void ClassifyFreeLine(const std::string& physical, ClassifiedLine& line) {
+void ClassifyFreeLine(std::string_view physical, ClassifiedLine& line) {
   line.is_free = true;
   line.switch_to.reset();
   line.has_text_in_sequence_area = false;
@@ -147,14 +155,14 @@ std::size_t LastLiteralClose(std::string_view text, char& quote_of_last) {
 
 }  // namespace
 
-void ClassifyLine(const std::string& physical_line, SourceFormat format, ClassifiedLine& line) {
+void ClassifyLine(std::string_view physical_line, SourceFormat format, ClassifiedLine& line) {
   if (format == SourceFormat::kFree)
     ClassifyFreeLine(physical_line, line);
   else
     ClassifyFixedLine(physical_line, line);
 }
 
-ClassifiedLine ClassifyLine(const std::string& physical_line, SourceFormat format) {
+ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format) {
   ClassifiedLine line;
   ClassifyLine(physical_line, format, line);
   return line;

@@ -29,9 +29,9 @@ struct ClassifiedLine {
   bool TakesPart() const { return indicator == ' ' || indicator == '-'; }
 };
 
-ClassifiedLine ClassifyLine(const std::string& physical_line, SourceFormat format);
+ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format);
 // The same into a line kept from before, reusing its text's storage.
-void ClassifyLine(const std::string& physical_line, SourceFormat format, ClassifiedLine& line);
+void ClassifyLine(std::string_view physical_line, SourceFormat format, ClassifiedLine& line);
 
 // The format a directive line switches to: `>>SOURCE [FORMAT] [IS] FREE|FIXED`
 // or `$SET SOURCEFORMAT"FREE"` ("FIXED", 'FREE', (FREE)), any case; nothing

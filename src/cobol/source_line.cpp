@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cobol/blank_scan.h"
 #include "cobol/data_entry.h"
 
 void FillSourceLine(const std::string& physical_line, SourceLine& line) {
@@ -23,15 +24,16 @@ std::string_view ProgramTextOf(const SourceLine& line) {
   return std::string_view(line.text.data() + kAreaAFirst, kAreaBEnd - kAreaAFirst);
 }
 
-bool IsBlankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlankText(std::string_view text) { return blank_scan::SkipBlanks(text, 0) == text.size(); }
 
 std::string_view AreaBOf(std::string_view program_text) {
   return program_text.size() > kAreaAWidth ? program_text.substr(kAreaAWidth) : std::string_view();
 }
 
-bool IsDirectiveText(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
+// Whether the text, whose first non-blank character is at first, starts
+// with a directive word.
+bool IsDirectiveTextFrom(std::string_view text, std::size_t first) {
+  if (first >= text.size()) return false;
   // Every directive starts with one of these.
   switch (text[first]) {
     case 'E': case 'e': case 'S': case 's': case 'C': case 'c': case '+':
@@ -56,11 +58,13 @@ bool IsDirectiveText(std::string_view text) {
   return false;
 }
 
+bool IsDirectiveText(std::string_view text) { return IsDirectiveTextFrom(text, blank_scan::SkipBlanks(text, 0)); }
+
 // A period that ends the program text ends the sentence, in Area A as well
 // (a bare level number such as "01.").
 bool EndsSentenceText(std::string_view program_text) {
-  const std::size_t last = program_text.find_last_not_of(' ');
-  return last != std::string_view::npos && program_text[last] == '.';
+  const std::size_t length = blank_scan::LengthWithoutTrailingBlanks(program_text);
+  return length > 0 && program_text[length - 1] == '.';
 }
 
 std::string FindQuoteCharacterText(std::string_view program_text) {
@@ -120,8 +124,8 @@ void SelectQuoteCharacter(std::string_view program_text, QuoteState& quote) {
 // Returns false when the line adds nothing.
 bool AppendContinuationLine(std::string_view program_text, std::string& sentence, QuoteState& quote) {
   const std::string_view area_b = AreaBOf(program_text);
-  const std::size_t first = area_b.find_first_not_of(' ');
-  if (first == std::string_view::npos) return false;
+  const std::size_t first = blank_scan::SkipBlanks(area_b, 0);
+  if (first == area_b.size()) return false;
   SelectQuoteCharacter(program_text, quote);
   if (area_b[first] == quote.character) {
     sentence.append(area_b.substr(first + 1));
@@ -140,7 +144,10 @@ bool CollectProgramLine(char indicator, std::string_view program_text, std::stri
   if (indicator == '-') {
     if (sentence.empty() || !AppendContinuationLine(program_text, sentence, quote)) return false;
   } else {
-    if (indicator != ' ' || IsDirectiveText(program_text) || IsBlankText(program_text)) return false;
+    if (indicator != ' ') return false;
+    // One scan for the first word serves both tests: blank, or a directive.
+    const std::size_t first = blank_scan::SkipBlanks(program_text, 0);
+    if (first == program_text.size() || IsDirectiveTextFrom(program_text, first)) return false;
     SelectQuoteCharacter(program_text, quote);
     sentence.append(program_text);
   }

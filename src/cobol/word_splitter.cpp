@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "cobol/blank_scan.h"
+
 namespace {
 // Blanks, tabs and semicolons; below 0x3C only, so one test of a bit mask
 // tells them.
@@ -10,6 +12,11 @@ constexpr uint64_t kSeparatorMask = (uint64_t{1} << ' ') | (uint64_t{1} << '\t')
 bool IsSeparator(char c) {
   const auto u = static_cast<unsigned char>(c);
   return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
+}
+
+// True when one of eight bytes is a separator.
+bool HasSeparator(uint64_t eight) {
+  return blank_scan::HasByte(eight, ' ') || blank_scan::HasByte(eight, '\t') || blank_scan::HasByte(eight, ';');
 }
 
 // Calls on_word(number, word) for each word, in order, numbered from 1;
@@ -20,9 +27,12 @@ std::size_t ForEachWord(std::string_view text, Fn&& on_word) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   for (;;) {
+    // Runs of blanks (indentation, the ends of joined lines) eight at a time.
+    while (i + 8 <= n && blank_scan::LoadEight(text.data() + i) == blank_scan::kEightBlanks) i += 8;
     while (i < n && IsSeparator(text[i])) ++i;
     if (i == n) break;
     std::size_t j = i;
+    while (j + 8 <= n && !HasSeparator(blank_scan::LoadEight(text.data() + j))) j += 8;
     while (j < n && !IsSeparator(text[j])) ++j;
     on_word(++count, text.substr(i, j - i));
     i = j;

@@ -190,6 +190,7 @@ struct TextReader::Impl {
   int16_t err = 0;           // a read failure not yet handed to the caller
   bool line_was_cut = false;
   std::string skipped;       // the part of a long line that ReadLine drops
+  std::string line_copy;     // a line of ReadLineView that the buffer does not hold whole
 
   // Makes bytes available; false at the end of the file or on a failure.
   bool FillBuffer() {
@@ -309,6 +310,28 @@ int16_t TextReader::ReadLine(std::string& line) {
   return 0;
 }
 
+int16_t TextReader::ReadLineView(std::string_view& line) {
+  Impl& r = *impl_;
+  if (r.fd >= 0 && r.FillBuffer()) {
+    const char* start = r.buffer.data() + r.position;
+    const std::size_t avail = r.length - r.position;
+    // The buffer is shorter than the longest line, so a line it holds whole
+    // is never cut.
+    if (const void* nl = std::memchr(start, '\n', avail)) {
+      std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+      r.position += n + 1;
+      if (n > 0 && start[n - 1] == '\r') --n;
+      r.line_was_cut = false;
+      line = std::string_view(start, n);
+      return 0;
+    }
+  }
+  // Across the end of the buffer, at the end of the file or on a failure.
+  const int16_t e = ReadLine(r.line_copy);
+  line = r.line_copy;
+  return e;
+}
+
 bool TextReader::LastLineWasCut() const { return impl_->line_was_cut; }
 
 int16_t TextReader::Rewind() {
@@ -328,6 +351,8 @@ void TextReader::Close() {
   impl_->buffer.shrink_to_fit();
   impl_->skipped.clear();
   impl_->skipped.shrink_to_fit();
+  impl_->line_copy.clear();
+  impl_->line_copy.shrink_to_fit();
   impl_->position = impl_->length = 0;
 }
 

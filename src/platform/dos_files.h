@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dos {
@@ -139,6 +140,10 @@ class TextReader {
   static constexpr std::size_t kMaxLineLength = 1024 * 1024;
   // Reads the next line; returns 0, or an error number when reading fails.
   int16_t ReadLine(std::string& line);
+  // Reads the next line as ReadLine does, without copying it where it can:
+  // the view points into the reader's buffer (or into a copy the reader
+  // keeps) and stays valid until the next read, Rewind or Close.
+  int16_t ReadLineView(std::string_view& line);
   // true when the line of the last ReadLine was longer than kMaxLineLength.
   bool LastLineWasCut() const;
   // Reads at most max_bytes (2 or more) of the current line; line_ended

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -25,6 +26,19 @@ std::vector<std::string> ReadLines(const std::string& dosname, int16_t& err) {
   while (err == 0 && !r.IsAtEnd()) {
     err = r.ReadLine(line);
     if (err == 0) out.push_back(line);
+  }
+  return out;
+}
+
+// The same lines through ReadLineView, each copied before the next read.
+std::vector<std::string> ReadLinesByView(const std::string& dosname, int16_t& err) {
+  dos::TextReader r;
+  std::vector<std::string> out;
+  err = r.Open(dosname);
+  std::string_view line;
+  while (err == 0 && !r.IsAtEnd()) {
+    err = r.ReadLineView(line);
+    if (err == 0) out.emplace_back(line);
   }
   return out;
 }
@@ -51,6 +65,9 @@ TEST(TextReader, LineRules) {
     int16_t err = -1;
     EXPECT_EQ(ReadLines("in.txt", err), c.want) << testing::PrintToString(c.bytes);
     EXPECT_EQ(err, 0);
+    err = -1;
+    EXPECT_EQ(ReadLinesByView("in.txt", err), c.want) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(err, 0);
   }
 
   // Lines longer than any buffer, and a CR LF split across a buffer edge.
@@ -63,6 +80,8 @@ TEST(TextReader, LineRules) {
   EXPECT_EQ(got[0], std::string(65535, 'h'));
   EXPECT_EQ(got[1], std::string(131071 - 65537, 'h'));
   EXPECT_EQ(got[2], std::string(200000 - 131073, 'h'));
+  EXPECT_EQ(ReadLinesByView("IN.TXT", err), got);
+  EXPECT_EQ(err, 0);
 
   // Reading past the end is an error, not an endless stream of empty lines.
   dos::TextReader r;
