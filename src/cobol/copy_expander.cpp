@@ -191,10 +191,10 @@ bool MayHoldStatement(std::string_view text) {
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     const uint64_t eight = blank_scan::LoadEight(text.data() + i);
-    // A blank bit set makes P lower case; the plus sign has it already.
-    if (!blank_scan::HasByte(eight | blank_scan::kEightBlanks, 'p') && !blank_scan::HasByte(eight, '+')) continue;
-    for (std::size_t k = i; k < i + 8; ++k)
-      if (starts_statement_word(k)) return true;
+    // A blank's bit set makes P lower case; the plus sign has it already.
+    uint64_t marks = blank_scan::BytesEqual(eight | blank_scan::kEightBlanks, 'p') | blank_scan::BytesEqual(eight, '+');
+    for (; marks != 0; marks &= marks - 1)
+      if (starts_statement_word(i + blank_scan::FirstMarked(marks))) return true;
   }
   for (; i < text.size(); ++i)
     if (starts_statement_word(i)) return true;

@@ -14,9 +14,22 @@ bool IsSeparator(char c) {
   return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
 }
 
-// True when one of eight bytes is a separator.
-bool HasSeparator(uint64_t eight) {
-  return blank_scan::HasByte(eight, ' ') || blank_scan::HasByte(eight, '\t') || blank_scan::HasByte(eight, ';');
+// The high bit of each of eight bytes that is a separator.
+uint64_t Separators(uint64_t eight) {
+  return blank_scan::BytesEqual(eight, ' ') | blank_scan::BytesEqual(eight, '\t') | blank_scan::BytesEqual(eight, ';');
+}
+
+// The first index from i on whose character is (with is_separator true) or
+// is not (false) a separator; n when there is none.
+std::size_t FindFrom(std::string_view text, std::size_t i, bool is_separator) {
+  const std::size_t n = text.size();
+  for (; i + 8 <= n; i += 8) {
+    uint64_t marks = Separators(blank_scan::LoadEight(text.data() + i));
+    if (!is_separator) marks = ~marks & blank_scan::kHighBits;
+    if (marks != 0) return i + blank_scan::FirstMarked(marks);
+  }
+  while (i < n && IsSeparator(text[i]) != is_separator) ++i;
+  return i;
 }
 
 // Calls on_word(number, word) for each word, in order, numbered from 1;
@@ -27,13 +40,9 @@ std::size_t ForEachWord(std::string_view text, Fn&& on_word) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   for (;;) {
-    // Runs of blanks (indentation, the ends of joined lines) eight at a time.
-    while (i + 8 <= n && blank_scan::LoadEight(text.data() + i) == blank_scan::kEightBlanks) i += 8;
-    while (i < n && IsSeparator(text[i])) ++i;
+    i = FindFrom(text, i, false);
     if (i == n) break;
-    std::size_t j = i;
-    while (j + 8 <= n && !HasSeparator(blank_scan::LoadEight(text.data() + j))) j += 8;
-    while (j < n && !IsSeparator(text[j])) ++j;
+    const std::size_t j = FindFrom(text, i, true);
     on_word(++count, text.substr(i, j - i));
     i = j;
   }

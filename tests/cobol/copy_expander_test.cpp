@@ -170,6 +170,18 @@ TEST_F(CopyExpansion, StatementsWhereverAnEntryMayStart) {
             (Lines{"05 WS-COPY PIC X.", "05 B PIC X VALUE 'COPY M.'."}));
 }
 
+// The statement words are found wherever they stand on the line, at every
+// position within the eight-byte steps of the scan and in either case.
+TEST_F(CopyExpansion, StatementsAtEveryColumn) {
+  temp_dir_.WriteFile("M.cpy", Fixed({"05 M PIC X."}));
+  for (const char* statement : {"COPY M.", "copy M.", "++INCLUDE M.", "REPLACE ==Q== BY ==M==. 05 Q PIC X."}) {
+    for (std::size_t indent = 0; indent < 20; ++indent) {
+      const std::string line = std::string(indent, ' ') + statement;
+      EXPECT_EQ(Expand(Fixed({"01 R.", line})), (Lines{"01 R.", "05 M PIC X."})) << "[" << line << "]";
+    }
+  }
+}
+
 TEST_F(CopyExpansion, SearchOrderAndNames) {
   temp_dir_.WriteFile("SUB/OUT.cpy", Fixed({"COPY SIB."}));
   temp_dir_.WriteFile("SUB/SIB.cpy", Fixed({"05 BESIDE PIC X."}));

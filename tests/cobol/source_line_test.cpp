@@ -2,11 +2,15 @@
 // characters, literal removal and sentence collection.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cobol/blank_scan.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
+#include "cobol/word_splitter.h"
 
 namespace {
 
@@ -180,4 +184,47 @@ TEST_F(SourceLines, ContinuationLineCarriesOnLiteralOrWord) {
   EXPECT_EQ(sentences[1], "    05 M2 PIC X(5)." + std::string(46, ' '));
   EXPECT_EQ(sentences[2], "    05 LONG-DATA-NAME PIC X(2)." + std::string(45, ' '));
   EXPECT_EQ(sentences[3], "    05 M3 PIC X." + std::string(60, ' '));
+}
+
+// The eight-byte scans give what a plain loop over the characters gives,
+// for texts of every length and every mix of blanks, tabs, semicolons,
+// letters and bytes with the high bit set.
+TEST(WordScans, MatchAPlainLoop) {
+  const char alphabet[] = {' ', ' ', ' ', '\t', ';', 'A', 'p', '\0', '\xA0', '\xFF'};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  auto is_separator = [](char c) { return c == ' ' || c == '\t' || c == ';'; };
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(next() % 40, ' ');
+    for (char& c : text) c = alphabet[next() % sizeof alphabet];
+    std::vector<std::string> want{""};
+    for (std::size_t i = 0; i < text.size();) {
+      if (is_separator(text[i])) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < text.size() && !is_separator(text[j])) ++j;
+      want.push_back(text.substr(i, j - i));
+      i = j;
+    }
+    if (want.size() == 1) want.emplace_back();
+    std::vector<std::string> words;
+    SplitWords(text, words);
+    EXPECT_EQ(words, want) << testing::PrintToString(text);
+    std::vector<std::string_view> views;
+    SplitWords(std::string_view(text), views);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), want) << testing::PrintToString(text);
+
+    const std::size_t from = text.empty() ? 0 : next() % text.size();
+    std::size_t first = from;
+    while (first < text.size() && text[first] == ' ') ++first;
+    EXPECT_EQ(blank_scan::SkipBlanks(text, from), first) << testing::PrintToString(text);
+    std::size_t length = text.size();
+    while (length > 0 && text[length - 1] == ' ') --length;
+    EXPECT_EQ(blank_scan::LengthWithoutTrailingBlanks(text), length) << testing::PrintToString(text);
+  }
 }
