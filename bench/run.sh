@@ -16,7 +16,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-sizes=(${BENCH_SIZES:-1000 30000 200000})
+sizes=(${BENCH_SIZES:-1000 30000 200000 2000000})
 repeat="${BENCH_REPEAT:-3}"
 
 if [ -z "${KARTO:-}" ]; then
@@ -60,13 +60,12 @@ for n in "${sizes[@]}"; do
   python3 "$here/gencopy.py" "$n" "$src"
   measure "karto-$n" "$KARTO" "$src;B$n.RPT;Y;N;B"
   tail -n 1 cmd.out | sed 's/\r$//' | sed 's/^/    /'
+  measure "nolist-$n" "$KARTO" "$src;B$n.RPT;N;N;B"
+  measure "json-$n" "$KARTO" -q -f json -o "B$n.JSON" "$src"
+  measure "csv-$n" "$KARTO" -q -f csv -o "B$n.CSV" "$src"
   measure "awk-$n" sh -c "awk '{printf \"%-76s\\r\\n\", substr(\$0,8,65)}' '$src' > 'A$n.OUT'"
-  rm -f "B$n.RPT" "A$n.OUT"
+  rm -f "B$n.RPT" "A$n.OUT" "B$n.JSON" "B$n.CSV" "$src"
 done
-last="${sizes[${#sizes[@]}-1]}"
-measure "json-$last" "$KARTO" -q -f json -o "B$last.JSON" "B$last.CPY"
-measure "csv-$last" "$KARTO" -q -f csv -o "B$last.CSV" "B$last.CPY"
-rm -f "B$last.JSON" "B$last.CSV"
 
 echo
 awk -v strict="${BENCH_STRICT:-0}" '
@@ -76,18 +75,22 @@ awk -v strict="${BENCH_STRICT:-0}" '
     if (v > limit) missed = 1
   }
   END {
-    if (("karto-200000" in wall) && ("awk-200000" in wall) && wall["awk-200000"] > 0)
-      check("200k job / awk baseline (wall)", wall["karto-200000"] / wall["awk-200000"], 3)
-    if (("karto-200000" in wall) && ("karto-30000" in wall) && wall["karto-30000"] > 0)
-      check("200k job / 30k job (wall)", wall["karto-200000"] / wall["karto-30000"], 8)
-    if (("karto-200000" in rss) && ("karto-1000" in rss))
-      check("200k job / 1k job (peak RSS)", rss["karto-200000"] / rss["karto-1000"], 1.5)
     for (k in wall) {
-      if (k ~ /^(json|csv)-/) {
-        n = k; sub(/^[a-z]+-/, "", n); f = k; sub(/-.*/, "", f)
-        if (("karto-" n) in wall && wall["karto-" n] > 0)
-          check(sprintf("%s %s / report job (wall)", f, n), wall[k] / wall["karto-" n], 1.5)
+      if (k ~ /^(karto|nolist|json|csv)-/) {
+        n = k; sub(/^[a-z]+-/, "", n)
+        if (("awk-" n) in wall && wall["awk-" n] > 0)
+          printf "%-34s %7.2f\n", sprintf("%s / awk (wall)", k), wall[k] / wall["awk-" n]
       }
     }
+    if (("karto-200000" in wall) && ("awk-200000" in wall) && wall["awk-200000"] > 0)
+      check("200k job with listing / awk (wall)", wall["karto-200000"] / wall["awk-200000"], 1.5)
+    if (("karto-2000000" in wall) && ("karto-200000" in wall) && wall["karto-200000"] > 0)
+      check("2M job / 200k job (wall)", wall["karto-2000000"] / wall["karto-200000"], 11)
+    if (("karto-2000000" in rss) && ("karto-1000" in rss))
+      check("2M job / 1k job (peak RSS)", rss["karto-2000000"] / rss["karto-1000"], 1.5)
+    if (("json-200000" in wall) && ("karto-200000" in wall))
+      check("json 200k / report job (wall)", wall["json-200000"] / wall["karto-200000"], 1.5)
+    if (("csv-200000" in wall) && ("karto-200000" in wall))
+      check("csv 200k / report job (wall)", wall["csv-200000"] / wall["karto-200000"], 1.5)
     exit (strict == 1 && missed) ? 1 : 0
   }' results
