@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cobol/blank_scan.h"
 #include "common/letter_case.h"
 
 namespace {
@@ -23,6 +24,8 @@ bool IsSeparator(char c) { return kCharClass[static_cast<unsigned char>(c)] == 1
 // of its word. Empty at the end of the text.
 std::string_view NextWord(std::string_view text, std::size_t& at) {
   const std::size_t n = text.size();
+  // Blanks come in runs, most often several at a time.
+  at = blank_scan::SkipBlanks(text, at);
   while (at < n && IsSeparator(text[at])) ++at;
   const std::size_t start = at;
   while (at < n) {
@@ -95,7 +98,8 @@ void SetUpper(std::string& text, std::string_view w) {
 void ReadEntryClauses(const std::string& sentence, EntryDetails& details, std::string& values, std::string& usage_text) {
   values.clear();
   usage_text.clear();
-  std::string_view text = sentence;
+  // A sentence is read as whole lines: most of its end is blank.
+  std::string_view text(sentence.data(), blank_scan::LengthWithoutTrailingBlanks(sentence));
   // The period that ends the entry is not part of its last word.
   while (!text.empty() && (text.back() == ' ' || IsSeparator(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.back() == '.') text.remove_suffix(1);

@@ -2,6 +2,7 @@
 // run, for the DOS command tail, for options and for interactive mode.
 #include "app/job_runner.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -300,7 +301,13 @@ NextStep JobRunner::ReadSource() {
           // A generated level-01 record comes first and has no text of its own.
           if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
           const cobol_source::SourceOrigin& origin = job_.sentence_origin;
-          line_text = origin.in_member ? origin.file + ":" + std::to_string(origin.line) : std::to_string(origin.line);
+          line_text.clear();
+          if (origin.in_member) {
+            line_text += origin.file;
+            line_text += ':';
+          }
+          char digits[16];
+          line_text.append(digits, std::to_chars(digits, digits + sizeof digits, origin.line).ptr);
           EntryDetails details;
           details.line = line_text;
           ReadEntryClauses(sentence_text, details, values_text, usage_text);
