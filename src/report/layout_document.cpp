@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cobol/blank_scan.h"
 #include "platform/dos_files.h"
 #include "report/layout_report.h"
 
@@ -34,9 +35,9 @@ constexpr std::array<uint16_t, 128> kCp437High = {
 
 template <std::size_t N>
 std::string_view TrimmedView(const std::array<char, N>& field) {
-  std::size_t n = N;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return std::string_view(field.data(), n);
+  // Most of a name field, and all of an unused one, is blank.
+  const std::string_view text(field.data(), N);
+  return text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
 }
 
 int LevelNumber(const DataEntry& entry) {
