@@ -20,6 +20,21 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
 
 bool IsSeparator(char c) { return kCharClass[static_cast<unsigned char>(c)] == 1; }
 
+// The first byte from AT on that separates words or opens a literal, or
+// the end of the text.
+std::size_t FindSpecial(std::string_view text, std::size_t at) {
+  using blank_scan::BytesEqual;
+  const std::size_t n = text.size();
+  for (; at + 8 <= n; at += 8) {
+    const uint64_t v = blank_scan::LoadEight(text.data() + at);
+    const uint64_t special = BytesEqual(v, ' ') | BytesEqual(v, '\t') | BytesEqual(v, ';') | BytesEqual(v, ',') |
+                             BytesEqual(v, '"') | BytesEqual(v, '\'');
+    if (special != 0) return at + blank_scan::FirstMarked(special);
+  }
+  while (at < n && kCharClass[static_cast<unsigned char>(text[at])] == 0) ++at;
+  return at;
+}
+
 // The next word of the text from AT on; a literal, quotes included, is part
 // of its word. Empty at the end of the text.
 std::string_view NextWord(std::string_view text, std::size_t& at) {
@@ -29,6 +44,8 @@ std::string_view NextWord(std::string_view text, std::size_t& at) {
   while (at < n && IsSeparator(text[at])) ++at;
   const std::size_t start = at;
   while (at < n) {
+    at = FindSpecial(text, at);
+    if (at == n) break;
     const char c = text[at];
     const uint8_t kind = kCharClass[static_cast<unsigned char>(c)];
     if (kind == 1) break;

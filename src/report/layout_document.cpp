@@ -83,6 +83,26 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += Json(Cp437ToUtf8(std::string(text))).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// True when TEXT goes into a JSON string as it is: printable ASCII without
+// a quote or a backslash. Looks at eight bytes at a time.
+bool IsPlainJson(std::string_view text) {
+  using blank_scan::BytesEqual;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kLift = 0x6060606060606060ULL;  // carries a byte of 0x20 or more into its high bit
+  const std::size_t n = text.size();
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    const uint64_t v = blank_scan::LoadEight(text.data() + at);
+    const uint64_t control = ~(((v & kLow7) + kLift) | v) & blank_scan::kHighBits;
+    if (((v & blank_scan::kHighBits) | control | BytesEqual(v, '"') | BytesEqual(v, '\\')) != 0) return false;
+  }
+  for (; at < n; ++at) {
+    const auto u = static_cast<unsigned char>(text[at]);
+    if (u < 0x20 || u >= 0x80 || u == '"' || u == '\\') return false;
+  }
+  return true;
+}
+
 // One field of RFC 4180 and its comma: quoted when it holds a comma, a quote
 // or a line end.
 void AppendCsvField(std::string& out, std::string_view text) {
@@ -182,8 +202,10 @@ class SourceWriter {
       first_record_ = false;
     }
     const std::size_t path_length = path_.size();
-    if (!path_.empty()) path_ += '.';
-    path_.append(TrimmedView(e.data_name));
+    if (format_ == DocumentFormat::kCsv) {
+      if (!path_.empty()) path_ += '.';
+      path_.append(TrimmedView(e.data_name));
+    }
     if (format_ == DocumentFormat::kJson)
       ItemJson(e, d, usage);
     else
@@ -339,12 +361,7 @@ class SourceWriter {
     }
     void Num(long long value) { p = std::to_chars(p, p + 24, value).ptr; }
     void Str(std::string_view text) {
-      bool plain = true;
-      for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        plain = plain && u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
-      }
-      if (!plain) {
+      if (!IsPlainJson(text)) {
         std::string escaped;
         AppendJsonString(escaped, text);
         Raw(escaped);

@@ -342,6 +342,36 @@ TEST_F(Options, JsonShowsTheClausesAsWritten) {
   EXPECT_EQ(record["length"]["min"].get<long>(), record["length"]["max"].get<long>() - 63);
 }
 
+// Literals long enough to be scanned in several steps, with what JSON must
+// escape at different places, and words parted by commas and semicolons.
+TEST_F(Options, JsonEscapesLongLiteralsAnywhere) {
+  dir_.WriteFile("LIT.CPY", SourceText({
+                                "01  LIT-REC.",
+                                "    05  LIT-F1 PIC X(20).",
+                                "        88  LIT-BACK  VALUE \"ABCDEFGHIJ\\KLMNOP\".",
+                                "        88  LIT-QUOTE VALUE 'ABCDEFGHIJK\"LMNO'.",
+                                "        88  LIT-TAB   VALUE \"ABCDEFGHIJKL\tM\".",
+                                "        88  LIT-HIGH  VALUE \"ABCDEFGHIJKLMNOPQRS\x8e\".",
+                                "        88  LIT-SEPS, VALUE \"AB;CD,EF GH\" \"X\" THRU \"Y\".",
+                                "    05  LIT-F2 PIC X(4);OCCURS 2 TIMES.",
+                            }));
+  const json doc = Document({"-q", "-f", "json", "LIT.CPY"});
+  std::vector<std::pair<std::string, json>> items;
+  Flatten(doc["sources"][0]["records"][0], "", items);
+  std::map<std::string, json> by_name;
+  for (const auto& [path, item] : items) by_name[item["name"]] = item;
+  const std::pair<const char*, json> cases[] = {
+      {"LIT-BACK", json({"\"ABCDEFGHIJ\\KLMNOP\""})},
+      {"LIT-QUOTE", json({"'ABCDEFGHIJK\"LMNO'"})},
+      {"LIT-TAB", json({"\"ABCDEFGHIJKL\tM\""})},
+      {"LIT-HIGH", json({"\"ABCDEFGHIJKLMNOPQRS\xc3\x84\""})},
+      {"LIT-SEPS", json({"\"AB;CD,EF GH\"", "\"X\" THRU \"Y\""})},
+  };
+  for (const auto& [name, values] : cases) EXPECT_EQ(by_name[name]["values"], values) << name;
+  EXPECT_EQ(by_name["LIT-F2"]["picture"], "X(4)");
+  EXPECT_EQ(by_name["LIT-F2"]["occurs"]["max"], 2);
+}
+
 TEST_F(Options, HelpAndVersion) {
   for (const char* arg : {"--help", "--version"}) {
     const run_karto::Result r = run_karto::Run({arg, "CUSTOMER.CPY"});
