@@ -103,9 +103,33 @@ bool IsPlainJson(std::string_view text) {
   return true;
 }
 
+// True when TEXT is a CSV field as it stands: ASCII without a comma, a quote
+// or a line end. Looks at eight bytes at a time.
+bool IsPlainCsv(std::string_view text) {
+  using blank_scan::BytesEqual;
+  const std::size_t n = text.size();
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    const uint64_t v = blank_scan::LoadEight(text.data() + at);
+    if (((v & blank_scan::kHighBits) | BytesEqual(v, ',') | BytesEqual(v, '"') | BytesEqual(v, '\r') |
+         BytesEqual(v, '\n')) != 0)
+      return false;
+  }
+  for (; at < n; ++at) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) >= 0x80 || c == ',' || c == '"' || c == '\r' || c == '\n') return false;
+  }
+  return true;
+}
+
 // One field of RFC 4180 and its comma: quoted when it holds a comma, a quote
 // or a line end.
 void AppendCsvField(std::string& out, std::string_view text) {
+  if (IsPlainCsv(text)) {
+    out.append(text);
+    out += ',';
+    return;
+  }
   bool special = false, ascii = true;
   for (const char c : text) {
     special = special || c == ',' || c == '"' || c == '\r' || c == '\n';
