@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cobol/data_entry.h"
+#include "common/little_endian.h"
 #include "common/number_text.h"
 #include "dir_window/wildcard.h"
 
@@ -15,14 +16,9 @@ constexpr uint8_t kPlainDirectory = dos::kAttrDirectory;
 // The name field of the parent entry that the listing adds outside a root.
 const std::string kParentName = "..           ";
 
-uint16_t ReadUint16(const DirEntryRecord& r, std::size_t at) {
-  return static_cast<uint16_t>(r[at] | (r[at + 1] << 8));
-}
+uint16_t ReadUint16(const DirEntryRecord& r, std::size_t at) { return little_endian::Get<uint16_t>(r.data() + at); }
 
-uint32_t ReadUint32(const DirEntryRecord& r, std::size_t at) {
-  return static_cast<uint32_t>(r[at]) | (static_cast<uint32_t>(r[at + 1]) << 8) |
-         (static_cast<uint32_t>(r[at + 2]) << 16) | (static_cast<uint32_t>(r[at + 3]) << 24);
-}
+uint32_t ReadUint32(const DirEntryRecord& r, std::size_t at) { return little_endian::Get<uint32_t>(r.data() + at); }
 
 // The name up to its first zero byte.
 std::string NameUpToZero(const DirEntryRecord& r) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/little_endian.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/host_calls.h"
@@ -67,21 +68,16 @@ void PackDateTime(time_t t, uint16_t& date, uint16_t& tod) {
   tod = static_cast<uint16_t>((hour << 11) | (min << 5) | (sec / 2));
 }
 
-void PutUint16(DirEntryRecord& r, std::size_t at, uint16_t v) {
-  r[at] = static_cast<uint8_t>(v & 0xFF);
-  r[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
 DirEntryRecord MakeRecord(const std::string& shortname, uint8_t attr, const struct stat& st) {
   DirEntryRecord r{};
   r[21] = attr;
   uint16_t date = 0, tod = 0;
   PackDateTime(st.st_mtime, date, tod);
-  PutUint16(r, 22, tod);
-  PutUint16(r, 24, date);
+  little_endian::Put<uint16_t>(r.data() + 22, tod);
+  little_endian::Put<uint16_t>(r.data() + 24, date);
   uint32_t size = 0;
   if (S_ISREG(st.st_mode)) size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-  for (int i = 0; i < 4; ++i) r[26 + i] = static_cast<uint8_t>(size >> (8 * i));
+  little_endian::Put<uint32_t>(r.data() + 26, size);
   std::memcpy(r.data() + 30, shortname.data(), std::min<std::size_t>(shortname.size(), 12));
   return r;
 }
