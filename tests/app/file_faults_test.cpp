@@ -248,8 +248,19 @@ TEST_F(FileFaults, ListingReadsTheAnalysedFile) {
   dir_.WriteFile("IN.CPY", source);
   dir_.WriteFile("OTHER.CPY", "       01  OTHER PIC X.\n");
   run_karto::Process run({"IN.CPY;OUT.RPT;Y;N;B"});
+  // The other file takes the name once the analysis is over: the report is
+  // being staged (a hidden ".OUT.RPT.*.new" beside it) and the listing is
+  // still to come.
+  auto staging = [] {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(".", ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with(".OUT.RPT.") && name.ends_with(".new")) return true;
+    }
+    return fs::exists("OUT.RPT");
+  };
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!fs::exists(kWorkFile) && std::chrono::steady_clock::now() < until)
+  while (!staging() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   fs::rename("OTHER.CPY", "IN.CPY");
   const run_karto::Result r = run.Wait();
