@@ -51,9 +51,9 @@ struct Seam {
       counts_file = counts;
       active = true;
     }
-    const char* spec = std::getenv("KARTO_FAULT");
-    if (!spec || !*spec) return;
-    const std::string text = spec;
+    const char* setting = std::getenv("KARTO_FAULT");
+    if (!setting || !*setting) return;
+    const std::string text = setting;
     const std::size_t c1 = text.find(':');
     const std::size_t c2 = c1 == std::string::npos ? c1 : text.find(':', c1 + 1);
     if (c2 == std::string::npos) return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "report_items.h"
 #include "run_karto.h"
 #include "support/tempdir.h"
 
@@ -18,63 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Item {
-  std::string level, name, size, offset;
-};
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<Item> ReadExpectedItems(const fs::path& tsv) {
-  std::vector<Item> items;
-  std::istringstream in(Read(tsv));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    Item it;
-    std::getline(f, it.level, '\t');
-    std::getline(f, it.name, '\t');
-    std::getline(f, it.size, '\t');
-    std::getline(f, it.offset, '\t');
-    if (!it.name.empty()) items.push_back(it);
-  }
-  return items;
-}
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::vector<std::string> ReportLines(const std::string& report) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < report.size()) {
-    std::size_t end = report.find("\r\n", at);
-    if (end == std::string::npos) end = report.size();
-    lines.push_back(report.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
-bool IsDetailLine(const std::string& line) {
-  return line.size() == 76 && line[2] == ' ' && line[0] >= '0' && line[0] <= '9' && line[1] >= '0' && line[1] <= '9';
-}
-
-// The detail lines of a report, in order.
-std::vector<Item> ReportedItems(const std::string& report) {
-  std::vector<Item> items;
-  for (const std::string& line : ReportLines(report))
-    if (IsDetailLine(line))
-      items.push_back({line.substr(0, 2), Trim(line.substr(3, 30)), Trim(line.substr(64, 5)), Trim(line.substr(71, 5))});
-  return items;
-}
+using report_items::IsDetailLine;
+using report_items::Item;
+using report_items::ReadExpectedItems;
+using report_items::ReportedItems;
+using report_items::ReportLines;
+using report_items::ReadFile;
 
 // Every named item of the expected list, in its order, with its level,
 // size and offset (FILLER and 66/88 entries are not in the list).
@@ -126,7 +76,7 @@ TEST_P(CopyMembers, EveryItemWhereTheCompilerPutsIt) {
   ScopedCopyPath path(c.library_on_copy_path ? (temp_dir_.Path() / "src" / "LIB").string() : "");
   const run_karto::Result r = run_karto::Run({std::string("SRC\\") + c.program + ";OUT.RPT;N;N;" + c.storage});
   ASSERT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
-  ExpectCompilerLayout(Read(temp_dir_.Path() / "OUT.RPT"), kBooks / "copy" / c.expected);
+  ExpectCompilerLayout(ReadFile(temp_dir_.Path() / "OUT.RPT"), kBooks / "copy" / c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,12 +207,12 @@ class FreeFormat : public ::testing::TestWithParam<FreeCase> {
 
 TEST_P(FreeFormat, SameLayoutAsTheFixedOriginal) {
   const FreeCase& c = GetParam();
-  std::string text = Read(kBooks / "free" / c.free_source);
+  std::string text = ReadFile(kBooks / "free" / c.free_source);
   if (c.directive_first) text = "       >>SOURCE FORMAT IS FREE\n" + text;
   temp_dir_.WriteFile("IN.CPY", text);
   const run_karto::Result r = run_karto::Run({std::string("IN.CPY;OUT.RPT;N;N;") + c.storage});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  ExpectCompilerLayout(Read(temp_dir_.Path() / "OUT.RPT"), kBooks / "free" / c.expected);
+  ExpectCompilerLayout(ReadFile(temp_dir_.Path() / "OUT.RPT"), kBooks / "free" / c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Twins, FreeFormat,
@@ -275,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Twins, FreeFormat,
                                            FreeCase{"SWITCH.CPY", "W", "SWITCH.WRD", false}));
 
 TEST_F(CopyRuns, FreeTwinReportsTheSameLinesAsTheFixedExample) {
-  temp_dir_.WriteFile("FREE.CPY", "       >>SOURCE FREE\n" + Read(kBooks / "free" / "CUSTOMER.CPY"));
+  temp_dir_.WriteFile("FREE.CPY", "       >>SOURCE FREE\n" + ReadFile(kBooks / "free" / "CUSTOMER.CPY"));
   fs::copy_file(fs::path(KARTO_SOURCE_DIR) / "examples" / "CUSTOMER.CPY", temp_dir_.Path() / "FIXED.CPY");
   ASSERT_EQ(run_karto::Run({"FREE.CPY;FREE.RPT;N;N;B"}).exit_code, 0);
   ASSERT_EQ(run_karto::Run({"FIXED.CPY;FIXED.RPT;N;N;B"}).exit_code, 0);

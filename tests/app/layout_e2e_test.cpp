@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "report_items.h"
 #include "run_karto.h"
 #include "support/tempdir.h"
 
@@ -18,53 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Item {
-  std::string level, name, size, offset;
-};
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<Item> ReadExpectedItems(const fs::path& tsv) {
-  std::vector<Item> items;
-  std::istringstream in(Read(tsv));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    Item it;
-    std::getline(f, it.level, '\t');
-    std::getline(f, it.name, '\t');
-    std::getline(f, it.size, '\t');
-    std::getline(f, it.offset, '\t');
-    if (!it.name.empty()) items.push_back(it);
-  }
-  return items;
-}
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using report_items::Item;
 
 // The detail lines of a report, by data name, in order.
 std::map<std::string, std::vector<Item>> ParseReportedItems(const std::string& report) {
   std::map<std::string, std::vector<Item>> byname;
-  std::size_t at = 0;
-  while (at < report.size()) {
-    std::size_t end = report.find("\r\n", at);
-    if (end == std::string::npos) end = report.size();
-    const std::string line = report.substr(at, end - at);
-    at = end + 2;
-    if (line.size() != 76 || line[2] != ' ' || line[0] < '0' || line[0] > '9' || line[1] < '0' || line[1] > '9')
-      continue;
-    Item it{line.substr(0, 2), Trim(line.substr(3, 30)), Trim(line.substr(64, 5)), Trim(line.substr(71, 5))};
-    byname[it.name].push_back(it);
-  }
+  for (Item& it : report_items::ReportedItems(report)) byname[it.name].push_back(std::move(it));
   return byname;
 }
 
@@ -89,8 +49,8 @@ TEST_P(LayoutEndToEnd, EveryItemWhereTheCompilerPutsIt) {
   fs::copy_file(source, temp_dir_.Path() / "IN.CPY");
   const run_karto::Result r = run_karto::Run({std::string("IN.CPY;OUT.RPT;N;N;") + c.storage});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  auto reported = ParseReportedItems(Read(temp_dir_.Path() / "OUT.RPT"));
-  const std::vector<Item> expected = ReadExpectedItems(books / c.expected);
+  auto reported = ParseReportedItems(report_items::ReadFile(temp_dir_.Path() / "OUT.RPT"));
+  const std::vector<Item> expected = report_items::ReadExpectedItems(books / c.expected);
   ASSERT_GE(expected.size(), c.min_items);
   for (const Item& want : expected) {
     auto& got = reported[want.name];
