@@ -183,6 +183,13 @@ bool IsRegularFile(int fd) {
 
 // Runs a call until it is neither interrupted nor, on a regular file,
 // temporarily refused.
+// A call stopped by an injected fault: -1 with errno set, as the host call
+// would fail.
+int FailedWith(int error) {
+  errno = error;
+  return -1;
+}
+
 template <typename Call>
 auto Retrying(int fd, Call call) {
   int again = 0;
@@ -229,20 +236,14 @@ int Open(const char* path, int flags, mode_t mode) {
 
 ssize_t Read(int fd, void* buf, std::size_t n) {
   return Retrying(fd, [&]() -> ssize_t {
-    if (const int e = FdFault(Op::kRead, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kRead, fd)) return FailedWith(e);
     return ::read(fd, buf, n);
   });
 }
 
 ssize_t PRead(int fd, void* buf, std::size_t n, off_t offset) {
   return Retrying(fd, [&]() -> ssize_t {
-    if (const int e = FdFault(Op::kRead, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kRead, fd)) return FailedWith(e);
     return ::pread(fd, buf, n, offset);
   });
 }
@@ -252,10 +253,7 @@ ssize_t Write(int fd, const void* buf, std::size_t n) {
   return Retrying(fd, [&]() -> ssize_t {
     int e = FdFault(Op::kWrite, fd);
     const std::size_t allowed = e ? 0 : WriteAllowance(fd, n, e);
-    if (e) {
-      errno = e;
-      return -1;
-    }
+    if (e) return FailedWith(e);
     return ::write(fd, buf, allowed);
   });
 }
@@ -265,20 +263,14 @@ ssize_t PWrite(int fd, const void* buf, std::size_t n, off_t offset) {
   return Retrying(fd, [&]() -> ssize_t {
     int e = FdFault(Op::kWrite, fd);
     const std::size_t allowed = e ? 0 : WriteAllowance(fd, n, e);
-    if (e) {
-      errno = e;
-      return -1;
-    }
+    if (e) return FailedWith(e);
     return ::pwrite(fd, buf, allowed, offset);
   });
 }
 
 off_t Seek(int fd, off_t offset, int whence) {
   return Retrying(-1, [&]() -> off_t {
-    if (const int e = FdFault(Op::kSeek, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kSeek, fd)) return FailedWith(e);
     return ::lseek(fd, offset, whence);
   });
 }
@@ -288,90 +280,63 @@ int Close(int fd) {
   const int e = FdFault(Op::kClose, fd);
   if (s.active) s.targeted_fds.erase(std::remove(s.targeted_fds.begin(), s.targeted_fds.end(), fd), s.targeted_fds.end());
   const int r = ::close(fd);
-  if (e && e != EINTR) {
-    errno = e;
-    return -1;
-  }
+  if (e && e != EINTR) return FailedWith(e);
   if (r != 0 && errno == EINTR) return 0;
   return r;
 }
 
 int Unlink(const char* path) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = PathFault(Op::kDelete, path)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = PathFault(Op::kDelete, path)) return FailedWith(e);
     return ::unlink(path);
   });
 }
 
 int Rename(const char* from, const char* to) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = PathFault(Op::kRename, to)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = PathFault(Op::kRename, to)) return FailedWith(e);
     return ::rename(from, to);
   });
 }
 
 int Truncate(int fd, off_t length) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = FdFault(Op::kTruncate, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kTruncate, fd)) return FailedWith(e);
     return ::ftruncate(fd, length);
   });
 }
 
 int Lock(int fd, int operation) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = FdFault(Op::kLock, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kLock, fd)) return FailedWith(e);
     return ::flock(fd, operation);
   });
 }
 
 int Stat(const char* path, struct stat* st) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = PathFault(Op::kStat, path)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = PathFault(Op::kStat, path)) return FailedWith(e);
     return ::stat(path, st);
   });
 }
 
 int LStat(const char* path, struct stat* st) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = PathFault(Op::kStat, path)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = PathFault(Op::kStat, path)) return FailedWith(e);
     return ::lstat(path, st);
   });
 }
 
 int FStat(int fd, struct stat* st) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = FdFault(Op::kStat, fd)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = FdFault(Op::kStat, fd)) return FailedWith(e);
     return ::fstat(fd, st);
   });
 }
 
 int Access(const char* path, int mode) {
   return Retrying(-1, [&]() -> int {
-    if (const int e = PathFault(Op::kStat, path)) {
-      errno = e;
-      return -1;
-    }
+    if (const int e = PathFault(Op::kStat, path)) return FailedWith(e);
     return ::access(path, mode);
   });
 }
