@@ -26,17 +26,6 @@ const std::string kSource =
     "           05  ORD-TOTAL       PIC S9(7)V99 COMP-3.\r\n"
     "           05  ORD-LINES       PIC S9(4) COMP.\r\n";
 
-// Bytes as tmux's send-keys -H wants them.
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  char two[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(two, sizeof two, "%02x ", c);
-    out += two;
-  }
-  return out;
-}
-
 class Terminals : public test_support::TmuxTest {
  protected:
   void SetUp() override {
@@ -296,7 +285,7 @@ TEST_F(Terminals, BigDirectoryReachedByLetterAndWheel) {
   ASSERT_TRUE(WaitFor("ZLAST   .CBL")) << Screen();
   // Four steps of the wheel up, one down: the highlight ends on F0599.
   auto wheel = [&](int button) {
-    Keys("-H " + ToHex("\033[<" + std::to_string(button) + ";30;5M"));
+    Keys("-H " + test_support::ToHex("\033[<" + std::to_string(button) + ";30;5M"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   };
   for (int i = 0; i < 4; ++i) wheel(64);

@@ -51,17 +51,6 @@ TEST(DirectoryWindowDemo, Run) {
   out << "CHOSEN " << chosen << "\nSAMEDIR " << (dos::CurrentDirectory() == before) << std::endl;
 }
 
-// Bytes as tmux's send-keys -H wants them.
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  char two[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(two, sizeof two, "%02x ", c);
-    out += two;
-  }
-  return out;
-}
-
 class DirectoryWindowTmux : public test_support::TmuxTest {
  protected:
   std::string Tmux(const std::string& args) { return server_->Tmux(args); }
@@ -99,7 +88,7 @@ TEST_F(DirectoryWindowTmux, ListsEntersAndFollowsAClick) {
 
   // In SUB: "        ..", "..", INNER.TXT (row 4), OTHER.TXT. A click on
   // INNER.TXT moves the highlight there, so Enter chooses it.
-  Tmux("send-keys -t demo -H " + ToHex("\033[<0;30;4M\033[<0;30;4m"));
+  Tmux("send-keys -t demo -H " + test_support::ToHex("\033[<0;30;4M\033[<0;30;4m"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Tmux("send-keys -t demo Enter");
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(log).find("CHOSEN") != std::string::npos; })) << ScreenText();

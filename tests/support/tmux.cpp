@@ -11,6 +11,18 @@
 
 namespace test_support {
 
+// Bytes as tmux's send-keys -H wants them.
+std::string ToHex(const std::string& bytes) {
+  std::string out;
+  char two[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(two, sizeof two, "%02x ", c);
+    out += two;
+  }
+  return out;
+}
+
+
 bool HasTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 std::string RunCommand(const std::string& cmd) {

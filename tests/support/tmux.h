@@ -19,6 +19,8 @@ std::string RunCommand(const std::string& cmd);
 std::string ReadWholeFile(const std::string& path);
 // The running test program itself, to be started again in a terminal.
 std::string SelfExecutable();
+// Bytes as tmux's send-keys -H wants them.
+std::string ToHex(const std::string& bytes);
 
 class TmuxServer {
  public:
