@@ -635,6 +635,15 @@ struct RecordFile::Impl {
     dirty_from = dirty_to = 0;
   }
 
+  // After the descriptor has been closed or handed on: nothing open.
+  void Detach() {
+    fd = -1;
+    size = 0;
+    err = 0;
+    ForgetWindow();
+    window.shrink_to_fit();
+  }
+
   // What a failed write leaves: the file as the disk holds it.
   int16_t RecordFailure(int16_t e) {
     if (err == 0) err = e;
@@ -865,11 +874,7 @@ int16_t RecordFile::CloseKeepingLock() {
   if (e == 0) e = impl_->err;
   // Keep the descriptor, and with it the lock.
   kept_locks.push_back({st.st_dev, st.st_ino, impl_->fd, getpid()});
-  impl_->fd = -1;
-  impl_->size = 0;
-  impl_->err = 0;
-  impl_->ForgetWindow();
-  impl_->window.shrink_to_fit();
+  impl_->Detach();
   return e;
 }
 
@@ -878,11 +883,7 @@ int16_t RecordFile::Close() {
   int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
   if (host::Close(impl_->fd) != 0 && e == 0) e = ErrorFromErrno(errno);
-  impl_->fd = -1;
-  impl_->size = 0;
-  impl_->err = 0;
-  impl_->ForgetWindow();
-  impl_->window.shrink_to_fit();
+  impl_->Detach();
   return e;
 }
 
