@@ -2,16 +2,14 @@
 // run, for the DOS command tail, for options and for interactive mode.
 #include "app/job_runner.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/batch_args.h"
-#include "app/entry_clauses.h"
+#include "app/source_analysis.h"
 #include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
 #include "common/notices.h"
@@ -261,65 +259,53 @@ NextStep JobRunner::ReadSource() {
     job_.status = StatusCode(Status::kEmptyInputFile);
     return NextStep::kGoOn;
   }
-  job_.sentence.clear();
   job_.report_notes.clear();
   EntryPipeline pipeline(job_.binary_storage, job_.work_file);
-  cobol_source::CopyExpander source(job_.source_options);
   const bool collect = CollectsDetails();
-  std::string sentence_text, values_text, usage_text, line_text;
+  SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, collect,
+                          SourceAnalysis::DefaultWorkerThreads());
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
+  // A rejected entry is left out, unless it is the last thing the source
+  // holds: then the job stops with its status.
   Status status = Status::kOk;
-  std::optional<NextStep> stopped;
-  uint32_t start_file = 0;
-  int32_t start_line = 0;
+  int16_t write_error = 0;
+  bool sink_stopped = false;
   const cobol_source::ExpandFailure failure =
-      source.Expand(job_.input_file_name, job_.input_file, [&](const cobol_source::ExpandedLine& line) {
-        status = Status::kOk;
-        if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
+      analysis.Run(job_.input_file_name, job_.input_file, [&](SourceItem& item) {
+        if (item.kind == SourceItem::Kind::kMissingMember) {
           // The job goes on without the member; the report says where it was.
-          ShowMessage(line.text);
-          job_.report_notes.push_back({pipeline.RecordCount(), line.text});
+          status = Status::kOk;
+          ShowMessage(item.text);
+          job_.report_notes.push_back({pipeline.RecordCount(), item.text});
           ++job_.missing_members;
           return true;
         }
-        if (job_.sentence.empty()) {
-          start_file = line.file_index;
-          start_line = line.line;
-        }
-        if (!CollectProgramLine(line.indicator, line.text, job_.sentence, job_.quote)) return true;
-        job_.sentence_origin = source.Origin(start_file, start_line);
-        if (collect) sentence_text = job_.sentence;
         const int32_t recorded = pipeline.RecordCount();
-        const EntryPipeline::Step step = pipeline.AddSentence(job_.sentence, job_.quote.character);
+        const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
         if (step.write_error != 0) {
-          stopped = ReportFileError(job_.work_file_name, step.write_error);
+          // Reported once the reading has stopped: the source is still open
+          // on the reading thread until then.
+          write_error = step.write_error;
+          sink_stopped = true;
           return false;
         }
         if (collect && pipeline.RecordCount() > recorded) {
           // A generated level-01 record comes first and has no text of its own.
           if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
-          const cobol_source::SourceOrigin& origin = job_.sentence_origin;
-          line_text.clear();
-          if (origin.in_member) {
-            line_text += origin.file;
-            line_text += ':';
-          }
-          char digits[16];
-          line_text.append(digits, std::to_chars(digits, digits + sizeof digits, origin.line).ptr);
-          EntryDetails details;
-          details.line = line_text;
-          ReadEntryClauses(sentence_text, details, values_text, usage_text);
-          job_.details.Add(details);
+          job_.details.Add(item.details);
         }
         status = step.status;
-        if (status == Status::kLogicalEof) return false;
+        if (status == Status::kLogicalEof) {
+          sink_stopped = true;
+          return false;
+        }
         if (status == Status::kOccursTooLarge) toolarge = true;
-        job_.sentence.clear();
         return true;
       });
-  if (stopped) return *stopped;
+  job_.quote = analysis.Quote();
+  if (write_error != 0) return ReportFileError(job_.work_file_name, write_error);
   if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
     return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
@@ -329,8 +315,10 @@ NextStep JobRunner::ReadSource() {
                                                                                  : cobol_source::kBadReplacingError,
                    failure.message);
   }
+  // Lines after the last entry (blank lines, comments) leave the job as good.
+  if (!sink_stopped && !analysis.LastLineEndedEntry()) status = Status::kOk;
   if (status == Status::kLogicalEof) status = Status::kOk;
-  if (pipeline.RecordCount() == 0 && source.HasTextInSequenceArea())
+  if (pipeline.RecordCount() == 0 && analysis.HasTextInSequenceArea())
     ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
   job_.status = StatusCode(status);

@@ -35,7 +35,6 @@ struct JobState {
   int16_t open_error = 0;
   std::string physical_line;
   SourceLine line{};
-  std::string sentence;
   // The literal delimiter: chosen anew for each file, kept from the last.
   QuoteState quote;
   DataEntry data_name{};
@@ -47,8 +46,6 @@ struct JobState {
   int16_t saved_video_attribute = 7;
   // How sources are read: COPY directories and the starting format.
   cobol_source::SourceOptions source_options;
-  // Where the entry last handed to the parser starts.
-  cobol_source::SourceOrigin sentence_origin;
   // COPY members not found in this job, noted in the report at their place.
   std::vector<ReportNote> report_notes;
   // COPY members not found in the whole run.

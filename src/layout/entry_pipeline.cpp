@@ -1,6 +1,8 @@
 // The entry pipeline: sentence, entry, sizes, group step, work file.
 #include "layout/entry_pipeline.h"
 
+#include <utility>
+
 #include "cobol/picture.h"
 #include "layout/work_file.h"
 
@@ -13,6 +15,23 @@ EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence, char quote
   InitializeEntry(entry_);
   const Status status = parser_.Parse(sentence, entry_, quote_character);
   if (status != Status::kOk) return {status, 0};
+  return RecordParsedEntry(status, true);
+}
+
+void EntryPipeline::SizeEntry(DataEntry& entry, BinaryStorage binary_storage) {
+  ComputeDigitsAndSign(entry);
+  // A COMP-X picture that is neither X nor 9 gets no storage; the entry is
+  // still recorded.
+  ComputeEntrySize(entry, binary_storage);
+}
+
+EntryPipeline::Step EntryPipeline::AddSizedEntry(DataEntry& entry, Status status) {
+  std::swap(entry_, entry);
+  if (status != Status::kOk) return {status, 0};
+  return RecordParsedEntry(status, false);
+}
+
+EntryPipeline::Step EntryPipeline::RecordParsedEntry(Status status, bool needs_size) {
   if (entry_.level[0] == '0' && entry_.level[1] == '1') needs_level_01_ = false;
   if (needs_level_01_) {
     InitializeEntry(generated_level_01_);
@@ -22,14 +41,11 @@ EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence, char quote
     if (int16_t e = RecordEntry(generated_level_01_)) return {status, e};
     needs_level_01_ = false;
   }
-  return {status, RecordEntry(entry_)};
+  return {status, needs_size ? RecordEntry(entry_) : RecordSizedEntry(entry_)};
 }
 
 int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
-  ComputeDigitsAndSign(entry);
-  // A COMP-X picture that is neither X nor 9 gets no storage; the entry is
-  // still recorded.
-  ComputeEntrySize(entry, binary_storage_);
+  SizeEntry(entry, binary_storage_);
   return RecordSizedEntry(entry);
 }
 

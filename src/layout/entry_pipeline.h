@@ -24,6 +24,13 @@ class EntryPipeline {
   // that the first items have a record to belong to.
   // quote_character delimits the literals of the sentence.
   Step AddSentence(std::string& sentence, char quote_character = '"');
+  // Sizes an entry from its picture and usage, recording nothing: the part
+  // of the step that a parser on a thread of its own can do.
+  static void SizeEntry(DataEntry& entry, BinaryStorage binary_storage);
+  // An entry parsed (with that status) and sized elsewhere goes on as in
+  // AddSentence. The entry's fields are taken over; what it holds
+  // afterwards is left to be overwritten.
+  Step AddSizedEntry(DataEntry& entry, Status status);
   // Sizes an entry from its picture and usage, then records it. Returns the
   // error number of a failed write, or 0.
   int16_t RecordEntry(DataEntry& entry);
@@ -43,6 +50,10 @@ class EntryPipeline {
   bool HasOpenGroup() const { return groups_.HasOpenGroup(); }
 
  private:
+  // Records entry() once parsed: after a generated level-01 record when the
+  // source has not begun with one; sized here when needs_size.
+  Step RecordParsedEntry(Status status, bool needs_size);
+
   BinaryStorage binary_storage_;
   WorkFile& work_file_;
   EntryParser parser_;

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <vector>
 
 #include "platform/fault_injection.h"
@@ -35,9 +37,13 @@ constexpr ErrnoName kErrnoNames[] = {
     {"ELOOP", ELOOP},   {"EEXIST", EEXIST}, {"EBUSY", EBUSY},   {"ESTALE", ESTALE},
 };
 
-// The fault in force and the calls counted since it was installed.
+// The fault in force and the calls counted since it was installed. A job
+// reads its source on a worker thread while the main thread writes: while
+// faults are counted, every use of the seam holds its lock. A run without
+// faults never takes it.
 struct Seam {
-  bool active = false;  // counting at all: a fault or a counts file is set
+  std::mutex lock;
+  std::atomic<bool> active{false};  // counting at all: a fault or a counts file is set
   Fault fault;
   std::array<long, static_cast<std::size_t>(Op::kCount)> counts{};
   std::vector<int> targeted_fds;  // descriptors opened on a path_suffix match
@@ -118,6 +124,7 @@ const char* OpName(Op op) {
 
 void Install(const Fault& f) {
   Seam& s = TheSeam();
+  std::lock_guard guard(s.lock);
   s.fault = f;
   s.counts = {};
   s.targeted_fds.clear();
@@ -126,6 +133,7 @@ void Install(const Fault& f) {
 
 void Clear() {
   Seam& s = TheSeam();
+  std::lock_guard guard(s.lock);
   s.fault = Fault{};
   s.targeted_fds.clear();
   s.active = !s.counts_file.empty();
@@ -145,13 +153,17 @@ constexpr int kMaxAgainRetries = 100;
 // descriptor calls are filtered by the fault's path.
 int PathFault(Op op, const char* path) {
   fault::Seam& s = fault::TheSeam();
-  if (!s.active || !s.IsTargetPath(path)) return 0;
+  if (!s.active) return 0;
+  std::lock_guard guard(s.lock);
+  if (!s.IsTargetPath(path)) return 0;
   return s.Hit(op);
 }
 
 int FdFault(Op op, int fd) {
   fault::Seam& s = fault::TheSeam();
-  if (!s.active || !s.IsTargetFd(fd)) return 0;
+  if (!s.active) return 0;
+  std::lock_guard guard(s.lock);
+  if (!s.IsTargetFd(fd)) return 0;
   return s.Hit(op);
 }
 
@@ -159,7 +171,9 @@ int FdFault(Op op, int fd) {
 std::size_t WriteAllowance(int fd, std::size_t n, int& err) {
   err = 0;
   fault::Seam& s = fault::TheSeam();
-  if (!s.active || s.fault.op != Op::kWrite || s.fault.byte_budget < 0 || !s.IsTargetFd(fd)) return n;
+  if (!s.active) return n;
+  std::lock_guard guard(s.lock);
+  if (s.fault.op != Op::kWrite || s.fault.byte_budget < 0 || !s.IsTargetFd(fd)) return n;
   if (s.fault.byte_budget == 0) {
     err = s.fault.error;
     return 0;
@@ -229,7 +243,10 @@ int Open(const char* path, int flags, mode_t mode) {
       continue;
     }
     fault::Seam& s = fault::TheSeam();
-    if (fd >= 0 && s.active && !s.fault.path_suffix.empty() && s.IsTargetPath(path)) s.targeted_fds.push_back(fd);
+    if (fd >= 0 && s.active) {
+      std::lock_guard guard(s.lock);
+      if (!s.fault.path_suffix.empty() && s.IsTargetPath(path)) s.targeted_fds.push_back(fd);
+    }
     return fd;
   }
 }
@@ -278,7 +295,10 @@ off_t Seek(int fd, off_t offset, int whence) {
 int Close(int fd) {
   fault::Seam& s = fault::TheSeam();
   const int e = FdFault(Op::kClose, fd);
-  if (s.active) s.targeted_fds.erase(std::remove(s.targeted_fds.begin(), s.targeted_fds.end(), fd), s.targeted_fds.end());
+  if (s.active) {
+    std::lock_guard guard(s.lock);
+    s.targeted_fds.erase(std::remove(s.targeted_fds.begin(), s.targeted_fds.end(), fd), s.targeted_fds.end());
+  }
   const int r = ::close(fd);
   if (e && e != EINTR) return FailedWith(e);
   if (r != 0 && errno == EINTR) return 0;

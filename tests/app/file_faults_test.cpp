@@ -60,10 +60,10 @@ std::string WithoutClock(const std::string& report) {
 // A limit on the address space cannot be set for a binary built with the
 // address sanitizer, which reserves far more than it uses.
 bool CanLimitMemory() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return false;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   return false;
 #else
   return true;

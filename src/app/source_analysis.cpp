@@ -1,0 +1,416 @@
+// The reading side of a job's analysis: one thread reads the source into
+// sentences, others parse them, and the job takes them back in order.
+#include "app/source_analysis.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "app/entry_clauses.h"
+#include "cobol/entry_parser.h"
+#include "layout/entry_pipeline.h"
+#include "platform/worker_thread.h"
+
+namespace {
+
+// Items travel in batches: few enough hand-overs to cost nothing, and few
+// enough batches in flight that the memory stays the same for any source.
+constexpr std::size_t kBatchItems = 128;
+constexpr std::size_t kBatchCount = 8;
+// Parsing takes longer than reading, so it gets up to two threads.
+constexpr unsigned kMaxParsers = 2;
+
+
+// Where the reader puts each item: Acquire gives the item to fill (null to
+// stop), Commit hands it on (false to stop).
+class ItemSlots {
+ public:
+  virtual SourceItem* Acquire() = 0;
+  virtual bool Commit() = 0;
+
+ protected:
+  ~ItemSlots() = default;
+};
+
+// What the reader knows once the source has been read.
+struct ReadResult {
+  cobol_source::ExpandFailure why;
+  QuoteState quote;
+  bool text_in_sequence_area = false;
+  bool last_line_ended_entry = false;
+};
+
+// Reads the source and the members it copies into items: a sentence of
+// the lines that take part, or the warning for a member not found.
+ReadResult ReadItems(const cobol_source::SourceOptions& options, QuoteState quote, bool collect_details,
+                     const std::string& source_name, dos::TextReader& source, ItemSlots& slots) {
+  cobol_source::CopyExpander expander(options);
+  std::string sentence;
+  uint32_t start_file = 0;
+  int32_t start_line = 0;
+  bool last_line_ended_entry = false;
+  ReadResult result;
+  result.why = expander.Expand(source_name, source, [&](const cobol_source::ExpandedLine& line) {
+    last_line_ended_entry = false;
+    if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
+      SourceItem* item = slots.Acquire();
+      if (item == nullptr) return false;
+      item->kind = SourceItem::Kind::kMissingMember;
+      item->text = line.text;
+      item->quote = quote;
+      item->text_in_sequence_area = expander.HasTextInSequenceArea();
+      return slots.Commit();
+    }
+    if (sentence.empty()) {
+      start_file = line.file_index;
+      start_line = line.line;
+    }
+    if (!CollectProgramLine(line.indicator, line.text, sentence, quote)) return true;
+    SourceItem* item = slots.Acquire();
+    if (item == nullptr) return false;
+    item->kind = SourceItem::Kind::kEntry;
+    // The strings change hands, so their room is used again.
+    item->text.swap(sentence);
+    sentence.clear();
+    item->quote = quote;
+    item->text_in_sequence_area = expander.HasTextInSequenceArea();
+    if (collect_details) {
+      const cobol_source::SourceOrigin origin = expander.Origin(start_file, start_line);
+      item->line_text.clear();
+      if (origin.in_member) {
+        item->line_text += origin.file;
+        item->line_text += ':';
+      }
+      char digits[16];
+      item->line_text.append(digits, std::to_chars(digits, digits + sizeof digits, origin.line).ptr);
+    }
+    last_line_ended_entry = true;
+    return slots.Commit();
+  });
+  result.quote = quote;
+  result.text_in_sequence_area = expander.HasTextInSequenceArea();
+  result.last_line_ended_entry = last_line_ended_entry;
+  return result;
+}
+
+}  // namespace
+
+// Where the reader, the parsers and the job hand batches of items to each
+// other. A batch goes from the free ones to the reader, which fills it, to a
+// parser, then to the job in the order the reader filled them, and back.
+namespace {
+
+class Exchange {
+ public:
+  struct Batch {
+    std::vector<SourceItem> items;
+    std::size_t count = 0;
+    uint64_t sequence = 0;
+    bool last = false;  // the reader's final batch
+  };
+
+  Exchange() {
+    batches_.resize(kBatchCount);
+    for (Batch& b : batches_) free_.push_back(&b);
+    parsed_.assign(kBatchCount, nullptr);
+  }
+
+  // The reader: an empty batch, or null once the job has stopped.
+  Batch* TakeFree() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
+    if (stopped_) return nullptr;
+    Batch* b = free_.back();
+    free_.pop_back();
+    b->count = 0;
+    b->last = false;
+    b->sequence = next_sequence_++;
+    return b;
+  }
+  void Filled(Batch* b) {
+    {
+      std::lock_guard lock(mutex_);
+      to_parse_.push_back(b);
+    }
+    changed_.notify_all();
+  }
+  // A parser: a filled batch, or null when there is none left to parse.
+  Batch* TakeFilled() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return stopped_ || !to_parse_.empty() || reading_done_; });
+    if (stopped_ || to_parse_.empty()) return nullptr;
+    Batch* b = to_parse_.front();
+    to_parse_.erase(to_parse_.begin());
+    return b;
+  }
+  void Parsed(Batch* b) {
+    {
+      std::lock_guard lock(mutex_);
+      parsed_[b->sequence % kBatchCount] = b;
+    }
+    changed_.notify_all();
+  }
+  // The job: the batch that comes next in source order, or null when a
+  // worker failed.
+  Batch* TakeParsed(uint64_t sequence) {
+    std::unique_lock lock(mutex_);
+    Batch*& slot = parsed_[sequence % kBatchCount];
+    changed_.wait(lock, [&] { return failure_ != nullptr || (slot != nullptr && slot->sequence == sequence); });
+    if (failure_ != nullptr) return nullptr;
+    Batch* b = slot;
+    slot = nullptr;
+    return b;
+  }
+  void Release(Batch* b) {
+    {
+      std::lock_guard lock(mutex_);
+      free_.push_back(b);
+    }
+    changed_.notify_all();
+  }
+  // The reader's last batch (null when the job stopped it): the parsers
+  // end once it has been taken.
+  void ReadingDone(Batch* last) {
+    {
+      std::lock_guard lock(mutex_);
+      if (last != nullptr) {
+        last->last = true;
+        to_parse_.push_back(last);
+      }
+      reading_done_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Every thread gives up at its next step.
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stop_requested_.store(true, std::memory_order_relaxed);
+    changed_.notify_all();
+  }
+  // A worker met an exception (out of memory): the job sees it once the
+  // workers are gone.
+  void Fail(std::exception_ptr e) {
+    {
+      std::lock_guard lock(mutex_);
+      if (failure_ == nullptr) failure_ = e;
+      stopped_ = true;
+    }
+    stop_requested_.store(true, std::memory_order_relaxed);
+    changed_.notify_all();
+  }
+  bool StopRequested() const { return stop_requested_.load(std::memory_order_relaxed); }
+
+  // Read once the workers have ended.
+  std::exception_ptr failure() const { return failure_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Batch> batches_;
+  std::vector<Batch*> free_;
+  std::vector<Batch*> to_parse_;
+  // By sequence number: at most kBatchCount batches exist, so the batches
+  // in flight never share a slot.
+  std::vector<Batch*> parsed_;
+  uint64_t next_sequence_ = 0;
+  bool stopped_ = false;
+  bool reading_done_ = false;
+  std::atomic<bool> stop_requested_{false};
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+SourceAnalysis::SourceAnalysis(const cobol_source::SourceOptions& options, BinaryStorage binary_storage,
+                               QuoteState quote, bool collect_details, unsigned worker_threads)
+    : options_(options),
+      binary_storage_(binary_storage),
+      quote_(quote),
+      collect_details_(collect_details),
+      worker_threads_(worker_threads) {}
+
+SourceAnalysis::~SourceAnalysis() = default;
+
+unsigned SourceAnalysis::DefaultWorkerThreads() {
+  // The job's own thread lays out the entries; with fewer than three
+  // processors the hand-overs would cost more than they give.
+  const unsigned processors = worker::ProcessorCount();
+  return processors < 3 ? 0 : std::min(processors - 1, 1 + kMaxParsers);
+}
+
+void SourceAnalysis::Parse(SourceItem& item, EntryParser& parser) const {
+  if (item.kind != SourceItem::Kind::kEntry) return;
+  if (collect_details_) {
+    // The clauses are read as written, before the parser trims the text.
+    item.clause_text.assign(item.text);
+    item.details = EntryDetails{};
+    item.details.line = item.line_text;
+    ReadEntryClauses(item.clause_text, item.details, item.values_text, item.usage_text);
+  }
+  InitializeEntry(item.entry);
+  item.status = parser.Parse(item.text, item.entry, item.quote.character);
+  if (item.status == Status::kOk) EntryPipeline::SizeEntry(item.entry, binary_storage_);
+}
+
+cobol_source::ExpandFailure SourceAnalysis::Run(const std::string& source_name, dos::TextReader& source,
+                                                const ItemSink& sink) {
+  cobol_source::ExpandFailure why;
+  if (worker_threads_ >= 2 && RunOnThreads(source_name, source, sink, why)) return why;
+  return RunHere(source_name, source, sink);
+}
+
+cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_name, dos::TextReader& source,
+                                                    const ItemSink& sink) {
+  // One item, parsed and handed on as soon as it is read.
+  class HereSlots final : public ItemSlots {
+   public:
+    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink) : analysis_(analysis), sink_(sink) {}
+    SourceItem* Acquire() override { return &item_; }
+    bool Commit() override {
+      analysis_.Parse(item_, parser_);
+      stopped_ = !sink_(item_);
+      return !stopped_;
+    }
+    const SourceItem& item() const { return item_; }
+    bool stopped() const { return stopped_; }
+
+   private:
+    const SourceAnalysis& analysis_;
+    const ItemSink& sink_;
+    EntryParser parser_;
+    SourceItem item_;
+    bool stopped_ = false;
+  };
+  HereSlots slots(*this, sink);
+  const ReadResult result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
+  if (slots.stopped()) {
+    quote_ = slots.item().quote;
+    text_in_sequence_area_ = slots.item().text_in_sequence_area;
+    last_line_ended_entry_ = false;
+    return {};
+  }
+  quote_ = result.quote;
+  text_in_sequence_area_ = result.text_in_sequence_area;
+  last_line_ended_entry_ = result.last_line_ended_entry;
+  return result.why;
+}
+
+bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
+                                  cobol_source::ExpandFailure& why) {
+  using Batch = Exchange::Batch;
+  Exchange exchange;
+  ReadResult result;
+
+  // The batches the reader fills, one after the other.
+  class BatchSlots final : public ItemSlots {
+   public:
+    explicit BatchSlots(Exchange& exchange) : exchange_(exchange) {}
+    SourceItem* Acquire() override {
+      if (batch_ == nullptr && (batch_ = exchange_.TakeFree()) == nullptr) return nullptr;
+      if (exchange_.StopRequested()) return nullptr;
+      if (batch_->items.size() <= batch_->count) batch_->items.emplace_back();
+      return &batch_->items[batch_->count];
+    }
+    bool Commit() override {
+      if (++batch_->count == kBatchItems) {
+        exchange_.Filled(batch_);
+        batch_ = nullptr;
+      }
+      return true;
+    }
+    // The batch in hand, or a new one: the reader's last. Null once the
+    // job has stopped.
+    Batch* LastBatch() {
+      if (batch_ == nullptr) batch_ = exchange_.TakeFree();
+      Batch* b = batch_;
+      batch_ = nullptr;
+      return b;
+    }
+
+   private:
+    Exchange& exchange_;
+    Batch* batch_ = nullptr;
+  };
+
+  const unsigned parser_count = std::min(worker_threads_ - 1, kMaxParsers);
+  std::vector<worker::Thread> parsers(parser_count);
+  worker::Thread reader;
+  // Whatever ends this function, the workers stop and are waited for
+  // before the exchange they use goes away.
+  struct StopAndWait {
+    Exchange& exchange;
+    std::vector<worker::Thread>& parsers;
+    worker::Thread& reader;
+    ~StopAndWait() {
+      exchange.Stop();
+      reader.Join();
+      for (worker::Thread& t : parsers) t.Join();
+    }
+  } stop_and_wait{exchange, parsers, reader};
+
+  unsigned started = 0;
+  for (worker::Thread& t : parsers) {
+    const bool ok = t.Start([this, &exchange] {
+      try {
+        EntryParser parser;
+        while (Batch* b = exchange.TakeFilled()) {
+          for (std::size_t i = 0; i < b->count; ++i) Parse(b->items[i], parser);
+          exchange.Parsed(b);
+        }
+      } catch (...) {
+        exchange.Fail(std::current_exception());
+      }
+    });
+    if (ok) ++started;
+  }
+  if (started == 0) return false;
+  const bool reading = reader.Start([&] {
+    try {
+      BatchSlots slots(exchange);
+      result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
+      Batch* last = slots.LastBatch();
+      exchange.ReadingDone(last);
+    } catch (...) {
+      exchange.Fail(std::current_exception());
+    }
+  });
+  if (!reading) return false;
+
+  bool stopped = false;
+  for (uint64_t sequence = 0; !stopped; ++sequence) {
+    Batch* b = exchange.TakeParsed(sequence);
+    if (b == nullptr) break;  // a worker failed
+    for (std::size_t i = 0; i < b->count && !stopped; ++i) {
+      if (!sink(b->items[i])) {
+        stopped = true;
+        quote_ = b->items[i].quote;
+        text_in_sequence_area_ = b->items[i].text_in_sequence_area;
+      }
+    }
+    const bool last = b->last;
+    exchange.Release(b);
+    if (last) break;
+  }
+  exchange.Stop();
+  reader.Join();
+  for (worker::Thread& t : parsers) t.Join();
+  if (exchange.failure() != nullptr) std::rethrow_exception(exchange.failure());
+  if (stopped) {
+    last_line_ended_entry_ = false;
+    why = {};
+    return true;
+  }
+  quote_ = result.quote;
+  text_in_sequence_area_ = result.text_in_sequence_area;
+  last_line_ended_entry_ = result.last_line_ended_entry;
+  why = result.why;
+  return true;
+}
