@@ -22,8 +22,8 @@ namespace {
 // enough batches in flight that the memory stays the same for any source.
 constexpr std::size_t kBatchItems = 128;
 constexpr std::size_t kBatchCount = 8;
-// Parsing takes longer than reading, so it gets up to two threads.
-constexpr unsigned kMaxParsers = 2;
+// Parsing takes longer than reading, so it gets up to three threads.
+constexpr unsigned kMaxParsers = 3;
 
 
 // Where the reader puts each item: Acquire gives the item to fill (null to
