@@ -39,7 +39,6 @@ struct Job {
   int16_t status = 0;
   BinaryStorage binary_storage = BinaryStorage::kByte;
   WorkFile work_file;
-  std::vector<int32_t> offsets;
   int32_t record_count = 0;
 };
 
@@ -230,7 +229,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pipeline.Finish();
     data_name = pipeline.Entry();
     job.record_count = pipeline.RecordCount();
-    job.offsets = pipeline.TakeOffsets();
     job.status = StatusCode(status);
   }
   if (job.status != 0) {
@@ -245,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   job.status = job.work_file.Close();
   FUZZCHECK(job.status == 0, "work file not closed: %d", job.status);
   int32_t entry_count = -1;
-  OffsetWalk walk(std::move(job.offsets));
+  OffsetWalk walk = OffsetWalk::FromRecords();
   PageHeader header;
   const ReportOutcome reported = WriteLayoutReport(kSourceFileName, kWorkFileName, kReportFileName, false, header, walk);
   int16_t rc = reported.error;

@@ -324,7 +324,6 @@ NextStep JobRunner::ReadSource() {
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.Entry();
-  job_.entry_offsets = pipeline.TakeOffsets();
   return NextStep::kGoOn;
 }
 
@@ -353,7 +352,7 @@ NextStep JobRunner::WriteReport() {
       return ReportFileError(ShownFileName(job_.output_file_name), e);
   }
   if (WritesToConsole()) {
-    OffsetWalk walk(std::move(job_.entry_offsets));
+    OffsetWalk walk = OffsetWalk::FromRecords();
     ReportOutcome outcome =
         WriteLayoutReport(job_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
     if (outcome.error == 0 && job_.show_cobol_file)
@@ -363,7 +362,7 @@ NextStep JobRunner::WriteReport() {
     job_.entry_count = outcome.entry_count;
     return NextStep::kGoOn;
   }
-  OffsetWalk walk(std::move(job_.entry_offsets));
+  OffsetWalk walk = OffsetWalk::FromRecords();
   // The page header names the source as the user gave it.
   const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
   ReportOutcome outcome =
@@ -394,7 +393,7 @@ NextStep JobRunner::AddToDocument() {
     document_open_ = true;
     if (int16_t e = document_->Begin()) return ReportFileError(shown, e);
   }
-  OffsetWalk walk(std::move(job_.entry_offsets));
+  OffsetWalk walk = OffsetWalk::FromRecords();
   const ReportOutcome outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
                                                       job_.binary_storage == BinaryStorage::kWord);
   if (outcome.error != 0)

@@ -38,8 +38,6 @@ struct JobState {
   // The literal delimiter: chosen anew for each file, kept from the last.
   QuoteState quote;
   DataEntry data_name{};
-  // The offsets of the job's records, from the layout, for the report.
-  std::vector<int32_t> entry_offsets;
   int32_t entry_count = 0;
   std::string message;
   std::string answer;

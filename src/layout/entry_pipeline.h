@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
@@ -40,9 +39,6 @@ class EntryPipeline {
   // Ends the source: every group still open is closed. Entry() is then the
   // empty level-01 entry that stands for the end.
   void Finish();
-  // The offset of every record written, by record number from 1, for the
-  // offset walk of the report.
-  std::vector<int32_t> TakeOffsets() { return groups_.TakeOffsets(); }
 
   const DataEntry& Entry() const { return entry_; }
   int32_t RecordCount() const { return record_count_; }

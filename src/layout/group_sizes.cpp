@@ -4,6 +4,7 @@
 #include "layout/group_sizes.h"
 
 #include <string>
+#include <vector>
 
 #include "cobol/picture.h"
 #include "layout/saturating_math.h"
@@ -69,10 +70,41 @@ int64_t RoundUp(int64_t value, int64_t multiple) {
 
 }  // namespace
 
-void GroupSizes::SetOffset(int32_t record_number, int64_t offset) {
-  if (record_number < 1) return;
-  if (offsets_.size() < static_cast<std::size_t>(record_number)) offsets_.resize(record_number, 0);
-  offsets_[record_number - 1] = saturating::ClampToInt32(offset);
+bool GroupSizes::CanMove(int32_t record_number) const {
+  for (const Frame& f : open_)
+    if (f.record_number == record_number || f.last_item == record_number) return true;
+  return false;
+}
+
+void GroupSizes::ForgetSettledConditions() {
+  std::erase_if(conditions_, [this](const Conditions& c) { return !CanMove(c.item); });
+}
+
+void GroupSizes::MoveConditions(int32_t item, int32_t offset, WorkFile& work_file) {
+  std::string rec;
+  for (const Conditions& c : conditions_) {
+    if (c.item != item) continue;
+    for (int32_t n = c.first; n <= c.last; ++n) {
+      // A failed read or write is kept by the work file, which refuses every
+      // later write and reports it when closed: the job then stops.
+      work_file.Read(n, rec);
+      DataEntry d = StringToEntry(rec);
+      if (saturating::LevelNumber(d) != 88) continue;
+      d.offset = offset;
+      rec = EntryToString(d);
+      work_file.Write(n, rec);
+    }
+  }
+}
+
+void GroupSizes::ShiftRecord(int32_t record_number, int64_t delta, WorkFile& work_file) {
+  std::string rec;
+  work_file.Read(record_number, rec);
+  DataEntry d = StringToEntry(rec);
+  d.offset = saturating::ClampToInt32(saturating::Add(d.offset, delta));
+  rec = EntryToString(d);
+  work_file.Write(record_number, rec);
+  MoveConditions(record_number, d.offset, work_file);
 }
 
 // Adds a member's storage to its parent. A REDEFINES starts where the area's
@@ -96,6 +128,7 @@ void GroupSizes::Close(WorkFile& work_file) {
   open_.pop_back();
   int64_t occurrence = f.end - f.start;
   DataType item_type = DataType::kUnset;
+  bool aligned = false;
   // A picture-less entry of POINTER, INDEX or BINARY-xxx usage (its own or
   // its group's) without members is an item of that usage's size.
   if (!f.has_members && f.usage_size > 0) {
@@ -104,7 +137,7 @@ void GroupSizes::Close(WorkFile& work_file) {
     const int64_t alignment = f.synchronized ? Alignment(item_type, occurrence) : 0;
     if (alignment > 0 && !f.redefines) {
       f.start = RoundUp(f.start, alignment);
-      SetOffset(f.record_number, f.start);
+      aligned = true;
       if (!open_.empty() && alignment > open_.back().alignment) open_.back().alignment = alignment;
     }
   } else if (f.occurs > 1 && f.alignment > 0) {
@@ -112,9 +145,7 @@ void GroupSizes::Close(WorkFile& work_file) {
     // alignment. The padding goes in front of the last member when that is
     // an item of the table itself, else at the end of the occurrence.
     const int64_t padded = RoundUp(occurrence, f.alignment);
-    if (padded != occurrence && f.last_item != 0) {
-      SetOffset(f.last_item, offsets_[f.last_item - 1] + (padded - occurrence));
-    }
+    if (padded != occurrence && f.last_item != 0) ShiftRecord(f.last_item, padded - occurrence, work_file);
     occurrence = padded;
   }
   if (f.record_number > 0) {
@@ -126,8 +157,10 @@ void GroupSizes::Close(WorkFile& work_file) {
     // A table that occurs zero times has no storage.
     d.size = f.occurs == 0 ? 0 : saturating::ClampToInt32(occurrence);
     if (item_type != DataType::kUnset) d.data_type = item_type;
+    if (aligned) d.offset = saturating::ClampToInt32(f.start);
     rec = EntryToString(d);
     work_file.Write(f.record_number, rec);
+    if (aligned) MoveConditions(f.record_number, d.offset, work_file);
   }
   if (open_.empty()) return;
   Frame& parent = open_.back();
@@ -146,13 +179,19 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
   const int16_t level = saturating::LevelNumber(entry);
 
   if (level == 88) {
-    // A condition name sits on the item it follows.
-    conditions_.emplace_back(record_number, last_record_);
-    SetOffset(record_number, 0);
+    // A condition name sits on the item it follows, wherever that item
+    // moves while its groups are still open.
+    entry.offset = last_record_ > 0 ? last_offset_ : 0;
+    if (last_record_ > 0 && CanMove(last_record_)) {
+      if (!conditions_.empty() && conditions_.back().item == last_record_)
+        conditions_.back().last = record_number;
+      else
+        conditions_.push_back({last_record_, record_number, record_number});
+    }
     return;
   }
   if (level == 66) {
-    SetOffset(record_number, 0);
+    entry.offset = 0;
     return;
   }
 
@@ -165,7 +204,8 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
   if (level <= 1 || level > 49) {
     CloseAll(work_file);
     if (is_group) entry.data_type = DataType::kGroupItem;
-    SetOffset(record_number, 0);
+    entry.offset = 0;
+    last_offset_ = 0;
     Frame root;
     root.level = level;
     root.record_number = is_group ? record_number : 0;
@@ -213,7 +253,7 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
 
   if (is_group) {
     entry.data_type = DataType::kGroupItem;
-    SetOffset(record_number, offset);
+    entry.offset = last_offset_ = saturating::ClampToInt32(offset);
     parent.has_members = true;
     Frame g;
     g.level = level;
@@ -229,6 +269,7 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
     g.sign_separate = entry.has_sign_clause ? entry.sign_separate : parent.sign_separate;
     g.sign_leading = entry.has_sign_clause ? entry.sign_leading : parent.sign_leading;
     open_.push_back(g);
+    if (!conditions_.empty()) ForgetSettledConditions();
     return;
   }
 
@@ -237,13 +278,15 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
     offset = RoundUp(offset, alignment);
     if (alignment > parent.alignment) parent.alignment = alignment;
   }
-  SetOffset(record_number, offset);
+  entry.offset = last_offset_ = saturating::ClampToInt32(offset);
   Place(parent, offset, saturating::TotalStorage(entry), redefines, counts);
   parent.last_item = redefines || !counts ? 0 : record_number;
+  if (!conditions_.empty()) ForgetSettledConditions();
 }
 
 void GroupSizes::CloseAll(WorkFile& work_file) {
   while (!open_.empty()) Close(work_file);
+  conditions_.clear();
 }
 
 bool GroupSizes::HasOpenGroup() const {
@@ -256,13 +299,4 @@ bool GroupSizes::IsOpen(int level) const {
   for (const Frame& f : open_)
     if (f.level == level && f.record_number > 0) return true;
   return false;
-}
-
-std::vector<int32_t> GroupSizes::TakeOffsets() {
-  for (const auto& [condition, item] : conditions_) {
-    const int32_t offset = item >= 1 && static_cast<std::size_t>(item) <= offsets_.size() ? offsets_[item - 1] : 0;
-    SetOffset(condition, offset);
-  }
-  conditions_.clear();
-  return std::move(offsets_);
 }

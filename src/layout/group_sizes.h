@@ -1,9 +1,9 @@
 // The record layout of a job: the size of every group and the offset of every
-// entry, worked out as the entries arrive in source order.
+// entry, worked out as the entries arrive in source order and kept in the
+// entries' own work-file records.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "cobol/data_entry.h"
@@ -13,18 +13,19 @@ class WorkFile;
 class GroupSizes {
  public:
   // Lays out the entry just parsed and sized, which is record record_number
-  // of the work file (numbered from 1). Groups that the entry ends are
-  // closed: their final size (and, for an entry that turned out to be an
-  // item of a picture-less usage, its type and size) is written into their
-  // records. A numeric member takes the USAGE and SIGN of its groups.
+  // of the work file (numbered from 1), and sets its offset. Groups that the
+  // entry ends are closed: their final size (and, for an entry that turned
+  // out to be an item of a picture-less usage, its type and size) is written
+  // into their records, and so is every offset that the close changes (an
+  // item moved by alignment or by the padding of its table, and the
+  // condition names on it). A numeric member takes the USAGE and SIGN of its
+  // groups.
   void Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file);
   // Closes every open group, as at the end of the source.
   void CloseAll(WorkFile& work_file);
 
   bool HasOpenGroup() const;
   bool IsOpen(int level) const;
-  // The offset of every record laid out so far, by record number from 1.
-  std::vector<int32_t> TakeOffsets();
 
  private:
   // An open group (or the record an entry at level 01 or 77 starts).
@@ -52,13 +53,27 @@ class GroupSizes {
     int32_t last_item = 0;
   };
 
+  // The condition names that follow one item, records first to last (any
+  // RENAMES among them is left alone), kept while that item can still move.
+  struct Conditions {
+    int32_t item = 0;
+    int32_t first = 0;
+    int32_t last = 0;
+  };
+
   void Close(WorkFile& work_file);
   void Place(Frame& parent, int64_t offset, int64_t storage, bool redefines, bool counts);
-  void SetOffset(int32_t record_number, int64_t offset);
+  // Moves the item of a closed record by delta bytes, with its conditions.
+  void ShiftRecord(int32_t record_number, int64_t delta, WorkFile& work_file);
+  // Gives the conditions kept for item the item's new offset.
+  void MoveConditions(int32_t item, int32_t offset, WorkFile& work_file);
+  // Only an open group, or the last item of one, can still move.
+  bool CanMove(int32_t record_number) const;
+  void ForgetSettledConditions();
 
   std::vector<Frame> open_;
-  std::vector<int32_t> offsets_;
-  // Level-88 records and the record each one sits on.
-  std::vector<std::pair<int32_t, int32_t>> conditions_;
+  std::vector<Conditions> conditions_;
+  // The last entry that is neither a condition nor a RENAMES, and its offset.
   int32_t last_record_ = 0;
+  int32_t last_offset_ = 0;
 };

@@ -1,5 +1,5 @@
 // The offset walk: offsets of the items within their records, computed
-// while the work file is read back in record order.
+// while the work file is read back in record order (or kept as written).
 #include "layout/offsets.h"
 
 #include "layout/saturating_math.h"
@@ -78,10 +78,7 @@ void OffsetWalk::MoveDown(DataEntry& d, int level) {
 }
 
 void OffsetWalk::Place(DataEntry& entry) {
-  if (next_record_ < laid_out_.size()) {
-    entry.offset = laid_out_[next_record_++];
-    return;
-  }
+  if (offsets_in_records_) return;
   const int16_t level = saturating::LevelNumber(entry);
 
   if (level == 88) {

@@ -1,10 +1,10 @@
 // The offset walk: the offsets of the items within their records, set as
-// the work file is read back in record order.
+// the work file is read back in record order, or taken from the records
+// when the job's layout already wrote them there.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "cobol/data_entry.h"
 
@@ -13,9 +13,13 @@ class OffsetWalk {
  public:
   // Places records from their sizes alone (a work file written elsewhere).
   OffsetWalk() = default;
-  // Hands out the offsets that the job's record layout set, by record
-  // number from 1; records beyond them are placed from their sizes.
-  explicit OffsetWalk(std::vector<int32_t> offsets) : laid_out_(std::move(offsets)) {}
+  // Leaves every record at the offset written in it: the work file of a
+  // job, whose record layout sets each entry's offset.
+  static OffsetWalk FromRecords() {
+    OffsetWalk walk;
+    walk.offsets_in_records_ = true;
+    return walk;
+  }
 
   // Sets the offset of the entry just read back from the work file.
   void Place(DataEntry& entry);
@@ -36,6 +40,5 @@ class OffsetWalk {
   int16_t previous_level_ = 99;
   // The previous entry at a level 02-49, with its offset.
   DataEntry previous_entry_{};
-  std::vector<int32_t> laid_out_;
-  std::size_t next_record_ = 0;
+  bool offsets_in_records_ = false;
 };

@@ -75,7 +75,6 @@ class Job {
     pipeline.Finish();
     EXPECT_FALSE(pipeline.HasOpenGroup()) << "a group left open";
     record_count_ = pipeline.RecordCount();
-    offsets_ = pipeline.TakeOffsets();
     return status;
   }
 
@@ -85,7 +84,7 @@ class Job {
     dos::RecordFile f;
     EXPECT_EQ(f.Open(kWorkFileName, kDataEntrySize, false), 0);
     EXPECT_EQ(f.RecordCount(), record_count_);
-    OffsetWalk walk(std::move(offsets_));
+    OffsetWalk walk = OffsetWalk::FromRecords();
     for (long n = 1; n <= f.RecordCount(); ++n) {
       std::string rec;
       EXPECT_EQ(f.Read(n, rec), 0);
@@ -100,7 +99,6 @@ class Job {
   BinaryStorage binary_storage_;
   WorkFile work_file_;
   int32_t record_count_ = 0;
-  std::vector<int32_t> offsets_;
 };
 
 std::string TrimTrailingBlanks(std::string s) {

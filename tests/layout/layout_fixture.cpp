@@ -27,15 +27,17 @@ DataEntry MakeRecord(const Entry& e) {
   return d;
 }
 
-std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage binary_storage) {
+namespace {
+
+// Runs record_entries over a fresh pipeline and work file, ends the source,
+// and reads the closed file back through the offset walk of the job.
+template <typename RecordEntries>
+std::vector<DataEntry> RecordAndReadBack(BinaryStorage binary_storage, RecordEntries record_entries) {
   const std::string name = "KARTO@@.WRK";
   WorkFile work_file;
   EXPECT_EQ(work_file.Create(name, kDataEntrySize), 0);
   EntryPipeline pipeline(binary_storage, work_file);
-  for (const Entry& e : entries) {
-    DataEntry d = MakeRecord(e);
-    EXPECT_EQ(pipeline.RecordSizedEntry(d), 0);
-  }
+  record_entries(pipeline);
   pipeline.Finish();
   EXPECT_FALSE(pipeline.HasOpenGroup());
   const int32_t norecords = pipeline.RecordCount();
@@ -46,18 +48,38 @@ std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage 
   EXPECT_EQ(f.Open(name, kDataEntrySize, false), 0);
   EXPECT_EQ(f.RecordCount(), norecords);
   std::vector<DataEntry> out;
-  OffsetWalk walk(pipeline.TakeOffsets());
+  OffsetWalk walk = OffsetWalk::FromRecords();
   for (long n = 1; n <= f.RecordCount(); ++n) {
     std::string rec;
     EXPECT_EQ(f.Read(n, rec), 0);
     DataEntry d = StringToEntry(rec);
-    EXPECT_EQ(d.offset, 0) << "offsets are never stored in the work file";
     walk.Place(d);
     out.push_back(d);
   }
   f.Close();
   WorkFile::Delete(name);
   return out;
+}
+
+}  // namespace
+
+std::vector<DataEntry> Analyse(const std::vector<Entry>& entries, BinaryStorage binary_storage) {
+  return RecordAndReadBack(binary_storage, [&](EntryPipeline& pipeline) {
+    for (const Entry& e : entries) {
+      DataEntry d = MakeRecord(e);
+      EXPECT_EQ(pipeline.RecordSizedEntry(d), 0);
+    }
+  });
+}
+
+std::vector<DataEntry> AnalyseSentences(const std::vector<std::string>& sentences, BinaryStorage binary_storage) {
+  return RecordAndReadBack(binary_storage, [&](EntryPipeline& pipeline) {
+    for (std::string sentence : sentences) {
+      const EntryPipeline::Step step = pipeline.AddSentence(sentence);
+      EXPECT_EQ(step.status, Status::kOk) << sentence;
+      EXPECT_EQ(step.write_error, 0) << sentence;
+    }
+  });
 }
 
 std::string NameOf(const DataEntry& d) {

@@ -29,6 +29,10 @@ DataEntry MakeRecord(const Entry& e);
 // the report writer does.
 std::vector<DataEntry> Analyse(const std::vector<Entry>& entries,
                                BinaryStorage binary_storage = BinaryStorage::kByte);
+// The same from the text of whole sentences, one entry each, through the
+// entry parser.
+std::vector<DataEntry> AnalyseSentences(const std::vector<std::string>& sentences,
+                                        BinaryStorage binary_storage = BinaryStorage::kByte);
 
 std::string NameOf(const DataEntry& d);
 

@@ -7,6 +7,7 @@
 #include "support/tempdir.h"
 
 using layout_test::Analyse;
+using layout_test::AnalyseSentences;
 using layout_test::Entry;
 using layout_test::NameOf;
 
@@ -199,6 +200,49 @@ TEST_F(LayoutTest, LevelSeventySevenItemsStandAlone) {
   for (const Case& c : cases) {
     CheckLayout(c, Analyse(c.entries));
   }
+}
+
+// Items that move after they are written, and the condition names on them:
+// T3, a POINTER item, aligned when its entry closes and then moved again by
+// the padding of T's occurrence (with a RENAMES among its conditions); U3
+// moved by the padding of U; P, a POINTER item aligned when it closes. Every
+// record carries its final offset.
+TEST_F(LayoutTest, ConditionNamesMoveWithTheirItem) {
+  const struct {
+    const char* sentence;
+    int32_t offset;
+  } kRecords[] = {
+      {"01 R.", 0},
+      {"05 A PIC X.", 0},
+      {"05 T OCCURS 2.", 1},
+      {"10 T1 PIC X.", 1},
+      {"10 T2 PIC S9(4) COMP SYNC.", 2},
+      {"10 T3 POINTER SYNC.", 9},
+      {"88 T3-NULL VALUE NULL.", 9},
+      {"66 R-A RENAMES A.", 0},
+      {"88 T3-NIL VALUE NULL.", 9},
+      {"05 U OCCURS 3.", 33},
+      {"10 U1 PIC X.", 33},
+      {"10 U2 PIC S9(9) COMP SYNC.", 36},
+      {"10 U3 PIC XX.", 43},
+      {"88 U3-Y VALUE 'YY'.", 43},
+      {"05 Z PIC X.", 69},
+      {"88 Z-Y VALUE 'Y'.", 69},
+      {"05 P POINTER SYNC.", 72},
+      {"88 P-NULL VALUE NULL.", 72},
+      {"01 S.", 0},
+      {"88 S-NONE VALUE SPACE.", 0},
+      {"05 S1 PIC X.", 0},
+      {"77 L PIC X.", 0},
+      {"88 L-Y VALUE 'Y'.", 0},
+  };
+  std::vector<std::string> sentences;
+  for (const auto& r : kRecords) sentences.push_back(r.sentence);
+  const std::vector<DataEntry> got = AnalyseSentences(sentences);
+  ASSERT_EQ(got.size(), std::size(kRecords));
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i].offset, kRecords[i].offset) << kRecords[i].sentence;
+  EXPECT_EQ(got[0].size, 80);
 }
 
 }  // namespace
