@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/batch_args.h"
+#include "app/report_stream.h"
 #include "app/source_analysis.h"
 #include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
@@ -77,6 +79,10 @@ class JobRunner {
   // The text of the open "Processing:" line of a run with options, written
   // to standard error once the line is complete.
   std::string open_line_text_;
+  // The report of the job in hand while the analysis writes it, and how
+  // writing it went once it is complete.
+  std::unique_ptr<ReportStream> report_stream_;
+  std::optional<ReportOutcome> streamed_report_;
 
   bool IsBatch() const { return job_.in_batch; }
   // A file as the user named it: a run with options names its source and
@@ -110,6 +116,10 @@ class JobRunner {
   int RunJobs();
 
   NextStep CheckJobStart();
+  // A report file (not standard output, not JSON or CSV) is written while
+  // the source is analysed: the records of each level-01 record go to it
+  // once the layout can no longer change them.
+  void StartReportStream();
   NextStep ReadSource();
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
@@ -164,6 +174,10 @@ void JobRunner::ShowAlert(const std::string& text) {
 }
 
 void JobRunner::CloseAllFiles() {
+  // The report's writer stops before its stage goes.
+  if (report_stream_) report_stream_->Abandon();
+  report_stream_.reset();
+  streamed_report_.reset();
   job_.input_file.Close();
   report_stage_.Abandon();
   job_.work_file.Release();
@@ -262,6 +276,22 @@ NextStep JobRunner::ReadSource() {
   job_.report_notes.clear();
   EntryPipeline pipeline(job_.binary_storage, job_.work_file);
   const bool collect = CollectsDetails();
+  StartReportStream();
+  // The records and notes handed to the report so far.
+  int32_t records_sent = 0;
+  std::size_t notes_sent = 0;
+  std::string image;
+  auto send_final_records = [&]() -> int16_t {
+    for (const int32_t final_count = pipeline.FinalRecordCount(); records_sent < final_count;) {
+      ++records_sent;
+      for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
+           ++notes_sent)
+        report_stream_->AddNote(job_.report_notes[notes_sent].text);
+      if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
+      report_stream_->AddRecord(image);
+    }
+    return 0;
+  };
   SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, collect,
                           SourceAnalysis::DefaultWorkerThreads());
   // Unlike other rejected entries, a table too large to be recorded cannot
@@ -284,10 +314,12 @@ NextStep JobRunner::ReadSource() {
         }
         const int32_t recorded = pipeline.RecordCount();
         const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
-        if (step.write_error != 0) {
+        int16_t error = step.write_error;
+        if (error == 0 && report_stream_) error = send_final_records();
+        if (error != 0) {
           // Reported once the reading has stopped: the source is still open
           // on the reading thread until then.
-          write_error = step.write_error;
+          write_error = error;
           sink_stopped = true;
           return false;
         }
@@ -324,7 +356,31 @@ NextStep JobRunner::ReadSource() {
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.Entry();
+  if (report_stream_) {
+    if (status != Status::kOk) {
+      report_stream_->Abandon();
+    } else if (int16_t e = send_final_records()) {
+      return ReportFileError(job_.work_file_name, e);
+    } else {
+      report_stream_->EndRecords();
+      for (; notes_sent < job_.report_notes.size(); ++notes_sent)
+        report_stream_->AddNote(job_.report_notes[notes_sent].text);
+      streamed_report_ = report_stream_->Finish();
+    }
+    report_stream_.reset();
+  }
   return NextStep::kGoOn;
+}
+
+void JobRunner::StartReportStream() {
+  streamed_report_.reset();
+  if (CollectsDetails() || WritesToConsole()) return;
+  // A report that cannot be begun now is begun, and its error reported,
+  // once the analysis is done, as without the stream.
+  if (!report_stage_.IsActive() && report_stage_.Begin(job_.output_file_name, job_.append) != 0) return;
+  const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
+  auto stream = std::make_unique<ReportStream>(shown, job_.output_file_name, job_.append, job_.page_header);
+  if (stream->Start()) report_stream_ = std::move(stream);
 }
 
 NextStep JobRunner::CheckAnalysisStatus() {
@@ -362,11 +418,17 @@ NextStep JobRunner::WriteReport() {
     job_.entry_count = outcome.entry_count;
     return NextStep::kGoOn;
   }
-  OffsetWalk walk = OffsetWalk::FromRecords();
   // The page header names the source as the user gave it.
   const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
-  ReportOutcome outcome =
-      WriteLayoutReport(shown, job_.work_file_name, job_.output_file_name, job_.append, job_.page_header, walk, job_.report_notes);
+  ReportOutcome outcome;
+  if (streamed_report_) {
+    outcome = *streamed_report_;
+    streamed_report_.reset();
+  } else {
+    OffsetWalk walk = OffsetWalk::FromRecords();
+    outcome = WriteLayoutReport(shown, job_.work_file_name, job_.output_file_name, job_.append, job_.page_header, walk,
+                                job_.report_notes);
+  }
   if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
   if (job_.show_cobol_file) {

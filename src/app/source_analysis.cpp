@@ -20,7 +20,7 @@ namespace {
 
 // Items travel in batches: few enough hand-overs to cost nothing, and few
 // enough batches in flight that the memory stays the same for any source.
-constexpr std::size_t kBatchItems = 128;
+constexpr std::size_t kBatchItems = 256;
 constexpr std::size_t kBatchCount = 8;
 // Parsing takes longer than reading, so it gets up to three threads.
 constexpr unsigned kMaxParsers = 3;
@@ -123,7 +123,7 @@ class Exchange {
   // The reader: an empty batch, or null once the job has stopped.
   Batch* TakeFree() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
+    free_changed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
     if (stopped_) return nullptr;
     Batch* b = free_.back();
     free_.pop_back();
@@ -137,30 +137,34 @@ class Exchange {
       std::lock_guard lock(mutex_);
       to_parse_.push_back(b);
     }
-    changed_.notify_all();
+    filled_changed_.notify_one();
   }
   // A parser: a filled batch, or null when there is none left to parse.
   Batch* TakeFilled() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return stopped_ || !to_parse_.empty() || reading_done_; });
+    filled_changed_.wait(lock, [&] { return stopped_ || !to_parse_.empty() || reading_done_; });
     if (stopped_ || to_parse_.empty()) return nullptr;
     Batch* b = to_parse_.front();
     to_parse_.erase(to_parse_.begin());
     return b;
   }
   void Parsed(Batch* b) {
+    bool awaited;
     {
       std::lock_guard lock(mutex_);
       parsed_[b->sequence % kBatchCount] = b;
+      awaited = b->sequence == awaited_sequence_;
     }
-    changed_.notify_all();
+    // The job waits for one batch only: the others do not wake it.
+    if (awaited) parsed_changed_.notify_one();
   }
   // The job: the batch that comes next in source order, or null when a
   // worker failed.
   Batch* TakeParsed(uint64_t sequence) {
     std::unique_lock lock(mutex_);
     Batch*& slot = parsed_[sequence % kBatchCount];
-    changed_.wait(lock, [&] { return failure_ != nullptr || (slot != nullptr && slot->sequence == sequence); });
+    awaited_sequence_ = sequence;
+    parsed_changed_.wait(lock, [&] { return failure_ != nullptr || (slot != nullptr && slot->sequence == sequence); });
     if (failure_ != nullptr) return nullptr;
     Batch* b = slot;
     slot = nullptr;
@@ -171,7 +175,7 @@ class Exchange {
       std::lock_guard lock(mutex_);
       free_.push_back(b);
     }
-    changed_.notify_all();
+    free_changed_.notify_one();
   }
   // The reader's last batch (null when the job stopped it): the parsers
   // end once it has been taken.
@@ -184,7 +188,7 @@ class Exchange {
       }
       reading_done_ = true;
     }
-    changed_.notify_all();
+    filled_changed_.notify_all();
   }
   // Every thread gives up at its next step.
   void Stop() {
@@ -193,7 +197,7 @@ class Exchange {
       stopped_ = true;
     }
     stop_requested_.store(true, std::memory_order_relaxed);
-    changed_.notify_all();
+    NotifyAll();
   }
   // A worker met an exception (out of memory): the job sees it once the
   // workers are gone.
@@ -204,7 +208,7 @@ class Exchange {
       stopped_ = true;
     }
     stop_requested_.store(true, std::memory_order_relaxed);
-    changed_.notify_all();
+    NotifyAll();
   }
   bool StopRequested() const { return stop_requested_.load(std::memory_order_relaxed); }
 
@@ -212,8 +216,18 @@ class Exchange {
   std::exception_ptr failure() const { return failure_; }
 
  private:
+  void NotifyAll() {
+    free_changed_.notify_all();
+    filled_changed_.notify_all();
+    parsed_changed_.notify_all();
+  }
+
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // One for each kind of waiter: the reader, the parsers, the job.
+  std::condition_variable free_changed_;
+  std::condition_variable filled_changed_;
+  std::condition_variable parsed_changed_;
+  uint64_t awaited_sequence_ = 0;
   std::vector<Batch> batches_;
   std::vector<Batch*> free_;
   std::vector<Batch*> to_parse_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cobol/picture.h"
+#include "layout/saturating_math.h"
 #include "layout/work_file.h"
 
 EntryPipeline::EntryPipeline(BinaryStorage binary_storage, WorkFile& work_file)
@@ -50,6 +51,10 @@ int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
 }
 
 int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
+  // A new record closes every group before it, and the layout changes
+  // nothing before the record it is in.
+  const int16_t level = saturating::LevelNumber(entry);
+  if (level != 66 && level != 88 && (level <= 1 || level > 49)) final_record_count_ = record_count_;
   ++record_count_;
   groups_.Add(entry, record_count_, binary_storage_, work_file_);
   const DataEntryImage image = EncodeEntry(entry);
@@ -61,4 +66,5 @@ void EntryPipeline::Finish() {
   InitializeEntry(entry_);
   SetField(entry_.level, "01");
   groups_.CloseAll(work_file_);
+  final_record_count_ = record_count_;
 }

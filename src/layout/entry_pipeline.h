@@ -42,6 +42,10 @@ class EntryPipeline {
 
   const DataEntry& Entry() const { return entry_; }
   int32_t RecordCount() const { return record_count_; }
+  // The records, from the first, that no later entry can change any more:
+  // those before the level-01 or level-77 record in hand, and after Finish
+  // all of them.
+  int32_t FinalRecordCount() const { return final_record_count_; }
   const GroupSizes& Groups() const { return groups_; }
   bool HasOpenGroup() const { return groups_.HasOpenGroup(); }
 
@@ -60,6 +64,7 @@ class EntryPipeline {
   // Counted in 32 bits: a generated copybook may hold far more than 32,767
   // entries.
   int32_t record_count_ = 0;
+  int32_t final_record_count_ = 0;
   // The record image, kept so that no entry allocates one.
   std::string record_image_;
 };

@@ -83,28 +83,6 @@ ReportOutcome Failed(const std::string& file, int16_t err) {
   return outcome;
 }
 
-struct PageWriter {
-  ReportSink& out;
-  PageHeader& header;
-  const std::string& source_file_name;
-  int16_t lines_printed = kLinesPerPage + 1;  // the first entry starts a page
-
-  // A new page with the column heading when the current one is full.
-  int16_t StartPageIfFull() {
-    if (lines_printed <= kLinesPerPage) return 0;
-    if (int16_t e = header.Write(source_file_name, out, lines_printed)) return e;
-    if (int16_t e = out.WriteLine("")) return e;
-    if (int16_t e = out.WriteLine(kColumnHeading)) return e;
-    if (int16_t e = out.WriteLine(kDashLine)) return e;
-    lines_printed += 3;
-    return 0;
-  }
-  int16_t WriteLine(const std::string& text) {
-    ++lines_printed;
-    return out.WriteLine(text);
-  }
-};
-
 }  // namespace
 
 void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
@@ -139,11 +117,67 @@ std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_litera
   return type;
 }
 
+LayoutReportWriter::LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header,
+                                       OffsetWalk& walk)
+    : source_file_name_(source_file_name),
+      out_(out),
+      header_(header),
+      walk_(walk),
+      lines_printed_(kLinesPerPage + 1) {  // the first line starts a page
+  LoadDataTypeLiterals(type_literals_);
+  detail_line_.reserve(96);
+  redefines_line_.reserve(62);
+}
+
+// A new page with the column heading when the current one is full.
+int16_t LayoutReportWriter::StartPageIfFull() {
+  if (lines_printed_ <= kLinesPerPage) return 0;
+  if (int16_t e = header_.Write(source_file_name_, out_, lines_printed_)) return e;
+  if (int16_t e = out_.WriteLine("")) return e;
+  if (int16_t e = out_.WriteLine(kColumnHeading)) return e;
+  if (int16_t e = out_.WriteLine(kDashLine)) return e;
+  lines_printed_ += 3;
+  return 0;
+}
+
+int16_t LayoutReportWriter::WriteLine(const std::string& text) {
+  ++lines_printed_;
+  return out_.WriteLine(text);
+}
+
+int16_t LayoutReportWriter::AddRecord(const std::string& image) {
+  if (error_ != 0) return error_;
+  ++record_count_;
+  DataEntry entry = StringToEntry(image);
+  walk_.Place(entry);
+  int16_t e = StartPageIfFull();
+  const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
+  if (e == 0 && newrecord) e = WriteLine("");
+  if (e == 0) {
+    BuildDetailLine(entry, type_literals_, detail_line_);
+    e = WriteLine(detail_line_);
+  }
+  if (e == 0 && !IsBlank(entry.redefines)) {
+    BuildRedefinesLine(entry, redefines_line_);
+    e = WriteLine(redefines_line_);
+  }
+  return error_ = e;
+}
+
+int16_t LayoutReportWriter::AddNote(const std::string& text) {
+  if (error_ != 0) return error_;
+  int16_t e = StartPageIfFull();
+  if (e == 0) e = WriteLine("      *** " + text + " ***");
+  return error_ = e;
+}
+
+int16_t LayoutReportWriter::EndRecords() {
+  if (error_ != 0 || record_count_ > 0) return error_;
+  return error_ = StartPageIfFull();
+}
+
 ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
                                 PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
-  DataTypeLiterals type_literals;
-  LoadDataTypeLiterals(type_literals);
-
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return Failed(work_file_name, e);
   const long record_count = work.RecordCount();
@@ -151,42 +185,18 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   // The report's own name is the caller's to give; a failed write is
   // reported with an empty name and filled in there.
   const std::string report_file;
-  PageWriter page{out, header, source_file_name};
-  std::string image, detail_line, redefines_line;
-  detail_line.reserve(96);
-  redefines_line.reserve(62);
+  LayoutReportWriter writer(source_file_name, out, header, walk);
+  std::string image;
   std::size_t next_note = 0;
-  auto write_notes_before = [&](long record_number) -> int16_t {
-    for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note) {
-      if (int16_t e = page.StartPageIfFull()) return e;
-      if (int16_t e = page.WriteLine("      *** " + notes[next_note].text + " ***")) return e;
-    }
-    return 0;
-  };
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = write_notes_before(record_number)) return Failed(report_file, e);
+    for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note)
+      if (int16_t e = writer.AddNote(notes[next_note].text)) return Failed(report_file, e);
     if (int16_t e = work.Read(record_number, image)) return Failed(work_file_name, e);
-    DataEntry entry = StringToEntry(image);
-    walk.Place(entry);
-
-    if (int16_t e = page.StartPageIfFull()) return Failed(report_file, e);
-    const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
-    if (newrecord) {
-      if (int16_t e = page.WriteLine("")) return Failed(report_file, e);
-    }
-    BuildDetailLine(entry, type_literals, detail_line);
-    if (int16_t e = page.WriteLine(detail_line)) return Failed(report_file, e);
-    if (!IsBlank(entry.redefines)) {
-      BuildRedefinesLine(entry, redefines_line);
-      if (int16_t e = page.WriteLine(redefines_line)) return Failed(report_file, e);
-    }
+    if (int16_t e = writer.AddRecord(image)) return Failed(report_file, e);
   }
-  // A source without entries still gets a page with the column heading,
-  // so the report never looks like the output of a failed run.
-  if (record_count == 0) {
-    if (int16_t e = page.StartPageIfFull()) return Failed(report_file, e);
-  }
-  if (int16_t e = write_notes_before(record_count + 1 + static_cast<long>(notes.size()))) return Failed(report_file, e);
+  if (int16_t e = writer.EndRecords()) return Failed(report_file, e);
+  for (; next_note < notes.size(); ++next_note)
+    if (int16_t e = writer.AddNote(notes[next_note].text)) return Failed(report_file, e);
 
   work.Close();
   ReportOutcome outcome;

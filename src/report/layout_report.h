@@ -30,6 +30,39 @@ struct ReportOutcome {
   int32_t entry_count = 0;  // entries reported (0 after a failure)
 };
 
+// Writes the layout report one work-file record at a time: the pages and
+// their headings, a blank line before each level-01 and level-77 record, the
+// detail line of each entry with the REDEFINES line under it, and note
+// lines. Each call returns 0 or the error number of a failed write; after a
+// failure nothing more is written.
+class LayoutReportWriter {
+ public:
+  // Entries are placed with walk; pages are started through header.
+  LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header, OffsetWalk& walk);
+  // The next record, as its 97-byte image.
+  int16_t AddRecord(const std::string& image);
+  // A note line, such as a COPY member that was not found.
+  int16_t AddNote(const std::string& text);
+  // After the last record: a source without entries still gets a page with
+  // the column heading, so the report never looks like the output of a
+  // failed run.
+  int16_t EndRecords();
+
+ private:
+  int16_t StartPageIfFull();
+  int16_t WriteLine(const std::string& text);
+
+  const std::string& source_file_name_;
+  ReportSink& out_;
+  PageHeader& header_;
+  OffsetWalk& walk_;
+  DataTypeLiterals type_literals_;
+  int16_t lines_printed_;
+  long record_count_ = 0;
+  int16_t error_ = 0;
+  std::string detail_line_, redefines_line_;
+};
+
 // Reads the closed work file back, placing every entry at its offset with
 // walk, and writes the report pages to out, each note at its place.
 ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
