@@ -213,7 +213,7 @@ class Exchange {
   bool StopRequested() const { return stop_requested_.load(std::memory_order_relaxed); }
 
   // Read once the workers have ended.
-  std::exception_ptr failure() const { return failure_; }
+  std::exception_ptr Failure() const { return failure_; }
 
  private:
   void NotifyAll() {
@@ -293,8 +293,8 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
       stopped_ = !sink_(item_);
       return !stopped_;
     }
-    const SourceItem& item() const { return item_; }
-    bool stopped() const { return stopped_; }
+    const SourceItem& Item() const { return item_; }
+    bool Stopped() const { return stopped_; }
 
    private:
     const SourceAnalysis& analysis_;
@@ -305,9 +305,9 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
   };
   HereSlots slots(*this, sink);
   const ReadResult result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
-  if (slots.stopped()) {
-    quote_ = slots.item().quote;
-    text_in_sequence_area_ = slots.item().text_in_sequence_area;
+  if (slots.Stopped()) {
+    quote_ = slots.Item().quote;
+    text_in_sequence_area_ = slots.Item().text_in_sequence_area;
     last_line_ended_entry_ = false;
     return {};
   }
@@ -416,7 +416,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
   exchange.Stop();
   reader.Join();
   for (worker::Thread& t : parsers) t.Join();
-  if (exchange.failure() != nullptr) std::rethrow_exception(exchange.failure());
+  if (exchange.Failure() != nullptr) std::rethrow_exception(exchange.Failure());
   if (stopped) {
     last_line_ended_entry_ = false;
     why = {};
