@@ -69,9 +69,10 @@ bool IsAllBlank(WordView word) {
 
 template <std::size_t N>
 void SetFieldFromView(std::array<char, N>& field, WordView value) {
+  // Blanks over the whole field first: a store of known size.
+  field.fill(' ');
   const std::size_t n = value.size() < N ? value.size() : N;
   if (n > 0) std::memcpy(field.data(), value.data(), n);  // an empty view may hold no pointer
-  std::memset(field.data() + n, ' ', N - n);
 }
 
 // A comma before a blank separates like a blank: the comma that ends a word
@@ -222,8 +223,15 @@ bool MatchesKeyword(WordView word, std::string_view keyword) {
 
 const Keyword* FindKeyword(WordView word) {
   if (word.size() > kLongestKeyword) return nullptr;
-  for (std::size_t i = kFirstOfLength[word.size()]; i < kFirstOfLength[word.size() + 1]; ++i)
-    if (MatchesLetters(word, kKeywordsByLength[i].text)) return &kKeywordsByLength[i];
+  if (word.empty()) return nullptr;
+  // Keywords of one length mostly differ in their first or last character
+  // (COMP-1, COMP-2, ...): those two are compared first.
+  const char first = PictureSymbol(word.front());
+  const char last = PictureSymbol(word.back());
+  for (std::size_t i = kFirstOfLength[word.size()]; i < kFirstOfLength[word.size() + 1]; ++i) {
+    const std::string_view keyword = kKeywordsByLength[i].text;
+    if (keyword.front() == first && keyword.back() == last && MatchesLetters(word, keyword)) return &kKeywordsByLength[i];
+  }
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cobol/blank_scan.h"
+
 namespace {
 
 constexpr int64_t kMaxPositions = std::numeric_limits<int32_t>::max();
@@ -80,10 +82,8 @@ int64_t CountPicturePositions(std::string_view picture) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::string_view();
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  text = text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
+  return text.substr(blank_scan::SkipBlanks(text, 0));
 }
 
 // The text PictureText gives, seen in place: full_picture when it belongs to
