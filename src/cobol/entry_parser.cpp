@@ -1,10 +1,13 @@
 // The data description entry parser: one sentence into one entry.
 #include "cobol/entry_parser.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "cobol/blank_scan.h"
+#include "cobol/picture.h"
 #include "cobol/source_line.h"
 #include "cobol/word_splitter.h"
 
@@ -66,9 +69,10 @@ bool IsAllBlank(WordView word) {
 
 template <std::size_t N>
 void SetFieldFromView(std::array<char, N>& field, WordView value) {
+  // Blanks over the whole field first: a store of known size.
+  field.fill(' ');
   const std::size_t n = value.size() < N ? value.size() : N;
   if (n > 0) std::memcpy(field.data(), value.data(), n);  // an empty view may hold no pointer
-  std::memset(field.data() + n, ' ', N - n);
 }
 
 // A comma before a blank separates like a blank: the comma that ends a word
@@ -88,28 +92,30 @@ void DropSeparatorCommas(std::vector<WordView>& words) {
   words.resize(out);
 }
 
-// Pictures are read in upper case; the entry keeps them as written.
-bool IsNumericPicture(const std::string& picture) {
+// Picture symbols count in either letter case.
+bool IsNumericPicture(std::string_view picture) {
   for (const char c : picture) {
     if (c >= '0' && c <= '9') continue;
-    if (c == '(' || c == ')' || c == 'S' || c == 'V' || c == 'P' || c == ' ') continue;
+    const char symbol = PictureSymbol(c);
+    if (c == '(' || c == ')' || symbol == 'S' || symbol == 'V' || symbol == 'P' || c == ' ') continue;
     return false;
   }
   return true;
 }
 
 // A national picture: N (or G) positions only, with repeat factors.
-bool IsNationalPicture(const std::string& picture) {
+bool IsNationalPicture(std::string_view picture) {
   bool any = false;
   bool in_parens = false;
   for (const char c : picture) {
+    const char symbol = PictureSymbol(c);
     if (c == '(') {
       in_parens = true;
     } else if (c == ')') {
       in_parens = false;
     } else if (in_parens || c == ' ') {
       continue;
-    } else if (c == 'N' || c == 'G') {
+    } else if (symbol == 'N' || symbol == 'G') {
       any = true;
     } else {
       return false;
@@ -118,47 +124,50 @@ bool IsNationalPicture(const std::string& picture) {
   return any;
 }
 
-// The words a clause is known by. A word matches when its letters, upper-
-// cased, are the keyword; the keywords hold no letters outside A-Z, and the
-// case rule maps nothing else onto A-Z.
+// The words a clause is known by, and the words that, right after a level
+// number, show an entry without a data name (clause keywords and usage
+// words). A word matches when its letters, upper-cased, are the keyword; the
+// keywords hold no letters outside A-Z, and the case rule maps nothing else
+// onto A-Z.
 enum class Clause { kNone, kOccurs, kRedefines, kPicture, kSeparate, kLeading, kSign, kSync, kUsage };
 
 struct Keyword {
   std::string_view text;
-  Clause kind;
-  DataType data_type;  // the usage, for USAGE words
-  int16_t usage_size;  // the bytes of a usage that takes no picture
+  Clause kind = Clause::kNone;   // kNone: a clause this parser passes over
+  DataType data_type = DataType::kUnset;  // the usage, for USAGE words
+  int16_t usage_size = 0;        // the bytes of a usage that takes no picture
+  bool starts_clause = true;     // false: no word for a FILLER entry to start with
 };
 
 constexpr Keyword kKeywords[] = {
-    {"OCCURS", Clause::kOccurs, DataType::kUnset, 0},
-    {"REDEFINES", Clause::kRedefines, DataType::kUnset, 0},
-    {"PIC", Clause::kPicture, DataType::kUnset, 0},
-    {"PICTURE", Clause::kPicture, DataType::kUnset, 0},
-    {"SEPARATE", Clause::kSeparate, DataType::kUnset, 0},
-    {"LEADING", Clause::kLeading, DataType::kUnset, 0},
-    {"COMP", Clause::kUsage, DataType::kComp, 0},
-    {"COMPUTATIONAL", Clause::kUsage, DataType::kComp, 0},
-    {"BINARY", Clause::kUsage, DataType::kComp, 0},
-    {"COMP-1", Clause::kUsage, DataType::kComp1, 0},
-    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1, 0},
-    {"COMP-2", Clause::kUsage, DataType::kComp2, 0},
-    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2, 0},
-    {"COMP-3", Clause::kUsage, DataType::kComp3, 0},
-    {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3, 0},
-    {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal, 0},
-    {"COMP-4", Clause::kUsage, DataType::kComp4, 0},
-    {"COMPUTATIONAL-4", Clause::kUsage, DataType::kComp4, 0},
-    {"COMP-5", Clause::kUsage, DataType::kComp5, 0},
-    {"COMPUTATIONAL-5", Clause::kUsage, DataType::kComp5, 0},
-    {"COMP-X", Clause::kUsage, DataType::kCompX, 0},
-    {"COMPUTATIONAL-X", Clause::kUsage, DataType::kCompX, 0},
-    {"SIGN", Clause::kSign, DataType::kUnset, 0},
-    {"TRAILING", Clause::kSign, DataType::kUnset, 0},
-    {"SYNC", Clause::kSync, DataType::kUnset, 0},
-    {"SYNCHRONIZED", Clause::kSync, DataType::kUnset, 0},
-    {"DISPLAY", Clause::kUsage, DataType::kAlphanumeric, 0},
-    {"NATIONAL", Clause::kUsage, DataType::kNational, 0},
+    {"OCCURS", Clause::kOccurs},
+    {"REDEFINES", Clause::kRedefines},
+    {"PIC", Clause::kPicture},
+    {"PICTURE", Clause::kPicture},
+    {"SEPARATE", Clause::kSeparate, DataType::kUnset, 0, false},
+    {"LEADING", Clause::kLeading, DataType::kUnset, 0, false},
+    {"COMP", Clause::kUsage, DataType::kComp},
+    {"COMPUTATIONAL", Clause::kUsage, DataType::kComp},
+    {"BINARY", Clause::kUsage, DataType::kComp},
+    {"COMP-1", Clause::kUsage, DataType::kComp1},
+    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1},
+    {"COMP-2", Clause::kUsage, DataType::kComp2},
+    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2},
+    {"COMP-3", Clause::kUsage, DataType::kComp3},
+    {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3},
+    {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal},
+    {"COMP-4", Clause::kUsage, DataType::kComp4},
+    {"COMPUTATIONAL-4", Clause::kUsage, DataType::kComp4},
+    {"COMP-5", Clause::kUsage, DataType::kComp5},
+    {"COMPUTATIONAL-5", Clause::kUsage, DataType::kComp5},
+    {"COMP-X", Clause::kUsage, DataType::kCompX},
+    {"COMPUTATIONAL-X", Clause::kUsage, DataType::kCompX},
+    {"SIGN", Clause::kSign},
+    {"TRAILING", Clause::kSign, DataType::kUnset, 0, false},
+    {"SYNC", Clause::kSync},
+    {"SYNCHRONIZED", Clause::kSync},
+    {"DISPLAY", Clause::kUsage, DataType::kAlphanumeric},
+    {"NATIONAL", Clause::kUsage, DataType::kNational},
     {"POINTER", Clause::kUsage, DataType::kPointer, 8},
     {"PROCEDURE-POINTER", Clause::kUsage, DataType::kPointer, 8},
     {"FUNCTION-POINTER", Clause::kUsage, DataType::kPointer, 8},
@@ -167,25 +176,39 @@ constexpr Keyword kKeywords[] = {
     {"BINARY-SHORT", Clause::kUsage, DataType::kComp5, 2},
     {"BINARY-LONG", Clause::kUsage, DataType::kComp5, 4},
     {"BINARY-DOUBLE", Clause::kUsage, DataType::kComp5, 8},
-    {"FLOAT-SHORT", Clause::kUsage, DataType::kComp1, 0},
-    {"FLOAT-LONG", Clause::kUsage, DataType::kComp2, 0},
+    {"FLOAT-SHORT", Clause::kUsage, DataType::kComp1},
+    {"FLOAT-LONG", Clause::kUsage, DataType::kComp2},
+    // Clauses that carry nothing for the layout.
+    {"USAGE"}, {"VALUE"}, {"VALUES"}, {"JUST"}, {"JUSTIFIED"}, {"BLANK"}, {"EXTERNAL"}, {"GLOBAL"},
+    {"COMP-6"}, {"COMPUTATIONAL-6"},
 };
 
-// The words that, right after a level number, show an entry without a data
-// name: clause keywords and usage words.
-constexpr std::string_view kClauseWords[] = {
-    "PIC", "PICTURE", "REDEFINES", "OCCURS", "USAGE", "VALUE", "VALUES", "SIGN", "SYNC", "SYNCHRONIZED",
-    "JUST", "JUSTIFIED", "BLANK", "EXTERNAL", "GLOBAL", "DISPLAY", "NATIONAL", "BINARY", "PACKED-DECIMAL",
-    "COMP", "COMP-1", "COMP-2", "COMP-3", "COMP-4", "COMP-5", "COMP-6", "COMP-X",
-    "COMPUTATIONAL", "COMPUTATIONAL-1", "COMPUTATIONAL-2", "COMPUTATIONAL-3", "COMPUTATIONAL-4",
-    "COMPUTATIONAL-5", "COMPUTATIONAL-6", "COMPUTATIONAL-X", "INDEX", "POINTER", "PROCEDURE-POINTER",
-    "FUNCTION-POINTER", "BINARY-CHAR", "BINARY-SHORT", "BINARY-LONG", "BINARY-DOUBLE", "FLOAT-SHORT",
-    "FLOAT-LONG",
-};
+constexpr std::size_t kLongestKeyword = 17;
 
+// The keywords in order of length, and where the keywords of each length
+// start among them, so that a word is compared with those of its length only.
+constexpr auto kKeywordsByLength = [] {
+  std::array<Keyword, std::size(kKeywords)> sorted{};
+  std::size_t out = 0;
+  for (std::size_t length = 0; length <= kLongestKeyword; ++length)
+    for (const Keyword& k : kKeywords)
+      if (k.text.size() == length) sorted[out++] = k;
+  return sorted;
+}();
 
-bool MatchesKeyword(WordView word, std::string_view keyword) {
-  if (word.size() != keyword.size()) return false;
+constexpr auto kFirstOfLength = [] {
+  std::array<uint8_t, kLongestKeyword + 2> first{};
+  std::size_t at = 0;
+  for (std::size_t length = 0; length <= kLongestKeyword + 1; ++length) {
+    while (at < kKeywordsByLength.size() && kKeywordsByLength[at].text.size() < length) ++at;
+    first[length] = static_cast<uint8_t>(at);
+  }
+  return first;
+}();
+static_assert(kFirstOfLength[kLongestKeyword + 1] == std::size(kKeywords), "a keyword is longer than kLongestKeyword");
+
+// Word and keyword of the same length.
+bool MatchesLetters(WordView word, std::string_view keyword) {
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char k = keyword[i];
     const char c = word[i];
@@ -194,27 +217,27 @@ bool MatchesKeyword(WordView word, std::string_view keyword) {
   return true;
 }
 
+bool MatchesKeyword(WordView word, std::string_view keyword) {
+  return word.size() == keyword.size() && MatchesLetters(word, keyword);
+}
+
 const Keyword* FindKeyword(WordView word) {
-  // No keyword is shorter than 3 or longer than 17 characters, and each
-  // starts with one of these letters.
-  if (word.size() < 3 || word.size() > 17) return nullptr;
-  switch (word[0]) {
-    case 'B': case 'b': case 'C': case 'c': case 'D': case 'd': case 'F': case 'f':
-    case 'I': case 'i': case 'L': case 'l': case 'N': case 'n': case 'O': case 'o':
-    case 'P': case 'p': case 'R': case 'r': case 'S': case 's': case 'T': case 't':
-      break;
-    default:
-      return nullptr;
+  if (word.size() > kLongestKeyword) return nullptr;
+  if (word.empty()) return nullptr;
+  // Keywords of one length mostly differ in their first or last character
+  // (COMP-1, COMP-2, ...): those two are compared first.
+  const char first = PictureSymbol(word.front());
+  const char last = PictureSymbol(word.back());
+  for (std::size_t i = kFirstOfLength[word.size()]; i < kFirstOfLength[word.size() + 1]; ++i) {
+    const std::string_view keyword = kKeywordsByLength[i].text;
+    if (keyword.front() == first && keyword.back() == last && MatchesLetters(word, keyword)) return &kKeywordsByLength[i];
   }
-  for (const Keyword& k : kKeywords)
-    if (MatchesKeyword(word, k.text)) return &k;
   return nullptr;
 }
 
 bool IsClauseWord(WordView word) {
-  for (const std::string_view w : kClauseWords)
-    if (MatchesKeyword(word, w)) return true;
-  return false;
+  const Keyword* k = FindKeyword(word);
+  return k != nullptr && k->starts_clause;
 }
 
 // PROCEDURE DIVISION ends the data descriptions; each word may be followed
@@ -229,13 +252,17 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   bool has_picture = false;
   int32_t occurs_count = 1;
   if (sentence.empty()) return Status::kNullLine;
+  // Trailing blanks and NULs go; the blanks, that every line of the sentence
+  // ends with, eight at a time.
   std::size_t keep = sentence.size();
-  while (keep > 0 && (sentence[keep - 1] == ' ' || sentence[keep - 1] == '\0')) --keep;
+  for (;;) {
+    keep = blank_scan::LengthWithoutTrailingBlanks(std::string_view(sentence.data(), keep));
+    if (keep == 0 || sentence[keep - 1] != '\0') break;
+    --keep;
+  }
   sentence.resize(keep);
   if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
-  // Most entries hold no literal at all.
-  if (sentence.find(quote_character) != std::string::npos)
-    sentence = RemoveQuotedStrings(sentence, std::string(1, quote_character));
+  EraseQuotedStrings(sentence, quote_character);
 
   // The words point into the sentence, which stays as it is from here on.
   std::vector<WordView>& words = words_;
@@ -291,7 +318,7 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   // own on the next pass.
   for (std::size_t word_index = first_clause_word; word_index <= last_word; ++word_index) {
     const Keyword* k = FindKeyword(words[word_index]);
-    if (!k) continue;
+    if (k == nullptr || k->kind == Clause::kNone) continue;
     const bool has_operand = word_index + 1 <= last_word;
     switch (k->kind) {
       case Clause::kOccurs:
@@ -379,10 +406,12 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   if (data_name.data_type == DataType::kNational) {
     // a national item, whatever its picture
   } else if (data_name.data_type == DataType::kAlphanumeric) {
-    const std::string picture = UpperCase(PictureText(data_name));
+    // The picture as written (an alphanumeric entry has one): the entry's
+    // picture text without the blanks that pad the field.
+    const std::string_view picture = picture_word;
     if (IsNationalPicture(picture)) {
       data_name.data_type = DataType::kNational;
-    } else if (picture[0] == 'X') {
+    } else if (!picture.empty() && PictureSymbol(picture[0]) == 'X') {
       // stays alphanumeric
     } else if (IsNumericPicture(picture)) {
       data_name.data_type = DataType::kNumeric;

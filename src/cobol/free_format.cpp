@@ -91,9 +91,10 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.indicator = physical.size() > 6 ? physical[6] : ' ';
   // Columns 8-72 written over the text kept from the line before.
   const std::size_t copied = physical.size() > 7 ? std::min(kProgramTextWidth, physical.size() - 7) : 0;
+  // Blanks first, a store of known size, then the columns the line has.
   line.text.resize(kProgramTextWidth);
+  std::memset(line.text.data(), ' ', kProgramTextWidth);
   if (copied > 0) std::memcpy(line.text.data(), physical.data() + 7, copied);
-  std::memset(line.text.data() + copied, ' ', kProgramTextWidth - copied);
   for (std::size_t i = 0; i < 6 && i < physical.size(); ++i) {
     const char c = physical[i];
     if (c != ' ' && (c < '0' || c > '9')) line.has_text_in_sequence_area = true;

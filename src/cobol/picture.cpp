@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cobol/blank_scan.h"
+
 namespace {
 
 constexpr int64_t kMaxPositions = std::numeric_limits<int32_t>::max();
@@ -12,7 +14,7 @@ constexpr int16_t kMaxDigits = std::numeric_limits<int16_t>::max();
 // The repeat factor inside parentheses: the number the text starts with
 // (leading blanks skipped, a fraction rounded to the nearest integer, ties to
 // even), 0 when it starts with no number. Limited so that no count overflows.
-int64_t ParseRepeatFactor(const std::string& text) {
+int64_t ParseRepeatFactor(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   double value = 0;
@@ -34,25 +36,38 @@ int64_t ParseRepeatFactor(const std::string& text) {
   return rounded > static_cast<double>(kMaxPositions) ? kMaxPositions : static_cast<int64_t>(rounded);
 }
 
+// The factor of the text between an opening parenthesis and the closing one;
+// a further opening parenthesis in between is no part of the number's text.
+int64_t RepeatFactor(std::string_view text) {
+  if (text.find('(') == std::string_view::npos) return ParseRepeatFactor(text);
+  std::string without_openings;
+  for (const char c : text)
+    if (c != '(') without_openings.push_back(c);
+  return ParseRepeatFactor(without_openings);
+}
+
 // Character positions of a picture, counted wide and limited to what a 32-bit
 // size can hold. Symbols count in either letter case; a scaling position P
 // takes no storage and is no digit, repeated or not.
-int64_t CountPicturePositions(const std::string& picture) {
+int64_t CountPicturePositions(std::string_view picture) {
   int64_t count = 0;
   bool in_parens = false;
   bool after_scaling = false;
-  std::string repeat_digits;
-  for (const char c : picture) {
-    const char symbol = UpperCaseChar(c);
+  std::size_t factor_from = 0;  // where the text of the open repeat factor starts
+  for (std::size_t i = 0; i < picture.size(); ++i) {
+    const char c = picture[i];
+    const char symbol = PictureSymbol(c);
     if (c == '(') {
+      if (!in_parens) factor_from = i + 1;
       in_parens = true;
     } else if (c == ')') {
-      // A repeat factor replaces the position already counted for its symbol.
-      if (!after_scaling) count += ParseRepeatFactor(repeat_digits) - 1;
+      // A repeat factor replaces the position already counted for its symbol;
+      // a parenthesis that closes none has an empty factor.
+      const std::string_view factor = in_parens ? picture.substr(factor_from, i - factor_from) : std::string_view();
+      if (!after_scaling) count += RepeatFactor(factor) - 1;
       in_parens = false;
-      repeat_digits.clear();
     } else if (in_parens) {
-      repeat_digits.push_back(c);
+      // part of the repeat factor
     } else if (symbol == 'P') {
       after_scaling = true;
     } else if (symbol != 'S' && symbol != 'V') {
@@ -66,18 +81,30 @@ int64_t CountPicturePositions(const std::string& picture) {
   return count;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+std::string_view TrimBlanks(std::string_view text) {
+  text = text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
+  return text.substr(blank_scan::SkipBlanks(text, 0));
+}
+
+// The text PictureText gives, seen in place: full_picture when it belongs to
+// this record (its start is the picture field), else the picture field.
+std::string_view PictureView(const DataEntry& rec) {
+  const std::string_view field(rec.picture.data(), rec.picture.size());
+  if (rec.full_picture.size() > field.size() && std::string_view(rec.full_picture).substr(0, field.size()) == field)
+    return rec.full_picture;
+  return field;
+}
+
+int16_t DigitCount(std::string_view picture) {
+  const int64_t count = CountPicturePositions(picture);
+  return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
 }
 
 // Positions of the entry's picture. The digit count holds at most kMaxDigits; beyond
 // that the count comes from the picture itself, so a size is never cut.
 int64_t CountItemPositions(const DataEntry& data_name) {
   if (data_name.digits < kMaxDigits) return data_name.digits;
-  const int64_t whole = CountPicturePositions(TrimBlanks(PictureText(data_name)));
+  const int64_t whole = CountPicturePositions(TrimBlanks(PictureView(data_name)));
   return whole > kMaxDigits ? whole : data_name.digits;
 }
 
@@ -102,21 +129,18 @@ int32_t BinaryByteCount(int64_t digits, bool issigned) {
 
 }  // namespace
 
-int16_t CountDigits(const std::string& picture) {
-  const int64_t count = CountPicturePositions(picture);
-  return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
-}
+int16_t CountDigits(const std::string& picture) { return DigitCount(picture); }
 
 void ComputeDigitsAndSign(DataEntry& data_name) {
-  const std::string picture = TrimBlanks(PictureText(data_name));
-  data_name.digits = CountDigits(picture);
-  data_name.is_signed = !picture.empty() && UpperCaseChar(picture[0]) == 'S';
+  const std::string_view picture = TrimBlanks(PictureView(data_name));
+  data_name.digits = DigitCount(picture);
+  data_name.is_signed = !picture.empty() && PictureSymbol(picture[0]) == 'S';
 }
 
 Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
   Status status = Status::kOk;
   int64_t size = 0;
-  const char first_symbol = UpperCaseChar(data_name.picture[0]);
+  const char first_symbol = PictureSymbol(data_name.picture[0]);
   const bool word_storage = binary_storage == BinaryStorage::kWord;
   switch (data_name.data_type) {
     case DataType::kComp5:

@@ -3,8 +3,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cobol/data_entry.h"
+
+// A picture symbol in upper case. Only a-z change: the program's case rule
+// maps no other character onto an ASCII letter, so symbols compare as they
+// would after UpperCaseChar.
+inline char PictureSymbol(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 // Character positions of a picture, limited to what 16 bits hold.
 int16_t CountDigits(const std::string& picture);

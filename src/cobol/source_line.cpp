@@ -86,24 +86,28 @@ bool EndsSentence(const SourceLine& line) { return EndsSentenceText(ProgramTextO
 std::string FindQuoteCharacter(const SourceLine& line) { return FindQuoteCharacterText(ProgramTextOf(line)); }
 
 std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char) {
-  if (quote_char.empty()) return text;
-  const char q = quote_char[0];
-  std::size_t at = text.find(q);
-  if (at == std::string::npos) return text;
-  // Everything outside pairs of quote characters stays, the quotes and what
-  // they enclose go; an unclosed literal runs to the end.
-  std::string result;
-  result.reserve(text.size());
-  std::size_t from = 0;
-  while (at != std::string::npos) {
-    result.append(text, from, at - from);
-    const std::size_t close = text.find(q, at + 1);
-    if (close == std::string::npos) return result;
-    from = close + 1;
-    at = text.find(q, from);
-  }
-  result.append(text, from, std::string::npos);
+  std::string result = text;
+  if (!quote_char.empty()) EraseQuotedStrings(result, quote_char[0]);
   return result;
+}
+
+void EraseQuotedStrings(std::string& text, char quote_char) {
+  std::size_t at = text.find(quote_char);
+  if (at == std::string::npos) return;
+  // Everything outside pairs of quote characters stays, moved down over the
+  // quotes and what they enclose; an unclosed literal runs to the end.
+  std::size_t kept = at;
+  for (;;) {
+    const std::size_t close = text.find(quote_char, at + 1);
+    if (close == std::string::npos) break;
+    const std::size_t from = close + 1;
+    at = text.find(quote_char, from);
+    const std::size_t to = at == std::string::npos ? text.size() : at;
+    std::memmove(text.data() + kept, text.data() + from, to - from);
+    kept += to - from;
+    if (at == std::string::npos) break;
+  }
+  text.resize(kept);
 }
 
 namespace {

@@ -43,6 +43,8 @@ std::string FindQuoteCharacter(const SourceLine& line);
 // The text without the literals delimited by quote_char (none when it is
 // empty); an unclosed literal runs to the end.
 std::string RemoveQuotedStrings(const std::string& text, const std::string& quote_char);
+// The same removal in place, for one quote character.
+void EraseQuotedStrings(std::string& text, char quote_char);
 
 // One step of sentence collection for the line just read: decides whether the
 // line takes part, applies the quote character selection, appends its program

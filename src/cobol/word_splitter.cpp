@@ -14,21 +14,20 @@ bool IsSeparator(char c) {
   return u < 64 && ((kSeparatorMask >> u) & 1) != 0;
 }
 
-// The high bit of each of eight bytes that is a separator.
-uint64_t Separators(uint64_t eight) {
-  return blank_scan::BytesEqual(eight, ' ') | blank_scan::BytesEqual(eight, '\t') | blank_scan::BytesEqual(eight, ';');
+// The first index from i on that holds no separator; n when there is none.
+// Runs of separators are mostly blanks (indentation, the blanks after column
+// 72 of one line and before the text of the next), passed eight at a time.
+std::size_t SkipSeparators(std::string_view text, std::size_t i) {
+  for (;;) {
+    i = blank_scan::SkipBlanks(text, i);
+    if (i == text.size() || !IsSeparator(text[i])) return i;
+    ++i;
+  }
 }
 
-// The first index from i on whose character is (with is_separator true) or
-// is not (false) a separator; n when there is none.
-std::size_t FindFrom(std::string_view text, std::size_t i, bool is_separator) {
-  const std::size_t n = text.size();
-  for (; i + 8 <= n; i += 8) {
-    uint64_t marks = Separators(blank_scan::LoadEight(text.data() + i));
-    if (!is_separator) marks = ~marks & blank_scan::kHighBits;
-    if (marks != 0) return i + blank_scan::FirstMarked(marks);
-  }
-  while (i < n && IsSeparator(text[i]) != is_separator) ++i;
+// The index after the word that starts at i. Words are short: a plain loop.
+std::size_t WordEnd(std::string_view text, std::size_t i) {
+  while (i < text.size() && !IsSeparator(text[i])) ++i;
   return i;
 }
 
@@ -37,14 +36,10 @@ std::size_t FindFrom(std::string_view text, std::size_t i, bool is_separator) {
 template <class Fn>
 std::size_t ForEachWord(std::string_view text, Fn&& on_word) {
   std::size_t count = 0;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  for (;;) {
-    i = FindFrom(text, i, false);
-    if (i == n) break;
-    const std::size_t j = FindFrom(text, i, true);
-    on_word(++count, text.substr(i, j - i));
-    i = j;
+  for (std::size_t i = SkipSeparators(text, 0); i < text.size(); i = SkipSeparators(text, i)) {
+    const std::size_t end = WordEnd(text, i);
+    on_word(++count, text.substr(i, end - i));
+    i = end;
   }
   return count;
 }
@@ -64,12 +59,10 @@ void SplitWords(const std::string& command_line, std::vector<std::string>& words
 }
 
 void SplitWords(std::string_view command_line, std::vector<std::string_view>& words) {
-  words.resize(2);
-  words[0] = words[1] = std::string_view();
-  std::size_t count = ForEachWord(command_line, [&](std::size_t k, std::string_view w) {
-    if (k >= words.size()) words.emplace_back();
-    words[k] = w;
-  });
-  if (count == 0) count = 1;
-  words.resize(count + 1);
+  // Index 0 is unused; the views are plain values, so the list is refilled
+  // from its start and keeps its capacity from one text to the next.
+  words.clear();
+  words.emplace_back();
+  ForEachWord(command_line, [&](std::size_t, std::string_view w) { words.push_back(w); });
+  if (words.size() == 1) words.emplace_back();
 }
