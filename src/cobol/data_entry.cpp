@@ -32,11 +32,16 @@ void GetText(const DataEntryImage& in, std::size_t at, std::array<char, N>& f) {
 
 uint8_t FlagByte(bool flag) { return flag ? kByteTrue : kByteFalse; }
 
+// EncodeEntry writes each field with the width its offsets leave for it.
+static_assert(sizeof(DataEntry::data_type) == sizeof(int16_t) && sizeof(DataEntry::binary_storage) == sizeof(int16_t));
+static_assert(sizeof(DataEntry::has_redefines) == 1 && sizeof(DataEntry::is_signed) == 1);
+
 }  // namespace
 
 DataEntryImage EncodeEntry(const DataEntry& r) {
+  // The fields cover the image end to end (checked in data_entry.h), so
+  // every byte is set below.
   DataEntryImage out;
-  out.fill(' ');
   PutText(out, entry_offsets::kLevel, r.level);
   PutText(out, entry_offsets::kDataName, r.data_name);
   PutText(out, entry_offsets::kPicture, r.picture);
@@ -87,7 +92,8 @@ std::string EntryToString(const DataEntry& rec) {
 
 DataEntry StringToEntry(const std::string& image) {
   DataEntryImage img;
-  img.fill(' ');
-  std::memcpy(img.data(), image.data(), image.size() < img.size() ? image.size() : img.size());
+  const std::size_t n = image.size() < img.size() ? image.size() : img.size();
+  std::memcpy(img.data(), image.data(), n);
+  if (n < img.size()) std::memset(img.data() + n, ' ', img.size() - n);
   return DecodeEntry(img);
 }

@@ -1,6 +1,7 @@
 // Layout report: one detail line per entry of the work file, in source order.
 #include "report/layout_report.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -14,10 +15,16 @@ constexpr const char* kColumnHeading = "Level and Dataname                      
 constexpr const char* kDashLine = "------------------                         ------- ----  ------ -----   ------";
 
 template <std::size_t N>
+constexpr std::array<char, N> Blanks() {
+  std::array<char, N> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}
+
+template <std::size_t N>
 bool IsBlank(const std::array<char, N>& field) {
-  for (char c : field)
-    if (c != ' ') return false;
-  return true;
+  static constexpr std::array<char, N> kBlanks = Blanks<N>();
+  return std::memcmp(field.data(), kBlanks.data(), N) == 0;
 }
 
 template <std::size_t N>
@@ -27,52 +34,54 @@ std::size_t TrimmedLength(const std::array<char, N>& field) {
   return n;
 }
 
-// The detail line of one entry (76 characters unless a number needs more).
-void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, std::string& detail_line) {
-  detail_line.clear();
-  detail_line.append(entry.level.data(), entry.level.size());
-  detail_line += ' ';
-  detail_line.append(entry.data_name.data(), entry.data_name.size());
-  detail_line.append(2, ' ');
+// The detail line of one entry (76 characters unless a number needs more,
+// 88 at most).
+void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, columns::LineBuffer& line) {
+  line.Clear();
+  line.Append(entry.level.data(), entry.level.size());
+  line.AppendBlanks(1);
+  line.Append(entry.data_name.data(), entry.data_name.size());
+  line.AppendBlanks(2);
   if (entry.data_type == DataType::kGroupItem) {
-    columns::PutText(detail_line, "Group", 15);
-    detail_line.append(2 + 2, ' ');
+    line.PutText("Group", 15);
+    line.AppendBlanks(2 + 2);
   } else if (entry.data_type == DataType::kCondition) {
-    columns::PutText(detail_line, "  Condition", 15);
-    detail_line.append(2 + 2, ' ');
+    line.PutText("  Condition", 15);
+    line.AppendBlanks(2 + 2);
   } else {
     const std::size_t len = TrimmedLength(entry.picture);
-    detail_line.append(entry.picture.size() - len, ' ');
-    detail_line.append(entry.picture.data(), len);
-    detail_line.append(2, ' ');
+    line.AppendBlanks(entry.picture.size() - len);
+    line.Append(entry.picture.data(), len);
+    line.AppendBlanks(2);
     std::string_view type;
     const int16_t code = DataTypeCode(entry.data_type);
     if (entry.sign_separate)
       type = entry.sign_leading ? "SL" : "ST";
     else if (code >= 0 && code <= kMaxDataTypeCode)
       type = type_literals[static_cast<std::size_t>(code)];
-    columns::PutText(detail_line, type, 2);
+    line.PutText(type, 2);
   }
-  detail_line.append(3, ' ');
+  line.AppendBlanks(3);
   if (entry.occurs > 1)
-    columns::PutNumber(detail_line, entry.occurs, 5);
+    line.PutNumber(entry.occurs, 5);
   else
-    detail_line.append(5, ' ');
-  detail_line.append(2, ' ');
+    line.AppendBlanks(5);
+  line.AppendBlanks(2);
   if (entry.data_type != DataType::kCondition)
-    columns::PutNumber(detail_line, entry.size, 5);
+    line.PutNumber(entry.size, 5);
   else
-    detail_line.append(5, ' ');
-  detail_line.append(2, ' ');
-  columns::PutNumber(detail_line, entry.offset, 5);
+    line.AppendBlanks(5);
+  line.AppendBlanks(2);
+  line.PutNumber(entry.offset, 5);
 }
 
 // The line under an entry that redefines another (62 characters).
-void BuildRedefinesLine(const DataEntry& entry, std::string& redefines_line) {
-  redefines_line.assign(10, ' ');
-  redefines_line += "REDEFINES   ";
-  redefines_line.append(entry.redefines.data(), entry.redefines.size());
-  redefines_line.append(1 + 5 + 4, ' ');
+void BuildRedefinesLine(const DataEntry& entry, columns::LineBuffer& line) {
+  line.Clear();
+  line.AppendBlanks(10);
+  line.Append("REDEFINES   ");
+  line.Append(entry.redefines.data(), entry.redefines.size());
+  line.AppendBlanks(1 + 5 + 4);
 }
 
 // Failure of a write to the report.
@@ -93,15 +102,15 @@ struct PageWriter {
   int16_t StartPageIfFull() {
     if (lines_printed <= kLinesPerPage) return 0;
     if (int16_t e = header.Write(source_file_name, out, lines_printed)) return e;
-    if (int16_t e = out.WriteLine("")) return e;
-    if (int16_t e = out.WriteLine(kColumnHeading)) return e;
-    if (int16_t e = out.WriteLine(kDashLine)) return e;
+    if (int16_t e = out.WriteLineView("")) return e;
+    if (int16_t e = out.WriteLineView(kColumnHeading)) return e;
+    if (int16_t e = out.WriteLineView(kDashLine)) return e;
     lines_printed += 3;
     return 0;
   }
-  int16_t WriteLine(const std::string& text) {
+  int16_t WriteLine(std::string_view text) {
     ++lines_printed;
-    return out.WriteLine(text);
+    return out.WriteLineView(text);
   }
 };
 
@@ -152,9 +161,8 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   // reported with an empty name and filled in there.
   const std::string report_file;
   PageWriter page{out, header, source_file_name};
-  std::string image, detail_line, redefines_line;
-  detail_line.reserve(96);
-  redefines_line.reserve(62);
+  DataEntryImage image;
+  columns::LineBuffer line;
   std::size_t next_note = 0;
   auto write_notes_before = [&](long record_number) -> int16_t {
     for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note) {
@@ -165,8 +173,8 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   };
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = write_notes_before(record_number)) return Failed(report_file, e);
-    if (int16_t e = work.Read(record_number, image)) return Failed(work_file_name, e);
-    DataEntry entry = StringToEntry(image);
+    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data()))) return Failed(work_file_name, e);
+    DataEntry entry = DecodeEntry(image);
     walk.Place(entry);
 
     if (int16_t e = page.StartPageIfFull()) return Failed(report_file, e);
@@ -174,11 +182,11 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
     if (newrecord) {
       if (int16_t e = page.WriteLine("")) return Failed(report_file, e);
     }
-    BuildDetailLine(entry, type_literals, detail_line);
-    if (int16_t e = page.WriteLine(detail_line)) return Failed(report_file, e);
+    BuildDetailLine(entry, type_literals, line);
+    if (int16_t e = page.WriteLine(line.View())) return Failed(report_file, e);
     if (!IsBlank(entry.redefines)) {
-      BuildRedefinesLine(entry, redefines_line);
-      if (int16_t e = page.WriteLine(redefines_line)) return Failed(report_file, e);
+      BuildRedefinesLine(entry, line);
+      if (int16_t e = page.WriteLine(line.View())) return Failed(report_file, e);
     }
   }
   // A source without entries still gets a page with the column heading,
