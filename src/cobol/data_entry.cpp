@@ -1,6 +1,7 @@
 // The 97-byte image of a data description entry: encoding and decoding.
 #include "cobol/data_entry.h"
 
+#include <bit>
 #include <cstring>
 
 #include "common/little_endian.h"
@@ -10,14 +11,25 @@ namespace {
 constexpr uint8_t kByteTrue = 255;
 constexpr uint8_t kByteFalse = 0;
 
+// On a little-endian host the image's integers are the host's own bytes,
+// copied as they are; elsewhere they are put together byte by byte.
 template <typename T>
 void PutNumber(DataEntryImage& out, std::size_t at, T value) {
-  little_endian::Put<T>(out.data() + at, value);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(out.data() + at, &value, sizeof value);
+  else
+    little_endian::Put<T>(out.data() + at, value);
 }
 
 template <typename T>
 T GetNumber(const DataEntryImage& in, std::size_t at) {
-  return little_endian::Get<T>(in.data() + at);
+  if constexpr (std::endian::native == std::endian::little) {
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    return value;
+  } else {
+    return little_endian::Get<T>(in.data() + at);
+  }
 }
 
 template <std::size_t N>
@@ -60,7 +72,9 @@ DataEntryImage EncodeEntry(const DataEntry& r) {
 }
 
 DataEntry DecodeEntry(const DataEntryImage& in) {
-  DataEntry r{};
+  // Every field of the image is set below, and the in-memory fields have
+  // their own initializers: nothing is cleared first.
+  DataEntry r;
   GetText(in, entry_offsets::kLevel, r.level);
   GetText(in, entry_offsets::kDataName, r.data_name);
   GetText(in, entry_offsets::kPicture, r.picture);

@@ -138,14 +138,14 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
 
 std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
   if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return "";
-  std::string type;
+  std::string_view type;
   const int16_t code = DataTypeCode(entry.data_type);
   if (entry.sign_separate)
     type = entry.sign_leading ? "SL" : "ST";
   else if (code >= 0 && code <= kMaxDataTypeCode)
     type = type_literals[static_cast<std::size_t>(code)];
-  while (!type.empty() && type.back() == ' ') type.pop_back();
-  return type;
+  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+  return std::string(type);
 }
 
 ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
