@@ -172,7 +172,9 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
     return 0;
   };
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = write_notes_before(record_number)) return Failed(report_file, e);
+    if (next_note < notes.size()) {
+      if (int16_t e = write_notes_before(record_number)) return Failed(report_file, e);
+    }
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data()))) return Failed(work_file_name, e);
     DataEntry entry = DecodeEntry(image);
     walk.Place(entry);

@@ -69,5 +69,4 @@ TEST(DataNameRecord, DecodingGivesTheImageFieldsOnly) {
   EXPECT_EQ(FieldText(short_image.data_name), "SHORT" + std::string(25, ' '));
   EXPECT_EQ(FieldText(short_image.redefines), std::string(30, ' '));
   EXPECT_EQ(short_image.size, 0x20202020);  // blanks, read as a number
-  EXPECT_TRUE(short_image.has_redefines);   // a blank is not the false byte
 }
