@@ -1012,10 +1012,10 @@ int16_t RecordFile::WriteView(long n, std::string_view data) {
   if (impl_->window.Size() < need) impl_->window.Resize(need);
   char* dst = impl_->window.Data();
   const std::size_t recrel = static_cast<std::size_t>(off - impl_->window_start);
-  std::memset(dst + rel, ' ', recrel - rel);
+  if (recrel > rel) std::memset(dst + rel, ' ', recrel - rel);
   const std::size_t k = std::min(len, data.size());
   std::memcpy(dst + recrel, data.data(), k);
-  std::memset(dst + recrel + k, ' ', len - k);
+  if (k < len) std::memset(dst + recrel + k, ' ', len - k);
   impl_->MarkDirty(from, end);
   if (end > impl_->size) impl_->size = end;
   return 0;
