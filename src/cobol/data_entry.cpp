@@ -1,6 +1,7 @@
 // The 97-byte image of a data description entry: encoding and decoding.
 #include "cobol/data_entry.h"
 
+#include <bit>
 #include <cstring>
 
 #include "common/little_endian.h"
@@ -10,14 +11,25 @@ namespace {
 constexpr uint8_t kByteTrue = 255;
 constexpr uint8_t kByteFalse = 0;
 
+// On a little-endian host the image's integers are the host's own bytes,
+// copied as they are; elsewhere they are put together byte by byte.
 template <typename T>
 void PutNumber(DataEntryImage& out, std::size_t at, T value) {
-  little_endian::Put<T>(out.data() + at, value);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(out.data() + at, &value, sizeof value);
+  else
+    little_endian::Put<T>(out.data() + at, value);
 }
 
 template <typename T>
 T GetNumber(const DataEntryImage& in, std::size_t at) {
-  return little_endian::Get<T>(in.data() + at);
+  if constexpr (std::endian::native == std::endian::little) {
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    return value;
+  } else {
+    return little_endian::Get<T>(in.data() + at);
+  }
 }
 
 template <std::size_t N>
@@ -32,11 +44,16 @@ void GetText(const DataEntryImage& in, std::size_t at, std::array<char, N>& f) {
 
 uint8_t FlagByte(bool flag) { return flag ? kByteTrue : kByteFalse; }
 
+// EncodeEntry writes each field with the width its offsets leave for it.
+static_assert(sizeof(DataEntry::data_type) == sizeof(int16_t) && sizeof(DataEntry::binary_storage) == sizeof(int16_t));
+static_assert(sizeof(DataEntry::has_redefines) == 1 && sizeof(DataEntry::is_signed) == 1);
+
 }  // namespace
 
 DataEntryImage EncodeEntry(const DataEntry& r) {
+  // The fields cover the image end to end (checked in data_entry.h), so
+  // every byte is set below.
   DataEntryImage out;
-  out.fill(' ');
   PutText(out, entry_offsets::kLevel, r.level);
   PutText(out, entry_offsets::kDataName, r.data_name);
   PutText(out, entry_offsets::kPicture, r.picture);
@@ -55,7 +72,9 @@ DataEntryImage EncodeEntry(const DataEntry& r) {
 }
 
 DataEntry DecodeEntry(const DataEntryImage& in) {
-  DataEntry r{};
+  // Every field of the image is set below, and the in-memory fields have
+  // their own initializers: nothing is cleared first.
+  DataEntry r;
   GetText(in, entry_offsets::kLevel, r.level);
   GetText(in, entry_offsets::kDataName, r.data_name);
   GetText(in, entry_offsets::kPicture, r.picture);
@@ -87,7 +106,8 @@ std::string EntryToString(const DataEntry& rec) {
 
 DataEntry StringToEntry(const std::string& image) {
   DataEntryImage img;
-  img.fill(' ');
-  std::memcpy(img.data(), image.data(), image.size() < img.size() ? image.size() : img.size());
+  const std::size_t n = image.size() < img.size() ? image.size() : img.size();
+  std::memcpy(img.data(), image.data(), n);
+  if (n < img.size()) std::memset(img.data() + n, ' ', img.size() - n);
   return DecodeEntry(img);
 }

@@ -8,7 +8,7 @@ int16_t WorkFile::Create(const std::string& name, std::size_t record_length) {
 
 int16_t WorkFile::Read(int32_t n, std::string& record) {
   if (!file_.IsOpen() || n < 1) return dos::kErrOther;
-  record.assign(file_.RecordLength(), ' ');
+  // The record file blank-fills the record itself.
   return file_.Read(n, record);
 }
 

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -35,6 +37,46 @@ int16_t WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
   }
   return 0;
 }
+
+// A growable run of bytes whose new bytes are left as they come, for the
+// window of a record file: reads and writes of whole records set them, so
+// nothing is cleared first.
+class ByteRun {
+ public:
+  char* Data() { return data_.get(); }
+  const char* Data() const { return data_.get(); }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  void Clear() { size_ = 0; }
+  // Size n; bytes beyond the old size are not set.
+  void Resize(std::size_t n) {
+    if (n > capacity_) Grow(n);
+    size_ = n;
+  }
+  // Drops the first n bytes.
+  void EraseFront(std::size_t n) {
+    if (n == 0) return;
+    std::memmove(data_.get(), data_.get() + n, size_ - n);
+    size_ -= n;
+  }
+  void Release() {
+    data_.reset();
+    size_ = capacity_ = 0;
+  }
+
+ private:
+  void Grow(std::size_t n) {
+    const std::size_t wanted = std::max(n, 2 * capacity_);
+    std::unique_ptr<char[]> bigger(new char[wanted]);
+    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = wanted;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
 
 // The error for a name that resolved but whose entry is missing.
 int16_t MissingEntryError(const names::ResolvedName& r) { return r.parent_exists ? kErrFileNotFound : kErrPathNotFound; }
@@ -96,7 +138,9 @@ std::string ErrorText(int16_t err) {
 }
 
 // Locks this process keeps on closed record files (see CloseKeepingLock),
-// one descriptor per file, known by device and inode.
+// one descriptor per file, known by device and inode. The list is the one
+// piece of state that record files share, so it is guarded: files may be
+// opened and closed from several threads at once.
 namespace {
 struct KeptLock {
   dev_t device;
@@ -104,29 +148,52 @@ struct KeptLock {
   int fd;
   pid_t owner_pid;  // a forked child inherits the list but not the lock's ownership
 };
-std::vector<KeptLock> kept_locks;
 
-KeptLock* FindKeptLock(const struct stat& st) {
-  for (auto& k : kept_locks)
-    if (k.device == st.st_dev && k.inode == st.st_ino && k.owner_pid == getpid()) return &k;
-  return nullptr;
-}
-
-void DropKeptLock(const struct stat& st) {
-  for (std::size_t i = 0; i < kept_locks.size(); ++i) {
-    if (kept_locks[i].device == st.st_dev && kept_locks[i].inode == st.st_ino) {
-      host::Close(kept_locks[i].fd);
-      kept_locks.erase(kept_locks.begin() + static_cast<long>(i));
-      return;
+class KeptLocks {
+ public:
+  // true when this process keeps the lock of that file.
+  bool Holds(const struct stat& st) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (const KeptLock& k : locks_)
+      if (k.device == st.st_dev && k.inode == st.st_ino && k.owner_pid == getpid()) return true;
+    return false;
+  }
+  void Add(const KeptLock& lock) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    locks_.push_back(lock);
+  }
+  // Gives up the lock of that file.
+  void Drop(const struct stat& st) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (std::size_t i = 0; i < locks_.size(); ++i) {
+      if (locks_[i].device == st.st_dev && locks_[i].inode == st.st_ino) {
+        host::Close(locks_[i].fd);
+        locks_.erase(locks_.begin() + static_cast<long>(i));
+        return;
+      }
     }
   }
+  void DropAll() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (const KeptLock& k : locks_) host::Close(k.fd);
+    locks_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<KeptLock> locks_;
+};
+
+KeptLocks& TheKeptLocks() {
+  static KeptLocks locks;
+  return locks;
 }
+
+bool FindKeptLock(const struct stat& st) { return TheKeptLocks().Holds(st); }
+void DropKeptLock(const struct stat& st) { TheKeptLocks().Drop(st); }
 }  // namespace
 
-void ReleaseKeptLocks() {
-  for (auto& k : kept_locks) host::Close(k.fd);
-  kept_locks.clear();
-}
+void ReleaseKeptLocks() { TheKeptLocks().DropAll(); }
 
 namespace {
 // Resolves a name that must denote an existing ordinary file: 0, or the
@@ -191,6 +258,7 @@ struct TextReader::Impl {
   bool line_was_cut = false;
   std::string skipped;       // the part of a long line that ReadLine drops
   std::string line_copy;     // a line of ReadLineView that the buffer does not hold whole
+  std::string piece_copy;    // the same for a piece of ReadPieceView
 
   // Makes bytes available; false at the end of the file or on a failure.
   bool FillBuffer() {
@@ -292,6 +360,36 @@ int16_t TextReader::ReadPiece(std::string& piece, std::size_t max_bytes, bool& l
   }
 }
 
+int16_t TextReader::ReadPieceView(std::string_view& piece, std::size_t max_bytes, bool& line_ended) {
+  Impl& r = *impl_;
+  if (r.fd >= 0 && max_bytes >= 2 && r.FillBuffer()) {
+    const char* start = r.buffer.data() + r.position;
+    const std::size_t avail = r.length - r.position;
+    // The piece ReadPiece would give, where the buffer holds it whole.
+    if (const void* nl = std::memchr(start, '\n', std::min(avail, max_bytes + 1))) {
+      std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+      r.position += n + 1;
+      if (n > 0 && start[n - 1] == '\r') --n;
+      line_ended = true;
+      piece = std::string_view(start, n);
+      return 0;
+    }
+    if (avail >= max_bytes) {
+      // A full piece; a CR at its edge goes with the next one.
+      std::size_t n = max_bytes;
+      if (start[n - 1] == '\r') --n;
+      r.position += n;
+      line_ended = false;
+      piece = std::string_view(start, n);
+      return 0;
+    }
+  }
+  // Across the end of the buffer, at the end of the file or on a failure.
+  const int16_t e = ReadPiece(r.piece_copy, max_bytes, line_ended);
+  piece = r.piece_copy;
+  return e;
+}
+
 int16_t TextReader::ReadLine(std::string& line) {
   impl_->line_was_cut = false;
   bool line_ended = false;
@@ -353,6 +451,8 @@ void TextReader::Close() {
   impl_->skipped.shrink_to_fit();
   impl_->line_copy.clear();
   impl_->line_copy.shrink_to_fit();
+  impl_->piece_copy.clear();
+  impl_->piece_copy.shrink_to_fit();
   impl_->position = impl_->length = 0;
 }
 
@@ -361,28 +461,50 @@ void TextReader::Close() {
 namespace {
 
 // The stages begun and not yet ended: the target's host path and the
-// descriptor writers of the target use instead (replacing), or -1 (appending).
+// file writers of the target use instead (replacing; none when appending).
+// Guarded like the kept locks.
 struct ActiveStage {
   std::string target_path;
   std::string temp_path;  // empty when appending
   dev_t device;
   ino_t inode;
 };
-std::vector<ActiveStage> active_stages;
 
-const ActiveStage* FindStage(const std::string& host_path) {
-  for (const ActiveStage& a : active_stages)
-    if (a.target_path == host_path) return &a;
-  return nullptr;
-}
-
-void EndStage(const std::string& host_path) {
-  for (std::size_t i = 0; i < active_stages.size(); ++i) {
-    if (active_stages[i].target_path == host_path) {
-      active_stages.erase(active_stages.begin() + static_cast<long>(i));
-      return;
+class ActiveStages {
+ public:
+  // The stage of that target into stage; false when there is none.
+  bool Find(const std::string& host_path, ActiveStage& stage) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (const ActiveStage& a : stages_) {
+      if (a.target_path == host_path) {
+        stage = a;
+        return true;
+      }
+    }
+    return false;
+  }
+  void Add(ActiveStage stage) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    stages_.push_back(std::move(stage));
+  }
+  void End(const std::string& host_path) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (std::size_t i = 0; i < stages_.size(); ++i) {
+      if (stages_[i].target_path == host_path) {
+        stages_.erase(stages_.begin() + static_cast<long>(i));
+        return;
+      }
     }
   }
+
+ private:
+  std::mutex mutex_;
+  std::vector<ActiveStage> stages_;
+};
+
+ActiveStages& TheActiveStages() {
+  static ActiveStages stages;
+  return stages;
 }
 
 std::string DirectoryOf(const std::string& host_path) {
@@ -406,7 +528,7 @@ struct StagedOutput::Impl {
 
   void Reset() {
     if (fd >= 0) host::Close(fd);
-    if (active) EndStage(target_path);
+    if (active) TheActiveStages().End(target_path);
     *this = Impl{};
   }
 };
@@ -452,7 +574,7 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
     s.earlier_length = exists ? now.st_size : 0;
     s.target_stat = now;
     s.active = true;
-    active_stages.push_back({s.target_path, std::string(), 0, 0});
+    TheActiveStages().Add({s.target_path, std::string(), 0, 0});
     return 0;
   }
   // Replacing a file the user may not write is refused, as opening it would be.
@@ -477,7 +599,7 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
     s.fd = fd;
     s.temp_path = temp;
     s.active = true;
-    active_stages.push_back({s.target_path, temp, made.st_dev, made.st_ino});
+    TheActiveStages().Add({s.target_path, temp, made.st_dev, made.st_ino});
     return 0;
   }
   return kErrAccessDenied;
@@ -524,13 +646,43 @@ void StagedOutput::Abandon() {
 
 struct TextWriter::Impl {
   int fd = -1;
-  std::string buffer;
+  // The text not yet written: used bytes of a buffer of capacity bytes. It
+  // goes out in one piece once it reaches kWriteBufferSize.
+  std::unique_ptr<char[]> buffer;
+  std::size_t used = 0;
+  std::size_t capacity = 0;
   int16_t err = 0;
 
   int16_t DrainBuffer() {
-    if (!buffer.empty() && err == 0) err = WriteAll(fd, buffer.data(), buffer.size(), -1);
-    buffer.clear();
+    if (used > 0 && err == 0) err = WriteAll(fd, buffer.get(), used, -1);
+    used = 0;
     return err;
+  }
+
+  // Room for n more bytes after the used ones.
+  void MakeRoom(std::size_t n) {
+    if (n <= capacity - used) return;
+    const std::size_t wanted = std::max(used + n, 2 * capacity);
+    std::unique_ptr<char[]> bigger(new char[wanted]);
+    if (used > 0) std::memcpy(bigger.get(), buffer.get(), used);
+    buffer = std::move(bigger);
+    capacity = wanted;
+  }
+
+  int16_t Append(std::string_view text, bool line_end) {
+    if (fd < 0) return err ? err : kErrOther;
+    if (err) return err;
+    const std::size_t n = text.size() + (line_end ? 2 : 0);
+    MakeRoom(n);
+    char* at = buffer.get() + used;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    if (line_end) {
+      at[text.size()] = '\r';
+      at[text.size() + 1] = '\n';
+    }
+    used += n;
+    if (used >= kWriteBufferSize) return DrainBuffer();
+    return 0;
   }
 };
 
@@ -544,16 +696,17 @@ int16_t TextWriter::Open(const std::string& dosname, bool append) {
   if (r.err) return r.err;
   if (!r.parent_exists) return kErrPathNotFound;
   int fd = -1;
-  if (const ActiveStage* stage = FindStage(r.host_path); stage && !stage->temp_path.empty()) {
+  ActiveStage stage;
+  if (TheActiveStages().Find(r.host_path, stage) && !stage.temp_path.empty()) {
     // The new text of a file being replaced; it must still be the file the
     // stage made.
-    fd = host::Open(stage->temp_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    fd = host::Open(stage.temp_path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return ErrorFromErrno(errno);
     struct stat st;
     int16_t e = 0;
     if (host::FStat(fd, &st) != 0)
       e = ErrorFromErrno(errno);
-    else if (st.st_dev != stage->device || st.st_ino != stage->inode)
+    else if (st.st_dev != stage.device || st.st_ino != stage.inode)
       e = kErrAccessDenied;
     else if (!append && host::Truncate(fd, 0) != 0)
       e = ErrorFromErrno(errno);
@@ -571,28 +724,19 @@ int16_t TextWriter::Open(const std::string& dosname, bool append) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   impl_->fd = fd;
-  impl_->buffer.reserve(kWriteBufferSize);
+  impl_->used = 0;
+  // A full buffer and a line of the largest piece the listing copies fit
+  // without a move.
+  impl_->MakeRoom(2 * kWriteBufferSize + 2);
   return 0;
 }
 
 bool TextWriter::IsOpen() const { return impl_->fd >= 0; }
 
-int16_t TextWriter::Write(const std::string& text) {
-  if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
-  if (impl_->err) return impl_->err;
-  impl_->buffer.append(text);
-  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DrainBuffer();
-  return 0;
-}
-
-int16_t TextWriter::WriteLine(const std::string& text) {
-  if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
-  if (impl_->err) return impl_->err;
-  impl_->buffer.append(text);
-  impl_->buffer.append("\r\n", 2);
-  if (impl_->buffer.size() >= kWriteBufferSize) return impl_->DrainBuffer();
-  return 0;
-}
+int16_t TextWriter::Write(const std::string& text) { return impl_->Append(text, false); }
+int16_t TextWriter::WriteLine(const std::string& text) { return impl_->Append(text, true); }
+int16_t TextWriter::WriteView(std::string_view text) { return impl_->Append(text, false); }
+int16_t TextWriter::WriteLineView(std::string_view text) { return impl_->Append(text, true); }
 
 int16_t TextWriter::Flush() {
   if (impl_->fd < 0) return impl_->err ? impl_->err : kErrOther;
@@ -604,6 +748,8 @@ int16_t TextWriter::Close() {
   impl_->DrainBuffer();
   if (host::Close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ErrorFromErrno(errno);
   impl_->fd = -1;
+  impl_->buffer.reset();
+  impl_->capacity = 0;
   return impl_->err;
 }
 
@@ -616,7 +762,7 @@ struct RecordFile::Impl {
   std::size_t record_length = 0;
   off_t size = 0;          // size of the file as the caller sees it, written or not
   off_t window_start = 0;        // file offset of the cached window
-  std::string window;      // the file's bytes from window_start, newer than the disk where dirty
+  ByteRun window;          // the file's bytes from window_start, newer than the disk where dirty
   // Bytes of the window not yet on the disk: [dirty_from, dirty_to) in file
   // offsets, empty when equal. Writes collect here and reach the disk in one
   // piece when the window moves, at Close and at Flush.
@@ -627,10 +773,10 @@ struct RecordFile::Impl {
   // without a word.
   int16_t err = 0;
 
-  off_t WindowEnd() const { return window_start + static_cast<off_t>(window.size()); }
+  off_t WindowEnd() const { return window_start + static_cast<off_t>(window.Size()); }
 
   void ForgetWindow() {
-    window.clear();
+    window.Clear();
     window_start = 0;
     dirty_from = dirty_to = 0;
   }
@@ -641,7 +787,7 @@ struct RecordFile::Impl {
     size = 0;
     err = 0;
     ForgetWindow();
-    window.shrink_to_fit();
+    window.Release();
   }
 
   // What a failed write leaves: the file as the disk holds it.
@@ -656,7 +802,7 @@ struct RecordFile::Impl {
   // Writes the dirty part of the window; 0 when nothing was pending.
   int16_t FlushWindow() {
     if (dirty_from >= dirty_to) return 0;
-    const int16_t e = WriteAll(fd, window.data() + (dirty_from - window_start),
+    const int16_t e = WriteAll(fd, window.Data() + (dirty_from - window_start),
                                static_cast<std::size_t>(dirty_to - dirty_from), dirty_from);
     dirty_from = dirty_to = 0;
     return e ? RecordFailure(e) : 0;
@@ -664,7 +810,7 @@ struct RecordFile::Impl {
 
   // A record far past the end: the blanks up to it go straight to the disk
   // in pieces instead of through a window of that size.
-  int16_t WriteBypassingWindow(off_t from, off_t off, const std::string& data) {
+  int16_t WriteBypassingWindow(off_t from, off_t off, std::string_view data) {
     if (int16_t e = FlushWindow()) return e;
     ForgetWindow();
     const std::string blanks(kRecordWindowSize, ' ');
@@ -674,7 +820,7 @@ struct RecordFile::Impl {
       from += static_cast<off_t>(k);
       if (from > size) size = from;
     }
-    std::string rec(data, 0, std::min(record_length, data.size()));
+    std::string rec(data.substr(0, std::min(record_length, data.size())));
     rec.resize(record_length, ' ');
     if (int16_t e = WriteAll(fd, rec.data(), rec.size(), off)) return RecordFailure(e);
     if (off + static_cast<off_t>(record_length) > size) size = off + static_cast<off_t>(record_length);
@@ -780,44 +926,58 @@ long RecordFile::RecordCount() {
 
 int16_t RecordFile::Read(long n, std::string& data) {
   if (impl_->fd < 0 || n < 1) return kErrOther;
-  const std::size_t len = impl_->record_length;
-  data.assign(len, ' ');
+  data.resize(impl_->record_length);
+  return ReadInto(n, data.data());
+}
+
+int16_t RecordFile::ReadInto(long n, char* data) {
+  Impl& f = *impl_;
+  if (f.fd < 0 || n < 1) return kErrOther;
+  const std::size_t len = f.record_length;
   const off_t off = static_cast<off_t>(n - 1) * static_cast<off_t>(len);
-  if (off >= impl_->size) return 0;
-  if (off < impl_->window_start || off + static_cast<off_t>(len) > impl_->WindowEnd()) {
+  if (off >= f.window_start && off + static_cast<off_t>(len) <= f.WindowEnd() && off + static_cast<off_t>(len) <= f.size) {
+    std::memcpy(data, f.window.Data() + (off - f.window_start), len);
+    return 0;
+  }
+  std::memset(data, ' ', len);
+  if (off >= f.size) return 0;
+  if (off < f.window_start || off + static_cast<off_t>(len) > f.WindowEnd()) {
     // The window moves: what was written into it goes to the disk first.
-    if (int16_t e = impl_->FlushWindow()) return e;
-    if (off >= impl_->size) return 0;
+    if (int16_t e = f.FlushWindow()) return e;
+    if (off >= f.size) return 0;
     // Refill the window around the record, so reading forwards or backwards
     // through the file mostly stays inside it.
     const std::size_t perwindow = std::max<std::size_t>(1, kRecordWindowSize / len);
     long first = n - 1 - static_cast<long>(perwindow / 2);
     if (first < 0) first = 0;
-    impl_->window_start = static_cast<off_t>(first) * static_cast<off_t>(len);
-    impl_->window.resize(perwindow * len);
+    f.window_start = static_cast<off_t>(first) * static_cast<off_t>(len);
+    f.window.Resize(perwindow * len);
     std::size_t got = 0;
-    while (got < impl_->window.size()) {
-      const ssize_t k = host::PRead(impl_->fd, impl_->window.data() + got, impl_->window.size() - got,
-                                    impl_->window_start + static_cast<off_t>(got));
+    while (got < f.window.Size()) {
+      const ssize_t k = host::PRead(f.fd, f.window.Data() + got, f.window.Size() - got,
+                                    f.window_start + static_cast<off_t>(got));
       if (k < 0) {
         int16_t e = ErrorFromErrno(errno);
         if (e == kErrFileNotFound || e == kErrOther) e = kErrDeviceIo;
         // The record stays unknown: whatever the caller builds on it must
         // not pass for a finished job.
-        return impl_->RecordFailure(e);
+        return f.RecordFailure(e);
       }
       if (k == 0) break;
       got += static_cast<std::size_t>(k);
     }
-    impl_->window.resize(got);
+    f.window.Resize(got);
   }
-  const off_t rel = off - impl_->window_start;
-  const std::size_t avail = std::min<std::size_t>(len, impl_->window.size() - static_cast<std::size_t>(rel));
-  data.replace(0, avail, impl_->window, static_cast<std::size_t>(rel), avail);
+  const off_t rel = off - f.window_start;
+  if (rel >= static_cast<off_t>(f.window.Size())) return 0;  // the file ended sooner than known
+  const std::size_t avail = std::min<std::size_t>(len, f.window.Size() - static_cast<std::size_t>(rel));
+  std::memcpy(data, f.window.Data() + rel, avail);
   return 0;
 }
 
-int16_t RecordFile::Write(long n, const std::string& data) {
+int16_t RecordFile::Write(long n, const std::string& data) { return WriteView(n, data); }
+
+int16_t RecordFile::WriteView(long n, std::string_view data) {
   if (impl_->fd < 0 || n < 1) return kErrOther;
   if (impl_->err) return impl_->err;
   const std::size_t len = impl_->record_length;
@@ -829,32 +989,33 @@ int16_t RecordFile::Write(long n, const std::string& data) {
   const off_t end = off + static_cast<off_t>(len);
   constexpr off_t kMaxWindowSpan = static_cast<off_t>(4 * kRecordWindowSize);
   if (end - from > kMaxWindowSpan) return impl_->WriteBypassingWindow(from, off, data);
-  if (from < impl_->window_start || from > impl_->WindowEnd() || impl_->window.empty()) {
+  if (from < impl_->window_start || from > impl_->WindowEnd() || impl_->window.Empty()) {
     // Outside the window: start a new one at this record.
     if (int16_t e = impl_->FlushWindow()) return e;
-    impl_->window.clear();
+    impl_->window.Clear();
     impl_->window_start = from;
   } else if (end - impl_->window_start > kMaxWindowSpan && end > impl_->WindowEnd()) {
     // Appending beyond the window's size: the older part goes to the disk
     // and leaves the window, the recent records stay for their rewrites.
     if (int16_t e = impl_->FlushWindow()) return e;
     const std::size_t keep = (kRecordWindowSize / len) * len;
-    const std::size_t size = impl_->window.size();
+    const std::size_t size = impl_->window.Size();
     std::size_t drop = size > keep ? size - keep : 0;
     drop = std::min(drop, static_cast<std::size_t>(from - impl_->window_start)) / len * len;
-    impl_->window.erase(0, drop);
+    impl_->window.EraseFront(drop);
     impl_->window_start += static_cast<off_t>(drop);
   }
   // Now window_start <= from <= WindowEnd: the bytes go into the window in place.
   const std::size_t rel = static_cast<std::size_t>(from - impl_->window_start);
   const std::size_t need = static_cast<std::size_t>(end - impl_->window_start);
-  if (impl_->window.size() < need) impl_->window.resize(need, ' ');
-  char* dst = impl_->window.data();
+  // The bytes from rel on are all set below, so growing the window sets none.
+  if (impl_->window.Size() < need) impl_->window.Resize(need);
+  char* dst = impl_->window.Data();
   const std::size_t recrel = static_cast<std::size_t>(off - impl_->window_start);
-  std::memset(dst + rel, ' ', recrel - rel);
+  if (recrel > rel) std::memset(dst + rel, ' ', recrel - rel);
   const std::size_t k = std::min(len, data.size());
   std::memcpy(dst + recrel, data.data(), k);
-  std::memset(dst + recrel + k, ' ', len - k);
+  if (k < len) std::memset(dst + recrel + k, ' ', len - k);
   impl_->MarkDirty(from, end);
   if (end > impl_->size) impl_->size = end;
   return 0;
@@ -873,7 +1034,7 @@ int16_t RecordFile::CloseKeepingLock() {
   int16_t e = impl_->FlushWindow();
   if (e == 0) e = impl_->err;
   // Keep the descriptor, and with it the lock.
-  kept_locks.push_back({st.st_dev, st.st_ino, impl_->fd, getpid()});
+  TheKeptLocks().Add({st.st_dev, st.st_ino, impl_->fd, getpid()});
   impl_->Detach();
   return e;
 }

@@ -29,6 +29,10 @@
 // nor deleted by another process (kErrAccessDenied).
 //
 // Every operation reports failure as a file error number (0 = success).
+//
+// Objects of the classes below keep no state that another object shares
+// unguarded: separate readers, writers and record files may be used from
+// separate threads at once.
 #pragma once
 
 #include <array>
@@ -150,6 +154,10 @@ class TextReader {
   // tells whether the piece ends the line. The pieces of a line joined are
   // the line ReadLine would give, uncut.
   int16_t ReadPiece(std::string& piece, std::size_t max_bytes, bool& line_ended);
+  // Reads a piece as ReadPiece does, without copying it where it can: the
+  // view points into the reader's buffer (or into a copy the reader keeps)
+  // and stays valid until the next read, Rewind or Close.
+  int16_t ReadPieceView(std::string_view& piece, std::size_t max_bytes, bool& line_ended);
   // Goes back to the first line of the same open file.
   int16_t Rewind();
   void Close();
@@ -175,6 +183,9 @@ class TextWriter {
   int16_t Write(const std::string& text);
   // The text followed by CR LF.
   int16_t WriteLine(const std::string& text);
+  // The same for text held anywhere.
+  int16_t WriteView(std::string_view text);
+  int16_t WriteLineView(std::string_view text);
   int16_t Flush();
   int16_t Close();
   int16_t Error() const;
@@ -231,6 +242,8 @@ class RecordFile {
   // leaves blanks). A failed read is kept like a failed write: later writes
   // are refused and Flush and the closes report it.
   int16_t Read(long n, std::string& data);
+  // The same into the RecordLength() bytes at data.
+  int16_t ReadInto(long n, char* data);
   // Writes data (cut or blank-padded to the record length) as record n;
   // writing after the last record extends the file. Writes are collected in
   // memory and reach the disk in large pieces, so a full disk may show only
@@ -238,6 +251,8 @@ class RecordFile {
   // kept, nothing more is written after it, and Flush and the closes report
   // it. A Read always sees what was written.
   int16_t Write(long n, const std::string& data);
+  // The same for data held anywhere.
+  int16_t WriteView(long n, std::string_view data);
   // Puts every record written so far on the disk.
   int16_t Flush();
   int16_t Close();

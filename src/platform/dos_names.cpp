@@ -17,8 +17,9 @@ namespace dos::names {
 
 namespace {
 
-// The first lookup failure not yet taken, as an error number.
-int16_t pending_lookup_failure = 0;
+// The first lookup failure not yet taken, as an error number; each thread
+// takes the failures of its own lookups.
+thread_local int16_t pending_lookup_failure = 0;
 
 char UpperAsciiChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -1,6 +1,7 @@
 // Layout report: one detail line per entry of the work file, in source order.
 #include "report/layout_report.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos_files.h"
@@ -14,10 +15,16 @@ constexpr const char* kColumnHeading = "Level and Dataname                      
 constexpr const char* kDashLine = "------------------                         ------- ----  ------ -----   ------";
 
 template <std::size_t N>
+constexpr std::array<char, N> Blanks() {
+  std::array<char, N> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}
+
+template <std::size_t N>
 bool IsBlank(const std::array<char, N>& field) {
-  for (char c : field)
-    if (c != ' ') return false;
-  return true;
+  static constexpr std::array<char, N> kBlanks = Blanks<N>();
+  return std::memcmp(field.data(), kBlanks.data(), N) == 0;
 }
 
 template <std::size_t N>
@@ -27,52 +34,54 @@ std::size_t TrimmedLength(const std::array<char, N>& field) {
   return n;
 }
 
-// The detail line of one entry (76 characters unless a number needs more).
-void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, std::string& detail_line) {
-  detail_line.clear();
-  detail_line.append(entry.level.data(), entry.level.size());
-  detail_line += ' ';
-  detail_line.append(entry.data_name.data(), entry.data_name.size());
-  detail_line.append(2, ' ');
+// The detail line of one entry (76 characters unless a number needs more,
+// 88 at most).
+void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, columns::LineBuffer& line) {
+  line.Clear();
+  line.Append(entry.level.data(), entry.level.size());
+  line.AppendBlanks(1);
+  line.Append(entry.data_name.data(), entry.data_name.size());
+  line.AppendBlanks(2);
   if (entry.data_type == DataType::kGroupItem) {
-    columns::PutText(detail_line, "Group", 15);
-    detail_line.append(2 + 2, ' ');
+    line.PutText("Group", 15);
+    line.AppendBlanks(2 + 2);
   } else if (entry.data_type == DataType::kCondition) {
-    columns::PutText(detail_line, "  Condition", 15);
-    detail_line.append(2 + 2, ' ');
+    line.PutText("  Condition", 15);
+    line.AppendBlanks(2 + 2);
   } else {
     const std::size_t len = TrimmedLength(entry.picture);
-    detail_line.append(entry.picture.size() - len, ' ');
-    detail_line.append(entry.picture.data(), len);
-    detail_line.append(2, ' ');
+    line.AppendBlanks(entry.picture.size() - len);
+    line.Append(entry.picture.data(), len);
+    line.AppendBlanks(2);
     std::string_view type;
     const int16_t code = DataTypeCode(entry.data_type);
     if (entry.sign_separate)
       type = entry.sign_leading ? "SL" : "ST";
     else if (code >= 0 && code <= kMaxDataTypeCode)
       type = type_literals[static_cast<std::size_t>(code)];
-    columns::PutText(detail_line, type, 2);
+    line.PutText(type, 2);
   }
-  detail_line.append(3, ' ');
+  line.AppendBlanks(3);
   if (entry.occurs > 1)
-    columns::PutNumber(detail_line, entry.occurs, 5);
+    line.PutNumber(entry.occurs, 5);
   else
-    detail_line.append(5, ' ');
-  detail_line.append(2, ' ');
+    line.AppendBlanks(5);
+  line.AppendBlanks(2);
   if (entry.data_type != DataType::kCondition)
-    columns::PutNumber(detail_line, entry.size, 5);
+    line.PutNumber(entry.size, 5);
   else
-    detail_line.append(5, ' ');
-  detail_line.append(2, ' ');
-  columns::PutNumber(detail_line, entry.offset, 5);
+    line.AppendBlanks(5);
+  line.AppendBlanks(2);
+  line.PutNumber(entry.offset, 5);
 }
 
 // The line under an entry that redefines another (62 characters).
-void BuildRedefinesLine(const DataEntry& entry, std::string& redefines_line) {
-  redefines_line.assign(10, ' ');
-  redefines_line += "REDEFINES   ";
-  redefines_line.append(entry.redefines.data(), entry.redefines.size());
-  redefines_line.append(1 + 5 + 4, ' ');
+void BuildRedefinesLine(const DataEntry& entry, columns::LineBuffer& line) {
+  line.Clear();
+  line.AppendBlanks(10);
+  line.Append("REDEFINES   ");
+  line.Append(entry.redefines.data(), entry.redefines.size());
+  line.AppendBlanks(1 + 5 + 4);
 }
 
 // Failure of a write to the report.
@@ -107,14 +116,14 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
 
 std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
   if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return "";
-  std::string type;
+  std::string_view type;
   const int16_t code = DataTypeCode(entry.data_type);
   if (entry.sign_separate)
     type = entry.sign_leading ? "SL" : "ST";
   else if (code >= 0 && code <= kMaxDataTypeCode)
     type = type_literals[static_cast<std::size_t>(code)];
-  while (!type.empty() && type.back() == ' ') type.pop_back();
-  return type;
+  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+  return std::string(type);
 }
 
 LayoutReportWriter::LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header,
@@ -125,41 +134,40 @@ LayoutReportWriter::LayoutReportWriter(const std::string& source_file_name, Repo
       walk_(walk),
       lines_printed_(kLinesPerPage + 1) {  // the first line starts a page
   LoadDataTypeLiterals(type_literals_);
-  detail_line_.reserve(96);
-  redefines_line_.reserve(62);
 }
 
 // A new page with the column heading when the current one is full.
 int16_t LayoutReportWriter::StartPageIfFull() {
   if (lines_printed_ <= kLinesPerPage) return 0;
   if (int16_t e = header_.Write(source_file_name_, out_, lines_printed_)) return e;
-  if (int16_t e = out_.WriteLine("")) return e;
-  if (int16_t e = out_.WriteLine(kColumnHeading)) return e;
-  if (int16_t e = out_.WriteLine(kDashLine)) return e;
+  if (int16_t e = out_.WriteLineView("")) return e;
+  if (int16_t e = out_.WriteLineView(kColumnHeading)) return e;
+  if (int16_t e = out_.WriteLineView(kDashLine)) return e;
   lines_printed_ += 3;
   return 0;
 }
 
-int16_t LayoutReportWriter::WriteLine(const std::string& text) {
+int16_t LayoutReportWriter::WriteLine(std::string_view text) {
   ++lines_printed_;
-  return out_.WriteLine(text);
+  return out_.WriteLineView(text);
 }
 
-int16_t LayoutReportWriter::AddRecord(const std::string& image) {
+int16_t LayoutReportWriter::AddRecord(const std::string& image) { return AddEntry(StringToEntry(image)); }
+
+int16_t LayoutReportWriter::AddEntry(DataEntry entry) {
   if (error_ != 0) return error_;
   ++record_count_;
-  DataEntry entry = StringToEntry(image);
   walk_.Place(entry);
   int16_t e = StartPageIfFull();
   const bool newrecord = (entry.level[0] == '0' && entry.level[1] == '1') || (entry.level[0] == '7' && entry.level[1] == '7');
   if (e == 0 && newrecord) e = WriteLine("");
   if (e == 0) {
-    BuildDetailLine(entry, type_literals_, detail_line_);
-    e = WriteLine(detail_line_);
+    BuildDetailLine(entry, type_literals_, line_);
+    e = WriteLine(line_.View());
   }
   if (e == 0 && !IsBlank(entry.redefines)) {
-    BuildRedefinesLine(entry, redefines_line_);
-    e = WriteLine(redefines_line_);
+    BuildRedefinesLine(entry, line_);
+    e = WriteLine(line_.View());
   }
   return error_ = e;
 }
@@ -186,13 +194,13 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   // reported with an empty name and filled in there.
   const std::string report_file;
   LayoutReportWriter writer(source_file_name, out, header, walk);
-  std::string image;
+  DataEntryImage image;
   std::size_t next_note = 0;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note)
       if (int16_t e = writer.AddNote(notes[next_note].text)) return Failed(report_file, e);
-    if (int16_t e = work.Read(record_number, image)) return Failed(work_file_name, e);
-    if (int16_t e = writer.AddRecord(image)) return Failed(report_file, e);
+    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data()))) return Failed(work_file_name, e);
+    if (int16_t e = writer.AddEntry(DecodeEntry(image))) return Failed(report_file, e);
   }
   if (int16_t e = writer.EndRecords()) return Failed(report_file, e);
   for (; next_note < notes.size(); ++next_note)

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cobol/data_entry.h"
 #include "layout/offsets.h"
+#include "report/columns.h"
 #include "report/page_header.h"
 #include "report/report_sink.h"
 
@@ -41,6 +43,8 @@ class LayoutReportWriter {
   LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header, OffsetWalk& walk);
   // The next record, as its 97-byte image.
   int16_t AddRecord(const std::string& image);
+  // The next record, decoded.
+  int16_t AddEntry(DataEntry entry);
   // A note line, such as a COPY member that was not found.
   int16_t AddNote(const std::string& text);
   // After the last record: a source without entries still gets a page with
@@ -50,7 +54,7 @@ class LayoutReportWriter {
 
  private:
   int16_t StartPageIfFull();
-  int16_t WriteLine(const std::string& text);
+  int16_t WriteLine(std::string_view text);
 
   const std::string& source_file_name_;
   ReportSink& out_;
@@ -60,7 +64,7 @@ class LayoutReportWriter {
   int16_t lines_printed_;
   long record_count_ = 0;
   int16_t error_ = 0;
-  std::string detail_line_, redefines_line_;
+  columns::LineBuffer line_;
 };
 
 // Reads the closed work file back, placing every entry at its offset with

@@ -41,17 +41,17 @@ int16_t PageHeader::Write(const std::string& source_file_name, ReportSink& repor
   if (page_number_ > 1) {
     if (int16_t e = report.WriteLine("\f")) return e;
   }
-  std::string h1 = line1_start_;
-  columns::PutNumber(h1, page_number_, 4);
-  std::string h2;
-  h2.reserve(77);
-  columns::PutText(h2, kSourceFileLabel, 17);
-  h2 += ' ';
-  columns::PutText(h2, source_file_name, 31);
-  h2 += ' ';
-  h2 += line2_notice_;
-  if (int16_t e = report.WriteLine(h1)) return e;
-  if (int16_t e = report.WriteLine(h2)) return e;
+  columns::LineBuffer line;
+  line.Append(line1_start_);
+  line.PutNumber(page_number_, 4);
+  if (int16_t e = report.WriteLineView(line.View())) return e;
+  line.Clear();
+  line.PutText(kSourceFileLabel, 17);
+  line.AppendBlanks(1);
+  line.PutText(source_file_name, 31);
+  line.AppendBlanks(1);
+  line.Append(line2_notice_);
+  if (int16_t e = report.WriteLineView(line.View())) return e;
 
   lines_printed = 2;
   ++page_number_;

@@ -1,6 +1,8 @@
 // Source listing: every physical line of the source, paged like the report.
 #include "report/source_listing.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr int16_t kLinesPerPage = 55;
@@ -26,33 +28,34 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
 
   int16_t lines_printed = 0;
   int16_t e = header.Write(shown, out, lines_printed);
-  if (!e) e = out.WriteLine(kListingTitle);
-  if (!e) e = out.WriteLine(kListingDashes);
-  if (!e) e = out.WriteLine("");
+  if (!e) e = out.WriteLineView(kListingTitle);
+  if (!e) e = out.WriteLineView(kListingDashes);
+  if (!e) e = out.WriteLineView("");
   if (e) return Failed(report_file, e);
   lines_printed += 4;
 
-  std::string piece;
+  // Each piece is a view into the reader, written out before the next read.
+  std::string_view piece;
   while (!source.IsAtEnd()) {
     bool line_ended = false;
-    if ((e = source.ReadPiece(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
+    if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
     if (lines_printed > kLinesPerPage) {
       e = header.Write(shown, out, lines_printed);
-      if (!e) e = out.WriteLine(kListingTitle);
-      if (!e) e = out.WriteLine(kListingDashes);
+      if (!e) e = out.WriteLineView(kListingTitle);
+      if (!e) e = out.WriteLineView(kListingDashes);
       if (e) return Failed(report_file, e);
       lines_printed += 3;
     }
     while (!line_ended) {
-      if ((e = out.Write(piece))) return Failed(report_file, e);
-      if ((e = source.ReadPiece(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
+      if ((e = out.WriteView(piece))) return Failed(report_file, e);
+      if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
     }
-    if ((e = out.WriteLine(piece))) return Failed(report_file, e);
+    if ((e = out.WriteLineView(piece))) return Failed(report_file, e);
     ++lines_printed;
   }
   // The closing lines are not counted and never start a page.
-  e = out.WriteLine("");
-  if (!e) e = out.WriteLine(" End Of COBOL input file");
+  e = out.WriteLineView("");
+  if (!e) e = out.WriteLineView(" End Of COBOL input file");
   if (e) return Failed(report_file, e);
   return ReportOutcome{};
 }

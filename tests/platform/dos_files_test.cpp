@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -122,6 +126,31 @@ TEST(TextWriter, WritesLinesAndAppends) {
   EXPECT_EQ(dir.ReadFile("BIG.TXT"), big);
 }
 
+// Text from views, and texts longer than the writer's buffer, arrive whole
+// and in order.
+TEST(TextWriter, ViewsAndLongTexts) {
+  test_support::TempDir dir;
+  dos::TextWriter w;
+  ASSERT_EQ(w.Open("V.TXT", false), 0);
+  const std::string source = "headline|body";
+  std::string want;
+  EXPECT_EQ(w.WriteLineView(std::string_view(source).substr(0, 8)), 0);
+  want += "headline\r\n";
+  EXPECT_EQ(w.WriteView(std::string_view(source).substr(9)), 0);
+  want += "body";
+  EXPECT_EQ(w.WriteLineView(""), 0);
+  want += "\r\n";
+  for (std::size_t size : {70000u, 10u, 300000u, 65534u, 1u}) {
+    const std::string text(size, static_cast<char>('a' + size % 26));
+    EXPECT_EQ(w.WriteView(text), 0);
+    EXPECT_EQ(w.WriteLine(text), 0);
+    want += text + text + "\r\n";
+  }
+  EXPECT_EQ(w.Close(), 0);
+  EXPECT_EQ(dir.ReadFile("V.TXT"), want);
+  EXPECT_EQ(w.WriteLineView("closed"), dos::kErrOther);
+}
+
 TEST(TextWriter, FailuresAreKeptAndReported) {
   test_support::TempDir dir;
   fs::create_directory(dir.Path() / "SUB");
@@ -207,6 +236,103 @@ TEST(RecordFile, RecordsAreNumberedFromOneAndReadBackAsWritten) {
   EXPECT_EQ(d.substr(0, 5), "X2993");
   EXPECT_EQ(f.Close(), 0);
 
+}
+
+// ReadInto and WriteView are Read and Write on plain bytes: exactly the
+// record's length is touched, whatever the data around it.
+TEST(RecordFile, BytesInPlaceOfStrings) {
+  test_support::TempDir dir;
+  dos::RecordFile f;
+  ASSERT_EQ(f.Open("B.WRK", 8, true), 0);
+  const std::string text = "0123456789abcdef";
+  EXPECT_EQ(f.WriteView(1, std::string_view(text).substr(2, 5)), 0);  // not NUL-terminated, padded
+  EXPECT_EQ(f.WriteView(3, text), 0);                                 // cut; record 2 becomes blanks
+  char buf[10];
+  auto read = [&](long n) {
+    std::memset(buf, '#', sizeof buf);
+    const int16_t e = f.ReadInto(n, buf);
+    EXPECT_EQ(std::string(buf + 8, 2), "##") << "record " << n << " overran";
+    return e == 0 ? std::string(buf, 8) : "error " + std::to_string(e);
+  };
+  EXPECT_EQ(read(1), "23456   ");
+  EXPECT_EQ(read(2), std::string(8, ' '));
+  EXPECT_EQ(read(3), "01234567");
+  EXPECT_EQ(read(9), std::string(8, ' '));  // beyond the end
+  EXPECT_EQ(read(0), "error " + std::to_string(dos::kErrOther));
+  EXPECT_EQ(std::string(buf, 8), std::string(8, '#'));  // a refused read leaves the bytes alone
+  EXPECT_EQ(f.Close(), 0);
+
+  // Reopened, records come from the disk through windows of any position,
+  // and a short last record reads as blanks past its end.
+  dir.WriteFile("B.WRK", dir.ReadFile("B.WRK") + "tail");
+  ASSERT_EQ(f.Open("B.WRK", 8, false), 0);
+  EXPECT_EQ(read(3), "01234567");
+  EXPECT_EQ(read(4), "tail    ");  // not a whole record, not counted
+  EXPECT_EQ(f.RecordCount(), 3);
+  EXPECT_EQ(f.Close(), 0);
+  ASSERT_EQ(f.Open("C.WRK", 97, true), 0);
+  for (long n = 1; n <= 5000; ++n) ASSERT_EQ(f.WriteView(n, "R" + std::to_string(n)), 0);
+  char rec[97];
+  for (long n : {5000L, 1L, 2500L, 4999L, 700L}) {
+    ASSERT_EQ(f.ReadInto(n, rec), 0);
+    EXPECT_EQ(std::string(rec, rec + 97), ("R" + std::to_string(n)).append(96 - std::to_string(n).size(), ' '));
+  }
+  EXPECT_EQ(f.Close(), 0);
+}
+
+// Record files, readers and writers in separate threads share nothing: each
+// keeps its own lock, records and lines while the others open, close and
+// delete theirs.
+TEST(DosFiles, SeparateFilesInSeparateThreads) {
+  test_support::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\n";
+  dir.WriteFile("IN.TXT", text);
+  constexpr int kThreads = 4;
+  std::vector<std::string> failures(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &text, &failures] {
+      std::string& failed = failures[static_cast<std::size_t>(t)];
+      const std::string work = "T" + std::to_string(t) + ".WRK";
+      const std::string out = "T" + std::to_string(t) + ".TXT";
+      for (int round = 0; round < 30 && failed.empty(); ++round) {
+        dos::RecordFile f;
+        if (f.Open(work, 16, true) != 0) failed = "create";
+        for (long n = 1; n <= 50 && failed.empty(); ++n)
+          if (f.Write(n, std::to_string(t * 1000 + n)) != 0) failed = "write";
+        if (f.CloseKeepingLock() != 0) failed = "close";
+        if (f.Open(work, 16, false) != 0) failed = "reopen";  // the kept lock is still this process's
+        std::string rec;
+        if (f.Read(50, rec) != 0 || rec.substr(0, rec.find(' ')) != std::to_string(t * 1000 + 50)) failed = "read";
+        f.Close();
+        if (dos::DeleteFile(work) != 0) failed = "delete";
+
+        dos::TextReader r;
+        dos::TextWriter w;
+        if (r.Open("IN.TXT") != 0 || w.Open(out, false) != 0) failed = "open text";
+        std::string_view piece;
+        bool ended = false;
+        while (failed.empty() && !r.IsAtEnd()) {
+          if (r.ReadPieceView(piece, 7, ended) != 0) failed = "read piece";
+          if (ended ? w.WriteLineView(piece) : w.WriteView(piece)) failed = "write text";
+        }
+        if (w.Close() != 0) failed = "close text";
+      }
+      std::string want;
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t nl = text.find('\n', at);
+        want += text.substr(at, nl - at) + "\r\n";
+        at = nl + 1;
+      }
+      std::ifstream in(out, std::ios::binary);
+      const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (failed.empty() && got != want) failed = "copied text";
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[static_cast<std::size_t>(t)], "") << "thread " << t;
+  dos::ReleaseKeptLocks();
 }
 
 // Records are written behind: a disk that fills up shows when they go out,
@@ -356,6 +482,53 @@ TEST(TextReader, LongLinesInBoundedPieces) {
 
 // Replacing: the target changes only at Commit; appending: Abandon cuts the
 // file back to its earlier length, or removes a file the stage created.
+// ReadPieceView hands over the very pieces ReadPiece gives, also where
+// lines and CR LF pairs straddle the reader's buffer or a piece's edge.
+TEST(TextReader, PieceViewsMatchPieces) {
+  test_support::TempDir dir;
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) {
+    text.append(static_cast<std::size_t>((i * 7919) % 150), static_cast<char>('a' + i % 26));
+    text += (i % 3 == 0) ? "\r\n" : (i % 5 == 0) ? "\r" : "\n";
+  }
+  // Line ends around the 64 KiB edges of the buffer.
+  for (std::size_t edge : {65535u, 65536u, 131071u, 131072u}) text.replace(edge - 1, 2, "\r\n");
+  text += "no end\r";
+  dir.WriteFile("IN.TXT", text);
+  for (std::size_t size : {2u, 3u, 64u, 4096u, 65536u, 100000u}) {
+    dos::TextReader copied, viewed;
+    ASSERT_EQ(copied.Open("IN.TXT"), 0);
+    ASSERT_EQ(viewed.Open("IN.TXT"), 0);
+    std::string piece;
+    std::string_view view;
+    long pieces = 0;
+    while (!copied.IsAtEnd()) {
+      bool ended = false, view_ended = false;
+      ASSERT_EQ(copied.ReadPiece(piece, size, ended), 0);
+      ASSERT_FALSE(viewed.IsAtEnd());
+      ASSERT_EQ(viewed.ReadPieceView(view, size, view_ended), 0);
+      ASSERT_EQ(view, piece) << "size " << size << " piece " << pieces;
+      ASSERT_EQ(view_ended, ended) << "size " << size << " piece " << pieces;
+      ++pieces;
+    }
+    EXPECT_TRUE(viewed.IsAtEnd());
+    bool ended = false;
+    EXPECT_EQ(viewed.ReadPieceView(view, size, ended), dos::kErrOther);  // past the end
+    EXPECT_EQ(viewed.ReadPieceView(view, 1, ended), dos::kErrOther);
+  }
+  // A failed read is handed over once, as by ReadPiece.
+  dos::TextReader r;
+  ASSERT_EQ(r.Open("IN.TXT"), 0);
+  fault::Install({.op = fault::Op::kRead, .nth = 2, .error = EIO, .path_suffix = ""});
+  std::string_view view;
+  bool ended = false;
+  int16_t e = 0;
+  while (e == 0 && !r.IsAtEnd()) e = r.ReadPieceView(view, 65536, ended);
+  fault::Clear();
+  EXPECT_EQ(e, dos::kErrDeviceIo);
+  EXPECT_TRUE(r.IsAtEnd());
+}
+
 TEST(StagedOutput, TargetChangesOnlyWhenCommitted) {
   test_support::TempDir dir;
   auto write = [](const char* name, const std::string& text, bool append) {

@@ -221,6 +221,19 @@ TEST_F(Report, WideNumbersAreShownInFull) {
   EXPECT_EQ(lines[4], PlaceTexts(76, {{1, "05"}, {4, "C"}, {50, "X"}, {53, "AN"}, {69, "1"}, {72, "135801"}}));
 }
 
+// The widest numbers an entry holds still come out whole, with every
+// column after them moved right.
+TEST_F(Report, LargestNumbersFitTheLine) {
+  auto lines = ReportDetailLines({MakeGroup("01", "R", 2147483647),
+                                  MakeEntry("05", std::string(30, 'N').c_str(), "X(2147483647)", DataType::kAlphanumeric,
+                                            2147483647, 32767, std::string(30, 'Q').c_str())});
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], PlaceTexts(81, {{1, "01"}, {4, "R"}, {36, "Group"}, {65, "2147483647"}, {81, "0"}}));
+  EXPECT_EQ(lines[2], PlaceTexts(81, {{1, "05"}, {4, std::string(30, 'N')}, {38, "X(2147483647)"}, {53, "AN"},
+                                      {58, "32767"}, {65, "2147483647"}, {81, "0"}}));
+  EXPECT_EQ(lines[3], PlaceTexts(62, {{11, "REDEFINES"}, {23, std::string(30, 'Q')}}));
+}
+
 TEST_F(Report, EmptyWorkFileStillGetsHeaderAndHeading) {
   dir_.WriteFile(kWorkFileName, "");
   int32_t n = -1;
