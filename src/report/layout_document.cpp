@@ -1,6 +1,7 @@
 // The layout as a JSON document or a CSV table.
 #include "report/layout_document.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <memory>
@@ -470,54 +471,144 @@ int16_t LayoutDocument::Begin() {
   return out_.Write(text + ",\"sources\":[");
 }
 
+DetailsStore::DetailsStore(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
+DetailsStore::~DetailsStore() = default;
+
+void DetailsStore::SetScratchFile(const std::string& dos_name) { scratch_name_ = dos_name; }
+
 void DetailsStore::Add(const EntryDetails& details) {
-  Packed p{};
-  p.text = static_cast<uint32_t>(texts_.size());
-  const auto put = [this](std::string_view text, auto& length) {
+  ++count_;
+  reading_ = false;
+  if (error_ != 0) return;
+  Header h{};
+  static_assert(sizeof h == 24 && std::is_trivially_copyable_v<Header>, "a header copied as bytes, without padding");
+  const auto cut = [](std::string_view text, auto& length) {
     using Length = std::remove_reference_t<decltype(length)>;
     // A text too long for its length field is cut; no entry comes near.
     if (text.size() > static_cast<std::size_t>(static_cast<Length>(-1))) text = text.substr(0, static_cast<Length>(-1));
-    texts_.append(text);
     length = static_cast<Length>(text.size());
+    return text;
   };
-  put(details.line, p.line_length);
-  put(details.picture, p.picture_length);
-  put(details.usage, p.usage_length);
-  put(details.depending_on, p.depending_length);
-  put(details.values, p.values_length);
-  p.occurs_min = details.occurs_min;
-  p.occurs_max = details.occurs_max;
-  p.has_occurs = details.has_occurs;
-  p.sync = details.sync;
-  packed_.push_back(p);
+  const std::string_view line = cut(details.line, h.line_length);
+  const std::string_view picture = cut(details.picture, h.picture_length);
+  const std::string_view usage = cut(details.usage, h.usage_length);
+  const std::string_view depending_on = cut(details.depending_on, h.depending_length);
+  const std::string_view values = cut(details.values, h.values_length);
+  h.occurs_min = details.occurs_min;
+  h.occurs_max = details.occurs_max;
+  h.has_occurs = details.has_occurs ? 1 : 0;
+  h.sync = details.sync ? 1 : 0;
+  if (pending_.capacity() == 0) pending_.reserve(memory_bytes_ + 4096);
+  pending_.append(reinterpret_cast<const char*>(&h), sizeof h);
+  pending_.append(line);
+  pending_.append(picture);
+  pending_.append(usage);
+  pending_.append(depending_on);
+  pending_.append(values);
+  if (pending_.size() >= memory_bytes_ && !scratch_name_.empty()) Spill();
 }
 
-EntryDetails DetailsStore::Get(std::size_t n) const {
-  EntryDetails d;
-  if (n >= packed_.size()) return d;
-  const Packed& p = packed_[n];
-  std::string_view text(texts_);
-  std::size_t at = p.text;
-  const auto take = [&](std::size_t length) {
-    const std::string_view part = text.substr(at, length);
-    at += length;
-    return part;
-  };
-  d.line = take(p.line_length);
-  d.picture = take(p.picture_length);
-  d.usage = take(p.usage_length);
-  d.depending_on = take(p.depending_length);
-  d.values = take(p.values_length);
-  d.occurs_min = p.occurs_min;
-  d.occurs_max = p.occurs_max;
-  d.has_occurs = p.has_occurs;
-  d.sync = p.sync;
-  return d;
+// The records so far go to the end of the scratch file.
+void DetailsStore::Spill() {
+  if (!scratch_.IsOpen()) {
+    if (const int16_t e = scratch_.Create(scratch_name_)) return Fail(e);
+  }
+  spilled_ = true;
+  if (const int16_t e = scratch_.Append(pending_)) return Fail(e);
+  pending_.clear();
+}
+
+void DetailsStore::Fail(int16_t error) {
+  if (error_ == 0) error_ = error;
+  pending_.clear();
+  window_end_ = read_at_ = 0;
+  reading_ = false;
+}
+
+void DetailsStore::StartReading() {
+  reading_ = true;
+  next_ = 0;
+  read_at_ = 0;
+  if (!spilled_) return;
+  // Once some records are in the file, all are read from it.
+  if (!pending_.empty()) Spill();
+  scratch_.Rewind();
+  window_end_ = 0;
+  file_ended_ = false;
+}
+
+bool DetailsStore::Readable(std::size_t size) {
+  if (!spilled_) return read_at_ + size <= pending_.size();
+  if (read_at_ + size <= window_end_) return true;
+  // The part not yet read moves to the front, the file fills the rest.
+  const std::size_t rest = window_end_ - read_at_;
+  if (rest > 0 && read_at_ > 0) std::memmove(window_.data(), window_.data() + read_at_, rest);
+  read_at_ = 0;
+  window_end_ = rest;
+  if (window_.size() < size || window_.size() < memory_bytes_) window_.resize(std::max(size, memory_bytes_));
+  if (file_ended_) return size <= window_end_;
+  std::size_t got = 0;
+  if (const int16_t e = scratch_.Read(window_.data() + window_end_, window_.size() - window_end_, got)) {
+    Fail(e);
+    return false;
+  }
+  window_end_ += got;
+  if (window_end_ < window_.size()) file_ended_ = true;
+  return size <= window_end_;
+}
+
+EntryDetails DetailsStore::Get(std::size_t n) {
+  if (n >= count_ || error_ != 0) return {};
+  if (!reading_ || n < next_) StartReading();
+  for (;;) {
+    // A record that is not all there: the file lost some of what it was given.
+    if (!Readable(sizeof(Header))) {
+      Fail(dos::kErrDeviceIo);
+      return {};
+    }
+    Header h;
+    const char* record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
+    std::memcpy(&h, record, sizeof h);
+    const std::size_t size = sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length +
+                             h.depending_length + h.values_length;
+    if (!Readable(size)) {
+      Fail(error_ != 0 ? error_ : dos::kErrDeviceIo);
+      return {};
+    }
+    record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
+    read_at_ += size;
+    if (next_++ < n) continue;
+    EntryDetails d;
+    const char* text = record + sizeof h;
+    const auto take = [&text](std::size_t length) {
+      const std::string_view part(text, length);
+      text += length;
+      return part;
+    };
+    d.line = take(h.line_length);
+    d.picture = take(h.picture_length);
+    d.usage = take(h.usage_length);
+    d.depending_on = take(h.depending_length);
+    d.values = take(h.values_length);
+    d.occurs_min = h.occurs_min;
+    d.occurs_max = h.occurs_max;
+    d.has_occurs = h.has_occurs != 0;
+    d.sync = h.sync != 0;
+    return d;
+  }
 }
 
 void DetailsStore::Clear() {
-  packed_.clear();
-  texts_.clear();
+  scratch_.Remove();
+  spilled_ = false;
+  count_ = 0;
+  error_ = 0;
+  pending_.clear();
+  // One very large job does not keep its memory for the next.
+  if (pending_.capacity() > 2 * memory_bytes_ + 4096) std::string().swap(pending_);
+  reading_ = false;
+  next_ = read_at_ = window_end_ = 0;
+  file_ended_ = false;
 }
 
 LayoutDocument::LayoutDocument(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {}
@@ -545,9 +636,15 @@ int16_t LayoutDocument::EndSource() {
 }
 
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
-                                    const DetailsStore& details, const std::string& source_name,
+                                    DetailsStore& details, const std::string& source_name,
                                     bool word_storage) {
   ReportOutcome outcome;
+  const auto store_failed = [&outcome, &details] {
+    outcome.error = details.Error();
+    outcome.failed_file = details.ScratchFileName();
+    return outcome;
+  };
+  if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) {
     outcome.error = e;
@@ -567,7 +664,9 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
     walk.Place(entry);
     const auto n = static_cast<std::size_t>(record_number - 1);
     // Every record has its details; a missing one leaves the clauses out.
-    if (int16_t e = document.AddEntry(entry, details.Get(n))) {
+    const EntryDetails entry_details = details.Get(n);
+    if (details.Error() != 0) return store_failed();
+    if (int16_t e = document.AddEntry(entry, entry_details)) {
       outcome.error = e;
       return outcome;
     }
