@@ -21,15 +21,24 @@ constexpr std::array<uint8_t, 256> kCharClass = [] {
 bool IsSeparator(char c) { return kCharClass[static_cast<unsigned char>(c)] == 1; }
 
 // The first byte from AT on that separates words or opens a literal, or
-// the end of the text.
+// the end of the text. Eight bytes at a time, the specials are found in two
+// steps: every byte below '(' (blank, tab and the quotes, but also rarer
+// ones such as '$'), a comma and a semicolon are candidates, and the table
+// decides.
 std::size_t FindSpecial(std::string_view text, std::size_t at) {
   using blank_scan::BytesEqual;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kBelowParen = 0x0101010101010101ULL * (0x80 - '(');  // carries a byte of '(' or more into its high bit
   const std::size_t n = text.size();
   for (; at + 8 <= n; at += 8) {
     const uint64_t v = blank_scan::LoadEight(text.data() + at);
-    const uint64_t special = BytesEqual(v, ' ') | BytesEqual(v, '\t') | BytesEqual(v, ';') | BytesEqual(v, ',') |
-                             BytesEqual(v, '"') | BytesEqual(v, '\'');
-    if (special != 0) return at + blank_scan::FirstMarked(special);
+    uint64_t candidates =
+        (~(((v & kLow7) + kBelowParen) | v) & blank_scan::kHighBits) | BytesEqual(v, ',') | BytesEqual(v, ';');
+    while (candidates != 0) {
+      const std::size_t found = at + blank_scan::FirstMarked(candidates);
+      if (kCharClass[static_cast<unsigned char>(text[found])] != 0) return found;
+      candidates &= candidates - 1;
+    }
   }
   while (at < n && kCharClass[static_cast<unsigned char>(text[at])] == 0) ++at;
   return at;
@@ -107,7 +116,14 @@ int32_t Count(std::string_view w) {
 
 void SetUpper(std::string& text, std::string_view w) {
   text.assign(w);
-  for (char& c : text) c = UpperCaseChar(c);
+  // Only a-z among the ASCII bytes change; the letters of code page 437 go
+  // through the shared rule.
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+    else if (static_cast<unsigned char>(c) >= 0x80)
+      c = UpperCaseChar(c);
+  }
 }
 
 }  // namespace

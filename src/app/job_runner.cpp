@@ -232,7 +232,9 @@ int JobRunner::EndProgram() {
   }
   if (job_.options_mode) {
     CloseAllFiles();
+    job_.details.Clear();
     interrupt::SetFileToRemove("");
+    interrupt::SetDirectoryToRemove("");
     private_dir::Remove(job_.private_dir_name);
   }
   return exit_code_;
@@ -660,7 +662,14 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   int16_t err = 0;
   job_.private_dir_name = private_dir::Create(err);
   job_.work_file_name = job_.private_dir_name + "\\" + karto::kWorkFileName;
-  if (err != 0) job_.work_file_name = karto::kWorkFileName;
+  if (err != 0) {
+    job_.work_file_name = karto::kWorkFileName;
+  } else {
+    // A signal takes the directory with it; the details of a large source
+    // wait in it for the document.
+    interrupt::SetDirectoryToRemove(job_.private_dir_name);
+    job_.details.SetScratchFile(job_.private_dir_name + "\\" + karto::kDetailsFileName);
+  }
   return RunJobs();
 }
 

@@ -66,6 +66,8 @@ struct JobState {
 namespace karto {
 
 constexpr const char* kWorkFileName = "KARTO@@.WRK";
+// Where a JSON or CSV run keeps the details of entries beyond its memory.
+constexpr const char* kDetailsFileName = "KARTO@@.DTL";
 constexpr int16_t kErrorColumn = 5;
 constexpr int16_t kErrorRow = 20;
 constexpr int16_t kSleepTime = 2;

@@ -1,4 +1,5 @@
-// Removal of the running job's work file when a signal ends the program.
+// Removal of the running job's work file, the run's scratch files and its
+// directory when a signal ends the program.
 #include "platform/interrupt.h"
 
 #include <unistd.h>
@@ -11,10 +12,17 @@
 namespace interrupt {
 namespace {
 
-// The host path, kept in a fixed buffer so that a signal handler can use
-// it without allocating; empty when no file is to be removed.
-char file_to_remove[4096];
-volatile std::sig_atomic_t has_file = 0;
+// A host path, kept in a fixed buffer so that a signal handler can use it
+// without allocating; in use only while its flag is set.
+struct PathSlot {
+  char path[4096];
+  volatile std::sig_atomic_t in_use;
+};
+
+PathSlot work_file;
+constexpr int kScratchSlots = 4;
+PathSlot scratch_files[kScratchSlots];
+PathSlot run_directory;
 bool handlers_installed = false;
 
 extern "C" void OnInterrupt(int sig) {
@@ -29,28 +37,59 @@ void InstallHandlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction current;
     if (sigaction(sig, nullptr, &current) != 0) continue;
-    // A handler of the terminal backend stays; it removes the file too.
+    // A handler of the terminal backend stays; it removes the files too.
     if (current.sa_handler == SIG_DFL) std::signal(sig, OnInterrupt);
   }
 }
 
-}  // namespace
+// Fills SLOT with a host path; false when it does not fit.
+bool Fill(PathSlot& slot, const std::string& host) {
+  slot.in_use = 0;
+  if (host.empty() || host.size() >= sizeof slot.path) return false;
+  std::memcpy(slot.path, host.c_str(), host.size() + 1);
+  slot.in_use = 1;
+  InstallHandlers();
+  return true;
+}
 
-void SetFileToRemove(const std::string& dosname) {
-  has_file = 0;
+void SetFromDosName(PathSlot& slot, const std::string& dosname) {
+  slot.in_use = 0;
   if (dosname.empty()) return;
   int16_t err = 0;
   const std::string host = dos::HostPath(dosname, err);
-  if (err != 0 || host.empty() || host.size() >= sizeof file_to_remove) return;
-  std::memcpy(file_to_remove, host.c_str(), host.size() + 1);
-  has_file = 1;
-  InstallHandlers();
+  if (err == 0) Fill(slot, host);
 }
 
+}  // namespace
+
+void SetFileToRemove(const std::string& dosname) { SetFromDosName(work_file, dosname); }
+
+int AddScratchFile(const std::string& host_path) {
+  for (int i = 0; i < kScratchSlots; ++i)
+    if (!scratch_files[i].in_use) return Fill(scratch_files[i], host_path) ? i : -1;
+  return -1;
+}
+
+void DropScratchFile(int slot) {
+  if (slot >= 0 && slot < kScratchSlots) scratch_files[slot].in_use = 0;
+}
+
+void SetDirectoryToRemove(const std::string& dosname) { SetFromDosName(run_directory, dosname); }
+
 void RemoveFileNow() {
-  if (has_file) {
-    has_file = 0;
-    ::unlink(file_to_remove);
+  if (work_file.in_use) {
+    work_file.in_use = 0;
+    ::unlink(work_file.path);
+  }
+  for (PathSlot& slot : scratch_files) {
+    if (slot.in_use) {
+      slot.in_use = 0;
+      ::unlink(slot.path);
+    }
+  }
+  if (run_directory.in_use) {
+    run_directory.in_use = 0;
+    ::rmdir(run_directory.path);
   }
 }
 

@@ -1,5 +1,6 @@
-// The file that an interrupt (Ctrl-C, SIGTERM, SIGHUP) removes before the
-// program ends: the work file of the running job.
+// The files that an interrupt (Ctrl-C, SIGTERM, SIGHUP) removes before the
+// program ends: the work file of the running job, the run's scratch files
+// and the run's own directory.
 #pragma once
 
 #include <string>
@@ -12,7 +13,18 @@ namespace interrupt {
 // remove the file as well).
 void SetFileToRemove(const std::string& dosname);
 
-// Removes the named file now. Safe inside a signal handler.
+// A scratch file (a host path) that such a signal removes as well, until
+// DropScratchFile is given the slot returned; -1 when every slot is taken
+// (the file is then left to its owner).
+int AddScratchFile(const std::string& host_path);
+void DropScratchFile(int slot);
+
+// The run's own directory, removed after the files above; it is expected to
+// hold no others. An empty name removes none.
+void SetDirectoryToRemove(const std::string& dosname);
+
+// Removes the named files and the directory now. Safe inside a signal
+// handler.
 void RemoveFileNow();
 
 }  // namespace interrupt

@@ -1,6 +1,7 @@
 // The layout as a JSON document or a CSV table.
 #include "report/layout_document.h"
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <memory>
@@ -50,37 +51,67 @@ int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
   return details.has_occurs ? details.occurs_max : (entry.occurs > 1 ? entry.occurs : 1);
 }
 
-// A literal, without measuring it at run time.
-template <std::size_t N>
-void Put(std::string& out, const char (&literal)[N]) {
-  out.append(literal, N - 1);
-}
-
-void AppendNumber(std::string& out, long long value) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, static_cast<std::size_t>(res.ptr - buf));
-}
-
-// A JSON string. Names and pictures are mostly plain ASCII and go as they
-// are; anything else is converted from code page 437 and escaped by the
-// JSON library.
-void AppendJsonString(std::string& out, std::string_view text) {
-  bool plain = true;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x80 || c == '"' || c == '\\') {
-      plain = false;
-      break;
+// The UTF-8 form of each of the bytes 128 to 255: its bytes, then its length.
+constexpr std::array<std::array<char, 4>, 128> kCp437Utf8 = [] {
+  std::array<std::array<char, 4>, 128> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const uint16_t cp = kCp437High[i];
+    if (cp < 0x800) {
+      table[i] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0, 2};
+    } else {
+      table[i] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (cp & 0x3F)), 3};
     }
   }
-  if (plain) {
-    out += '"';
-    out.append(text);
-    out += '"';
-    return;
+  return table;
+}();
+
+// The most bytes one byte of the source takes in the document: a control
+// character escaped in JSON (\u001f).
+constexpr std::size_t kMaxBytesPerByte = 6;
+
+// A byte of 128 or more as UTF-8, at P; returns the end.
+char* PutHighByte(char* p, unsigned char c) {
+  const std::array<char, 4>& utf8 = kCp437Utf8[c - 0x80];
+  std::memcpy(p, utf8.data(), 3);  // the third is harmless when it is not used
+  return p + utf8[3];
+}
+
+// TEXT as the inside of a JSON string at P, with the escapes of the JSON
+// library: UTF-8, a quote and a backslash after a backslash, the short forms
+// of \b \t \n \f \r and \u00xx for other control characters. Returns the end.
+char* PutJsonEscaped(char* p, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) {
+      p = PutHighByte(p, u);
+      continue;
+    }
+    char escape = 0;
+    switch (u) {
+      case '"': escape = '"'; break;
+      case '\\': escape = '\\'; break;
+      case '\b': escape = 'b'; break;
+      case '\t': escape = 't'; break;
+      case '\n': escape = 'n'; break;
+      case '\f': escape = 'f'; break;
+      case '\r': escape = 'r'; break;
+      default: break;
+    }
+    if (escape != 0) {
+      *p++ = '\\';
+      *p++ = escape;
+    } else if (u < 0x20) {
+      std::memcpy(p, "\\u00", 4);
+      p[4] = kHex[u >> 4];
+      p[5] = kHex[u & 0xF];
+      p += 6;
+    } else {
+      *p++ = c;
+    }
   }
-  out += Json(Cp437ToUtf8(std::string(text))).dump(-1, ' ', false, Json::error_handler_t::replace);
+  return p;
 }
 
 // True when TEXT goes into a JSON string as it is: printable ASCII without
@@ -122,38 +153,75 @@ bool IsPlainCsv(std::string_view text) {
   return true;
 }
 
-// One field of RFC 4180 and its comma: quoted when it holds a comma, a quote
-// or a line end.
-void AppendCsvField(std::string& out, std::string_view text) {
-  if (IsPlainCsv(text)) {
-    out.append(text);
-    out += ',';
-    return;
-  }
-  bool special = false, ascii = true;
-  for (const char c : text) {
-    special = special || c == ',' || c == '"' || c == '\r' || c == '\n';
-    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  }
-  if (!special) {
-    if (ascii)
-      out.append(text);
-    else
-      out += Cp437ToUtf8(std::string(text));
-  } else {
-    out += '"';
-    for (const char c : Cp437ToUtf8(std::string(text))) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
-  }
-  out += ',';
-}
+// Writes into room made beforehand.
+struct Cursor {
+  char* p;
 
-void AppendCsvNumber(std::string& out, long long value) {
-  AppendNumber(out, value);
-  out += ',';
+  template <std::size_t N>
+  void Lit(const char (&literal)[N]) {
+    std::memcpy(p, literal, N - 1);
+    p += N - 1;
+  }
+  void Char(char c) { *p++ = c; }
+  void Raw(std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+  }
+  void Num(long long value) { p = std::to_chars(p, p + 24, value).ptr; }
+
+  // A JSON string: names and pictures are mostly plain ASCII and go as they
+  // are; anything else is converted from code page 437 and escaped.
+  void Str(std::string_view text) {
+    *p++ = '"';
+    if (IsPlainJson(text))
+      Raw(text);
+    else
+      p = PutJsonEscaped(p, text);
+    *p++ = '"';
+  }
+  void StrOrNull(std::string_view text) {
+    if (text.empty())
+      Lit("null");
+    else
+      Str(text);
+  }
+
+  // One field of RFC 4180 and its comma: quoted when it holds a comma, a
+  // quote or a line end; at most three bytes per byte and three more.
+  void CsvField(std::string_view text) {
+    if (IsPlainCsv(text)) {
+      Raw(text);
+      *p++ = ',';
+      return;
+    }
+    bool special = false;
+    for (const char c : text) special = special || c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (special) *p++ = '"';
+    for (const char c : text) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 0x80) {
+        p = PutHighByte(p, u);
+        continue;
+      }
+      if (c == '"') *p++ = '"';
+      *p++ = c;
+    }
+    if (special) *p++ = '"';
+    *p++ = ',';
+  }
+  void CsvNum(long long value) {
+    Num(value);
+    *p++ = ',';
+  }
+};
+
+// A JSON string at the end of OUT.
+void AppendJsonString(std::string& out, std::string_view text) {
+  const std::size_t old_size = out.size();
+  out.resize(old_size + 2 + kMaxBytesPerByte * text.size());
+  Cursor c{out.data() + old_size};
+  c.Str(text);
+  out.resize(static_cast<std::size_t>(c.p - out.data()));
 }
 
 }  // namespace
@@ -161,15 +229,20 @@ void AppendCsvNumber(std::string& out, long long value) {
 // Writes the items of one source in source order. Items nest as the levels
 // say: subordinate items under their group, condition names under their
 // item, RENAMES entries under their record; the groups still open are kept
-// on a stack.
+// on a stack. The text is made in one buffer that is reused: each piece is
+// written into room made for it at its longest.
 class SourceWriter {
  public:
   SourceWriter(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {
     LoadDataTypeLiterals(type_literals_);
-    text_.reserve(kFlushSize + 4096);
+    text_.resize(kFlushSize + kSlack);
   }
 
-  void Start(std::string_view prefix) { text_.append(prefix); }
+  void Start(std::string_view prefix) {
+    Cursor c = Room(prefix.size());
+    c.Raw(prefix);
+    Used(c);
+  }
 
   int16_t Add(const DataEntry& e, const EntryDetails& d) {
     const int level = LevelNumber(e);
@@ -184,20 +257,23 @@ class SourceWriter {
       while (!open_.empty() && open_.back().level >= level) Close();
       Add(e, d, true);
     }
-    if (text_.size() <= kFlushSize) return 0;
-    const int16_t err = out_.Write(text_);
-    text_.clear();
-    return err;
+    if (used_ <= kFlushSize) return 0;
+    return WriteOut();
   }
 
   int16_t Finish() {
     while (!open_.empty()) Close();
-    if (format_ == DocumentFormat::kJson) Put(text_, "]}");
-    return out_.Write(text_);
+    if (format_ == DocumentFormat::kJson) {
+      Cursor c = Room(2);
+      c.Lit("]}");
+      Used(c);
+    }
+    return WriteOut();
   }
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
+  static constexpr std::size_t kSlack = 1 << 13;
 
   struct Open {
     int level;
@@ -210,6 +286,20 @@ class SourceWriter {
     int64_t shrink;          // a record: bytes its tables may be shorter
   };
 
+  // Room for SIZE more bytes after the text so far. The buffer only grows:
+  // the bytes past the text are left as they are, to be written over.
+  Cursor Room(std::size_t size) {
+    if (used_ + size > text_.size()) text_.resize(used_ + size + kSlack);
+    return Cursor{text_.data() + used_};
+  }
+  void Used(const Cursor& c) { used_ = static_cast<std::size_t>(c.p - text_.data()); }
+
+  int16_t WriteOut() {
+    text_.resize(used_);
+    used_ = 0;
+    return out_.Write(text_);
+  }
+
   void Add(const DataEntry& e, const EntryDetails& d, bool opens) {
     std::string_view usage = d.usage;
     int64_t multiplier = 1;
@@ -217,12 +307,19 @@ class SourceWriter {
       Open& parent = open_.back();
       if (usage.empty()) usage = parent.usage;
       multiplier = parent.multiplier * parent.occurs;
-      if (format_ == DocumentFormat::kJson && parent.has_children) text_ += ',';
+      if (format_ == DocumentFormat::kJson && parent.has_children) {
+        Cursor c = Room(1);
+        c.Char(',');
+        Used(c);
+      }
       parent.has_children = true;
       if (!d.depending_on.empty() && !e.has_redefines)
         open_.front().shrink += static_cast<int64_t>(e.size) * (d.occurs_max - d.occurs_min) * multiplier;
     } else if (format_ == DocumentFormat::kJson) {
-      text_ += first_record_ ? "\n" : ",\n";
+      Cursor c = Room(2);
+      if (!first_record_) c.Char(',');
+      c.Char('\n');
+      Used(c);
       first_record_ = false;
     }
     const std::size_t path_length = path_.size();
@@ -238,31 +335,42 @@ class SourceWriter {
       open_.push_back({LevelNumber(e), static_cast<int64_t>(e.size) * OccursMax(e, d), OccursMax(e, d), std::string(usage),
                        multiplier, false, path_length, 0});
     } else {
-      if (format_ == DocumentFormat::kJson) Put(text_, "]}");
+      if (format_ == DocumentFormat::kJson) {
+        Cursor c = Room(2);
+        c.Lit("]}");
+        Used(c);
+      }
       path_.resize(path_length);
     }
   }
 
   void Close() {
-    const Open item = std::move(open_.back());
-    open_.pop_back();
+    Open& item = open_.back();
     path_.resize(item.path_length);
-    if (format_ != DocumentFormat::kJson) return;
-    text_ += ']';
-    if (open_.empty()) {
-      // A record gives its length, the shortest when tables depend on a count.
-      const int64_t storage = item.storage;
-      Put(text_, ",\"length\":{\"min\":");
-      AppendNumber(text_, storage - item.shrink);
-      Put(text_, ",\"max\":");
-      AppendNumber(text_, storage);
-      text_ += '}';
+    if (format_ == DocumentFormat::kJson) {
+      Cursor c = Room(80);
+      c.Char(']');
+      if (open_.size() == 1) {
+        // A record gives its length, the shortest when tables depend on a count.
+        c.Lit(",\"length\":{\"min\":");
+        c.Num(item.storage - item.shrink);
+        c.Lit(",\"max\":");
+        c.Num(item.storage);
+        c.Char('}');
+      }
+      c.Char('}');
+      Used(c);
     }
-    text_ += '}';
+    open_.pop_back();
   }
 
   std::string_view Picture(const DataEntry& e, const EntryDetails& d) const {
     return d.picture.empty() ? TrimmedView(e.picture) : d.picture;
+  }
+
+  std::string_view Type(const DataEntry& e) {
+    type_ = TypeCode(e, type_literals_);
+    return type_;
   }
 
   // The item's members; its children follow, then the closing "]}".
@@ -272,15 +380,13 @@ class SourceWriter {
     const int level = LevelNumber(e);
     const std::string_view name = TrimmedView(e.data_name);
     const std::string_view picture = Picture(e, d);
-    const std::string type = TypeCode(e, type_literals_);
+    const std::string_view type = Type(e);
     const std::string_view redefines = TrimmedView(e.redefines);
     // Room for the fixed text, the numbers and every string escaped at its
     // longest; the item is written straight into it.
     const std::size_t strings = name.size() + picture.size() + type.size() + usage.size() + d.depending_on.size() +
                                 redefines.size() + d.values.size() + d.line.size();
-    const std::size_t old_size = text_.size();
-    text_.resize(old_size + 640 + 6 * strings + 2 * d.values.size());
-    Cursor out{text_.data() + old_size};
+    Cursor out = Room(640 + kMaxBytesPerByte * strings + 2 * d.values.size());
     out.Lit("{\"level\":");
     out.Num(level);
     out.Lit(",\"name\":");
@@ -368,69 +474,44 @@ class SourceWriter {
     else
       out.Str(d.line);
     out.Lit(",\"children\":[");
-    text_.resize(static_cast<std::size_t>(out.p - text_.data()));
+    Used(out);
   }
-
-  // Writes into room made beforehand.
-  struct Cursor {
-    char* p;
-    template <std::size_t N>
-    void Lit(const char (&literal)[N]) {
-      std::memcpy(p, literal, N - 1);
-      p += N - 1;
-    }
-    void Raw(std::string_view text) {
-      std::memcpy(p, text.data(), text.size());
-      p += text.size();
-    }
-    void Num(long long value) { p = std::to_chars(p, p + 24, value).ptr; }
-    void Str(std::string_view text) {
-      if (!IsPlainJson(text)) {
-        std::string escaped;
-        AppendJsonString(escaped, text);
-        Raw(escaped);
-        return;
-      }
-      *p++ = '"';
-      Raw(text);
-      *p++ = '"';
-    }
-    void StrOrNull(std::string_view text) {
-      if (text.empty())
-        Lit("null");
-      else
-        Str(text);
-    }
-  };
 
   void ItemCsv(const DataEntry& e, const EntryDetails& d) {
     const bool condition = e.data_type == DataType::kCondition;
     const int64_t storage = static_cast<int64_t>(e.size) * OccursMax(e, d);
-    AppendCsvField(text_, path_);
-    AppendCsvNumber(text_, LevelNumber(e));
-    AppendCsvField(text_, TrimmedView(e.data_name));
-    AppendCsvField(text_, Picture(e, d));
-    AppendCsvField(text_, TypeCode(e, type_literals_));
+    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view picture = Picture(e, d);
+    const std::string_view type = Type(e);
+    const std::string_view redefines = TrimmedView(e.redefines);
+    const std::size_t strings = path_.size() + name.size() + picture.size() + type.size() + redefines.size() + d.line.size();
+    Cursor out = Room(320 + 3 * strings);
+    out.CsvField(path_);
+    out.CsvNum(LevelNumber(e));
+    out.CsvField(name);
+    out.CsvField(picture);
+    out.CsvField(type);
     if (d.has_occurs || e.occurs > 1)
-      AppendCsvNumber(text_, OccursMax(e, d));
+      out.CsvNum(OccursMax(e, d));
     else
-      text_ += ',';
+      out.Char(',');
     if (condition) {
-      Put(text_, ",,");
+      out.Lit(",,");
     } else {
-      AppendCsvNumber(text_, e.size);
-      AppendCsvNumber(text_, storage);
+      out.CsvNum(e.size);
+      out.CsvNum(storage);
     }
-    AppendCsvNumber(text_, e.offset);
+    out.CsvNum(e.offset);
     if (condition || storage <= 0) {
-      Put(text_, ",,");
+      out.Lit(",,");
     } else {
-      AppendCsvNumber(text_, static_cast<int64_t>(e.offset) + 1);
-      AppendCsvNumber(text_, static_cast<int64_t>(e.offset) + storage);
+      out.CsvNum(static_cast<int64_t>(e.offset) + 1);
+      out.CsvNum(static_cast<int64_t>(e.offset) + storage);
     }
-    AppendCsvField(text_, TrimmedView(e.redefines));
-    AppendCsvField(text_, d.line);
-    text_.back() = '\n';
+    out.CsvField(redefines);
+    out.CsvField(d.line);
+    out.p[-1] = '\n';
+    Used(out);
   }
 
   DocumentFormat format_;
@@ -438,26 +519,24 @@ class SourceWriter {
   DataTypeLiterals type_literals_;
   std::vector<Open> open_;
   std::string path_;
+  std::string type_;
+  // The text not yet written: its first used_ bytes.
   std::string text_;
+  std::size_t used_ = 0;
   bool first_record_ = true;
 };
 
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    const uint16_t cp = kCp437High[c - 0x80];
-    if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      out += c;
     } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      const std::array<char, 4>& utf8 = kCp437Utf8[u - 0x80];
+      out.append(utf8.data(), static_cast<std::size_t>(utf8[3]));
     }
-    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
 }
@@ -470,54 +549,144 @@ int16_t LayoutDocument::Begin() {
   return out_.Write(text + ",\"sources\":[");
 }
 
+DetailsStore::DetailsStore(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
+DetailsStore::~DetailsStore() = default;
+
+void DetailsStore::SetScratchFile(const std::string& dos_name) { scratch_name_ = dos_name; }
+
 void DetailsStore::Add(const EntryDetails& details) {
-  Packed p{};
-  p.text = static_cast<uint32_t>(texts_.size());
-  const auto put = [this](std::string_view text, auto& length) {
+  ++count_;
+  reading_ = false;
+  if (error_ != 0) return;
+  Header h{};
+  static_assert(sizeof h == 24 && std::is_trivially_copyable_v<Header>, "a header copied as bytes, without padding");
+  const auto cut = [](std::string_view text, auto& length) {
     using Length = std::remove_reference_t<decltype(length)>;
     // A text too long for its length field is cut; no entry comes near.
     if (text.size() > static_cast<std::size_t>(static_cast<Length>(-1))) text = text.substr(0, static_cast<Length>(-1));
-    texts_.append(text);
     length = static_cast<Length>(text.size());
+    return text;
   };
-  put(details.line, p.line_length);
-  put(details.picture, p.picture_length);
-  put(details.usage, p.usage_length);
-  put(details.depending_on, p.depending_length);
-  put(details.values, p.values_length);
-  p.occurs_min = details.occurs_min;
-  p.occurs_max = details.occurs_max;
-  p.has_occurs = details.has_occurs;
-  p.sync = details.sync;
-  packed_.push_back(p);
+  const std::string_view line = cut(details.line, h.line_length);
+  const std::string_view picture = cut(details.picture, h.picture_length);
+  const std::string_view usage = cut(details.usage, h.usage_length);
+  const std::string_view depending_on = cut(details.depending_on, h.depending_length);
+  const std::string_view values = cut(details.values, h.values_length);
+  h.occurs_min = details.occurs_min;
+  h.occurs_max = details.occurs_max;
+  h.has_occurs = details.has_occurs ? 1 : 0;
+  h.sync = details.sync ? 1 : 0;
+  if (pending_.capacity() == 0) pending_.reserve(memory_bytes_ + 4096);
+  pending_.append(reinterpret_cast<const char*>(&h), sizeof h);
+  pending_.append(line);
+  pending_.append(picture);
+  pending_.append(usage);
+  pending_.append(depending_on);
+  pending_.append(values);
+  if (pending_.size() >= memory_bytes_ && !scratch_name_.empty()) Spill();
 }
 
-EntryDetails DetailsStore::Get(std::size_t n) const {
-  EntryDetails d;
-  if (n >= packed_.size()) return d;
-  const Packed& p = packed_[n];
-  std::string_view text(texts_);
-  std::size_t at = p.text;
-  const auto take = [&](std::size_t length) {
-    const std::string_view part = text.substr(at, length);
-    at += length;
-    return part;
-  };
-  d.line = take(p.line_length);
-  d.picture = take(p.picture_length);
-  d.usage = take(p.usage_length);
-  d.depending_on = take(p.depending_length);
-  d.values = take(p.values_length);
-  d.occurs_min = p.occurs_min;
-  d.occurs_max = p.occurs_max;
-  d.has_occurs = p.has_occurs;
-  d.sync = p.sync;
-  return d;
+// The records so far go to the end of the scratch file.
+void DetailsStore::Spill() {
+  if (!scratch_.IsOpen()) {
+    if (const int16_t e = scratch_.Create(scratch_name_)) return Fail(e);
+  }
+  spilled_ = true;
+  if (const int16_t e = scratch_.Append(pending_)) return Fail(e);
+  pending_.clear();
+}
+
+void DetailsStore::Fail(int16_t error) {
+  if (error_ == 0) error_ = error;
+  pending_.clear();
+  window_end_ = read_at_ = 0;
+  reading_ = false;
+}
+
+void DetailsStore::StartReading() {
+  reading_ = true;
+  next_ = 0;
+  read_at_ = 0;
+  if (!spilled_) return;
+  // Once some records are in the file, all are read from it.
+  if (!pending_.empty()) Spill();
+  scratch_.Rewind();
+  window_end_ = 0;
+  file_ended_ = false;
+}
+
+bool DetailsStore::Readable(std::size_t size) {
+  if (!spilled_) return read_at_ + size <= pending_.size();
+  if (read_at_ + size <= window_end_) return true;
+  // The part not yet read moves to the front, the file fills the rest.
+  const std::size_t rest = window_end_ - read_at_;
+  if (rest > 0 && read_at_ > 0) std::memmove(window_.data(), window_.data() + read_at_, rest);
+  read_at_ = 0;
+  window_end_ = rest;
+  if (window_.size() < size || window_.size() < memory_bytes_) window_.resize(std::max(size, memory_bytes_));
+  if (file_ended_) return size <= window_end_;
+  std::size_t got = 0;
+  if (const int16_t e = scratch_.Read(window_.data() + window_end_, window_.size() - window_end_, got)) {
+    Fail(e);
+    return false;
+  }
+  window_end_ += got;
+  if (window_end_ < window_.size()) file_ended_ = true;
+  return size <= window_end_;
+}
+
+EntryDetails DetailsStore::Get(std::size_t n) {
+  if (n >= count_ || error_ != 0) return {};
+  if (!reading_ || n < next_) StartReading();
+  for (;;) {
+    // A record that is not all there: the file lost some of what it was given.
+    if (!Readable(sizeof(Header))) {
+      Fail(dos::kErrDeviceIo);
+      return {};
+    }
+    Header h;
+    const char* record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
+    std::memcpy(&h, record, sizeof h);
+    const std::size_t size = sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length +
+                             h.depending_length + h.values_length;
+    if (!Readable(size)) {
+      Fail(error_ != 0 ? error_ : dos::kErrDeviceIo);
+      return {};
+    }
+    record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
+    read_at_ += size;
+    if (next_++ < n) continue;
+    EntryDetails d;
+    const char* text = record + sizeof h;
+    const auto take = [&text](std::size_t length) {
+      const std::string_view part(text, length);
+      text += length;
+      return part;
+    };
+    d.line = take(h.line_length);
+    d.picture = take(h.picture_length);
+    d.usage = take(h.usage_length);
+    d.depending_on = take(h.depending_length);
+    d.values = take(h.values_length);
+    d.occurs_min = h.occurs_min;
+    d.occurs_max = h.occurs_max;
+    d.has_occurs = h.has_occurs != 0;
+    d.sync = h.sync != 0;
+    return d;
+  }
 }
 
 void DetailsStore::Clear() {
-  packed_.clear();
-  texts_.clear();
+  scratch_.Remove();
+  spilled_ = false;
+  count_ = 0;
+  error_ = 0;
+  pending_.clear();
+  // One very large job does not keep its memory for the next.
+  if (pending_.capacity() > 2 * memory_bytes_ + 4096) std::string().swap(pending_);
+  reading_ = false;
+  next_ = read_at_ = window_end_ = 0;
+  file_ended_ = false;
 }
 
 LayoutDocument::LayoutDocument(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {}
@@ -545,9 +714,15 @@ int16_t LayoutDocument::EndSource() {
 }
 
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
-                                    const DetailsStore& details, const std::string& source_name,
+                                    DetailsStore& details, const std::string& source_name,
                                     bool word_storage) {
   ReportOutcome outcome;
+  const auto store_failed = [&outcome, &details] {
+    outcome.error = details.Error();
+    outcome.failed_file = details.ScratchFileName();
+    return outcome;
+  };
+  if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) {
     outcome.error = e;
@@ -567,7 +742,9 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
     walk.Place(entry);
     const auto n = static_cast<std::size_t>(record_number - 1);
     // Every record has its details; a missing one leaves the clauses out.
-    if (int16_t e = document.AddEntry(entry, details.Get(n))) {
+    const EntryDetails entry_details = details.Get(n);
+    if (details.Error() != 0) return store_failed();
+    if (int16_t e = document.AddEntry(entry, entry_details)) {
       outcome.error = e;
       return outcome;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "platform/scratch_file.h"
 #include "layout/offsets.h"
 #include "report/layout_report.h"
 #include "report/report_sink.h"
@@ -29,27 +30,67 @@ struct EntryDetails {
   std::string_view values;
 };
 
-// The details of every record of a job, in record order, kept compact: a
-// large copybook has hundreds of thousands of entries.
+// The details of every record of a job, in record order. Memory stays
+// bounded: past a budget, with a scratch file named, the details go to that
+// file in order and are read back from it in order. Used by one thread at a
+// time.
 class DetailsStore {
  public:
+  // The default budget: details of some tens of thousands of entries.
+  static constexpr std::size_t kMemoryBytes = std::size_t{1} << 20;
+  explicit DetailsStore(std::size_t memory_bytes = kMemoryBytes);
+  ~DetailsStore();
+  DetailsStore(const DetailsStore&) = delete;
+  DetailsStore& operator=(const DetailsStore&) = delete;
+  // Where details beyond the budget go (made when first needed, removed by
+  // Clear); without a name every detail stays in memory.
+  void SetScratchFile(const std::string& dos_name);
+  const std::string& ScratchFileName() const { return scratch_name_; }
   // Copies the texts of DETAILS.
   void Add(const EntryDetails& details);
   // The details of the nth record (from 0); a record without any are empty.
-  EntryDetails Get(std::size_t n) const;
-  std::size_t Size() const { return packed_.size(); }
+  // Records are read in order: each call gives a later record than the one
+  // before, or the first after an Add; an earlier one starts reading over
+  // from the first. The texts stay valid until the next Get, Add or Clear.
+  EntryDetails Get(std::size_t n);
+  std::size_t Size() const { return count_; }
+  // The error number of the first failure to write or read the scratch
+  // file, or 0. After a failure the details are incomplete: the ones still
+  // to come are empty.
+  int16_t Error() const { return error_; }
+  // Forgets every record and the error, and removes the scratch file.
   void Clear();
 
  private:
-  struct Packed {
-    uint32_t text;  // where its texts start in texts_
+  // The fixed part of a record; its texts follow it in the same order.
+  struct Header {
     uint16_t line_length, picture_length, usage_length, depending_length;
     uint32_t values_length;
     int32_t occurs_min, occurs_max;
-    bool has_occurs, sync;
+    uint8_t has_occurs, sync, unused[2];
   };
-  std::vector<Packed> packed_;
-  std::string texts_;
+  void Spill();
+  void StartReading();
+  // Makes the next SIZE bytes of the records read readable at read_at_.
+  bool Readable(std::size_t size);
+  void Fail(int16_t error);
+
+  std::size_t memory_bytes_;
+  std::string scratch_name_;
+  dos::ScratchFile scratch_;
+  bool spilled_ = false;
+  std::size_t count_ = 0;
+  int16_t error_ = 0;
+  // Records not yet in the scratch file: all of them while nothing spilled.
+  std::string pending_;
+  // Reading: the next record to read and where it starts, in pending_ or in
+  // window_, the part of the scratch file read last.
+  bool reading_ = false;
+  std::size_t next_ = 0;
+  std::size_t read_at_ = 0;
+  std::string window_;
+  std::size_t window_end_ = 0;
+  bool file_ended_ = false;
 };
 
 enum class DocumentFormat { kJson, kCsv };
@@ -78,9 +119,10 @@ class LayoutDocument {
 
 // Reads the closed work file back, places each record with walk and adds the
 // source to the document, the nth record with the nth details. A failed
-// write has an empty file name: the caller knows the document's.
+// write has an empty file name: the caller knows the document's; a failure
+// of the store names its scratch file.
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
-                                    const DetailsStore& details, const std::string& source_name,
+                                    DetailsStore& details, const std::string& source_name,
                                     bool word_storage);
 
 // Text read as code page 437, as UTF-8.

@@ -3,15 +3,20 @@
 // help and version, bad command lines, file errors and several sources.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <signal.h>
 
 #include "cobol/copy_expander.h"
 #include "run_karto.h"
@@ -512,6 +517,83 @@ TEST_F(Options, CopyDirectoriesAndFreeFormat) {
     EXPECT_EQ(a[i].second["offset"], b[i].second["offset"]) << a[i].first;
     EXPECT_EQ(a[i].second["size"], b[i].second["size"]) << a[i].first;
   }
+}
+
+// A copybook of one 01 and n - 1 elementary items, each with its details.
+std::string LargeCopybook(int n) {
+  std::string s = "       01  BIG-REC.\n";
+  char line[80];
+  for (int i = 1; i < n; ++i) {
+    std::snprintf(line, sizeof line, "           05  F%07d PIC S9(4) COMP-3.\n", i);
+    s += line;
+  }
+  return s;
+}
+
+// Whatever a run leaves in the scratch directory, and where its details
+// file is while it runs.
+std::vector<std::string> ScratchLeftovers(const fs::path& tmp) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(tmp)) names.push_back(e.path().lexically_relative(tmp).string());
+  return names;
+}
+
+// A source with more details than a run keeps in memory: the document is
+// complete, and a scratch file that fails ends the run with its error and
+// no document, never with a short one. Nothing stays in the scratch
+// directory on any of these paths.
+TEST_F(Options, LargeSourcesKeepEveryDetail) {
+  constexpr int kEntries = 60000;
+  dir_.WriteFile("BIG.CPY", LargeCopybook(kEntries));
+  const run_karto::Result csv = run_karto::Run({"-q", "-f", "csv", "BIG.CPY"});
+  ASSERT_EQ(csv.exit_code, 0) << csv.err;
+  const auto rows = ParseCsv(csv.out);
+  ASSERT_EQ(rows.size(), kEntries + 1u);
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"BIG-REC.F0059999", "5", "F0059999", "S9(4)", "C3", "", "3", "3",
+                                                   "179994", "179995", "179997", "", "60000"}));
+  EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
+
+  const struct {
+    const char* fault;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"open:1:EACCES:.DTL", 70, "access denied - Status= 70"},
+      {"write:1:ENOSPC:.DTL", 61, "disk full - Status= 61"},
+      {"write:2:ENOSPC:.DTL", 61, "disk full - Status= 61"},
+      {"read:1:EIO:.DTL", 57, "device I/O error - Status= 57"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    setenv("KARTO_FAULT", c.fault, 1);
+    const run_karto::Result r = run_karto::Run({"-q", "-f", "json", "-o", "BIG.JSON", "BIG.CPY"});
+    unsetenv("KARTO_FAULT");
+    EXPECT_EQ(r.exit_code, c.code);
+    EXPECT_EQ(r.err.rfind("Error on C:", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\\KARTO@@.DTL - " + std::string(c.says) + "\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_.Path() / "BIG.JSON"));
+    EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
+  }
+}
+
+// Ctrl-C while the details wait in their scratch file takes the file and
+// the run's directory with it.
+TEST_F(Options, InterruptLeavesNoScratchFiles) {
+  dir_.WriteFile("BIG.CPY", LargeCopybook(400000));
+  run_karto::Process run({"-q", "-f", "json", "-o", "BIG.JSON", "BIG.CPY"});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool spilled = false;
+  while (!spilled && std::chrono::steady_clock::now() < until && kill(run.Pid(), 0) == 0) {
+    for (const std::string& name : ScratchLeftovers(tmp_)) spilled = spilled || name.ends_with("KARTO@@.DTL");
+    if (!spilled) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!spilled) GTEST_SKIP() << "the run ended before its details went to the scratch file";
+  kill(run.Pid(), SIGINT);
+  const run_karto::Result r = run.Wait();
+  if (r.signal == 0) GTEST_SKIP() << "the run ended before the signal";
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(dir_.Path() / "BIG.JSON"));
 }
 
 // The DOS command tail as before, with "/" between directories.

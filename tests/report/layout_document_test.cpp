@@ -1,0 +1,274 @@
+// The layout document: the details store within its memory budget and with
+// its scratch file, and how texts are escaped in JSON and quoted in CSV.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
+#include "platform/fault_injection.h"
+#include "report/layout_document.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kScratchName = "KARTO@@.DTL";
+
+// The texts of an EntryDetails, owned.
+struct Details {
+  std::string line, picture, usage, depending_on, values;
+  bool has_occurs = false;
+  int32_t occurs_min = 0, occurs_max = 0;
+  bool sync = false;
+
+  EntryDetails View() const {
+    EntryDetails d;
+    d.line = line;
+    d.picture = picture;
+    d.usage = usage;
+    d.depending_on = depending_on;
+    d.values = values;
+    d.has_occurs = has_occurs;
+    d.occurs_min = occurs_min;
+    d.occurs_max = occurs_max;
+    d.sync = sync;
+    return d;
+  }
+};
+
+void ExpectSame(const Details& want, const EntryDetails& got, std::size_t n) {
+  SCOPED_TRACE(n);
+  EXPECT_EQ(got.line, want.line);
+  EXPECT_EQ(got.picture, want.picture);
+  EXPECT_EQ(got.usage, want.usage);
+  EXPECT_EQ(got.depending_on, want.depending_on);
+  EXPECT_EQ(got.values, want.values);
+  EXPECT_EQ(got.has_occurs, want.has_occurs);
+  EXPECT_EQ(got.occurs_min, want.occurs_min);
+  EXPECT_EQ(got.occurs_max, want.occurs_max);
+  EXPECT_EQ(got.sync, want.sync);
+}
+
+// Records of every shape: empty ones (a generated record), short ones, and
+// some longer than a small budget, with every byte in their texts.
+std::vector<Details> SampleDetails(int count) {
+  std::vector<Details> all;
+  for (int i = 0; i < count; ++i) {
+    Details d;
+    d.line = i % 7 == 3 ? "" : (i % 5 == 0 ? "MEMBER.CPY:" : "") + std::to_string(i + 1);
+    if (i % 3 != 1) d.picture = "S9(" + std::to_string(i % 18 + 1) + ")V99";
+    if (i % 4 == 2) d.usage = "COMP-3";
+    if (i % 6 == 5) {
+      d.has_occurs = true;
+      d.occurs_min = i % 2;
+      d.occurs_max = i;
+      d.depending_on = "COUNT-" + std::to_string(i);
+    }
+    d.sync = i % 9 == 4;
+    if (i % 11 == 10) {
+      for (int c = 0; c < 256; ++c) d.values += static_cast<char>((c + i) % 256);
+      d.values += "\n'X' THRU 'Z'";
+    }
+    all.push_back(d);
+  }
+  return all;
+}
+
+bool ScratchFileExists() { return fs::exists(kScratchName); }
+
+class DetailsStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { fault::Clear(); }
+  test_support::TempDir dir_;
+};
+
+// In memory, spilled record by record, and spilled in pieces that cut
+// records in two: the same details come back, and Clear leaves no file.
+TEST_F(DetailsStoreTest, GivesBackEveryRecordInOrder) {
+  const std::vector<Details> sample = SampleDetails(300);
+  const struct {
+    std::size_t budget;
+    bool scratch;
+    bool spills;
+  } cases[] = {
+      {DetailsStore::kMemoryBytes, true, false},
+      {0, false, false},  // no scratch file: all stays in memory
+      {0, true, true},
+      {100, true, true},
+      {5000, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    DetailsStore store(c.budget);
+    if (c.scratch) store.SetScratchFile(kScratchName);
+    for (int job = 0; job < 2; ++job) {
+      for (const Details& d : sample) store.Add(d.View());
+      EXPECT_EQ(store.Size(), sample.size());
+      EXPECT_EQ(ScratchFileExists(), c.spills);
+      for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t n = 0; n < sample.size(); ++n) ExpectSame(sample[n], store.Get(n), n);
+      EXPECT_EQ(store.Error(), 0);
+      store.Clear();
+      EXPECT_EQ(store.Size(), 0u);
+      EXPECT_FALSE(ScratchFileExists());
+    }
+  }
+}
+
+TEST_F(DetailsStoreTest, SkipsAheadStartsOverAndReadsRecordsAddedLater) {
+  const std::vector<Details> sample = SampleDetails(50);
+  for (const std::size_t budget : {DetailsStore::kMemoryBytes, std::size_t{64}}) {
+    SCOPED_TRACE(budget);
+    DetailsStore store(budget);
+    store.SetScratchFile(kScratchName);
+    for (std::size_t n = 0; n < 40; ++n) store.Add(sample[n].View());
+    for (const std::size_t n : {5, 17, 3, 39, 0, 12})  // ahead, back, ahead
+      ExpectSame(sample[n], store.Get(n), n);
+    for (std::size_t n = 40; n < sample.size(); ++n) store.Add(sample[n].View());
+    for (const std::size_t n : {45, 2, 49}) ExpectSame(sample[n], store.Get(n), n);
+    ExpectSame(Details{}, store.Get(sample.size()), sample.size());  // beyond the last: empty
+    EXPECT_EQ(store.Error(), 0);
+  }
+}
+
+// A scratch file that cannot be made, written or read: the store says so,
+// gives empty details from then on, and Clear forgets the failure.
+TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
+  const std::vector<Details> sample = SampleDetails(200);
+  const struct {
+    fault::Op op;
+    int error;
+    int16_t expected;
+  } cases[] = {
+      {fault::Op::kOpen, EACCES, 70},
+      {fault::Op::kWrite, ENOSPC, 61},
+      {fault::Op::kRead, EIO, 57},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fault::OpName(c.op));
+    DetailsStore store(1000);
+    store.SetScratchFile(kScratchName);
+    fault::Fault f;
+    f.op = c.op;
+    f.nth = 1;
+    f.error = c.error;
+    if (c.op != fault::Op::kOpen) f.path_suffix = ".DTL";
+    fault::Install(f);
+    for (const Details& d : sample) store.Add(d.View());
+    std::size_t good = 0;
+    while (good < sample.size() && store.Error() == 0) {
+      const EntryDetails got = store.Get(good);
+      if (store.Error() != 0) {
+        ExpectSame(Details{}, got, good);
+        break;
+      }
+      ExpectSame(sample[good], got, good);
+      ++good;
+    }
+    fault::Clear();
+    EXPECT_EQ(store.Error(), c.expected);
+    EXPECT_LT(good, sample.size());
+    ExpectSame(Details{}, store.Get(sample.size() - 1), sample.size() - 1);
+    store.Clear();
+    EXPECT_EQ(store.Error(), 0);
+    EXPECT_FALSE(ScratchFileExists());
+  }
+}
+
+// What the document receives.
+class StringSink : public ReportSink {
+ public:
+  int16_t Write(const std::string& text) override {
+    text_ += text;
+    return 0;
+  }
+  int16_t WriteLine(const std::string& text) override {
+    text_ += text + "\r\n";
+    return 0;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+template <std::size_t N>
+void SetText(std::array<char, N>& field, const std::string& text) {
+  field.fill(' ');
+  for (std::size_t i = 0; i < text.size() && i < N; ++i) field[i] = text[i];
+}
+
+DataEntry Entry(const char* level, const std::string& name, DataType type, int32_t size) {
+  DataEntry e;
+  InitializeEntry(e);
+  SetText(e.level, level);
+  SetText(e.data_name, name);
+  e.data_type = type;
+  e.size = size;
+  return e;
+}
+
+// A record with one item of PICTURE and a condition with VALUES, as
+// document FORMAT.
+std::string Document(DocumentFormat format, const std::string& picture, const std::string& values) {
+  StringSink sink;
+  LayoutDocument document(format, sink);
+  EXPECT_EQ(document.Begin(), 0);
+  document.BeginSource("IN.CPY", false);
+  Details item;
+  item.picture = picture;
+  Details condition;
+  condition.values = values;
+  EXPECT_EQ(document.AddEntry(Entry("01", "REC", DataType::kGroupItem, 4), EntryDetails{}), 0);
+  EXPECT_EQ(document.AddEntry(Entry("05", "ITEM", DataType::kAlphanumeric, 4), item.View()), 0);
+  EXPECT_EQ(document.AddEntry(Entry("88", "COND", DataType::kCondition, 4), condition.View()), 0);
+  EXPECT_EQ(document.EndSource(), 0);
+  EXPECT_EQ(document.End(), 0);
+  return sink.Text();
+}
+
+// Every byte of code page 437 in a JSON string: as UTF-8, escaped as the
+// JSON library escapes it.
+TEST(LayoutDocumentText, JsonStringsHoldEveryByte) {
+  using Json = nlohmann::ordered_json;
+  const auto dumped = [](const std::string& text) {
+    return Json(Cp437ToUtf8(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  std::string all_bytes;
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n') all_bytes += static_cast<char>(c);
+  const std::vector<std::string> texts = {"PLAIN", all_bytes, "\"\\\x7f\x01\x1f\xe1\xff", all_bytes.substr(100)};
+  for (const std::string& text : texts) {
+    const std::string doc = Document(DocumentFormat::kJson, text, text + "\n" + text);
+    EXPECT_NE(doc.find("\"picture\":" + dumped(text) + ","), std::string::npos) << doc;
+    EXPECT_NE(doc.find("\"values\":[" + dumped(text) + "," + dumped(text) + "]"), std::string::npos) << doc;
+    EXPECT_TRUE(Json::accept(doc));
+  }
+}
+
+TEST(LayoutDocumentText, CsvFieldsAreQuotedWhenTheyMustBe) {
+  const struct {
+    std::string picture;
+    std::string field;
+  } cases[] = {
+      {"X(4)", "X(4)"},
+      {"ZZ,ZZ9.99", "\"ZZ,ZZ9.99\""},
+      {"A\"B", "\"A\"\"B\""},
+      {"A\rB\nC", "\"A\rB\nC\""},
+      {"\x8e\xe1", "\xc3\x84\xc3\x9f"},
+      {"\x8e,\"", "\"\xc3\x84,\"\"\""},
+      {"'QUOTE'", "'QUOTE'"},
+  };
+  for (const auto& c : cases) {
+    const std::string doc = Document(DocumentFormat::kCsv, c.picture, "");
+    EXPECT_NE(doc.find("\nREC.ITEM,5,ITEM," + c.field + ",AN,,4,4,0,1,4,,\n"), std::string::npos) << doc;
+  }
+}
+
+}  // namespace
