@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/batch_args.h"
+#include "app/document_stream.h"
 #include "app/report_stream.h"
 #include "app/source_analysis.h"
 #include "cobol/copy_expander.h"
@@ -75,6 +76,8 @@ class JobRunner {
   ConsoleSink console_sink_;
   FileSink file_sink_;
   bool document_open_ = false;
+  // A failure to open the document before the analysis, reported after it.
+  int16_t document_open_error_ = 0;
   std::unique_ptr<LayoutDocument> document_;
   // The text of the open "Processing:" line of a run with options, written
   // to standard error once the line is complete.
@@ -83,6 +86,8 @@ class JobRunner {
   // writing it went once it is complete.
   std::unique_ptr<ReportStream> report_stream_;
   std::optional<ReportOutcome> streamed_report_;
+  std::unique_ptr<DocumentStream> document_stream_;
+  std::optional<ReportOutcome> streamed_document_;
 
   bool IsBatch() const { return job_.in_batch; }
   // A file as the user named it: a run with options names its source and
@@ -120,6 +125,9 @@ class JobRunner {
   // the source is analysed: the records of each level-01 record go to it
   // once the layout can no longer change them.
   void StartReportStream();
+  // Likewise a JSON or CSV document written to a file.
+  void StartDocumentStream();
+  int16_t OpenDocument();
   NextStep ReadSource();
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
@@ -178,6 +186,9 @@ void JobRunner::CloseAllFiles() {
   if (report_stream_) report_stream_->Abandon();
   report_stream_.reset();
   streamed_report_.reset();
+  if (document_stream_) document_stream_->Abandon();
+  document_stream_.reset();
+  streamed_document_.reset();
   job_.input_file.Close();
   report_stage_.Abandon();
   job_.work_file.Release();
@@ -279,13 +290,20 @@ NextStep JobRunner::ReadSource() {
   EntryPipeline pipeline(job_.binary_storage, job_.work_file);
   const bool collect = CollectsDetails();
   StartReportStream();
-  // The records and notes handed to the report so far.
+  StartDocumentStream();
+  const bool streams = report_stream_ || document_stream_;
+  // The records and notes handed to the stream so far.
   int32_t records_sent = 0;
   std::size_t notes_sent = 0;
   std::string image;
   auto send_final_records = [&]() -> int16_t {
     for (const int32_t final_count = pipeline.FinalRecordCount(); records_sent < final_count;) {
       ++records_sent;
+      if (document_stream_) {
+        if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
+        document_stream_->AddRecord(image);
+        continue;
+      }
       for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
            ++notes_sent)
         report_stream_->AddNote(job_.report_notes[notes_sent].text);
@@ -317,7 +335,7 @@ NextStep JobRunner::ReadSource() {
         const int32_t recorded = pipeline.RecordCount();
         const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
         int16_t error = step.write_error;
-        if (error == 0 && report_stream_) error = send_final_records();
+        if (error == 0 && streams) error = send_final_records();
         if (error != 0) {
           // Reported once the reading has stopped: the source is still open
           // on the reading thread until then.
@@ -327,8 +345,13 @@ NextStep JobRunner::ReadSource() {
         }
         if (collect && pipeline.RecordCount() > recorded) {
           // A generated level-01 record comes first and has no text of its own.
-          if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
-          job_.details.Add(item.details);
+          if (document_stream_) {
+            if (pipeline.RecordCount() - recorded > 1) document_stream_->AddDetails(EntryDetails{});
+            document_stream_->AddDetails(item.details);
+          } else {
+            if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
+            job_.details.Add(item.details);
+          }
         }
         status = step.status;
         if (status == Status::kLogicalEof) {
@@ -358,11 +381,12 @@ NextStep JobRunner::ReadSource() {
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.Entry();
+  if (streams && status == Status::kOk) {
+    if (int16_t e = send_final_records()) return ReportFileError(job_.work_file_name, e);
+  }
   if (report_stream_) {
     if (status != Status::kOk) {
       report_stream_->Abandon();
-    } else if (int16_t e = send_final_records()) {
-      return ReportFileError(job_.work_file_name, e);
     } else {
       report_stream_->EndRecords();
       for (; notes_sent < job_.report_notes.size(); ++notes_sent)
@@ -370,6 +394,14 @@ NextStep JobRunner::ReadSource() {
       streamed_report_ = report_stream_->Finish();
     }
     report_stream_.reset();
+  }
+  if (document_stream_) {
+    if (status != Status::kOk) {
+      document_stream_->Abandon();
+    } else {
+      streamed_document_ = document_stream_->Finish();
+    }
+    document_stream_.reset();
   }
   return NextStep::kGoOn;
 }
@@ -383,6 +415,30 @@ void JobRunner::StartReportStream() {
   const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
   auto stream = std::make_unique<ReportStream>(shown, job_.output_file_name, job_.append, job_.page_header);
   if (stream->Start()) report_stream_ = std::move(stream);
+}
+
+void JobRunner::StartDocumentStream() {
+  streamed_document_.reset();
+  if (!CollectsDetails() || WritesToConsole()) return;
+  if (!document_open_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
+  if (document_open_error_ != 0) return;
+  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage == BinaryStorage::kWord,
+                                                 job_.details.ScratchFileName());
+  if (stream->Start()) document_stream_ = std::move(stream);
+}
+
+// The first source opens the document.
+int16_t JobRunner::OpenDocument() {
+  ReportSink* sink = &console_sink_;
+  if (!WritesToConsole()) {
+    if (int16_t e = report_stage_.Begin(job_.output_file_name, false)) return e;
+    if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return e;
+    sink = &file_sink_;
+  }
+  const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
+  document_ = std::make_unique<LayoutDocument>(format, *sink);
+  document_open_ = true;
+  return document_->Begin();
 }
 
 NextStep JobRunner::CheckAnalysisStatus() {
@@ -445,21 +501,19 @@ NextStep JobRunner::WriteReport() {
 // records, the end of the run closes it.
 NextStep JobRunner::AddToDocument() {
   const std::string shown = job_.options.output;
+  if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
   if (!document_open_) {
-    ReportSink* sink = &console_sink_;
-    if (!WritesToConsole()) {
-      if (int16_t e = report_stage_.Begin(job_.output_file_name, false)) return ReportFileError(shown, e);
-      if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return ReportFileError(shown, e);
-      sink = &file_sink_;
-    }
-    const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
-    document_ = std::make_unique<LayoutDocument>(format, *sink);
-    document_open_ = true;
-    if (int16_t e = document_->Begin()) return ReportFileError(shown, e);
+    if (int16_t e = OpenDocument()) return ReportFileError(shown, e);
   }
-  OffsetWalk walk = OffsetWalk::FromRecords();
-  const ReportOutcome outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
-                                                      job_.binary_storage == BinaryStorage::kWord);
+  ReportOutcome outcome;
+  if (streamed_document_) {
+    outcome = *streamed_document_;
+    streamed_document_.reset();
+  } else {
+    OffsetWalk walk = OffsetWalk::FromRecords();
+    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
+                                    job_.binary_storage == BinaryStorage::kWord);
+  }
   if (outcome.error != 0)
     return ReportFileError(outcome.failed_file.empty() ? shown : ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;

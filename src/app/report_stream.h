@@ -9,6 +9,7 @@
 
 #include "report/layout_report.h"
 #include "report/page_header.h"
+#include "report/report_sink.h"
 
 class ReportStream {
  public:
@@ -36,11 +37,10 @@ class ReportStream {
   void Abandon();
 
  private:
-  class Channel;
-  std::unique_ptr<Channel> channel_;
+  std::unique_ptr<class RecordChannel> channel_;
+  FileSink sink_;
   std::string source_file_name_;
   std::string report_file_name_;
   bool append_;
   PageHeader& header_;
-  bool started_ = false;
 };

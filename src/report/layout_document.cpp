@@ -164,6 +164,8 @@ struct Cursor {
   }
   void Char(char c) { *p++ = c; }
   void Raw(std::string_view text) {
+    // An empty view may have no data at all.
+    if (text.empty()) return;
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   }

@@ -3,6 +3,7 @@
 // help and version, bad command lines, file errors and several sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -574,6 +575,55 @@ TEST_F(Options, LargeSourcesKeepEveryDetail) {
     EXPECT_FALSE(fs::exists(dir_.Path() / "BIG.JSON"));
     EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
   }
+}
+
+// A document written to a file is built while the source is read, one record
+// at a time; on standard output it is built afterwards from the whole work
+// file. Both give the same bytes: a generated level-01 record, condition
+// names and RENAMES after their record's items, many records, and a record
+// whose details go through the scratch file.
+TEST_F(Options, DocumentFileMatchesStandardOutput) {
+  std::vector<std::string> many = {"05  LOOSE-ITEM PIC X(3).", "05  LOOSE-NUM PIC 9(4) COMP."};
+  for (int i = 0; i < 300; ++i) {
+    const std::string r = "R" + std::to_string(i);
+    for (const std::string& line :
+         {"01  " + r + "-REC.", "    05  " + r + "-A PIC X(" + std::to_string(i % 7 + 1) + ").",
+          "        88  " + r + "-YES VALUE 'Y'.", "    05  " + r + "-B OCCURS 2 TIMES.",
+          "        10  " + r + "-C PIC S9(5) COMP-3.", "    05  " + r + "-D REDEFINES " + r + "-B PIC X(6).",
+          "    66  " + r + "-E RENAMES " + r + "-A.", "77  " + r + "-F PIC 9(2)."})
+      many.push_back(line);
+  }
+  dir_.WriteFile("MANY.CPY", SourceText(many));
+  dir_.WriteFile("BIG.CPY", LargeCopybook(60000));
+  const std::vector<std::string> sources = {"CUSTOMER.CPY", "MANY.CPY", "ORDER.CPY", "BIG.CPY", "MANY.CPY"};
+  for (const char* format : {"json", "csv"}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> to_stdout = {"-q", "-f", format};
+    to_stdout.insert(to_stdout.end(), sources.begin(), sources.end());
+    std::vector<std::string> to_file = {"-q", "-f", format, "-o", "OUT.DOC"};
+    to_file.insert(to_file.end(), sources.begin(), sources.end());
+    const run_karto::Result out = run_karto::Run(to_stdout);
+    ASSERT_EQ(out.exit_code, 0) << out.err;
+    const run_karto::Result file = run_karto::Run(to_file);
+    ASSERT_EQ(file.exit_code, 0) << file.err;
+    EXPECT_EQ(file.err, out.err);
+    const std::string doc = ReadFile(dir_.Path() / "OUT.DOC");
+    const auto differ = std::mismatch(doc.begin(), doc.end(), out.out.begin(), out.out.end());
+    EXPECT_TRUE(doc == out.out) << "sizes " << doc.size() << " and " << out.out.size() << ", first difference at byte "
+                                << (differ.first - doc.begin());
+    EXPECT_GT(out.out.size(), 60000u * 20);
+  }
+  EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
+
+  // A source that stops the run after records were written leaves no
+  // document, and none of the run's files.
+  dir_.WriteFile("TOOBIG.CPY", SourceText({"01  A.", "    05  B PIC X.", "01  T.", "    05  T1 PIC X OCCURS 40000 TIMES.",
+                                           "    05  T2 PIC X."}));
+  fs::remove(dir_.Path() / "OUT.DOC");
+  const run_karto::Result stopped = run_karto::Run({"-q", "-f", "json", "-o", "OUT.DOC", "MANY.CPY", "TOOBIG.CPY"});
+  EXPECT_EQ(stopped.exit_code, 10) << stopped.err;
+  EXPECT_FALSE(fs::exists(dir_.Path() / "OUT.DOC"));
+  EXPECT_EQ(ScratchLeftovers(tmp_), std::vector<std::string>{});
 }
 
 // Ctrl-C while the details wait in their scratch file takes the file and

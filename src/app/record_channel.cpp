@@ -1,0 +1,142 @@
+// The batches between the job and a writing worker.
+#include "app/record_channel.h"
+
+void StreamItem::SetDetails(const EntryDetails& details) {
+  line.assign(details.line);
+  picture.assign(details.picture);
+  usage.assign(details.usage);
+  depending_on.assign(details.depending_on);
+  values.assign(details.values);
+  occurs_min = details.occurs_min;
+  occurs_max = details.occurs_max;
+  has_occurs = details.has_occurs;
+  sync = details.sync;
+}
+
+EntryDetails StreamItem::Details() const {
+  EntryDetails d;
+  d.line = line;
+  d.picture = picture;
+  d.usage = usage;
+  d.depending_on = depending_on;
+  d.values = values;
+  d.occurs_min = occurs_min;
+  d.occurs_max = occurs_max;
+  d.has_occurs = has_occurs;
+  d.sync = sync;
+  return d;
+}
+
+RecordChannel::RecordChannel() {
+  batches_.resize(kBatchCount);
+  for (StreamBatch& b : batches_) free_.push_back(&b);
+}
+
+StreamItem& RecordChannel::Next() {
+  if (filling_ == nullptr) {
+    std::unique_lock lock(mutex_);
+    free_changed_.wait(lock, [&] { return !free_.empty() || worker_gone_; });
+    if (free_.empty()) {
+      filling_ = &spare_;
+    } else {
+      filling_ = free_.back();
+      free_.pop_back();
+    }
+    filling_->count = 0;
+    filling_->last = false;
+  }
+  if (filling_->items.size() <= filling_->count) filling_->items.emplace_back();
+  return filling_->items[filling_->count];
+}
+
+void RecordChannel::Filled() {
+  if (++filling_->count == kBatchItems) Hand(false);
+}
+
+void RecordChannel::Hand(bool last) {
+  if (filling_ == nullptr) {
+    if (!last) return;
+    Next();
+  }
+  filling_->last = last;
+  {
+    std::lock_guard lock(mutex_);
+    if (filling_ != &spare_) full_.push_back(filling_);
+  }
+  filling_ = nullptr;
+  full_changed_.notify_one();
+}
+
+bool RecordChannel::StartWorker(std::function<ReportOutcome()> work) {
+  started_ = thread_.Start([this, work = std::move(work)] {
+    try {
+      outcome_ = work();
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    WorkerGone();
+  });
+  return started_;
+}
+
+void RecordChannel::Add(StreamItem::Kind kind, const std::string& text) {
+  StreamItem& item = Next();
+  item.kind = kind;
+  item.text.assign(text);
+  Filled();
+}
+
+ReportOutcome RecordChannel::Finish() {
+  Hand(true);
+  thread_.Join();
+  started_ = false;
+  if (failure_ != nullptr) std::rethrow_exception(failure_);
+  return outcome_;
+}
+
+void RecordChannel::Stop() {
+  if (!started_) return;
+  {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+  }
+  full_changed_.notify_one();
+  thread_.Join();
+  started_ = false;
+}
+
+StreamBatch* RecordChannel::Take() {
+  std::unique_lock lock(mutex_);
+  full_changed_.wait(lock, [&] { return abandoned_ || !full_.empty(); });
+  if (abandoned_) return nullptr;
+  StreamBatch* b = full_.front();
+  full_.erase(full_.begin());
+  return b;
+}
+
+void RecordChannel::WorkerGone() {
+  {
+    std::lock_guard lock(mutex_);
+    worker_gone_ = true;
+  }
+  free_changed_.notify_one();
+}
+
+void RecordChannel::Release(StreamBatch* batch) {
+  {
+    std::lock_guard lock(mutex_);
+    free_.push_back(batch);
+  }
+  free_changed_.notify_one();
+}
+
+int16_t RecordChannel::WriteItems(const std::function<int16_t(const StreamItem&)>& write) {
+  int16_t error = 0;
+  while (StreamBatch* b = Take()) {
+    for (std::size_t i = 0; i < b->count && error == 0; ++i) error = write(b->items[i]);
+    const bool last = b->last;
+    Release(b);
+    if (last) break;
+  }
+  return error;
+}

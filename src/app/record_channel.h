@@ -1,0 +1,96 @@
+// Records of the work file on their way from the job to a worker thread that
+// writes them out while the analysis goes on: items pass in batches, a few
+// batches circulate, and the worker takes them in the order they were filled.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/worker_thread.h"
+#include "report/layout_document.h"
+#include "report/layout_report.h"
+
+struct StreamItem {
+  enum class Kind : uint8_t { kRecord, kNote, kEndOfRecords, kDetails };
+  Kind kind = Kind::kRecord;
+  std::string text;  // the record image, or the note
+  // The details of a document's next record; the texts are the item's own.
+  std::string line, picture, usage, depending_on, values;
+  int32_t occurs_min = 0;
+  int32_t occurs_max = 0;
+  bool has_occurs = false;
+  bool sync = false;
+
+  void SetDetails(const EntryDetails& details);
+  // Views into this item.
+  EntryDetails Details() const;
+};
+
+struct StreamBatch {
+  std::vector<StreamItem> items;
+  std::size_t count = 0;
+  bool last = false;
+};
+
+class RecordChannel {
+ public:
+  static constexpr std::size_t kBatchItems = 256;
+  static constexpr std::size_t kBatchCount = 8;
+
+  RecordChannel();
+  ~RecordChannel() { Stop(); }
+  RecordChannel(const RecordChannel&) = delete;
+  RecordChannel& operator=(const RecordChannel&) = delete;
+
+  // Runs work on the worker thread; its outcome, or what it throws, is
+  // Finish's. False when no thread could be started.
+  bool StartWorker(std::function<ReportOutcome()> work);
+  // The job: the item to fill next, then Filled once it is filled. When the
+  // worker has gone, what follows is dropped.
+  StreamItem& Next();
+  void Filled();
+  // An item of that kind with that text.
+  void Add(StreamItem::Kind kind, const std::string& text);
+  // Every item has been added: waits for the worker and gives its outcome.
+  ReportOutcome Finish();
+  // The worker takes nothing more and ends; nothing when none runs.
+  void Stop();
+
+  // The worker: the next batch, or null once the job has abandoned it.
+  // Each batch taken goes back with Release.
+  StreamBatch* Take();
+  void Release(StreamBatch* batch);
+  // The worker has ended, for whatever reason.
+  void WorkerGone();
+  // The worker's loop: each item of each batch to write, until the last
+  // batch or until the job abandons the stream. After a failed write the
+  // batches are still taken, so the job never waits for room, but nothing
+  // more is written. Returns 0 or the error of the failed write.
+  int16_t WriteItems(const std::function<int16_t(const StreamItem&)>& write);
+
+ private:
+  // Hands the batch being filled over; the last one ends the worker's loop.
+  void Hand(bool last);
+
+  worker::Thread thread_;
+  bool started_ = false;
+  ReportOutcome outcome_;
+  std::exception_ptr failure_;
+  std::mutex mutex_;
+  // The job waits for free batches, the worker for full ones.
+  std::condition_variable free_changed_;
+  std::condition_variable full_changed_;
+  std::vector<StreamBatch> batches_;
+  std::vector<StreamBatch*> free_;
+  std::vector<StreamBatch*> full_;
+  StreamBatch* filling_ = nullptr;
+  StreamBatch spare_;
+  bool abandoned_ = false;
+  bool worker_gone_ = false;
+};
