@@ -111,6 +111,9 @@ int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std
     dirpart = p.substr(0, cut);
     namepart = p.substr(cut);
   }
+  // An empty name between two backslashes is no directory: an open of such
+  // a name fails, so the search finds nothing there either.
+  if (dirpart.find("\\\\") != std::string::npos) return kErrPathNotFound;
   if (dirpart.empty()) {
     if (!host::CurrentDirectory(hostdir)) {
       names::NoteLookupFailure(errno);

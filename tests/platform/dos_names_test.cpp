@@ -255,6 +255,14 @@ TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
   EXPECT_EQ(err, dos::kErrInvalidDrive);
   SearchAll("S*\\*.*", 16, &err);
   EXPECT_NE(err, 0);
+  // An empty directory between two backslashes names no directory, for the
+  // search as for an open.
+  for (const char* doubled : {"SUB\\\\IN.TXT", "SUB\\\\", "C:\\\\TOP.TXT"}) {
+    SCOPED_TRACE(doubled);
+    SearchAll(doubled, 0, &err);
+    EXPECT_EQ(err, dos::kErrPathNotFound);
+    EXPECT_FALSE(dos::FileExists(doubled));
+  }
 }
 
 TEST(DosSearch, EntryRecordLayout) {
