@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Times the whole batch job (analysis, report and source listing) on synthetic
-# copybooks of 1,000, 30,000 and 200,000 entries, side by side with an awk
-# one-liner that reads each line and writes one fixed-width line, the least
-# any such report can cost. Prints wall time, user time and peak resident
-# memory for each run and the three ratios karto is held to:
-#   200k job / awk on the same source   <= 3
-#   200k job / 30k job (wall time)      <= 8
-#   200k job / 1k job (peak RSS)        <= 1.5
-# and, on the largest size, the same source as JSON and as CSV, each held to
-#   JSON (or CSV) / report job, wall    <= 1.5
+# copybooks of 1,000, 30,000, 200,000 and 2,000,000 entries, side by side
+# with an awk one-liner that reads each line and writes one fixed-width line,
+# the least any such report can cost; also the job without the listing, and
+# the same source as JSON and as CSV. Prints wall time, user time (all
+# threads) and peak resident memory for each run and the ratios karto is
+# held to:
+#   200k job with listing / awk on the same source   <= 1.5
+#   2M job / 200k job (wall time)                    <= 11
+#   2M job / 1k job (peak RSS)                       <= 1.5
+#   200k JSON (or CSV) / 200k report job (wall)      <= 1.5
+# Each run starts after a sync, so that the writing back of the files of
+# the runs before it does not land in its time.
 #
 # Environment: KARTO=path of a built karto (default: builds build-bench),
-# BENCH_SIZES="1000 30000 200000", BENCH_REPEAT=3 (best of n is kept),
-# BENCH_STRICT=1 to exit 1 when a target is missed.
+# BENCH_SIZES="1000 30000 200000 2000000", BENCH_REPEAT=5 (best of n is
+# kept), BENCH_STRICT=1 to exit 1 when a target is missed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 sizes=(${BENCH_SIZES:-1000 30000 200000 2000000})
-repeat="${BENCH_REPEAT:-3}"
+repeat="${BENCH_REPEAT:-5}"
 
 if [ -z "${KARTO:-}" ]; then
   cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DKARTO_TESTS=OFF >/dev/null
@@ -39,6 +42,7 @@ measure() {
   local label="$1"; shift
   local best_wall="" best_user="" rss=0 i out t0 t1
   for ((i = 0; i < repeat; i++)); do
+    sync
     t0="$EPOCHREALTIME"
     /usr/bin/time -f "%e %U %M" -o time.out "$@" >cmd.out 2>&1 || {
       echo "$label: command failed:" >&2; cat cmd.out >&2; exit 1; }
