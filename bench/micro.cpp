@@ -1,6 +1,6 @@
 // Micro-benchmarks of the per-entry path: sentence collection, the entry
-// parser, the size analysis, the group step, the offset step and the report
-// writer. Items per second is entries (or lines) per second.
+// parser, the size analysis, the group step, the offset step, the report
+// writer and the reading of a whole source. Items per second is entries (or lines) per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
 #include "cobol/picture.h"
@@ -236,6 +237,39 @@ void BM_Report(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Report)->Arg(1000)->Arg(30000);
+
+// The reading side of a job on one thread: lines read from the file, told
+// apart and looked at for COPY statements, and collected into sentences.
+void BM_ExpandSource(benchmark::State& state) {
+  ScratchDirectory scratch;
+  std::string text;
+  for (int record = 0; record < 5000; ++record)
+    for (const std::string& l : ReadLines()) text += l + "\r\n";
+  {
+    dos::TextWriter out;
+    out.Open("BENCH.CPY", false);
+    out.Write(text);
+    out.Close();
+  }
+  int64_t lines = 0;
+  for (auto _ : state) {
+    dos::TextReader source;
+    source.Open("BENCH.CPY");
+    cobol_source::CopyExpander expander(cobol_source::SourceOptions{});
+    std::string sentence;
+    QuoteState quote;
+    expander.Expand("BENCH.CPY", source, [&](const cobol_source::ExpandedLine& line) {
+      ++lines;
+      if (CollectProgramLine(line.indicator, line.text, sentence, quote)) {
+        benchmark::DoNotOptimize(sentence.data());
+        sentence.clear();
+      }
+      return true;
+    });
+  }
+  state.SetItemsProcessed(lines);
+}
+BENCHMARK(BM_ExpandSource)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 #   2M job / 1k job (peak RSS)                       <= 1.5
 #   200k JSON (or CSV) / 200k report job (wall)      <= 1.5
 # Each run starts after a sync, so that the writing back of the files of
-# the runs before it does not land in its time.
+# the runs before it does not land in its time, and the runs of one size take
+# turns.
 #
 # Environment: KARTO=path of a built karto (default: builds build-bench),
 # BENCH_SIZES="1000 30000 200000 2000000", BENCH_REPEAT=5 (best of n is
@@ -35,39 +36,50 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# measure LABEL CMD...: best wall and user time of $repeat runs, largest RSS.
-# The wall time is taken by the shell's microsecond clock: /usr/bin/time
-# gives only hundredths, too coarse for the short runs.
-measure() {
+# run_once LABEL CMD...: one run, after a sync; keeps the best wall time of
+# the label (with its user time) and the largest RSS. The wall time is taken
+# by the shell's microsecond clock: /usr/bin/time gives only hundredths, too
+# coarse for the short runs.
+declare -A best_wall best_user peak_rss
+run_once() {
   local label="$1"; shift
-  local best_wall="" best_user="" rss=0 i out t0 t1
-  for ((i = 0; i < repeat; i++)); do
-    sync
-    t0="$EPOCHREALTIME"
-    /usr/bin/time -f "%e %U %M" -o time.out "$@" >cmd.out 2>&1 || {
-      echo "$label: command failed:" >&2; cat cmd.out >&2; exit 1; }
-    t1="$EPOCHREALTIME"
-    read -r w u m <time.out
-    w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')"
-    if [ -z "$best_wall" ] || awk -v a="$w" -v b="$best_wall" 'BEGIN{exit !(a<b)}'; then
-      best_wall="$w"; best_user="$u"
-    fi
-    [ "$m" -gt "$rss" ] && rss="$m"
-  done
-  printf '%-14s %9s %9s %10s\n' "$label" "$best_wall" "$best_user" "$rss"
-  echo "$label $best_wall $best_user $rss" >>results
+  local t0 t1 w u m
+  sync
+  t0="$EPOCHREALTIME"
+  /usr/bin/time -f "%e %U %M" -o time.out "$@" >cmd.out 2>&1 || {
+    echo "$label: command failed:" >&2; cat cmd.out >&2; exit 1; }
+  t1="$EPOCHREALTIME"
+  read -r w u m <time.out
+  w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')"
+  if [ -z "${best_wall[$label]:-}" ] || awk -v a="$w" -v b="${best_wall[$label]}" 'BEGIN{exit !(a<b)}'; then
+    best_wall[$label]="$w"; best_user[$label]="$u"
+  fi
+  if [ -z "${peak_rss[$label]:-}" ] || [ "$m" -gt "${peak_rss[$label]}" ]; then peak_rss[$label]="$m"; fi
+}
+
+report() {
+  local label="$1"
+  printf '%-14s %9s %9s %10s\n' "$label" "${best_wall[$label]}" "${best_user[$label]}" "${peak_rss[$label]}"
+  echo "$label ${best_wall[$label]} ${best_user[$label]} ${peak_rss[$label]}" >>results
 }
 
 printf '%-14s %9s %9s %10s\n' "run" "wall s" "user s" "peak KiB"
 for n in "${sizes[@]}"; do
   src="B$n.CPY"
   python3 "$here/gencopy.py" "$n" "$src"
-  measure "karto-$n" "$KARTO" "$src;B$n.RPT;Y;N;B"
-  tail -n 1 cmd.out | sed 's/\r$//' | sed 's/^/    /'
-  measure "nolist-$n" "$KARTO" "$src;B$n.RPT;N;N;B"
-  measure "json-$n" "$KARTO" -q -f json -o "B$n.JSON" "$src"
-  measure "csv-$n" "$KARTO" -q -f csv -o "B$n.CSV" "$src"
-  measure "awk-$n" sh -c "awk '{printf \"%-76s\\r\\n\", substr(\$0,8,65)}' '$src' > 'A$n.OUT'"
+  # The runs of one size take turns, so that a slower spell of the machine
+  # falls on all of them alike.
+  for ((i = 0; i < repeat; i++)); do
+    run_once "karto-$n" "$KARTO" "$src;B$n.RPT;Y;N;B"
+    tail -n 1 cmd.out | sed 's/\r$//' | sed 's/^/    /' >closing.out
+    run_once "nolist-$n" "$KARTO" "$src;B$n.RPT;N;N;B"
+    run_once "json-$n" "$KARTO" -q -f json -o "B$n.JSON" "$src"
+    run_once "csv-$n" "$KARTO" -q -f csv -o "B$n.CSV" "$src"
+    run_once "awk-$n" sh -c "awk '{printf \"%-76s\\r\\n\", substr(\$0,8,65)}' '$src' > 'A$n.OUT'"
+  done
+  report "karto-$n"
+  cat closing.out
+  for kind in nolist json csv awk; do report "$kind-$n"; done
   rm -f "B$n.RPT" "A$n.OUT" "B$n.JSON" "B$n.CSV" "$src"
 done
 
