@@ -6,6 +6,7 @@
 
 #include "app/record_channel.h"
 #include "layout/offsets.h"
+#include "report/details_queue.h"
 
 DocumentStream::DocumentStream(LayoutDocument& document, std::string source_name, bool word_storage,
                                std::string details_file_name)
@@ -20,35 +21,36 @@ DocumentStream::~DocumentStream() { Abandon(); }
 bool DocumentStream::Start() {
   return channel_->StartWorker([this] {
     OffsetWalk walk = OffsetWalk::FromRecords();
-    // The details of the records not yet written, from the first; each
-    // time all of them are written the store starts over, so it holds
-    // about one level-01 record's worth.
-    DetailsStore details;
-    details.SetScratchFile(details_file_name_);
-    std::size_t written = 0;
+    // The details of the records not yet written.
+    DetailsQueue details(details_file_name_);
+    std::string empty_record;
+    DetailsStore::AppendRecord(empty_record, EntryDetails{});
     bool store_failed = false;
     document_.BeginSource(source_name_, word_storage_);
     int32_t records = 0;
-    int16_t error = channel_->WriteItems([&](const StreamItem& item) -> int16_t {
+    int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
       if (item.kind == StreamItem::Kind::kDetails) {
-        details.Add(item.Details());
+        std::string_view texts = item.details;
+        for (const char use : item.uses) {
+          const std::size_t size = DetailsStore::RecordSize(texts);
+          if (size == 0) break;  // fewer records than uses: the rest stay empty
+          if (use == static_cast<char>(DetailsUse::kAfterGenerated)) details.Push(empty_record);
+          if (use != static_cast<char>(DetailsUse::kNone)) details.Push(texts.substr(0, size));
+          texts.remove_prefix(size);
+        }
+        GiveBack(std::move(item.details));
         return 0;
       }
       if (item.kind != StreamItem::Kind::kRecord) return 0;
       ++records;
-      const EntryDetails entry_details = details.Get(written++);
+      const EntryDetails entry_details = details.Pop();
       if (const int16_t e = details.Error()) {
         store_failed = true;
         return e;
       }
       DataEntry entry = StringToEntry(item.text);
       walk.Place(entry);
-      const int16_t e = document_.AddEntry(entry, entry_details);
-      if (written == details.Size()) {
-        details.Clear();
-        written = 0;
-      }
-      return e;
+      return document_.AddEntry(entry, entry_details);
     });
     if (error == 0) error = document_.EndSource();
     ReportOutcome outcome;
@@ -59,11 +61,30 @@ bool DocumentStream::Start() {
   });
 }
 
-void DocumentStream::AddDetails(const EntryDetails& details) {
+void DocumentStream::AddDetails(const std::string& uses, std::string& records) {
   StreamItem& item = channel_->Next();
   item.kind = StreamItem::Kind::kDetails;
-  item.SetDetails(details);
+  item.uses.assign(uses);
+  // The texts are not copied: the string changes hands, and the analysis
+  // gets one that came back from the worker.
+  item.details = std::move(records);
+  records = TakeSpare();
   channel_->Filled();
+}
+
+std::string DocumentStream::TakeSpare() {
+  std::lock_guard lock(spare_mutex_);
+  if (spare_.empty()) return {};
+  std::string s = std::move(spare_.back());
+  spare_.pop_back();
+  return s;
+}
+
+void DocumentStream::GiveBack(std::string&& texts) {
+  texts.clear();
+  std::lock_guard lock(spare_mutex_);
+  if (spare_.size() < kSpareTexts) spare_.push_back(std::move(texts));
+  texts = std::string();
 }
 
 void DocumentStream::AddRecord(const std::string& image) { channel_->Add(StreamItem::Kind::kRecord, image); }

@@ -322,8 +322,21 @@ NextStep JobRunner::ReadSource() {
   Status status = Status::kOk;
   int16_t write_error = 0;
   bool sink_stopped = false;
+  // What becomes of the details of each item since the last group.
+  std::string details_uses;
+  const auto send_details = [&](std::string& records) {
+    document_stream_->AddDetails(details_uses, records);
+    details_uses.clear();
+    if (const int16_t e = send_final_records()) {
+      write_error = e;
+      sink_stopped = true;
+      return false;
+    }
+    return true;
+  };
   const cobol_source::ExpandFailure failure =
       analysis.Run(job_.input_file_name, job_.input_file, [&](SourceItem& item) {
+        if (document_stream_) details_uses.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
         if (item.kind == SourceItem::Kind::kMissingMember) {
           // The job goes on without the member; the report says where it was.
           status = Status::kOk;
@@ -335,7 +348,9 @@ NextStep JobRunner::ReadSource() {
         const int32_t recorded = pipeline.RecordCount();
         const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
         int16_t error = step.write_error;
-        if (error == 0 && streams) error = send_final_records();
+        // A document's records follow their details, which go at the end of
+        // each group of items.
+        if (error == 0 && report_stream_) error = send_final_records();
         if (error != 0) {
           // Reported once the reading has stopped: the source is still open
           // on the reading thread until then.
@@ -346,8 +361,9 @@ NextStep JobRunner::ReadSource() {
         if (collect && pipeline.RecordCount() > recorded) {
           // A generated level-01 record comes first and has no text of its own.
           if (document_stream_) {
-            if (pipeline.RecordCount() - recorded > 1) document_stream_->AddDetails(EntryDetails{});
-            document_stream_->AddDetails(item.details);
+            details_uses.back() = static_cast<char>(pipeline.RecordCount() - recorded > 1
+                                                        ? DocumentStream::DetailsUse::kAfterGenerated
+                                                        : DocumentStream::DetailsUse::kRecord);
           } else {
             if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
             job_.details.Add(item.details);
@@ -360,7 +376,7 @@ NextStep JobRunner::ReadSource() {
         }
         if (status == Status::kOccursTooLarge) toolarge = true;
         return true;
-      });
+      }, document_stream_ ? SourceAnalysis::DetailsSink(send_details) : SourceAnalysis::DetailsSink());
   job_.quote = analysis.Quote();
   if (write_error != 0) return ReportFileError(job_.work_file_name, write_error);
   if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)

@@ -1,32 +1,6 @@
 // The batches between the job and a writing worker.
 #include "app/record_channel.h"
 
-void StreamItem::SetDetails(const EntryDetails& details) {
-  line.assign(details.line);
-  picture.assign(details.picture);
-  usage.assign(details.usage);
-  depending_on.assign(details.depending_on);
-  values.assign(details.values);
-  occurs_min = details.occurs_min;
-  occurs_max = details.occurs_max;
-  has_occurs = details.has_occurs;
-  sync = details.sync;
-}
-
-EntryDetails StreamItem::Details() const {
-  EntryDetails d;
-  d.line = line;
-  d.picture = picture;
-  d.usage = usage;
-  d.depending_on = depending_on;
-  d.values = values;
-  d.occurs_min = occurs_min;
-  d.occurs_max = occurs_max;
-  d.has_occurs = has_occurs;
-  d.sync = sync;
-  return d;
-}
-
 RecordChannel::RecordChannel() {
   batches_.resize(kBatchCount);
   for (StreamBatch& b : batches_) free_.push_back(&b);
@@ -130,7 +104,7 @@ void RecordChannel::Release(StreamBatch* batch) {
   free_changed_.notify_one();
 }
 
-int16_t RecordChannel::WriteItems(const std::function<int16_t(const StreamItem&)>& write) {
+int16_t RecordChannel::WriteItems(const std::function<int16_t(StreamItem&)>& write) {
   int16_t error = 0;
   while (StreamBatch* b = Take()) {
     for (std::size_t i = 0; i < b->count && error == 0; ++i) error = write(b->items[i]);

@@ -13,23 +13,16 @@
 #include <vector>
 
 #include "platform/worker_thread.h"
-#include "report/layout_document.h"
 #include "report/layout_report.h"
 
 struct StreamItem {
   enum class Kind : uint8_t { kRecord, kNote, kEndOfRecords, kDetails };
   Kind kind = Kind::kRecord;
-  std::string text;  // the record image, or the note
-  // The details of a document's next record; the texts are the item's own.
-  std::string line, picture, usage, depending_on, values;
-  int32_t occurs_min = 0;
-  int32_t occurs_max = 0;
-  bool has_occurs = false;
-  bool sync = false;
-
-  void SetDetails(const EntryDetails& details);
-  // Views into this item.
-  EntryDetails Details() const;
+  // The record image, or the note.
+  std::string text;
+  // kDetails: the encoded details of a group of items, and what becomes of
+  // each of their records in turn.
+  std::string details, uses;
 };
 
 struct StreamBatch {
@@ -72,7 +65,7 @@ class RecordChannel {
   // batch or until the job abandons the stream. After a failed write the
   // batches are still taken, so the job never waits for room, but nothing
   // more is written. Returns 0 or the error of the failed write.
-  int16_t WriteItems(const std::function<int16_t(const StreamItem&)>& write);
+  int16_t WriteItems(const std::function<int16_t(StreamItem&)>& write);
 
  private:
   // Hands the batch being filled over; the last one ends the worker's loop.

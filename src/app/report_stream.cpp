@@ -39,7 +39,7 @@ bool ReportStream::Start() {
     OffsetWalk walk = OffsetWalk::FromRecords();
     LayoutReportWriter writer(source_file_name_, sink_, header_, walk);
     int32_t records = 0;
-    const int16_t error = channel_->WriteItems([&](const StreamItem& item) -> int16_t {
+    const int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
       switch (item.kind) {
         case StreamItem::Kind::kRecord: ++records; return writer.AddRecord(item.text);
         case StreamItem::Kind::kNote: return writer.AddNote(item.text);

@@ -109,6 +109,8 @@ class Exchange {
  public:
   struct Batch {
     std::vector<SourceItem> items;
+    // With details sent in groups: those of the items, one record each.
+    std::string details;
     std::size_t count = 0;
     uint64_t sequence = 0;
     bool last = false;  // the reader's final batch
@@ -275,23 +277,39 @@ void SourceAnalysis::Parse(SourceItem& item, EntryParser& parser) const {
 }
 
 cobol_source::ExpandFailure SourceAnalysis::Run(const std::string& source_name, dos::TextReader& source,
-                                                const ItemSink& sink) {
+                                                const ItemSink& sink, const DetailsSink& details_sink) {
   cobol_source::ExpandFailure why;
-  if (worker_threads_ >= 2 && RunOnThreads(source_name, source, sink, why)) return why;
-  return RunHere(source_name, source, sink);
+  const DetailsSink none;
+  const DetailsSink& groups = collect_details_ ? details_sink : none;
+  if (worker_threads_ >= 2 && RunOnThreads(source_name, source, sink, groups, why)) return why;
+  return RunHere(source_name, source, sink, groups);
 }
 
 cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_name, dos::TextReader& source,
-                                                    const ItemSink& sink) {
-  // One item, parsed and handed on as soon as it is read.
+                                                    const ItemSink& sink, const DetailsSink& details_sink) {
+  // One item, parsed and handed on as soon as it is read; the details go
+  // on in groups as they do from the threads.
   class HereSlots final : public ItemSlots {
    public:
-    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink) : analysis_(analysis), sink_(sink) {}
+    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink, const DetailsSink& details_sink)
+        : analysis_(analysis), sink_(sink), details_sink_(details_sink) {}
     SourceItem* Acquire() override { return &item_; }
     bool Commit() override {
       analysis_.Parse(item_, parser_);
       stopped_ = !sink_(item_);
+      if (details_sink_) {
+        DetailsStore::AppendRecord(records_, item_.kind == SourceItem::Kind::kEntry ? item_.details : EntryDetails{});
+        if (++in_group_ == kBatchItems || stopped_) stopped_ = !SendDetails() || stopped_;
+      }
       return !stopped_;
+    }
+    // The details of the items since the last group.
+    bool SendDetails() {
+      if (in_group_ == 0) return true;
+      in_group_ = 0;
+      const bool go_on = details_sink_(records_);
+      records_.clear();
+      return go_on;
     }
     const SourceItem& Item() const { return item_; }
     bool Stopped() const { return stopped_; }
@@ -299,12 +317,17 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
    private:
     const SourceAnalysis& analysis_;
     const ItemSink& sink_;
+    const DetailsSink& details_sink_;
     EntryParser parser_;
     SourceItem item_;
+    std::string records_;
+    std::size_t in_group_ = 0;
     bool stopped_ = false;
   };
-  HereSlots slots(*this, sink);
+  HereSlots slots(*this, sink, details_sink);
   const ReadResult result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
+  // The last group; a stop asked for now has nothing left to stop.
+  if (!slots.Stopped() && details_sink) slots.SendDetails();
   if (slots.Stopped()) {
     quote_ = slots.Item().quote;
     text_in_sequence_area_ = slots.Item().text_in_sequence_area;
@@ -318,7 +341,8 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
 }
 
 bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
-                                  cobol_source::ExpandFailure& why) {
+                                  const DetailsSink& details_sink, cobol_source::ExpandFailure& why) {
+  const bool send_details = static_cast<bool>(details_sink);
   using Batch = Exchange::Batch;
   Exchange exchange;
   ReadResult result;
@@ -372,11 +396,18 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
 
   unsigned started = 0;
   for (worker::Thread& t : parsers) {
-    const bool ok = t.Start([this, &exchange] {
+    const bool ok = t.Start([this, &exchange, send_details] {
       try {
         EntryParser parser;
         while (Batch* b = exchange.TakeFilled()) {
-          for (std::size_t i = 0; i < b->count; ++i) Parse(b->items[i], parser);
+          b->details.clear();
+          for (std::size_t i = 0; i < b->count; ++i) {
+            SourceItem& item = b->items[i];
+            Parse(item, parser);
+            // Encoded here, so that the job's thread only passes them on.
+            if (send_details)
+              DetailsStore::AppendRecord(b->details, item.kind == SourceItem::Kind::kEntry ? item.details : EntryDetails{});
+          }
           exchange.Parsed(b);
         }
       } catch (...) {
@@ -409,6 +440,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
         text_in_sequence_area_ = b->items[i].text_in_sequence_area;
       }
     }
+    if (send_details && b->count > 0 && !details_sink(b->details)) stopped = true;
     const bool last = b->last;
     exchange.Release(b);
     if (last) break;

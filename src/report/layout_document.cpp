@@ -556,10 +556,7 @@ DetailsStore::~DetailsStore() = default;
 
 void DetailsStore::SetScratchFile(const std::string& dos_name) { scratch_name_ = dos_name; }
 
-void DetailsStore::Add(const EntryDetails& details) {
-  ++count_;
-  reading_ = false;
-  if (error_ != 0) return;
+void DetailsStore::AppendRecord(std::string& out, const EntryDetails& details) {
   Header h{};
   static_assert(sizeof h == 24 && std::is_trivially_copyable_v<Header>, "a header copied as bytes, without padding");
   const auto cut = [](std::string_view text, auto& length) {
@@ -578,13 +575,51 @@ void DetailsStore::Add(const EntryDetails& details) {
   h.occurs_max = details.occurs_max;
   h.has_occurs = details.has_occurs ? 1 : 0;
   h.sync = details.sync ? 1 : 0;
+  out.append(reinterpret_cast<const char*>(&h), sizeof h);
+  out.append(line);
+  out.append(picture);
+  out.append(usage);
+  out.append(depending_on);
+  out.append(values);
+}
+
+std::size_t DetailsStore::RecordSize(std::string_view text) {
+  Header h;
+  if (text.size() < sizeof h) return 0;
+  std::memcpy(&h, text.data(), sizeof h);
+  const std::size_t size = sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length +
+                           h.depending_length + h.values_length;
+  return size <= text.size() ? size : 0;
+}
+
+EntryDetails DetailsStore::DecodeRecord(std::string_view record) {
+  Header h;
+  std::memcpy(&h, record.data(), sizeof h);
+  EntryDetails d;
+  const char* text = record.data() + sizeof h;
+  const auto take = [&text](std::size_t length) {
+    const std::string_view part(text, length);
+    text += length;
+    return part;
+  };
+  d.line = take(h.line_length);
+  d.picture = take(h.picture_length);
+  d.usage = take(h.usage_length);
+  d.depending_on = take(h.depending_length);
+  d.values = take(h.values_length);
+  d.occurs_min = h.occurs_min;
+  d.occurs_max = h.occurs_max;
+  d.has_occurs = h.has_occurs != 0;
+  d.sync = h.sync != 0;
+  return d;
+}
+
+void DetailsStore::Add(const EntryDetails& details) {
+  ++count_;
+  reading_ = false;
+  if (error_ != 0) return;
   if (pending_.capacity() == 0) pending_.reserve(memory_bytes_ + 4096);
-  pending_.append(reinterpret_cast<const char*>(&h), sizeof h);
-  pending_.append(line);
-  pending_.append(picture);
-  pending_.append(usage);
-  pending_.append(depending_on);
-  pending_.append(values);
+  AppendRecord(pending_, details);
   if (pending_.size() >= memory_bytes_ && !scratch_name_.empty()) Spill();
 }
 
@@ -658,23 +693,7 @@ EntryDetails DetailsStore::Get(std::size_t n) {
     record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
     read_at_ += size;
     if (next_++ < n) continue;
-    EntryDetails d;
-    const char* text = record + sizeof h;
-    const auto take = [&text](std::size_t length) {
-      const std::string_view part(text, length);
-      text += length;
-      return part;
-    };
-    d.line = take(h.line_length);
-    d.picture = take(h.picture_length);
-    d.usage = take(h.usage_length);
-    d.depending_on = take(h.depending_length);
-    d.values = take(h.values_length);
-    d.occurs_min = h.occurs_min;
-    d.occurs_max = h.occurs_max;
-    d.has_occurs = h.has_occurs != 0;
-    d.sync = h.sync != 0;
-    return d;
+    return DecodeRecord(std::string_view(record, size));
   }
 }
 

@@ -48,6 +48,12 @@ class DetailsStore {
   const std::string& ScratchFileName() const { return scratch_name_; }
   // Copies the texts of DETAILS.
   void Add(const EntryDetails& details);
+  // The encoding of one record: DETAILS appended to OUT; the size of the
+  // record at the start of TEXT (0 when TEXT does not hold a whole one);
+  // the details of a whole record, as views into it.
+  static void AppendRecord(std::string& out, const EntryDetails& details);
+  static std::size_t RecordSize(std::string_view text);
+  static EntryDetails DecodeRecord(std::string_view record);
   // The details of the nth record (from 0); a record without any are empty.
   // Records are read in order: each call gives a later record than the one
   // before, or the first after an Add; an earlier one starts reading over

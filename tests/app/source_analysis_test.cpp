@@ -28,8 +28,19 @@ std::string Describe(const SourceItem& item) {
   return d + (item.text_in_sequence_area ? " seq" : "");
 }
 
+// The clause texts of an entry's details, empty for any other item.
+std::string DescribeDetails(const EntryDetails& d) {
+  return std::string(d.line) + "|" + std::string(d.picture) + "|" + std::string(d.usage) + "|" +
+         std::string(d.depending_on) + "|" + std::string(d.values) + "|" + std::to_string(d.occurs_min) + "-" +
+         std::to_string(d.occurs_max) + (d.has_occurs ? "o" : "") + (d.sync ? "s" : "");
+}
+
 struct Outcome {
   std::vector<std::string> items;
+  // With details sent in groups: those of each item as the sink saw them,
+  // the same decoded from the groups, and how many groups came.
+  std::vector<std::string> item_details, group_details;
+  std::size_t groups = 0;
   cobol_source::ExpandFailure::Kind why = cobol_source::ExpandFailure::Kind::kNone;
   bool text_in_sequence_area = false;
   bool last_line_ended_entry = false;
@@ -43,12 +54,30 @@ Outcome Analyse(unsigned threads, bool details, std::size_t stop_after = 0) {
   EXPECT_EQ(reader.Open("P.CBL"), 0);
   SourceAnalysis analysis(cobol_source::SourceOptions{}, BinaryStorage::kByte, QuoteState{}, details, threads);
   Outcome out;
+  const auto take_group = [&](std::string& records) {
+    ++out.groups;
+    std::string_view rest = records;
+    // A group may hold records of items after a stop; those are left.
+    while (out.group_details.size() < out.items.size()) {
+      const std::size_t size = DetailsStore::RecordSize(rest);
+      EXPECT_NE(size, 0u) << "a group with fewer records than items";
+      if (size == 0) break;
+      out.group_details.push_back(DescribeDetails(DetailsStore::DecodeRecord(rest.substr(0, size))));
+      rest.remove_prefix(size);
+    }
+    records.clear();
+    return true;
+  };
   out.why = analysis
-                .Run("P.CBL", reader,
-                     [&](SourceItem& item) {
-                       out.items.push_back(Describe(item));
-                       return stop_after == 0 || out.items.size() < stop_after;
-                     })
+                .Run(
+                    "P.CBL", reader,
+                    [&](SourceItem& item) {
+                      out.items.push_back(Describe(item));
+                      out.item_details.push_back(item.kind == SourceItem::Kind::kEntry ? DescribeDetails(item.details)
+                                                                                     : DescribeDetails({}));
+                      return stop_after == 0 || out.items.size() < stop_after;
+                    },
+                    take_group)
                 .kind;
   out.text_in_sequence_area = analysis.HasTextInSequenceArea();
   out.last_line_ended_entry = analysis.LastLineEndedEntry();
@@ -69,6 +98,7 @@ std::string LongSource(int records) {
     text += "           05  C" + n + " OCCURS 2 TO 9 DEPENDING ON A" + n + "\n";
     text += "                  PIC 9(3).\n";
     text += "           05  D" + n + " COPY NOSUCH" + n + ".\n";
+    if (r % 3 == 0) text += "           COPY NOSUCH" + n + ".\n";
     text += "           5   BAD LEVEL" + n + ".\n";
   }
   return text;
@@ -98,6 +128,13 @@ TEST_F(Analysis, ThreadsHandOnWhatTheJobsThreadReads) {
       const Outcome here = Analyse(0, details);
       const Outcome threaded = Analyse(kThreads, details);
       EXPECT_EQ(threaded.items, here.items);
+      // The groups of details hold those of every item handed on, in order.
+      for (const Outcome* o : {&here, &threaded}) {
+        EXPECT_EQ(o->group_details, details ? o->item_details : std::vector<std::string>{});
+        if (details && !o->items.empty()) {
+          EXPECT_GE(o->groups, (o->items.size() + 255) / 256);
+        }
+      }
       EXPECT_EQ(threaded.why, here.why);
       EXPECT_EQ(threaded.text_in_sequence_area, here.text_in_sequence_area);
       EXPECT_EQ(threaded.last_line_ended_entry, here.last_line_ended_entry);
@@ -109,10 +146,14 @@ TEST_F(Analysis, ThreadsHandOnWhatTheJobsThreadReads) {
 TEST_F(Analysis, StoppingTheSinkEndsTheReadingThere) {
   dir_.WriteFile("P.CBL", LongSource(2000));
   for (const std::size_t stop_after : {std::size_t{1}, std::size_t{100}, std::size_t{5000}}) {
-    const Outcome here = Analyse(0, false, stop_after);
-    const Outcome threaded = Analyse(kThreads, false, stop_after);
+    const Outcome here = Analyse(0, true, stop_after);
+    const Outcome threaded = Analyse(kThreads, true, stop_after);
     EXPECT_EQ(here.items.size(), stop_after);
     EXPECT_EQ(threaded.items, here.items);
+    // The details of the items before the stop still come, those after it
+    // are not handed on.
+    EXPECT_EQ(here.group_details, here.item_details);
+    EXPECT_EQ(threaded.group_details, threaded.item_details);
     EXPECT_EQ(threaded.why, cobol_source::ExpandFailure::Kind::kNone);
     EXPECT_FALSE(threaded.last_line_ended_entry);
   }

@@ -1,5 +1,6 @@
-// The layout document: the details store within its memory budget and with
-// its scratch file, and how texts are escaped in JSON and quoted in CSV.
+// The layout document: the details store and the details queue within their
+// memory budget and with their scratch file, and how texts are escaped in
+// JSON and quoted in CSV.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
 #include "platform/fault_injection.h"
+#include "report/details_queue.h"
 #include "report/layout_document.h"
 #include "support/tempdir.h"
 
@@ -137,8 +139,46 @@ TEST_F(DetailsStoreTest, SkipsAheadStartsOverAndReadsRecordsAddedLater) {
   }
 }
 
-// A scratch file that cannot be made, written or read: the store says so,
-// gives empty details from then on, and Clear forgets the failure.
+std::string Encoded(const Details& d) {
+  std::string record;
+  DetailsStore::AppendRecord(record, d.View());
+  return record;
+}
+
+// Records go in and come out first in, first out, in any rhythm of pushes
+// and pops: within memory, through the scratch file, and with both at once;
+// the file goes with the queue.
+TEST_F(DetailsStoreTest, QueueGivesRecordsBackInTheOrderTheyCame) {
+  const std::vector<Details> sample = SampleDetails(400);
+  for (const std::size_t budget : {DetailsStore::kMemoryBytes, std::size_t{0}, std::size_t{100}, std::size_t{3000}}) {
+    for (const std::size_t burst : {std::size_t{1}, std::size_t{7}, std::size_t{150}}) {
+      SCOPED_TRACE(std::to_string(budget) + " " + std::to_string(burst));
+      {
+        DetailsQueue queue(kScratchName, budget);
+        std::size_t pushed = 0, popped = 0;
+        while (popped < sample.size()) {
+          for (std::size_t k = 0; k < burst && pushed < sample.size(); ++k) queue.Push(Encoded(sample[pushed++]));
+          // Fewer out than in, until the end.
+          for (std::size_t k = 0; k < (burst + 1) / 2 || (pushed == sample.size() && popped < pushed); ++k) {
+            if (popped == pushed) break;
+            ExpectSame(sample[popped], queue.Pop(), popped);
+            ++popped;
+          }
+        }
+        ExpectSame(Details{}, queue.Pop(), sample.size());  // none left: empty
+        EXPECT_EQ(queue.Error(), 0);
+        if (budget == 0 || budget == DetailsStore::kMemoryBytes) {
+          EXPECT_EQ(ScratchFileExists(), budget == 0);
+        }
+      }
+      EXPECT_FALSE(ScratchFileExists());
+    }
+  }
+}
+
+// A scratch file that cannot be made, written or read: the store and the
+// queue say so and give empty details from then on; Clear forgets the
+// store's failure.
 TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
   const std::vector<Details> sample = SampleDetails(200);
   const struct {
@@ -177,6 +217,23 @@ TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
     ExpectSame(Details{}, store.Get(sample.size() - 1), sample.size() - 1);
     store.Clear();
     EXPECT_EQ(store.Error(), 0);
+    EXPECT_FALSE(ScratchFileExists());
+
+    {
+      DetailsQueue queue(kScratchName, 1000);
+      fault::Install(f);
+      for (const Details& d : sample) queue.Push(Encoded(d));
+      std::size_t popped = 0;
+      for (; popped < sample.size(); ++popped) {
+        const EntryDetails got = queue.Pop();
+        if (queue.Error() != 0) break;
+        ExpectSame(sample[popped], got, popped);
+      }
+      fault::Clear();
+      EXPECT_EQ(queue.Error(), c.expected);
+      EXPECT_LT(popped, sample.size());
+      ExpectSame(Details{}, queue.Pop(), popped);
+    }
     EXPECT_FALSE(ScratchFileExists());
   }
 }
