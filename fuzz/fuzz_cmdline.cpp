@@ -74,8 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console::StartCapture();
   int16_t rc = HandleCommandLine(job);
   std::string out = console::StopCapture();
-  FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine, "command line handling returned %d", rc);
-  if (rc == 0) {
+  FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine || rc == dos::kErrAccessDenied,
+            "command line handling returned %d", rc);
+  if (rc == dos::kErrAccessDenied) {
+    // A report that would be written over its own source is refused.
+    FUZZCHECK(job.in_batch && dos::IsSameFile(job.input_file_name, job.output_file_name),
+              "refused with 70 but [%s] and [%s] are not one file", job.input_file_name.c_str(),
+              job.output_file_name.c_str());
+  } else if (rc == 0) {
     FUZZCHECK(job.in_batch, "accepted but not batch mode");
     FUZZCHECK(job.tail_words.size() == 6, "accepted with %zu parameters", job.tail_words.size() - 1);
     // The lookup is a directory search, so a wildcard name, or a directory
