@@ -592,8 +592,12 @@ bool JobRunner::AskForAnotherFile() {
 void JobRunner::PrepareNextJob() {
   job_.status = StatusCode(Status::kOk);
   job_.blank_record.assign(kDataEntrySize, ' ');
-  job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
-  if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
+  {
+    // A signal between the two would leave the work file behind.
+    const interrupt::SignalsHeld held;
+    job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
+    if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
+  }
   if (job_.status != StatusCode(Status::kOk)) {
     if (IsBatch()) return;  // the next job stops at its status check
     // The next form still comes up: Escape there ends the run as usual,
@@ -752,8 +756,12 @@ int JobRunner::RunJobs() {
     DrawNoticeBox();
   }
 
-  job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
-  if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
+  {
+    // A signal between the two would leave the work file behind.
+    const interrupt::SignalsHeld held;
+    job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
+    if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
+  }
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + number_text::Signed(job_.status));
 
   for (;;) {

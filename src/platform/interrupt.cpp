@@ -2,6 +2,7 @@
 // directory when a signal ends the program.
 #include "platform/interrupt.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -61,6 +62,15 @@ void SetFromDosName(PathSlot& slot, const std::string& dosname) {
 }
 
 }  // namespace
+
+SignalsHeld::SignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  pthread_sigmask(SIG_BLOCK, &ending, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 void SetFileToRemove(const std::string& dosname) { SetFromDosName(work_file, dosname); }
 

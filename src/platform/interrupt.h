@@ -3,9 +3,24 @@
 // and the run's own directory.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 namespace interrupt {
+
+// While one exists, SIGINT, SIGTERM and SIGHUP wait on this thread: a file
+// made and then named for removal under it is never left behind by a
+// signal that came between the two.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 // Names the file to remove when SIGINT, SIGTERM or SIGHUP ends the program;
 // an empty name removes none. The first call installs handlers for those

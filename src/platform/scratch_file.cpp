@@ -2,11 +2,9 @@
 #include "platform/scratch_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "platform/dos_files.h"
 #include "platform/host_calls.h"
@@ -22,18 +20,17 @@ int16_t ScratchFile::Create(const std::string& dosname) {
   std::string path = HostPath(dosname, err);
   if (err != 0) return err;
   if (path.empty()) return kErrBadFileName;
-  // A signal waits until the file is among those its handler removes: one
-  // that came between the two would leave the file behind.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
-  pthread_sigmask(SIG_BLOCK, &ending, &before);
-  // Made new and never followed through a link: whatever holds the name
-  // already is not ours to write.
-  const int fd = host::Open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  const int open_errno = errno;
-  if (fd >= 0) slot_ = interrupt::AddScratchFile(path);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  int fd = -1;
+  int open_errno = 0;
+  {
+    // A signal waits until the file is among those its handler removes.
+    const interrupt::SignalsHeld held;
+    // Made new and never followed through a link: whatever holds the name
+    // already is not ours to write.
+    fd = host::Open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    open_errno = errno;
+    if (fd >= 0) slot_ = interrupt::AddScratchFile(path);
+  }
   if (fd < 0) return open_errno == ENOENT ? kErrPathNotFound : ErrorFromErrno(open_errno);
   fd_ = fd;
   host_path_ = std::move(path);
