@@ -22,6 +22,8 @@
 #include "report/page_header.h"
 #include "report/layout_report.h"
 
+#include "scratch_directory.h"
+
 namespace {
 
 // One record of a generated copybook, columns 1-72.
@@ -108,21 +110,6 @@ const std::vector<DataEntry>& TemplateRecords() {
   return kRecords;
 }
 
-// A scratch directory for the work file and the report.
-struct ScratchDirectory {
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::path dir;
-  ScratchDirectory() {
-    char templ[] = "/tmp/kartobenchXXXXXX";
-    dir = mkdtemp(templ);
-    std::filesystem::current_path(dir);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(old);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 void BM_CollectSentences(benchmark::State& state) {
   const auto& lines = ReadLines();

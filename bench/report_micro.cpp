@@ -21,24 +21,9 @@
 #include "report/page_header.h"
 #include "report/report_sink.h"
 #include "report/source_listing.h"
+#include "scratch_directory.h"
 
 namespace {
-
-// A scratch directory for the work file, the source and the outputs.
-struct ScratchDirectory {
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::path dir;
-  ScratchDirectory() {
-    char templ[] = "/tmp/kartorepbenchXXXXXX";
-    dir = mkdtemp(templ);
-    std::filesystem::current_path(dir);
-  }
-  ~ScratchDirectory() {
-    std::filesystem::current_path(old);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 
 // A report destination that only counts what it is given, so the cost of
 // the formatting is measured without the file system's.

@@ -299,16 +299,16 @@ NextStep JobRunner::ReadSource() {
   auto send_final_records = [&]() -> int16_t {
     for (const int32_t final_count = pipeline.FinalRecordCount(); records_sent < final_count;) {
       ++records_sent;
-      if (document_stream_) {
-        if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
-        document_stream_->AddRecord(image);
-        continue;
+      if (report_stream_) {
+        for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
+             ++notes_sent)
+          report_stream_->AddNote(job_.report_notes[notes_sent].text);
       }
-      for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
-           ++notes_sent)
-        report_stream_->AddNote(job_.report_notes[notes_sent].text);
       if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
-      report_stream_->AddRecord(image);
+      if (report_stream_)
+        report_stream_->AddRecord(image);
+      else
+        document_stream_->AddRecord(image);
     }
     return 0;
   };

@@ -55,12 +55,6 @@ class RecordChannel {
   // The worker takes nothing more and ends; nothing when none runs.
   void Stop();
 
-  // The worker: the next batch, or null once the job has abandoned it.
-  // Each batch taken goes back with Release.
-  StreamBatch* Take();
-  void Release(StreamBatch* batch);
-  // The worker has ended, for whatever reason.
-  void WorkerGone();
   // The worker's loop: each item of each batch to write, until the last
   // batch or until the job abandons the stream. After a failed write the
   // batches are still taken, so the job never waits for room, but nothing
@@ -68,6 +62,12 @@ class RecordChannel {
   int16_t WriteItems(const std::function<int16_t(StreamItem&)>& write);
 
  private:
+  // The worker: the next batch, or null once the job has abandoned it.
+  // Each batch taken goes back with Release.
+  StreamBatch* Take();
+  void Release(StreamBatch* batch);
+  // The worker has ended, for whatever reason.
+  void WorkerGone();
   // Hands the batch being filled over; the last one ends the worker's loop.
   void Hand(bool last);
 

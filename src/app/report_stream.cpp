@@ -7,17 +7,6 @@
 #include "app/record_channel.h"
 #include "layout/offsets.h"
 
-namespace {
-
-ReportOutcome Failed(const std::string& file, int16_t err) {
-  ReportOutcome outcome;
-  outcome.error = err;
-  outcome.failed_file = file;
-  return outcome;
-}
-
-}  // namespace
-
 ReportStream::ReportStream(std::string source_file_name, std::string report_file_name, bool append,
                            PageHeader& header)
     : channel_(std::make_unique<RecordChannel>()),
@@ -48,10 +37,10 @@ bool ReportStream::Start() {
       }
       return 0;
     });
-    ReportOutcome outcome = error != 0 ? Failed(report_file_name_, error) : ReportOutcome{};
+    ReportOutcome outcome = error != 0 ? ReportOutcome::Failure(report_file_name_, error) : ReportOutcome{};
     outcome.entry_count = records;
     const int16_t closed = sink_.Close();
-    if (outcome.error == 0 && closed != 0) outcome = Failed(report_file_name_, closed);
+    if (outcome.error == 0 && closed != 0) outcome = ReportOutcome::Failure(report_file_name_, closed);
     return outcome;
   });
   if (!started) sink_.Close();

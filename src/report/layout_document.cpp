@@ -583,12 +583,16 @@ void DetailsStore::AppendRecord(std::string& out, const EntryDetails& details) {
   out.append(values);
 }
 
-std::size_t DetailsStore::RecordSize(std::string_view text) {
+std::size_t DetailsStore::RecordLength(const char* record) {
   Header h;
-  if (text.size() < sizeof h) return 0;
-  std::memcpy(&h, text.data(), sizeof h);
-  const std::size_t size = sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length +
-                           h.depending_length + h.values_length;
+  std::memcpy(&h, record, sizeof h);
+  return sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length + h.depending_length +
+         h.values_length;
+}
+
+std::size_t DetailsStore::RecordSize(std::string_view text) {
+  if (text.size() < sizeof(Header)) return 0;
+  const std::size_t size = RecordLength(text.data());
   return size <= text.size() ? size : 0;
 }
 
@@ -681,16 +685,12 @@ EntryDetails DetailsStore::Get(std::size_t n) {
       Fail(dos::kErrDeviceIo);
       return {};
     }
-    Header h;
-    const char* record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
-    std::memcpy(&h, record, sizeof h);
-    const std::size_t size = sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length +
-                             h.depending_length + h.values_length;
+    const std::size_t size = RecordLength((spilled_ ? window_.data() : pending_.data()) + read_at_);
     if (!Readable(size)) {
       Fail(error_ != 0 ? error_ : dos::kErrDeviceIo);
       return {};
     }
-    record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
+    const char* record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
     read_at_ += size;
     if (next_++ < n) continue;
     return DecodeRecord(std::string_view(record, size));
@@ -737,44 +737,26 @@ int16_t LayoutDocument::EndSource() {
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
                                     DetailsStore& details, const std::string& source_name,
                                     bool word_storage) {
-  ReportOutcome outcome;
-  const auto store_failed = [&outcome, &details] {
-    outcome.error = details.Error();
-    outcome.failed_file = details.ScratchFileName();
-    return outcome;
-  };
+  const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) {
-    outcome.error = e;
-    outcome.failed_file = work_file_name;
-    return outcome;
-  }
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
   document.BeginSource(source_name, word_storage);
   std::string image;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = work.Read(record_number, image)) {
-      outcome.error = e;
-      outcome.failed_file = work_file_name;
-      return outcome;
-    }
+    if (int16_t e = work.Read(record_number, image)) return ReportOutcome::Failure(work_file_name, e);
     DataEntry entry = StringToEntry(image);
     walk.Place(entry);
     const auto n = static_cast<std::size_t>(record_number - 1);
     // Every record has its details; a missing one leaves the clauses out.
     const EntryDetails entry_details = details.Get(n);
     if (details.Error() != 0) return store_failed();
-    if (int16_t e = document.AddEntry(entry, entry_details)) {
-      outcome.error = e;
-      return outcome;
-    }
+    if (int16_t e = document.AddEntry(entry, entry_details)) return ReportOutcome::Failure("", e);
   }
   work.Close();
-  if (int16_t e = document.EndSource()) {
-    outcome.error = e;
-    return outcome;
-  }
+  if (int16_t e = document.EndSource()) return ReportOutcome::Failure("", e);
+  ReportOutcome outcome;
   outcome.entry_count = static_cast<int32_t>(record_count);
   return outcome;
 }

@@ -75,6 +75,8 @@ class DetailsStore {
     int32_t occurs_min, occurs_max;
     uint8_t has_occurs, sync, unused[2];
   };
+  // The size of the record whose header starts at record.
+  static std::size_t RecordLength(const char* record);
   void Spill();
   void StartReading();
   // Makes the next SIZE bytes of the records read readable at read_at_.

@@ -34,6 +34,15 @@ std::size_t TrimmedLength(const std::array<char, N>& field) {
   return n;
 }
 
+// The type column of an item: "SL" or "ST" for a separate sign, else the
+// literal of its type code.
+std::string_view TypeColumn(const DataEntry& entry, const DataTypeLiterals& type_literals) {
+  if (entry.sign_separate) return entry.sign_leading ? "SL" : "ST";
+  const int16_t code = DataTypeCode(entry.data_type);
+  if (code >= 0 && code <= kMaxDataTypeCode) return type_literals[static_cast<std::size_t>(code)];
+  return {};
+}
+
 // The detail line of one entry (76 characters unless a number needs more,
 // 88 at most).
 void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_literals, columns::LineBuffer& line) {
@@ -53,13 +62,7 @@ void BuildDetailLine(const DataEntry& entry, const DataTypeLiterals& type_litera
     line.AppendBlanks(entry.picture.size() - len);
     line.Append(entry.picture.data(), len);
     line.AppendBlanks(2);
-    std::string_view type;
-    const int16_t code = DataTypeCode(entry.data_type);
-    if (entry.sign_separate)
-      type = entry.sign_leading ? "SL" : "ST";
-    else if (code >= 0 && code <= kMaxDataTypeCode)
-      type = type_literals[static_cast<std::size_t>(code)];
-    line.PutText(type, 2);
+    line.PutText(TypeColumn(entry, type_literals), 2);
   }
   line.AppendBlanks(3);
   if (entry.occurs > 1)
@@ -84,13 +87,6 @@ void BuildRedefinesLine(const DataEntry& entry, columns::LineBuffer& line) {
   line.AppendBlanks(1 + 5 + 4);
 }
 
-// Failure of a write to the report.
-ReportOutcome Failed(const std::string& file, int16_t err) {
-  ReportOutcome outcome;
-  outcome.error = err;
-  outcome.failed_file = file;
-  return outcome;
-}
 
 }  // namespace
 
@@ -116,12 +112,7 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
 
 std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
   if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return "";
-  std::string_view type;
-  const int16_t code = DataTypeCode(entry.data_type);
-  if (entry.sign_separate)
-    type = entry.sign_leading ? "SL" : "ST";
-  else if (code >= 0 && code <= kMaxDataTypeCode)
-    type = type_literals[static_cast<std::size_t>(code)];
+  std::string_view type = TypeColumn(entry, type_literals);
   while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
   return std::string(type);
 }
@@ -187,7 +178,7 @@ int16_t LayoutReportWriter::EndRecords() {
 ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
                                 PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
   dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return Failed(work_file_name, e);
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
 
   // The report's own name is the caller's to give; a failed write is
@@ -198,13 +189,14 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   std::size_t next_note = 0;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     for (; next_note < notes.size() && notes[next_note].after_record < record_number; ++next_note)
-      if (int16_t e = writer.AddNote(notes[next_note].text)) return Failed(report_file, e);
-    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data()))) return Failed(work_file_name, e);
-    if (int16_t e = writer.AddEntry(DecodeEntry(image))) return Failed(report_file, e);
+      if (int16_t e = writer.AddNote(notes[next_note].text)) return ReportOutcome::Failure(report_file, e);
+    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
+      return ReportOutcome::Failure(work_file_name, e);
+    if (int16_t e = writer.AddEntry(DecodeEntry(image))) return ReportOutcome::Failure(report_file, e);
   }
-  if (int16_t e = writer.EndRecords()) return Failed(report_file, e);
+  if (int16_t e = writer.EndRecords()) return ReportOutcome::Failure(report_file, e);
   for (; next_note < notes.size(); ++next_note)
-    if (int16_t e = writer.AddNote(notes[next_note].text)) return Failed(report_file, e);
+    if (int16_t e = writer.AddNote(notes[next_note].text)) return ReportOutcome::Failure(report_file, e);
 
   work.Close();
   ReportOutcome outcome;
@@ -218,14 +210,14 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   {
     // A missing work file leaves the report file as it was.
     dos::RecordFile probe;
-    if (int16_t e = probe.Open(work_file_name, kDataEntrySize, false)) return Failed(work_file_name, e);
+    if (int16_t e = probe.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
     probe.Close();
   }
   FileSink out;
-  if (int16_t e = out.Open(report_file_name, append)) return Failed(report_file_name, e);
+  if (int16_t e = out.Open(report_file_name, append)) return ReportOutcome::Failure(report_file_name, e);
   ReportOutcome outcome = WriteLayoutReport(source_file_name, work_file_name, out, header, walk, notes);
   const int16_t closed = out.Close();
-  if (outcome.error == 0 && closed != 0) outcome = Failed(report_file_name, closed);
+  if (outcome.error == 0 && closed != 0) outcome = ReportOutcome::Failure(report_file_name, closed);
   if (outcome.error != 0 && outcome.failed_file.empty()) outcome.failed_file = report_file_name;
   return outcome;
 }

@@ -30,6 +30,15 @@ struct ReportOutcome {
   int16_t error = 0;
   std::string failed_file;
   int32_t entry_count = 0;  // entries reported (0 after a failure)
+
+  // The failure err of the file named file (empty: the report's own, which
+  // the caller knows).
+  static ReportOutcome Failure(const std::string& file, int16_t err) {
+    ReportOutcome outcome;
+    outcome.error = err;
+    outcome.failed_file = file;
+    return outcome;
+  }
 };
 
 // Writes the layout report one work-file record at a time: the pages and

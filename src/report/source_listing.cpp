@@ -11,52 +11,45 @@ constexpr const char* kListingDashes = "------------------------- ";
 // A long line is copied in pieces of this size, so memory stays bounded.
 constexpr std::size_t kListingPieceSize = 64 * 1024;
 
-ReportOutcome Failed(const std::string& file, int16_t err) {
-  ReportOutcome outcome;
-  outcome.error = err;
-  outcome.failed_file = file;
-  return outcome;
-}
-
 }  // namespace
 
 ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& source_file_name, ReportSink& out,
                                  PageHeader& header, const std::string& shown_name) {
   const std::string report_file;
   const std::string& shown = shown_name.empty() ? source_file_name : shown_name;
-  if (int16_t e = source.Rewind()) return Failed(source_file_name, e);
+  if (int16_t e = source.Rewind()) return ReportOutcome::Failure(source_file_name, e);
 
   int16_t lines_printed = 0;
   int16_t e = header.Write(shown, out, lines_printed);
   if (!e) e = out.WriteLineView(kListingTitle);
   if (!e) e = out.WriteLineView(kListingDashes);
   if (!e) e = out.WriteLineView("");
-  if (e) return Failed(report_file, e);
+  if (e) return ReportOutcome::Failure(report_file, e);
   lines_printed += 4;
 
   // Each piece is a view into the reader, written out before the next read.
   std::string_view piece;
   while (!source.IsAtEnd()) {
     bool line_ended = false;
-    if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
+    if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return ReportOutcome::Failure(source_file_name, e);
     if (lines_printed > kLinesPerPage) {
       e = header.Write(shown, out, lines_printed);
       if (!e) e = out.WriteLineView(kListingTitle);
       if (!e) e = out.WriteLineView(kListingDashes);
-      if (e) return Failed(report_file, e);
+      if (e) return ReportOutcome::Failure(report_file, e);
       lines_printed += 3;
     }
     while (!line_ended) {
-      if ((e = out.WriteView(piece))) return Failed(report_file, e);
-      if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return Failed(source_file_name, e);
+      if ((e = out.WriteView(piece))) return ReportOutcome::Failure(report_file, e);
+      if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return ReportOutcome::Failure(source_file_name, e);
     }
-    if ((e = out.WriteLineView(piece))) return Failed(report_file, e);
+    if ((e = out.WriteLineView(piece))) return ReportOutcome::Failure(report_file, e);
     ++lines_printed;
   }
   // The closing lines are not counted and never start a page.
   e = out.WriteLineView("");
   if (!e) e = out.WriteLineView(" End Of COBOL input file");
-  if (e) return Failed(report_file, e);
+  if (e) return ReportOutcome::Failure(report_file, e);
   return ReportOutcome{};
 }
 
@@ -64,10 +57,10 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
                                  const std::string& report_file_name, PageHeader& header, const std::string& shown_name) {
   // The report has just been written: the listing always goes after it.
   FileSink out;
-  if (int16_t e = out.Open(report_file_name, true)) return Failed(report_file_name, e);
+  if (int16_t e = out.Open(report_file_name, true)) return ReportOutcome::Failure(report_file_name, e);
   ReportOutcome outcome = WriteSourceListing(source, source_file_name, out, header, shown_name);
   const int16_t closed = out.Close();
-  if (outcome.error == 0 && closed != 0) outcome = Failed(report_file_name, closed);
+  if (outcome.error == 0 && closed != 0) outcome = ReportOutcome::Failure(report_file_name, closed);
   if (outcome.error != 0 && outcome.failed_file.empty()) outcome.failed_file = report_file_name;
   return outcome;
 }
@@ -75,6 +68,6 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
 ReportOutcome WriteSourceListing(const std::string& source_file_name, const std::string& report_file_name, PageHeader& header,
                                  const std::string& shown_name) {
   dos::TextReader source;
-  if (int16_t e = source.Open(source_file_name)) return Failed(source_file_name, e);
+  if (int16_t e = source.Open(source_file_name)) return ReportOutcome::Failure(source_file_name, e);
   return WriteSourceListing(source, source_file_name, report_file_name, header, shown_name);
 }
