@@ -734,14 +734,17 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   // The work file goes to a directory of this run's own: runs in one
   // directory never meet, and nothing is left behind.
   int16_t err = 0;
-  job_.private_dir_name = private_dir::Create(err);
+  {
+    // A signal takes the directory with it, even one that comes as it is
+    // made; the details of a large source wait in it for the document.
+    const interrupt::SignalsHeld held;
+    job_.private_dir_name = private_dir::Create(err);
+    if (err == 0) interrupt::SetDirectoryToRemove(job_.private_dir_name);
+  }
   job_.work_file_name = job_.private_dir_name + "\\" + karto::kWorkFileName;
   if (err != 0) {
     job_.work_file_name = karto::kWorkFileName;
   } else {
-    // A signal takes the directory with it; the details of a large source
-    // wait in it for the document.
-    interrupt::SetDirectoryToRemove(job_.private_dir_name);
     job_.details.SetScratchFile(job_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
   return RunJobs();

@@ -3,8 +3,10 @@
 #include "platform/interrupt.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 
@@ -25,6 +27,20 @@ constexpr int kScratchSlots = 4;
 PathSlot scratch_files[kScratchSlots];
 PathSlot run_directory;
 bool handlers_installed = false;
+
+// Threads between the making of a file and its naming for removal, and
+// whether a handler has begun removing the files. A thread counts itself in
+// before it looks at the flag, and the handler sets the flag before it
+// looks at the count, so one of the two always sees the other.
+std::atomic<int> files_being_made{0};
+std::atomic<bool> removal_begun{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// How long a handler waits for the threads making a file: long enough for
+// an open and a copy into a slot, short enough that a stuck file system
+// does not keep the program from ending.
+constexpr int kWaitSteps = 2000;
+constexpr long kWaitStepNanoseconds = 1000000;
 
 extern "C" void OnInterrupt(int sig) {
   RemoveFileNow();
@@ -68,9 +84,15 @@ SignalsHeld::SignalsHeld() {
   sigemptyset(&ending);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
   pthread_sigmask(SIG_BLOCK, &ending, &before_);
+  files_being_made.fetch_add(1);
 }
 
-SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+SignalsHeld::~SignalsHeld() {
+  files_being_made.fetch_sub(1);
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
+bool SignalsHeld::Refused() const { return removal_begun.load(); }
 
 void SetFileToRemove(const std::string& dosname) { SetFromDosName(work_file, dosname); }
 
@@ -87,6 +109,11 @@ void DropScratchFile(int slot) {
 void SetDirectoryToRemove(const std::string& dosname) { SetFromDosName(run_directory, dosname); }
 
 void RemoveFileNow() {
+  removal_begun.store(true);
+  for (int step = 0; step < kWaitSteps && files_being_made.load() > 0; ++step) {
+    const timespec pause{0, kWaitStepNanoseconds};
+    nanosleep(&pause, nullptr);
+  }
   if (work_file.in_use) {
     work_file.in_use = 0;
     ::unlink(work_file.path);

@@ -8,15 +8,19 @@
 
 namespace interrupt {
 
-// While one exists, SIGINT, SIGTERM and SIGHUP wait on this thread: a file
-// made and then named for removal under it is never left behind by a
-// signal that came between the two.
+// While one exists, SIGINT, SIGTERM and SIGHUP wait on this thread, and a
+// handler running on another thread waits for it to end before it removes
+// the files: a file made and then named for removal under it is never left
+// behind by a signal that came between the two. Once a handler has begun,
+// Refused() is true and no file may be made.
 class SignalsHeld {
  public:
   SignalsHeld();
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  bool Refused() const;
 
  private:
   sigset_t before_;
@@ -38,8 +42,9 @@ void DropScratchFile(int slot);
 // hold no others. An empty name removes none.
 void SetDirectoryToRemove(const std::string& dosname);
 
-// Removes the named files and the directory now. Safe inside a signal
-// handler.
+// Removes the named files and the directory now, after waiting (two
+// seconds at most) for the threads that are making a file under
+// SignalsHeld; no file is made after it. Safe inside a signal handler.
 void RemoveFileNow();
 
 }  // namespace interrupt

@@ -25,6 +25,7 @@ int16_t ScratchFile::Create(const std::string& dosname) {
   {
     // A signal waits until the file is among those its handler removes.
     const interrupt::SignalsHeld held;
+    if (held.Refused()) return kErrOther;
     // Made new and never followed through a link: whatever holds the name
     // already is not ours to write.
     fd = host::Open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
