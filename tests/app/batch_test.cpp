@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -252,14 +253,22 @@ TEST_F(Batch, CountsBeyondSixteenBits) {
 TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
   temp_dir_.WriteFile("BIG.CBL", GeneratedCopybook(300000));
   temp_dir_.WriteFile("IN.CBL", kTwelveNames);
-  run_karto::Process first({"BIG.CBL;BIG.RPT;N;N;B"});
-  ASSERT_TRUE(WaitFor(work_file, first.Pid()));
   // Hold the first run while it has the work file, so the second surely
-  // meets it.
-  ASSERT_EQ(kill(first.Pid(), SIGSTOP), 0);
+  // meets it. On a busy machine the first run may end between the moment
+  // its work file is seen and the stop: then it is started again.
+  std::optional<run_karto::Process> first;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    first.emplace(std::vector<std::string>{"BIG.CBL;BIG.RPT;N;N;B"});
+    ASSERT_TRUE(WaitFor(work_file, first->Pid()));
+    ASSERT_EQ(kill(first->Pid(), SIGSTOP), 0);
+    if (fs::exists(work_file)) break;
+    kill(first->Pid(), SIGCONT);
+    first->Wait();
+  }
+  ASSERT_TRUE(fs::exists(work_file)) << "the first run never stopped while it had the work file";
   const run_karto::Result second = run_karto::Run({"IN.CBL;OUT.RPT;N;N;B"});
   const bool stillthere = fs::exists(work_file);
-  kill(first.Pid(), SIGCONT);
+  kill(first->Pid(), SIGCONT);
 
   EXPECT_EQ(second.exit_code, 70);
   EXPECT_EQ(second.out, JoinCrLf({kBanner, "Bad Open of Workfile-Status = 70", "Can't Continue - Status= 70"}));
@@ -267,7 +276,7 @@ TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
   EXPECT_TRUE(stillthere);
 
   // The first run's records all survived: its count and report are whole.
-  const run_karto::Result r = first.Wait();
+  const run_karto::Result r = first->Wait();
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, JoinCrLf({kBanner, "Processing:BIG.CBL;BIG.RPT;N;N;B300,000 datanames processed." + kEndOfJob}));
   const std::string report = temp_dir_.ReadFile("BIG.RPT");

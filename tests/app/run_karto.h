@@ -43,4 +43,4 @@ Result Run(const std::vector<std::string>& args, const Options& opts = {});
 // Lines written with CR LF, as the program writes them to standard output.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
-}  // namespace RUNKARTO
+}  // namespace run_karto
