@@ -27,20 +27,12 @@ constexpr std::size_t kRecordWindowSize = 64 * 1024;
 // Writes all of data at the current position (offset < 0) or at offset.
 // Returns 0 or an error number.
 int16_t WriteAll(int fd, const char* data, std::size_t size, off_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = offset < 0 ? host::Write(fd, data + done, size - done)
-                                 : host::PWrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
-    if (n < 0) return ErrorFromErrno(errno);
-    if (n == 0) return kErrDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return ErrorFromErrno(host::WriteAll(fd, data, size, offset));
 }
 
 // A growable run of bytes whose new bytes are left as they come, for the
-// window of a record file: reads and writes of whole records set them, so
-// nothing is cleared first.
+// window of a record file and the buffer of a text writer: whatever is
+// added sets them, so nothing is cleared first.
 class ByteRun {
  public:
   char* Data() { return data_.get(); }
@@ -50,8 +42,12 @@ class ByteRun {
   void Clear() { size_ = 0; }
   // Size n; bytes beyond the old size are not set.
   void Resize(std::size_t n) {
-    if (n > capacity_) Grow(n);
+    Reserve(n);
     size_ = n;
+  }
+  // Room for n bytes in all without a move.
+  void Reserve(std::size_t n) {
+    if (n > capacity_) Grow(n);
   }
   // Drops the first n bytes.
   void EraseFront(std::size_t n) {
@@ -260,6 +256,20 @@ struct TextReader::Impl {
   std::string line_copy;     // a line of ReadLineView that the buffer does not hold whole
   std::string piece_copy;    // the same for a piece of ReadPieceView
 
+  // A line whose end is among the first limit bytes of the buffer: taken
+  // into line without its end (LF or CR LF), pointing into the buffer.
+  // False, with nothing taken, when the buffer holds no such line.
+  bool TakeBufferedLine(std::size_t limit, std::string_view& line) {
+    const char* start = buffer.data() + position;
+    const void* nl = std::memchr(start, '\n', std::min(length - position, limit));
+    if (nl == nullptr) return false;
+    std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
+    position += n + 1;
+    if (n > 0 && start[n - 1] == '\r') --n;
+    line = std::string_view(start, n);
+    return true;
+  }
+
   // Makes bytes available; false at the end of the file or on a failure.
   bool FillBuffer() {
     if (position < length) return true;
@@ -363,17 +373,13 @@ int16_t TextReader::ReadPiece(std::string& piece, std::size_t max_bytes, bool& l
 int16_t TextReader::ReadPieceView(std::string_view& piece, std::size_t max_bytes, bool& line_ended) {
   Impl& r = *impl_;
   if (r.fd >= 0 && max_bytes >= 2 && r.FillBuffer()) {
-    const char* start = r.buffer.data() + r.position;
-    const std::size_t avail = r.length - r.position;
     // The piece ReadPiece would give, where the buffer holds it whole.
-    if (const void* nl = std::memchr(start, '\n', std::min(avail, max_bytes + 1))) {
-      std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-      r.position += n + 1;
-      if (n > 0 && start[n - 1] == '\r') --n;
+    if (r.TakeBufferedLine(max_bytes + 1, piece)) {
       line_ended = true;
-      piece = std::string_view(start, n);
       return 0;
     }
+    const char* start = r.buffer.data() + r.position;
+    const std::size_t avail = r.length - r.position;
     if (avail >= max_bytes) {
       // A full piece; a CR at its edge goes with the next one.
       std::size_t n = max_bytes;
@@ -410,19 +416,11 @@ int16_t TextReader::ReadLine(std::string& line) {
 
 int16_t TextReader::ReadLineView(std::string_view& line) {
   Impl& r = *impl_;
-  if (r.fd >= 0 && r.FillBuffer()) {
-    const char* start = r.buffer.data() + r.position;
-    const std::size_t avail = r.length - r.position;
-    // The buffer is shorter than the longest line, so a line it holds whole
-    // is never cut.
-    if (const void* nl = std::memchr(start, '\n', avail)) {
-      std::size_t n = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-      r.position += n + 1;
-      if (n > 0 && start[n - 1] == '\r') --n;
-      r.line_was_cut = false;
-      line = std::string_view(start, n);
-      return 0;
-    }
+  // The buffer is shorter than the longest line, so a line it holds whole
+  // is never cut.
+  if (r.fd >= 0 && r.FillBuffer() && r.TakeBufferedLine(std::string_view::npos, line)) {
+    r.line_was_cut = false;
+    return 0;
   }
   // Across the end of the buffer, at the end of the file or on a failure.
   const int16_t e = ReadLine(r.line_copy);
@@ -507,12 +505,6 @@ ActiveStages& TheActiveStages() {
   return stages;
 }
 
-std::string DirectoryOf(const std::string& host_path) {
-  const std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
 }  // namespace
 
 struct StagedOutput::Impl {
@@ -557,7 +549,6 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
       s.final_path = real;
       free(real);
     }
-    s.target_stat = st;
   }
   s.append = append;
   if (append) {
@@ -579,8 +570,11 @@ int16_t StagedOutput::Begin(const std::string& dosname, bool append) {
   }
   // Replacing a file the user may not write is refused, as opening it would be.
   if (exists && host::Access(s.final_path.c_str(), W_OK) != 0) return OpenFailureError(errno, r);
-  const std::string dir = DirectoryOf(s.final_path);
-  const std::string base = s.final_path.substr(s.final_path.find_last_of('/') + 1);
+  // The new file goes beside the target; the path is absolute, so it has a
+  // slash.
+  const std::size_t slash = s.final_path.find_last_of('/');
+  const std::string dir = slash == 0 ? "/" : s.final_path.substr(0, slash);
+  const std::string base = s.final_path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = names::JoinPath(
         dir, "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".new");
@@ -616,7 +610,6 @@ int16_t StagedOutput::Commit() {
     Abandon();
     return e;
   }
-  s.temp_path.clear();
   s.Reset();
   return 0;
 }
@@ -646,42 +639,29 @@ void StagedOutput::Abandon() {
 
 struct TextWriter::Impl {
   int fd = -1;
-  // The text not yet written: used bytes of a buffer of capacity bytes. It
-  // goes out in one piece once it reaches kWriteBufferSize.
-  std::unique_ptr<char[]> buffer;
-  std::size_t used = 0;
-  std::size_t capacity = 0;
+  // The text not yet written. It goes out in one piece once it reaches
+  // kWriteBufferSize.
+  ByteRun buffer;
   int16_t err = 0;
 
   int16_t DrainBuffer() {
-    if (used > 0 && err == 0) err = WriteAll(fd, buffer.get(), used, -1);
-    used = 0;
+    if (!buffer.Empty() && err == 0) err = WriteAll(fd, buffer.Data(), buffer.Size(), -1);
+    buffer.Clear();
     return err;
-  }
-
-  // Room for n more bytes after the used ones.
-  void MakeRoom(std::size_t n) {
-    if (n <= capacity - used) return;
-    const std::size_t wanted = std::max(used + n, 2 * capacity);
-    std::unique_ptr<char[]> bigger(new char[wanted]);
-    if (used > 0) std::memcpy(bigger.get(), buffer.get(), used);
-    buffer = std::move(bigger);
-    capacity = wanted;
   }
 
   int16_t Append(std::string_view text, bool line_end) {
     if (fd < 0) return err ? err : kErrOther;
     if (err) return err;
-    const std::size_t n = text.size() + (line_end ? 2 : 0);
-    MakeRoom(n);
-    char* at = buffer.get() + used;
+    const std::size_t used = buffer.Size();
+    buffer.Resize(used + text.size() + (line_end ? 2 : 0));
+    char* at = buffer.Data() + used;
     if (!text.empty()) std::memcpy(at, text.data(), text.size());
     if (line_end) {
       at[text.size()] = '\r';
       at[text.size() + 1] = '\n';
     }
-    used += n;
-    if (used >= kWriteBufferSize) return DrainBuffer();
+    if (buffer.Size() >= kWriteBufferSize) return DrainBuffer();
     return 0;
   }
 };
@@ -724,10 +704,10 @@ int16_t TextWriter::Open(const std::string& dosname, bool append) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   impl_->fd = fd;
-  impl_->used = 0;
+  impl_->buffer.Clear();
   // A full buffer and a line of the largest piece the listing copies fit
   // without a move.
-  impl_->MakeRoom(2 * kWriteBufferSize + 2);
+  impl_->buffer.Reserve(2 * kWriteBufferSize + 2);
   return 0;
 }
 
@@ -748,8 +728,7 @@ int16_t TextWriter::Close() {
   impl_->DrainBuffer();
   if (host::Close(impl_->fd) != 0 && impl_->err == 0) impl_->err = ErrorFromErrno(errno);
   impl_->fd = -1;
-  impl_->buffer.reset();
-  impl_->capacity = 0;
+  impl_->buffer.Release();
   return impl_->err;
 }
 
@@ -888,7 +867,7 @@ int16_t RecordFile::Open(const std::string& dosname, std::size_t reclen, bool cr
     fd = host::Open(r.host_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     // Another run created the name in between.
     if (fd < 0) return errno == EEXIST ? kErrAccessDenied : OpenFailureError(errno, r);
-    if (host::FStat(fd, &st) != 0 || host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (host::Lock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int16_t e = errno == EWOULDBLOCK ? kErrAccessDenied : ErrorFromErrno(errno);
       host::Close(fd);
       host::Unlink(r.host_path.c_str());

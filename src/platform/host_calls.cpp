@@ -190,13 +190,6 @@ void IgnoreFileSizeSignal() {
   (void)kSignalIgnored;
 }
 
-bool IsRegularFile(int fd) {
-  struct stat st;
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Runs a call until it is neither interrupted nor, on a regular file,
-// temporarily refused.
 // A call stopped by an injected fault: -1 with errno set, as the host call
 // would fail.
 int FailedWith(int error) {
@@ -204,14 +197,17 @@ int FailedWith(int error) {
   return -1;
 }
 
-template <typename Call>
-auto Retrying(int fd, Call call) {
+// Runs a call until it is neither interrupted nor temporarily refused on
+// what is_regular_file() finds to be a regular file; it is asked only after
+// a refusal.
+template <typename IsRegularFile, typename Call>
+auto RetryingOn(IsRegularFile is_regular_file, Call call) {
   int again = 0;
   for (;;) {
     const auto r = call();
     if (r >= 0) return r;
     if (errno == EINTR) continue;
-    if (errno == EAGAIN && fd >= 0 && again < kMaxAgainRetries && IsRegularFile(fd)) {
+    if (errno == EAGAIN && again < kMaxAgainRetries && is_regular_file()) {
       ++again;
       const timespec pause{0, 1000000};  // 1 ms
       nanosleep(&pause, nullptr);
@@ -221,34 +217,38 @@ auto Retrying(int fd, Call call) {
   }
 }
 
+// The same for a call on descriptor fd, or on none (fd < 0): a call on no
+// file is never retried for EAGAIN.
+template <typename Call>
+auto Retrying(int fd, Call call) {
+  return RetryingOn(
+      [fd] {
+        struct stat st;
+        return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+      },
+      call);
+}
+
 }  // namespace
 
 int Open(const char* path, int flags, mode_t mode) {
-  int again = 0;
-  for (;;) {
-    int fd = -1;
-    if (const int e = PathFault(Op::kOpen, path)) {
-      errno = e;
-    } else {
-      fd = ::open(path, flags, mode);
-    }
-    if (fd < 0 && errno == EINTR) continue;
-    // A regular file that the host cannot open at this moment (a lease
-    // being broken) is tried again for a while.
-    struct stat st;
-    if (fd < 0 && errno == EAGAIN && again < kMaxAgainRetries && ::stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
-      ++again;
-      const timespec pause{0, 1000000};
-      nanosleep(&pause, nullptr);
-      continue;
-    }
-    fault::Seam& s = fault::TheSeam();
-    if (fd >= 0 && s.active) {
-      std::lock_guard guard(s.lock);
-      if (!s.fault.path_suffix.empty() && s.IsTargetPath(path)) s.targeted_fds.push_back(fd);
-    }
-    return fd;
+  // A regular file that the host cannot open at this moment (a lease being
+  // broken) is tried again for a while.
+  const int fd = RetryingOn(
+      [path] {
+        struct stat st;
+        return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+      },
+      [&]() -> int {
+        if (const int e = PathFault(Op::kOpen, path)) return FailedWith(e);
+        return ::open(path, flags, mode);
+      });
+  fault::Seam& s = fault::TheSeam();
+  if (fd >= 0 && s.active) {
+    std::lock_guard guard(s.lock);
+    if (!s.fault.path_suffix.empty() && s.IsTargetPath(path)) s.targeted_fds.push_back(fd);
   }
+  return fd;
 }
 
 ssize_t Read(int fd, void* buf, std::size_t n) {
@@ -283,6 +283,19 @@ ssize_t PWrite(int fd, const void* buf, std::size_t n, off_t offset) {
     if (e) return FailedWith(e);
     return ::pwrite(fd, buf, allowed, offset);
   });
+}
+
+int WriteAll(int fd, const void* buf, std::size_t n, off_t offset) {
+  const char* const bytes = static_cast<const char*>(buf);
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t k = offset < 0 ? Write(fd, bytes + done, n - done)
+                                 : PWrite(fd, bytes + done, n - done, offset + static_cast<off_t>(done));
+    if (k < 0) return errno;
+    if (k == 0) return ENOSPC;
+    done += static_cast<std::size_t>(k);
+  }
+  return 0;
 }
 
 off_t Seek(int fd, off_t offset, int whence) {

@@ -21,6 +21,10 @@ ssize_t Read(int fd, void* buf, std::size_t n);
 ssize_t PRead(int fd, void* buf, std::size_t n, off_t offset);
 ssize_t Write(int fd, const void* buf, std::size_t n);
 ssize_t PWrite(int fd, const void* buf, std::size_t n, off_t offset);
+// Writes all n bytes at the current position (offset < 0) or at offset,
+// write after write. Returns 0 or the error number of the failure; a write
+// that takes no bytes is ENOSPC.
+int WriteAll(int fd, const void* buf, std::size_t n, off_t offset = -1);
 off_t Seek(int fd, off_t offset, int whence);
 // A close that the host interrupts has still released the descriptor, so it
 // counts as done.

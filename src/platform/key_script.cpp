@@ -41,10 +41,6 @@ void Reset() {
   SetKeySource(&script);
 }
 
-void PushText(std::string_view text) {
-  for (char c : text) PushKeys({static_cast<int16_t>(static_cast<uint8_t>(c))});
-}
-
 int UnderrunCount() { return script.underruns; }
 void SetIdleHook(std::function<void()> hook) { script.idle_hook = std::move(hook); }
 

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 
 #include "platform/keyboard.h"
 
@@ -20,8 +19,6 @@ namespace keyboard {
 // Installs the script as the key source and empties the keys, the counters
 // and the hook.
 void Reset();
-// Appends one key per byte of text.
-void PushText(std::string_view text);
 // Reads and waits that found the script empty.
 int UnderrunCount();
 // Called when a poll or wait finds no key; empty to remove.

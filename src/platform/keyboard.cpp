@@ -50,7 +50,6 @@ int16_t TakeKey() {
 }
 
 void FlushKeys() {
-  pending_keys.clear();
   if (key_source)
     while (key_source->NextKey(0) != 0) {
     }

@@ -41,14 +41,7 @@ int16_t ScratchFile::Create(const std::string& dosname) {
 
 int16_t ScratchFile::Append(std::string_view bytes) {
   if (fd_ < 0) return kErrOther;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = host::Write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) return ErrorFromErrno(errno);
-    if (n == 0) return kErrDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return ErrorFromErrno(host::WriteAll(fd_, bytes.data(), bytes.size()));
 }
 
 int16_t ScratchFile::Read(char* data, std::size_t size, std::size_t& got) {

@@ -22,27 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& dosname, int16_t& err) {
+// The lines of a file through ReadLine, or through ReadLineView with each
+// line copied before the next read.
+std::vector<std::string> ReadLines(const std::string& dosname, int16_t& err, bool by_view = false) {
   dos::TextReader r;
   std::vector<std::string> out;
   err = r.Open(dosname);
   std::string line;
+  std::string_view view;
   while (err == 0 && !r.IsAtEnd()) {
-    err = r.ReadLine(line);
-    if (err == 0) out.push_back(line);
-  }
-  return out;
-}
-
-// The same lines through ReadLineView, each copied before the next read.
-std::vector<std::string> ReadLinesByView(const std::string& dosname, int16_t& err) {
-  dos::TextReader r;
-  std::vector<std::string> out;
-  err = r.Open(dosname);
-  std::string_view line;
-  while (err == 0 && !r.IsAtEnd()) {
-    err = r.ReadLineView(line);
-    if (err == 0) out.emplace_back(line);
+    err = by_view ? r.ReadLineView(view) : r.ReadLine(line);
+    if (err == 0) out.emplace_back(by_view ? std::string(view) : line);
   }
   return out;
 }
@@ -70,7 +60,7 @@ TEST(TextReader, LineRules) {
     EXPECT_EQ(ReadLines("in.txt", err), c.want) << testing::PrintToString(c.bytes);
     EXPECT_EQ(err, 0);
     err = -1;
-    EXPECT_EQ(ReadLinesByView("in.txt", err), c.want) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(ReadLines("in.txt", err, /*by_view=*/true), c.want) << testing::PrintToString(c.bytes);
     EXPECT_EQ(err, 0);
   }
 
@@ -84,7 +74,7 @@ TEST(TextReader, LineRules) {
   EXPECT_EQ(got[0], std::string(65535, 'h'));
   EXPECT_EQ(got[1], std::string(131071 - 65537, 'h'));
   EXPECT_EQ(got[2], std::string(200000 - 131073, 'h'));
-  EXPECT_EQ(ReadLinesByView("IN.TXT", err), got);
+  EXPECT_EQ(ReadLines("IN.TXT", err, /*by_view=*/true), got);
   EXPECT_EQ(err, 0);
 
   // Reading past the end is an error, not an endless stream of empty lines.
