@@ -88,7 +88,6 @@ void AlignDirEntryName(DirEntryRecord& entry) {
 }
 
 void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
-  const std::string upper_mask = UpperCase(file_mask);
   entry_count = 0;
   left_out = 0;
   entries.assign(1, DirEntryRecord{});
@@ -110,7 +109,7 @@ void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::
     ClearNameAfterZero(entry);
     const uint8_t attr = entry[dir_entry::kAttribute];
     const bool plaindir = attr == kPlainDirectory && entry[dir_entry::kName] != '.';
-    if (!plaindir && !MatchWildcard(NameUpToZero(entry), upper_mask)) continue;
+    if (!plaindir && !MatchWildcard(NameUpToZero(entry), file_mask)) continue;
     // The listing holds the first kMaxEntries taken; the rest are only counted.
     if (entry_count >= dir_entry::kMaxEntries) {
       if (left_out < INT16_MAX) ++left_out;
@@ -125,15 +124,9 @@ void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::
   }
 }
 
-void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask) {
-  int16_t leftout = 0;
-  BuildDirEntryArray(entries, entry_count, file_mask, leftout);
-}
-
-void SortDirEntries(DirEntryList& entries, int16_t entry_count) {
-  if (entry_count < 2) return;
-  const int16_t count = std::min<int16_t>(entry_count, static_cast<int16_t>(entries.size() - 1));
-  std::stable_sort(entries.begin() + 1, entries.begin() + 1 + count, [](const DirEntryRecord& a, const DirEntryRecord& b) {
+void SortDirEntries(DirEntryList& entries) {
+  if (entries.size() < 3) return;  // entry 0 and at most one entry
+  std::stable_sort(entries.begin() + 1, entries.end(), [](const DirEntryRecord& a, const DirEntryRecord& b) {
     return std::memcmp(a.data() + dir_entry::kName, b.data() + dir_entry::kName, dir_entry::kNameLength) < 0;
   });
 }

@@ -41,10 +41,9 @@ void SetDirEntryName(DirEntryRecord& entry, const std::string& name);
 // Directory names are lower-cased and every name is aligned. Entries beyond
 // kMaxEntries are not stored; left_out receives how many were left out.
 void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out);
-void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask);
 
-// Sorts entries 1 to entry_count by their name fields, by character code.
-void SortDirEntries(DirEntryList& entries, int16_t entry_count);
+// Sorts the entries from 1 on by their name fields, by character code.
+void SortDirEntries(DirEntryList& entries);
 
 // The 40-character list line of an entry: name, size or <DIR>, MM-DD-YY and
 // hh:mm with a or p.

@@ -26,6 +26,7 @@ constexpr int16_t kListWidth = 40;
 constexpr int16_t kSeparatorRow = 22;
 constexpr int16_t kStatusRow = 23;
 constexpr int16_t kBottomRow = 24;
+constexpr int16_t kSlotCount = kSeparatorRow - kTopRow - 1;  // list rows
 constexpr int16_t kOkColumn = 28;
 constexpr int16_t kCancelColumn = 43;
 constexpr int16_t kTitleColumn = 22;
@@ -48,18 +49,13 @@ std::string StripBlanks(const std::string& text) {
   return out;
 }
 
-std::string StripTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // One call of the window.
 class WindowSession {
  public:
   WindowSession(DirectoryWindowState& state, const std::string& mask, bool mouse)
       : state_(state), user_mask_(mask), has_mouse_(mouse) {
     // On blue with colours, on black without.
-    const int16_t background = state_.color_monitor ? colors::kBlue : colors::kBlack;
+    const int16_t background = state_.video_segment == text_screen::kColorSegment ? colors::kBlue : colors::kBlack;
     frame_attribute_ = colors::Attribute(colors::kBrightWhite, background);
     normal_attribute_ = colors::Attribute(colors::kLightGrey, background);
   }
@@ -96,7 +92,7 @@ class WindowSession {
 
     int16_t leftout = 0;
     BuildDirEntryArray(state_.entries, entry_count_, user_mask_, leftout);
-    SortDirEntries(state_.entries, entry_count_);
+    SortDirEntries(state_.entries);
     WritePage(1);
 
     SetTextAttribute(normal_attribute_);
@@ -151,7 +147,7 @@ class WindowSession {
   int16_t highlight_row_ = 1;
   const int16_t scroll_bar_row_ = kTopRow;
   const int16_t scroll_bar_column_ = kRightColumn;
-  const int16_t scroll_bar_height_ = static_cast<int16_t>(state_.slot_count + 1);
+  const int16_t scroll_bar_height_ = static_cast<int16_t>(kSlotCount + 1);
   int16_t scroll_percent_ = 0;
   int16_t mouse_row_ = 0;
   int16_t mouse_column_ = 0;
@@ -159,7 +155,7 @@ class WindowSession {
   int16_t FirstIndexOnPage() const { return static_cast<int16_t>(selected_index_ - (highlight_row_ - 1)); }
 
   void ClearList() {
-    text_screen::ScrollUp(0, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
+    text_screen::ScrollUp(0, kTopRow + 1, kListColumn, kTopRow + kSlotCount, kListColumn + kListWidth - 1,
                      static_cast<uint8_t>(normal_attribute_));
   }
 
@@ -172,7 +168,7 @@ class WindowSession {
   }
 
   void WritePage(int16_t first) {
-    for (int16_t slot = 1; slot <= state_.slot_count && first + slot - 1 <= entry_count_; ++slot)
+    for (int16_t slot = 1; slot <= kSlotCount && first + slot - 1 <= entry_count_; ++slot)
       PaintEntry(slot, static_cast<int16_t>(first + slot - 1), normal_attribute_);
   }
 
@@ -239,19 +235,12 @@ class WindowSession {
       case keys::kUpArrow: MoveUp(); break;
       case keys::kDownArrow: MoveDown(); break;
       case keys::kHome:
-        if (entry_count_ > 0) {
-          RemoveHighlight();
-          selected_index_ = FirstIndexOnPage();
-          highlight_row_ = 1;
-        }
+        if (entry_count_ > 0) GoToEntry(FirstIndexOnPage());
         break;
       case keys::kEnd:
-        if (entry_count_ > 0) {
-          RemoveHighlight();
-          const int16_t step = std::min<int16_t>(state_.slot_count - highlight_row_, entry_count_ - selected_index_);
-          selected_index_ = static_cast<int16_t>(selected_index_ + step);
-          highlight_row_ = static_cast<int16_t>(highlight_row_ + step);
-        }
+        // The last entry on the page.
+        if (entry_count_ > 0)
+          GoToEntry(std::min<int16_t>(static_cast<int16_t>(FirstIndexOnPage() + kSlotCount - 1), entry_count_));
         break;
       case keys::kPageUp: GoToPreviousPage(); break;
       case keys::kPageDown: GoToNextPage(); break;
@@ -261,17 +250,14 @@ class WindowSession {
   }
 
   bool HandlePress(int16_t region, std::string& chosen) {
-    if (region >= 1 && region <= state_.slot_count) {
+    if (region >= 1 && region <= kSlotCount) {
       const int16_t entry = static_cast<int16_t>(FirstIndexOnPage() + region - 1);
       if (entry_count_ == 0 || entry > entry_count_) return false;
       if (region == highlight_row_) return EnterSelection(chosen);
-      RemoveHighlight();
-      const int16_t shift = static_cast<int16_t>(region - highlight_row_);
-      selected_index_ = static_cast<int16_t>(selected_index_ + shift);
-      highlight_row_ = region;
+      GoToEntry(entry);
       return false;
     }
-    switch (region - state_.slot_count) {
+    switch (region - kSlotCount) {
       case dir_window::kOkButton: return EnterSelection(chosen);
       case dir_window::kCancelButton: chosen.clear(); return true;
       case dir_window::kUpArrowRegion: MoveUp(); break;
@@ -294,7 +280,7 @@ class WindowSession {
     }
     RemoveHighlight();
     if (highlight_row_ == 1) {
-      text_screen::ScrollDown(1, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
+      text_screen::ScrollDown(1, kTopRow + 1, kListColumn, kTopRow + kSlotCount, kListColumn + kListWidth - 1,
                          static_cast<uint8_t>(normal_attribute_));
     } else {
       --highlight_row_;
@@ -308,8 +294,8 @@ class WindowSession {
       return;
     }
     RemoveHighlight();
-    if (highlight_row_ == state_.slot_count) {
-      text_screen::ScrollUp(1, kTopRow + 1, kListColumn, kTopRow + state_.slot_count, kListColumn + kListWidth - 1,
+    if (highlight_row_ == kSlotCount) {
+      text_screen::ScrollUp(1, kTopRow + 1, kListColumn, kTopRow + kSlotCount, kListColumn + kListWidth - 1,
                        static_cast<uint8_t>(normal_attribute_));
     } else {
       ++highlight_row_;
@@ -328,7 +314,7 @@ class WindowSession {
   // else on the top row of a page that starts with it.
   void GoToEntry(int16_t index) {
     const int16_t first = FirstIndexOnPage();
-    if (index >= first && index < first + state_.slot_count) {
+    if (index >= first && index < first + kSlotCount) {
       RemoveHighlight();
       highlight_row_ = static_cast<int16_t>(highlight_row_ + (index - selected_index_));
       selected_index_ = index;
@@ -351,11 +337,11 @@ class WindowSession {
 
   void GoToPreviousPage() {
     if (entry_count_ == 0) return;
-    ShowPageFrom(std::max<int16_t>(1, FirstIndexOnPage() - state_.slot_count));
+    ShowPageFrom(std::max<int16_t>(1, FirstIndexOnPage() - kSlotCount));
   }
 
   void GoToNextPage() {
-    const int16_t next = static_cast<int16_t>(FirstIndexOnPage() + state_.slot_count);
+    const int16_t next = static_cast<int16_t>(FirstIndexOnPage() + kSlotCount);
     if (entry_count_ == 0 || next > entry_count_) return;
     ShowPageFrom(next);
   }
@@ -366,12 +352,11 @@ class WindowSession {
   bool EnterSelection(std::string& chosen) {
     if (entry_count_ == 0) return false;
     const DirEntryRecord& entry = state_.entries[selected_index_];
-    const std::string chosen_name = StripTrailingBlanks(DirEntryName(entry));
     if (entry[dir_entry::kAttribute] & dos::kAttrDirectory) {
       // The aligned name carries blanks the directory's name does not have:
       // "my      .dir" is MY.DIR, and the search's own "        .." is the
       // parent directory.
-      if (dos::ChangeDirectory(StripBlanks(chosen_name)) != 0) {
+      if (dos::ChangeDirectory(StripBlanks(DirEntryName(entry))) != 0) {
         sound::Beep();
         return false;
       }
@@ -447,11 +432,7 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   DirectoryWindowState& state = state_;
   if (state.first_use) {
     state.first_use = false;
-    const bool mono = text_screen::VideoMode() == text_screen::kMonoMode;
-    state.video_segment = mono ? text_screen::kMonoSegment : text_screen::kColorSegment;
-    state.color_monitor = !mono;
-    state.slot_count = 24 - 3 - 1;
-    if (mouse::DetectMouse()) BuildMouseRegions(state.mouse_regions, state.slot_count);
+    state.video_segment = text_screen::SegmentOfMode(text_screen::VideoMode());
   }
 
   const int16_t saved_row = text_screen::CursorRow();
@@ -461,8 +442,8 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   std::array<uint8_t, text_screen::kBufferBytes> saved_screen;
   text_screen::CopyOut(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
   const bool has_mouse = mouse::DetectMouse();
-  // A mouse that was not there at the first call gets its regions now.
-  if (has_mouse && state.mouse_regions.empty()) BuildMouseRegions(state.mouse_regions, state.slot_count);
+  // The regions are built at the first call that finds a mouse.
+  if (has_mouse && state.mouse_regions.empty()) BuildMouseRegions(state.mouse_regions, kSlotCount);
   const std::string saved_directory = dos::CurrentDirectory();
   // A directory that is gone since the last call: start where the program is.
   if (!state.last_directory.empty() && dos::ChangeDirectory(state.last_directory) != 0) sound::Beep();
@@ -480,6 +461,5 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   SetTextAttribute(saved_attribute);
   text_screen::MoveCursor(saved_row, saved_column);
   text_screen::SetCursorVisible(saved_cursor_visible);
-  dos::ChangeDirectory(saved_directory);
   return StripBlanks(selected_file);
 }

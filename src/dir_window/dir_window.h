@@ -46,9 +46,7 @@ constexpr int16_t kTrackRegion = 5;
 struct DirectoryWindowState {
   bool first_use = true;
   std::string last_directory;  // where the next call starts, "" for the current directory
-  uint16_t video_segment = 0;
-  bool color_monitor = true;
-  int16_t slot_count = 0;
+  uint16_t video_segment = 0;  // of the video mode at the first call; the colour one means colours
   DirEntryList entries;
   MouseRegionList mouse_regions;
 };

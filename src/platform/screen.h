@@ -24,6 +24,8 @@ constexpr int16_t kColorMode = 3;
 constexpr int16_t kMonoMode = 7;
 constexpr uint16_t kColorSegment = 0xB800;
 constexpr uint16_t kMonoSegment = 0xB000;
+// The segment of the text buffer that a video mode uses.
+constexpr uint16_t SegmentOfMode(int16_t mode) { return mode == kMonoMode ? kMonoSegment : kColorSegment; }
 
 // Blank screen in light grey on black, cursor at (1, 1), visible, the
 // colour adapter's cursor shape, video mode 3.

@@ -48,11 +48,6 @@ int16_t FieldEditor::Edit(std::string& text, int16_t left_column, int16_t width,
   int16_t key_code = 0;
 
   for (bool done = false; !done;) {
-    // The text scrolls so that the cursor stays within the field.
-    if (at < first || at >= first + shown) {
-      first = at < first ? at : at - shown + 1;
-      DrawVisiblePart(buffer, row, left_column, first, shown);
-    }
     text_screen::MoveCursor(row, static_cast<int16_t>(left_column + (at - first)));
     text_screen::SetCursorVisible(true);
     key_code = keyboard::ReadKey();
@@ -127,7 +122,16 @@ int16_t FieldEditor::Edit(std::string& text, int16_t left_column, int16_t width,
         }
         break;
     }
-    if (changed) DrawVisiblePart(buffer, row, left_column, first, shown);
+    // The text scrolls so that the cursor stays within the field.
+    std::size_t new_first = first;
+    if (at < first)
+      new_first = at;
+    else if (at >= first + shown)
+      new_first = at - shown + 1;
+    if (changed || new_first != first) {
+      first = new_first;
+      DrawVisiblePart(buffer, row, left_column, first, shown);
+    }
   }
   text = buffer;
   text_screen::SetCursorShape(top_scan_line, bottom_scan_line);

@@ -20,7 +20,7 @@ void DrawFramedBox(int16_t top_row, int16_t left_column, int16_t text_height, in
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
-  const uint16_t segment = text_screen::VideoMode() == text_screen::kMonoMode ? text_screen::kMonoSegment : text_screen::kColorSegment;
+  const uint16_t segment = text_screen::SegmentOfMode(text_screen::VideoMode());
 
   const std::size_t width = text_width > 0 ? static_cast<std::size_t>(text_width) : 0;
   std::string top_line = "\xC9" + std::string(width, '\xCD') + "\xBB";

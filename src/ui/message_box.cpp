@@ -31,8 +31,7 @@ void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   if (!initialized_) {
     initialized_ = true;
-    video_segment_ = (text_screen::VideoMode() & 0xFF) == text_screen::kMonoMode ? text_screen::kMonoSegment
-                                                                                 : text_screen::kColorSegment;
+    video_segment_ = text_screen::SegmentOfMode(text_screen::VideoMode());
   }
   constexpr uint16_t kSavedBytes = 3 * text_screen::kRowBytes;
   std::array<uint8_t, kSavedBytes> saved{};

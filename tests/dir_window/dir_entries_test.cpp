@@ -47,7 +47,7 @@ Listing ListDirectory(const std::string& mask) {
   DirEntryList array;
   Listing l;
   BuildDirEntryArray(array, l.count, mask, l.left_out);
-  SortDirEntries(array, l.count);
+  SortDirEntries(array);
   for (int i = 1; i <= l.count; ++i) {
     l.names.push_back(DirEntryName(array[i]));
     l.lines.push_back(FormatLine(array[i]));
