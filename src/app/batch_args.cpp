@@ -21,11 +21,7 @@ bool HasOnly(const std::string& text, std::string_view allowed) {
 
 }  // namespace
 
-int16_t ValidateBatchParameters(const std::vector<std::string>& words) {
-  std::string unchecked_name;
-  const int16_t rc = ValidateBatchParameters(words, unchecked_name);
-  return unchecked_name.empty() ? rc : exit_code::kBadCommandLine;
-}
+bool IsHelpWord(const std::string& upper_word) { return upper_word == "/H" || upper_word == "/?"; }
 
 int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::string& unchecked_name) {
   unchecked_name.clear();
@@ -58,7 +54,7 @@ namespace {
 // slash is a directory separator.
 bool IsHelpRequest(const std::vector<std::string>& words) {
   for (std::size_t i = 1; i < words.size(); ++i)
-    if (words[i] == "/H" || words[i] == "/?") return true;
+    if (IsHelpWord(words[i])) return true;
   return false;
 }
 

@@ -12,12 +12,13 @@ struct JobState;
 inline constexpr const char* kUsageText =
     "Usage: KARTO sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)";
 
+// "/H" or "/?": a word of the command tail, in upper case, that asks for help.
+bool IsHelpWord(const std::string& upper_word);
+
 // 0 when the words (indexed from 1) hold five usable parameters: an
 // existing ordinary source file, a valid report name and the three options.
-// Otherwise exit_code::kBadCommandLine.
-int16_t ValidateBatchParameters(const std::vector<std::string>& words);
-// The same, but a host failure while a name is looked up gives that name in
-// UNCHECKED_NAME and its file error number as the result.
+// Otherwise exit_code::kBadCommandLine, or, for a host failure while a name
+// is looked up, that name in UNCHECKED_NAME and its file error number.
 int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::string& unchecked_name);
 
 // Runs the command-line handling on a non-empty command tail. Returns 0 when

@@ -116,14 +116,7 @@ int32_t Count(std::string_view w) {
 
 void SetUpper(std::string& text, std::string_view w) {
   text.assign(w);
-  // Only a-z among the ASCII bytes change; the letters of code page 437 go
-  // through the shared rule.
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    else if (static_cast<unsigned char>(c) >= 0x80)
-      c = UpperCaseChar(c);
-  }
+  for (char& c : text) c = UpperCaseChar(c);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include "app/batch_args.h"
 #include "cobol/data_entry.h"
 
 namespace {
@@ -27,11 +28,6 @@ constexpr struct option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-bool IsTailHelpRequest(const std::string& arg) {
-  const std::string upper = UpperCase(arg);
-  return upper == "/H" || upper == "/?";
-}
-
 // The option as the user wrote it, for a message.
 std::string OptionName(int opt, const char* written) {
   std::string text = written != nullptr ? written : "";
@@ -48,7 +44,7 @@ bool IsOptionCommandLine(const std::vector<std::string>& args) {
   if (args.size() > 2) return false;
   for (const std::string& a : args) {
     if (a.find_first_of("; \t") != std::string::npos) return false;
-    if (IsTailHelpRequest(a)) return false;
+    if (IsHelpWord(UpperCase(a))) return false;
   }
   return true;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cobol/free_format.h"
+
 enum class OutputFormat { kReport, kJson, kCsv };
 
 // The settings of a run given with options.
@@ -16,9 +18,10 @@ struct RunOptions {
   bool word_storage = false;
   bool quiet = false;
   // Where COPY members are looked for, in order, and the reference format
-  // of the sources: unset (the default), free or fixed.
+  // the sources start in.
   std::vector<std::string> copy_dirs;
-  enum class SourceFormat { kDefault, kFree, kFixed } source_format = SourceFormat::kDefault;
+  using SourceFormat = cobol_source::SourceFormat;
+  SourceFormat source_format = SourceFormat::kFixed;
 };
 
 enum class OptionsOutcome { kRun, kHelp, kVersion, kBadUsage };

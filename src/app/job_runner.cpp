@@ -37,15 +37,6 @@
 
 namespace karto {
 
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
-}
-
 namespace {
 
 constexpr int16_t kBeepFrequency = 800;
@@ -75,19 +66,18 @@ class JobRunner {
   // A run with options: where its output goes, and the JSON or CSV document.
   ConsoleSink console_sink_;
   FileSink file_sink_;
-  bool document_open_ = false;
   // A failure to open the document before the analysis, reported after it.
   int16_t document_open_error_ = 0;
   std::unique_ptr<LayoutDocument> document_;
   // The text of the open "Processing:" line of a run with options, written
   // to standard error once the line is complete.
   std::string open_line_text_;
-  // The report of the job in hand while the analysis writes it, and how
-  // writing it went once it is complete.
+  // The report or document of the job in hand while the analysis writes
+  // it (a run has one or the other), and how writing it went once it is
+  // complete.
   std::unique_ptr<ReportStream> report_stream_;
-  std::optional<ReportOutcome> streamed_report_;
   std::unique_ptr<DocumentStream> document_stream_;
-  std::optional<ReportOutcome> streamed_document_;
+  std::optional<ReportOutcome> streamed_outcome_;
 
   bool IsBatch() const { return job_.in_batch; }
   // A file as the user named it: a run with options names its source and
@@ -116,6 +106,8 @@ class JobRunner {
   int EndProgram();
 
   int16_t StartInteractive();
+  // Creates the work file and names it for removal at a signal.
+  int16_t CreateWorkFile();
   bool AskForAnotherFile();
   void PrepareNextJob();
   int RunJobs();
@@ -182,13 +174,11 @@ void JobRunner::ShowAlert(const std::string& text) {
 }
 
 void JobRunner::CloseAllFiles() {
-  // The report's writer stops before its stage goes.
-  if (report_stream_) report_stream_->Abandon();
+  // The report's writer stops before its stage goes; an unfinished stream
+  // is abandoned as it goes.
   report_stream_.reset();
-  streamed_report_.reset();
-  if (document_stream_) document_stream_->Abandon();
   document_stream_.reset();
-  streamed_document_.reset();
+  streamed_outcome_.reset();
   job_.input_file.Close();
   report_stage_.Abandon();
   job_.work_file.Release();
@@ -289,6 +279,7 @@ NextStep JobRunner::ReadSource() {
   job_.report_notes.clear();
   EntryPipeline pipeline(job_.binary_storage, job_.work_file);
   const bool collect = CollectsDetails();
+  streamed_outcome_.reset();
   StartReportStream();
   StartDocumentStream();
   const bool streams = report_stream_ || document_stream_;
@@ -400,43 +391,32 @@ NextStep JobRunner::ReadSource() {
   if (streams && status == Status::kOk) {
     if (int16_t e = send_final_records()) return ReportFileError(job_.work_file_name, e);
   }
-  if (report_stream_) {
-    if (status != Status::kOk) {
-      report_stream_->Abandon();
-    } else {
-      report_stream_->EndRecords();
-      for (; notes_sent < job_.report_notes.size(); ++notes_sent)
-        report_stream_->AddNote(job_.report_notes[notes_sent].text);
-      streamed_report_ = report_stream_->Finish();
-    }
-    report_stream_.reset();
+  // A stream left unfinished is abandoned as it goes.
+  if (report_stream_ && status == Status::kOk) {
+    report_stream_->EndRecords();
+    for (; notes_sent < job_.report_notes.size(); ++notes_sent)
+      report_stream_->AddNote(job_.report_notes[notes_sent].text);
+    streamed_outcome_ = report_stream_->Finish();
   }
-  if (document_stream_) {
-    if (status != Status::kOk) {
-      document_stream_->Abandon();
-    } else {
-      streamed_document_ = document_stream_->Finish();
-    }
-    document_stream_.reset();
-  }
+  report_stream_.reset();
+  if (document_stream_ && status == Status::kOk) streamed_outcome_ = document_stream_->Finish();
+  document_stream_.reset();
   return NextStep::kGoOn;
 }
 
 void JobRunner::StartReportStream() {
-  streamed_report_.reset();
   if (CollectsDetails() || WritesToConsole()) return;
   // A report that cannot be begun now is begun, and its error reported,
   // once the analysis is done, as without the stream.
   if (!report_stage_.IsActive() && report_stage_.Begin(job_.output_file_name, job_.append) != 0) return;
-  const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
+  const std::string shown = ShownFileName(job_.input_file_name);
   auto stream = std::make_unique<ReportStream>(shown, job_.output_file_name, job_.append, job_.page_header);
   if (stream->Start()) report_stream_ = std::move(stream);
 }
 
 void JobRunner::StartDocumentStream() {
-  streamed_document_.reset();
   if (!CollectsDetails() || WritesToConsole()) return;
-  if (!document_open_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
+  if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
   if (document_open_error_ != 0) return;
   auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage == BinaryStorage::kWord,
                                                  job_.details.ScratchFileName());
@@ -453,7 +433,6 @@ int16_t JobRunner::OpenDocument() {
   }
   const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
   document_ = std::make_unique<LayoutDocument>(format, *sink);
-  document_open_ = true;
   return document_->Begin();
 }
 
@@ -461,11 +440,8 @@ NextStep JobRunner::CheckAnalysisStatus() {
   if (job_.status == StatusCode(Status::kOk)) return NextStep::kGoOn;
   EndOpenLine();
   if (job_.options_mode) {
-    // As in batch mode: statuses 1, 4 and 8 give only the closing line.
-    const int16_t status = job_.status;
-    if (status != StatusCode(Status::kBadLevel) && status != StatusCode(Status::kNullLine) &&
-        status != StatusCode(Status::kNoMoreData))
-      console::WriteErrorLine("Error in output; Status=" + number_text::Signed(status));
+    // The line of batch mode, on standard error.
+    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) console::WriteErrorLine(line);
   } else {
     ReportEntryError(job_.data_name, job_.status, IsBatch());
   }
@@ -488,16 +464,16 @@ NextStep JobRunner::WriteReport() {
     if (outcome.error == 0 && job_.show_cobol_file)
       outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, job_.source_label);
     if (outcome.error != 0)
-    return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
+      return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
     job_.entry_count = outcome.entry_count;
     return NextStep::kGoOn;
   }
   // The page header names the source as the user gave it.
-  const std::string& shown = job_.options_mode ? job_.source_label : job_.input_file_name;
+  const std::string shown = ShownFileName(job_.input_file_name);
   ReportOutcome outcome;
-  if (streamed_report_) {
-    outcome = *streamed_report_;
-    streamed_report_.reset();
+  if (streamed_outcome_) {
+    outcome = *streamed_outcome_;
+    streamed_outcome_.reset();
   } else {
     OffsetWalk walk = OffsetWalk::FromRecords();
     outcome = WriteLayoutReport(shown, job_.work_file_name, job_.output_file_name, job_.append, job_.page_header, walk,
@@ -518,13 +494,13 @@ NextStep JobRunner::WriteReport() {
 NextStep JobRunner::AddToDocument() {
   const std::string shown = job_.options.output;
   if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
-  if (!document_open_) {
+  if (!document_) {
     if (int16_t e = OpenDocument()) return ReportFileError(shown, e);
   }
   ReportOutcome outcome;
-  if (streamed_document_) {
-    outcome = *streamed_document_;
-    streamed_document_.reset();
+  if (streamed_outcome_) {
+    outcome = *streamed_outcome_;
+    streamed_outcome_.reset();
   } else {
     OffsetWalk walk = OffsetWalk::FromRecords();
     outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
@@ -589,15 +565,16 @@ bool JobRunner::AskForAnotherFile() {
   return job_.answer != "N";
 }
 
+int16_t JobRunner::CreateWorkFile() {
+  // A signal between the two would leave the work file behind.
+  const interrupt::SignalsHeld held;
+  const int16_t status = job_.work_file.Create(job_.work_file_name, kDataEntrySize);
+  if (status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
+  return status;
+}
+
 void JobRunner::PrepareNextJob() {
-  job_.status = StatusCode(Status::kOk);
-  job_.blank_record.assign(kDataEntrySize, ' ');
-  {
-    // A signal between the two would leave the work file behind.
-    const interrupt::SignalsHeld held;
-    job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
-    if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
-  }
+  job_.status = CreateWorkFile();
   if (job_.status != StatusCode(Status::kOk)) {
     if (IsBatch()) return;  // the next job stops at its status check
     // The next form still comes up: Escape there ends the run as usual,
@@ -617,7 +594,7 @@ void JobRunner::PrepareNextJob() {
 }
 
 NextStep JobRunner::FinishRun() {
-  if (document_open_) {
+  if (document_) {
     int16_t e = document_->End();
     if (!WritesToConsole()) {
       const int16_t closed = file_sink_.Close();
@@ -722,7 +699,7 @@ int JobRunner::Run(const std::string& tail) {
 int JobRunner::RunWithOptions(const RunOptions& options) {
   job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
   job_.source_options.copy_directories = options.copy_dirs;
-  if (options.source_format == RunOptions::SourceFormat::kFree) job_.source_options.format = cobol_source::SourceFormat::kFree;
+  job_.source_options.format = options.source_format;
   InitializeEntry(job_.data_name);
   job_.options_mode = true;
   job_.options = options;
@@ -751,20 +728,13 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
 }
 
 int JobRunner::RunJobs() {
-  job_.blank_record.assign(kDataEntrySize, ' ');
-
   if (IsBatch()) {
     if (!job_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
   } else {
     DrawNoticeBox();
   }
 
-  {
-    // A signal between the two would leave the work file behind.
-    const interrupt::SignalsHeld held;
-    job_.status = job_.work_file.Create(job_.work_file_name, job_.blank_record.size());
-    if (job_.status == StatusCode(Status::kOk)) interrupt::SetFileToRemove(job_.work_file_name);
-  }
+  job_.status = CreateWorkFile();
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + number_text::Signed(job_.status));
 
   for (;;) {

@@ -30,11 +30,8 @@ struct JobState {
   int16_t status = StatusCode(Status::kOk);
   std::string work_file_name;
   WorkFile work_file;
-  std::string blank_record;
   dos::TextReader input_file;
   int16_t open_error = 0;
-  std::string physical_line;
-  SourceLine line{};
   // The literal delimiter: chosen anew for each file, kept from the last.
   QuoteState quote;
   DataEntry data_name{};
@@ -73,9 +70,6 @@ constexpr int16_t kErrorRow = 20;
 constexpr int16_t kSleepTime = 2;
 constexpr int16_t kMessageAttribute = 63;  // bright white on cyan
 constexpr int16_t kScreenAttribute = 23;   // light grey on blue
-
-// The command tail: the program's arguments joined with single blanks.
-std::string CommandTail(int argc, char** argv);
 
 // The whole run for a command tail; returns the exit code.
 int Run(const std::string& tail);

@@ -9,12 +9,18 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
-void ReportEntryError(const DataEntry& entry, int16_t status, bool batch) {
+std::string EntryErrorLine(int16_t status) {
   if (status == StatusCode(Status::kBadLevel) || status == StatusCode(Status::kNullLine) ||
       status == StatusCode(Status::kNoMoreData))
-    return;
+    return "";
+  return "Error in output; Status=" + number_text::Signed(status);
+}
+
+void ReportEntryError(const DataEntry& entry, int16_t status, bool batch) {
+  const std::string batch_line = EntryErrorLine(status);
+  if (batch_line.empty()) return;  // not shown in either mode
   if (batch) {
-    console::WriteLine("Error in output; Status=" + number_text::Signed(status));
+    console::WriteLine(batch_line);
     return;
   }
   const std::string lines[] = {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cobol/data_entry.h"
 
@@ -9,3 +10,6 @@
 // the entry's level, name and picture on the screen from the cursor, then a
 // wait for one key. Statuses 1, 4 and 8 are not shown.
 void ReportEntryError(const DataEntry& entry, int16_t status, bool batch);
+
+// The line of batch mode for the status, or "" for statuses 1, 4 and 8.
+std::string EntryErrorLine(int16_t status);

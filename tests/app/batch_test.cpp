@@ -17,17 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using run_karto::JoinCrLf;
+using run_karto::SourceText;
 
 const std::string kBanner = std::string(notice::kProgramName) + std::string(notice::kBannerNotice);
 const std::string kEndOfJob = " End of Job " + std::string(notice::kProgramName);
 const char* work_file = "KARTO@@.WRK";
-
-// Program text from column 8 on; "    " moves an entry into Area B.
-std::string SourceText(const std::vector<std::string>& texts) {
-  std::string s;
-  for (const std::string& t : texts) s += "       " + t + "\r\n";
-  return s;
-}
 
 // Twelve entries, the first of level 01.
 const std::string kTwelveNames = SourceText({

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -42,13 +41,6 @@ run_karto::Result RunWithFault(const std::string& fault, const std::string& tail
 int Shell(const std::string& command) {
   const int rc = std::system(("bash -c '" + command + "'").c_str());
   return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The report without its date and time, which differ between runs.
@@ -298,7 +290,7 @@ TEST_F(FileFaults, SweepOverEveryOperation) {
     ASSERT_EQ(clean.exit_code, 0) << clean.err;
     const std::string want = WithoutClock(dir_.ReadFile("OUT.RPT"));
     std::map<std::string, long> counts;
-    std::istringstream in(Slurp("COUNTS.TXT"));
+    std::istringstream in(dir_.ReadFile("COUNTS.TXT"));
     std::string kind;
     long n = 0;
     while (in >> kind >> n) counts[kind] = n;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include <signal.h>
 
 #include "cobol/copy_expander.h"
+#include "report_items.h"
 #include "run_karto.h"
 #include "support/tempdir.h"
 
@@ -28,12 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using report_items::ReadFile;
+using run_karto::SourceText;
 
 std::vector<std::string> ListDir(const fs::path& dir) {
   std::vector<std::string> names;
@@ -197,12 +193,6 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   }
   EXPECT_TRUE(field.empty() && row.empty()) << "the last row has no line end";
   return rows;
-}
-
-std::string SourceText(const std::vector<std::string>& texts) {
-  std::string s;
-  for (const std::string& t : texts) s += "       " + t + "\r\n";
-  return s;
 }
 
 // Tables of every kind: a count that depends on another item, a sign, SYNC,

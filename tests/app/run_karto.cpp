@@ -93,4 +93,10 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::string SourceText(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const std::string& t : texts) s += "       " + t + "\r\n";
+  return s;
+}
+
 }  // namespace RUNKARTO

@@ -43,4 +43,8 @@ Result Run(const std::vector<std::string>& args, const Options& opts = {});
 // Lines written with CR LF, as the program writes them to standard output.
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
+// Source lines of fixed format with CR LF: each text goes from column 8 on;
+// "    " before it moves an entry into Area B.
+std::string SourceText(const std::vector<std::string>& texts);
+
 }  // namespace run_karto
