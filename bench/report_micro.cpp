@@ -29,13 +29,11 @@ namespace {
 // the formatting is measured without the file system's.
 class CountingSink : public ReportSink {
  public:
-  int16_t Write(const std::string& text) override { return WriteView(text); }
-  int16_t WriteLine(const std::string& text) override { return WriteLineView(text); }
-  int16_t WriteView(std::string_view text) override {
+  int16_t Write(std::string_view text) override {
     bytes_ += text.size();
     return 0;
   }
-  int16_t WriteLineView(std::string_view text) override {
+  int16_t WriteLine(std::string_view text) override {
     bytes_ += text.size() + 2;
     return 0;
   }

@@ -41,12 +41,13 @@ bool Within(std::string_view part, const std::string& whole) {
 
 class StringSink : public ReportSink {
  public:
-  int16_t Write(const std::string& text) override {
+  int16_t Write(std::string_view text) override {
     text_ += text;
     return 0;
   }
-  int16_t WriteLine(const std::string& text) override {
-    text_ += text + "\r\n";
+  int16_t WriteLine(std::string_view text) override {
+    text_ += text;
+    text_ += "\r\n";
     return 0;
   }
   std::string text_;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/record_channel.h"
-#include "layout/offsets.h"
 #include "report/details_queue.h"
 
 DocumentStream::DocumentStream(LayoutDocument& document, std::string source_name, bool word_storage,
@@ -20,7 +19,6 @@ DocumentStream::~DocumentStream() { Abandon(); }
 
 bool DocumentStream::Start() {
   return channel_->StartWorker([this] {
-    OffsetWalk walk = OffsetWalk::FromRecords();
     // The details of the records not yet written.
     DetailsQueue details(details_file_name_);
     std::string empty_record;
@@ -48,9 +46,7 @@ bool DocumentStream::Start() {
         store_failed = true;
         return e;
       }
-      DataEntry entry = StringToEntry(item.text);
-      walk.Place(entry);
-      return document_.AddEntry(entry, entry_details);
+      return document_.AddEntry(StringToEntry(item.text), entry_details);
     });
     if (error == 0) error = document_.EndSource();
     ReportOutcome outcome;

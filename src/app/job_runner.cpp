@@ -502,8 +502,7 @@ NextStep JobRunner::AddToDocument() {
     outcome = *streamed_outcome_;
     streamed_outcome_.reset();
   } else {
-    OffsetWalk walk = OffsetWalk::FromRecords();
-    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, walk, job_.details, job_.source_label,
+    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, job_.source_label,
                                     job_.binary_storage == BinaryStorage::kWord);
   }
   if (outcome.error != 0)

@@ -1,7 +1,6 @@
 // The 97-byte image of a data description entry: encoding and decoding.
 #include "cobol/data_entry.h"
 
-#include <bit>
 #include <cstring>
 
 #include "common/little_endian.h"
@@ -11,26 +10,11 @@ namespace {
 constexpr uint8_t kByteTrue = 255;
 constexpr uint8_t kByteFalse = 0;
 
-// On a little-endian host the image's integers are the host's own bytes,
-// copied as they are; elsewhere they are put together byte by byte.
 template <typename T>
-void PutNumber(DataEntryImage& out, std::size_t at, T value) {
-  if constexpr (std::endian::native == std::endian::little)
-    std::memcpy(out.data() + at, &value, sizeof value);
-  else
-    little_endian::Put<T>(out.data() + at, value);
-}
+void PutNumber(DataEntryImage& out, std::size_t at, T value) { little_endian::Put<T>(out.data() + at, value); }
 
 template <typename T>
-T GetNumber(const DataEntryImage& in, std::size_t at) {
-  if constexpr (std::endian::native == std::endian::little) {
-    T value;
-    std::memcpy(&value, in.data() + at, sizeof value);
-    return value;
-  } else {
-    return little_endian::Get<T>(in.data() + at);
-  }
-}
+T GetNumber(const DataEntryImage& in, std::size_t at) { return little_endian::Get<T>(in.data() + at); }
 
 template <std::size_t N>
 void PutText(DataEntryImage& out, std::size_t at, const std::array<char, N>& f) {
@@ -92,11 +76,11 @@ DataEntry DecodeEntry(const DataEntryImage& in) {
   return r;
 }
 
-std::string PictureText(const DataEntry& rec) {
-  if (rec.full_picture.size() > rec.picture.size() &&
-      rec.full_picture.compare(0, rec.picture.size(), rec.picture.data(), rec.picture.size()) == 0)
+std::string_view PictureText(const DataEntry& rec) {
+  const std::string_view field(rec.picture.data(), rec.picture.size());
+  if (rec.full_picture.size() > field.size() && std::string_view(rec.full_picture).substr(0, field.size()) == field)
     return rec.full_picture;
-  return FieldText(rec.picture);
+  return field;
 }
 
 std::string EntryToString(const DataEntry& rec) {

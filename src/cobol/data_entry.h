@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "cobol/data_type.h"
 #include "common/letter_case.h"
@@ -46,7 +47,7 @@ struct DataEntry {
 
 // The picture to analyse: full_picture when it belongs to this record (its
 // start is the picture field), else the picture field.
-std::string PictureText(const DataEntry& rec);
+std::string_view PictureText(const DataEntry& rec);
 
 // Byte offsets of the fields in the 97-byte image.
 namespace entry_offsets {

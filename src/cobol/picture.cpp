@@ -86,25 +86,11 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(blank_scan::SkipBlanks(text, 0));
 }
 
-// The text PictureText gives, seen in place: full_picture when it belongs to
-// this record (its start is the picture field), else the picture field.
-std::string_view PictureView(const DataEntry& rec) {
-  const std::string_view field(rec.picture.data(), rec.picture.size());
-  if (rec.full_picture.size() > field.size() && std::string_view(rec.full_picture).substr(0, field.size()) == field)
-    return rec.full_picture;
-  return field;
-}
-
-int16_t DigitCount(std::string_view picture) {
-  const int64_t count = CountPicturePositions(picture);
-  return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
-}
-
 // Positions of the entry's picture. The digit count holds at most kMaxDigits; beyond
 // that the count comes from the picture itself, so a size is never cut.
 int64_t CountItemPositions(const DataEntry& data_name) {
   if (data_name.digits < kMaxDigits) return data_name.digits;
-  const int64_t whole = CountPicturePositions(TrimBlanks(PictureView(data_name)));
+  const int64_t whole = CountPicturePositions(TrimBlanks(PictureText(data_name)));
   return whole > kMaxDigits ? whole : data_name.digits;
 }
 
@@ -129,11 +115,14 @@ int32_t BinaryByteCount(int64_t digits, bool issigned) {
 
 }  // namespace
 
-int16_t CountDigits(const std::string& picture) { return DigitCount(picture); }
+int16_t CountDigits(std::string_view picture) {
+  const int64_t count = CountPicturePositions(picture);
+  return count > kMaxDigits ? kMaxDigits : static_cast<int16_t>(count);
+}
 
 void ComputeDigitsAndSign(DataEntry& data_name) {
-  const std::string_view picture = TrimBlanks(PictureView(data_name));
-  data_name.digits = DigitCount(picture);
+  const std::string_view picture = TrimBlanks(PictureText(data_name));
+  data_name.digits = CountDigits(picture);
   data_name.is_signed = !picture.empty() && PictureSymbol(picture[0]) == 'S';
 }
 
@@ -144,23 +133,22 @@ Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
   const bool word_storage = binary_storage == BinaryStorage::kWord;
   switch (data_name.data_type) {
     case DataType::kComp5:
+    case DataType::kComp:
+    case DataType::kComp4: {
+      const bool comp5 = data_name.data_type == DataType::kComp5;
       // BINARY-CHAR, -SHORT, -LONG and -DOUBLE have their size in their name.
-      if (data_name.usage_size > 0) {
+      if (comp5 && data_name.usage_size > 0) {
         size = data_name.usage_size;
         break;
       }
-      // An X picture gives the byte count itself.
-      if (first_symbol == 'X') {
+      // A COMP-5 X picture gives the byte count itself.
+      if (comp5 && first_symbol == 'X')
         size = CountItemPositions(data_name);
-        if (word_storage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
-        break;
-      }
-      [[fallthrough]];
-    case DataType::kComp:
-    case DataType::kComp4:
-      size = BinaryByteCount(data_name.digits, data_name.is_signed);
+      else
+        size = BinaryByteCount(data_name.digits, data_name.is_signed);
       if (word_storage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
       break;
+    }
     case DataType::kPointer:
       size = 8;
       break;

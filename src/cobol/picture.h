@@ -13,7 +13,7 @@
 inline char PictureSymbol(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 // Character positions of a picture, limited to what 16 bits hold.
-int16_t CountDigits(const std::string& picture);
+int16_t CountDigits(std::string_view picture);
 // Sets the digit count and the sign flag from the entry's picture.
 void ComputeDigitsAndSign(DataEntry& data_name);
 // Sets the entry's size from its type, digits and picture; returns

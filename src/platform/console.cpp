@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kOutputBufferSize = 16 * 1024;
 
 // 0, or the error number of the failed write.
-int16_t WriteToFd(int fd, const std::string& text) {
+int16_t WriteToFd(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = host::Write(fd, text.data() + done, text.size() - done);
@@ -44,7 +44,7 @@ State& S() {
 
 }  // namespace
 
-void Write(const std::string& text) {
+void Write(std::string_view text) {
   State& s = S();
   if (s.capturing) {
     s.captured_output += text;
@@ -54,7 +54,7 @@ void Write(const std::string& text) {
   if (s.out.size() >= kOutputBufferSize) Flush();
 }
 
-void WriteLine(const std::string& text) {
+void WriteLine(std::string_view text) {
   State& s = S();
   std::string& to = s.capturing ? s.captured_output : s.out;
   to += text;

@@ -272,8 +272,8 @@ class RecordFile {
 // Standard output is buffered: Flush writes it out, and so does the normal
 // end of the program; an error line flushes it first to keep the order.
 namespace console {
-void Write(const std::string& text);
-void WriteLine(const std::string& text);  // text, then CR LF
+void Write(std::string_view text);
+void WriteLine(std::string_view text);  // text, then CR LF
 void WriteErrorLine(const std::string& text);  // text and LF on standard error
 // Returns the error number of the first failed write of standard output
 // (kept from then on), or 0.

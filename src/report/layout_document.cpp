@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cobol/blank_scan.h"
+#include "common/code_page_437.h"
+#include "layout/saturating_math.h"
 #include "platform/dos_files.h"
 #include "report/layout_report.h"
 
@@ -19,32 +21,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kVersion = "1.50";
-
-// Code points of the bytes 128 to 255 of code page 437.
-constexpr std::array<uint16_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4,
-    0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5,
-    0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC,
-    0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569,
-    0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518,
-    0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6,
-    0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
+// The start of a JSON document, with the version of its layout.
+constexpr std::string_view kJsonStart = "{\"karto\":\"1.50\",\"sources\":[";
 
 template <std::size_t N>
 std::string_view TrimmedView(const std::array<char, N>& field) {
   // Most of a name field, and all of an unused one, is blank.
   const std::string_view text(field.data(), N);
   return text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
-}
-
-int LevelNumber(const DataEntry& entry) {
-  const char a = entry.level[0], b = entry.level[1];
-  if (a < '0' || a > '9') return 0;
-  return b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : a - '0';
 }
 
 int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
@@ -55,7 +39,7 @@ int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
 constexpr std::array<std::array<char, 4>, 128> kCp437Utf8 = [] {
   std::array<std::array<char, 4>, 128> table{};
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const uint16_t cp = kCp437High[i];
+    const char32_t cp = code_page_437::kToUnicode[0x80 + i];
     if (cp < 0x800) {
       table[i] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0, 2};
     } else {
@@ -217,15 +201,6 @@ struct Cursor {
   }
 };
 
-// A JSON string at the end of OUT.
-void AppendJsonString(std::string& out, std::string_view text) {
-  const std::size_t old_size = out.size();
-  out.resize(old_size + 2 + kMaxBytesPerByte * text.size());
-  Cursor c{out.data() + old_size};
-  c.Str(text);
-  out.resize(static_cast<std::size_t>(c.p - out.data()));
-}
-
 }  // namespace
 
 // Writes the items of one source in source order. Items nest as the levels
@@ -247,7 +222,7 @@ class SourceWriter {
   }
 
   int16_t Add(const DataEntry& e, const EntryDetails& d) {
-    const int level = LevelNumber(e);
+    const int level = saturating::LevelNumber(e);
     if (level == 88 && !open_.empty()) {
       Add(e, d, false);
     } else if (level == 66 && !open_.empty()) {
@@ -297,9 +272,9 @@ class SourceWriter {
   void Used(const Cursor& c) { used_ = static_cast<std::size_t>(c.p - text_.data()); }
 
   int16_t WriteOut() {
-    text_.resize(used_);
+    const std::string_view text(text_.data(), used_);
     used_ = 0;
-    return out_.Write(text_);
+    return out_.Write(text);
   }
 
   void Add(const DataEntry& e, const EntryDetails& d, bool opens) {
@@ -334,8 +309,8 @@ class SourceWriter {
     else
       ItemCsv(e, d);
     if (opens) {
-      open_.push_back({LevelNumber(e), static_cast<int64_t>(e.size) * OccursMax(e, d), OccursMax(e, d), std::string(usage),
-                       multiplier, false, path_length, 0});
+      open_.push_back({saturating::LevelNumber(e), static_cast<int64_t>(e.size) * OccursMax(e, d), OccursMax(e, d),
+                       std::string(usage), multiplier, false, path_length, 0});
     } else {
       if (format_ == DocumentFormat::kJson) {
         Cursor c = Room(2);
@@ -370,16 +345,13 @@ class SourceWriter {
     return d.picture.empty() ? TrimmedView(e.picture) : d.picture;
   }
 
-  std::string_view Type(const DataEntry& e) {
-    type_ = TypeCode(e, type_literals_);
-    return type_;
-  }
+  std::string_view Type(const DataEntry& e) const { return TypeCode(e, type_literals_); }
 
   // The item's members; its children follow, then the closing "]}".
   void ItemJson(const DataEntry& e, const EntryDetails& d, std::string_view usage) {
     const bool condition = e.data_type == DataType::kCondition;
     const bool group = e.data_type == DataType::kGroupItem;
-    const int level = LevelNumber(e);
+    const int level = saturating::LevelNumber(e);
     const std::string_view name = TrimmedView(e.data_name);
     const std::string_view picture = Picture(e, d);
     const std::string_view type = Type(e);
@@ -489,7 +461,7 @@ class SourceWriter {
     const std::size_t strings = path_.size() + name.size() + picture.size() + type.size() + redefines.size() + d.line.size();
     Cursor out = Room(320 + 3 * strings);
     out.CsvField(path_);
-    out.CsvNum(LevelNumber(e));
+    out.CsvNum(saturating::LevelNumber(e));
     out.CsvField(name);
     out.CsvField(picture);
     out.CsvField(type);
@@ -521,7 +493,6 @@ class SourceWriter {
   DataTypeLiterals type_literals_;
   std::vector<Open> open_;
   std::string path_;
-  std::string type_;
   // The text not yet written: its first used_ bytes.
   std::string text_;
   std::size_t used_ = 0;
@@ -546,9 +517,7 @@ std::string Cp437ToUtf8(const std::string& text) {
 int16_t LayoutDocument::Begin() {
   if (format_ == DocumentFormat::kCsv)
     return out_.Write("path,level,name,picture,type,occurs,size,storage,offset,start,end,redefines,line\n");
-  std::string text = "{\"karto\":";
-  AppendJsonString(text, kVersion);
-  return out_.Write(text + ",\"sources\":[");
+  return out_.Write(kJsonStart);
 }
 
 DetailsStore::DetailsStore(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
@@ -734,20 +703,19 @@ int16_t LayoutDocument::EndSource() {
   return err;
 }
 
-ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
-                                    DetailsStore& details, const std::string& source_name,
-                                    bool word_storage) {
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
+                                    const std::string& source_name, bool word_storage) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
   document.BeginSource(source_name, word_storage);
-  std::string image;
+  DataEntryImage image;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = work.Read(record_number, image)) return ReportOutcome::Failure(work_file_name, e);
-    DataEntry entry = StringToEntry(image);
-    walk.Place(entry);
+    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
+      return ReportOutcome::Failure(work_file_name, e);
+    const DataEntry entry = DecodeEntry(image);
     const auto n = static_cast<std::size_t>(record_number - 1);
     // Every record has its details; a missing one leaves the clauses out.
     const EntryDetails entry_details = details.Get(n);

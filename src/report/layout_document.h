@@ -10,7 +10,6 @@
 
 #include "cobol/data_entry.h"
 #include "platform/scratch_file.h"
-#include "layout/offsets.h"
 #include "report/layout_report.h"
 #include "report/report_sink.h"
 
@@ -125,13 +124,12 @@ class LayoutDocument {
   std::unique_ptr<class SourceWriter> source_;
 };
 
-// Reads the closed work file back, places each record with walk and adds the
-// source to the document, the nth record with the nth details. A failed
-// write has an empty file name: the caller knows the document's; a failure
-// of the store names its scratch file.
-ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, OffsetWalk& walk,
-                                    DetailsStore& details, const std::string& source_name,
-                                    bool word_storage);
+// Reads the closed work file back, whose records carry their offsets, and
+// adds the source to the document, the nth record with the nth details. A
+// failed write has an empty file name: the caller knows the document's; a
+// failure of the store names its scratch file.
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
+                                    const std::string& source_name, bool word_storage);
 
 // Text read as code page 437, as UTF-8.
 std::string Cp437ToUtf8(const std::string& text);

@@ -110,11 +110,11 @@ void LoadDataTypeLiterals(DataTypeLiterals& type_literals) {
   type_literals[DataTypeCode(DataType::kNational)] = "NA";
 }
 
-std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
-  if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return "";
+std::string_view TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals) {
+  if (entry.data_type == DataType::kGroupItem || entry.data_type == DataType::kCondition) return {};
   std::string_view type = TypeColumn(entry, type_literals);
   while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-  return std::string(type);
+  return type;
 }
 
 LayoutReportWriter::LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header,
@@ -131,16 +131,16 @@ LayoutReportWriter::LayoutReportWriter(const std::string& source_file_name, Repo
 int16_t LayoutReportWriter::StartPageIfFull() {
   if (lines_printed_ <= kLinesPerPage) return 0;
   if (int16_t e = header_.Write(source_file_name_, out_, lines_printed_)) return e;
-  if (int16_t e = out_.WriteLineView("")) return e;
-  if (int16_t e = out_.WriteLineView(kColumnHeading)) return e;
-  if (int16_t e = out_.WriteLineView(kDashLine)) return e;
+  if (int16_t e = out_.WriteLine("")) return e;
+  if (int16_t e = out_.WriteLine(kColumnHeading)) return e;
+  if (int16_t e = out_.WriteLine(kDashLine)) return e;
   lines_printed_ += 3;
   return 0;
 }
 
 int16_t LayoutReportWriter::WriteLine(std::string_view text) {
   ++lines_printed_;
-  return out_.WriteLineView(text);
+  return out_.WriteLine(text);
 }
 
 int16_t LayoutReportWriter::AddRecord(const std::string& image) { return AddEntry(StringToEntry(image)); }
@@ -175,10 +175,11 @@ int16_t LayoutReportWriter::EndRecords() {
   return error_ = StartPageIfFull();
 }
 
-ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
-                                PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
-  dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
+namespace {
+
+// The report of the records of the open work file.
+ReportOutcome ReportRecords(dos::RecordFile& work, const std::string& source_file_name, const std::string& work_file_name,
+                            ReportSink& out, PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
   const long record_count = work.RecordCount();
 
   // The report's own name is the caller's to give; a failed write is
@@ -198,24 +199,47 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
   for (; next_note < notes.size(); ++next_note)
     if (int16_t e = writer.AddNote(notes[next_note].text)) return ReportOutcome::Failure(report_file, e);
 
-  work.Close();
   ReportOutcome outcome;
   outcome.entry_count = static_cast<int32_t>(record_count);
   return outcome;
 }
 
+// The same, the work file closed afterwards whatever the outcome, before the
+// report file is.
+ReportOutcome ReportAndCloseWorkFile(dos::RecordFile& work, const std::string& source_file_name,
+                                     const std::string& work_file_name, ReportSink& out, PageHeader& header,
+                                     OffsetWalk& walk, const std::vector<ReportNote>& notes) {
+  ReportOutcome outcome = ReportRecords(work, source_file_name, work_file_name, out, header, walk, notes);
+  work.Close();
+  return outcome;
+}
+
+}  // namespace
+
+ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name, ReportSink& out,
+                                PageHeader& header, OffsetWalk& walk, const std::vector<ReportNote>& notes) {
+  dos::RecordFile work;
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
+  return ReportAndCloseWorkFile(work, source_file_name, work_file_name, out, header, walk, notes);
+}
+
 ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::string& work_file_name,
                                 const std::string& report_file_name, bool append, PageHeader& header, OffsetWalk& walk,
                                 const std::vector<ReportNote>& notes) {
-  {
-    // A missing work file leaves the report file as it was.
-    dos::RecordFile probe;
-    if (int16_t e = probe.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
-    probe.Close();
-  }
+  // The work file is opened first: a missing one leaves the report file as
+  // it was.
+  dos::RecordFile work;
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
+  return WriteReportFile(report_file_name, append, [&](ReportSink& out) {
+    return ReportAndCloseWorkFile(work, source_file_name, work_file_name, out, header, walk, notes);
+  });
+}
+
+ReportOutcome WriteReportFile(const std::string& report_file_name, bool append,
+                              const std::function<ReportOutcome(ReportSink&)>& write) {
   FileSink out;
   if (int16_t e = out.Open(report_file_name, append)) return ReportOutcome::Failure(report_file_name, e);
-  ReportOutcome outcome = WriteLayoutReport(source_file_name, work_file_name, out, header, walk, notes);
+  ReportOutcome outcome = write(out);
   const int16_t closed = out.Close();
   if (outcome.error == 0 && closed != 0) outcome = ReportOutcome::Failure(report_file_name, closed);
   if (outcome.error != 0 && outcome.failed_file.empty()) outcome.failed_file = report_file_name;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,13 @@ ReportOutcome WriteLayoutReport(const std::string& source_file_name, const std::
                                 const std::string& report_file_name, bool append, PageHeader& header, OffsetWalk& walk,
                                 const std::vector<ReportNote>& notes = {});
 
+// Opens the report file report_file_name (appended to when append, else
+// created anew), hands it to write and closes it. A failed open or close,
+// and a failure of write without a file name, name the report file.
+ReportOutcome WriteReportFile(const std::string& report_file_name, bool append,
+                              const std::function<ReportOutcome(ReportSink&)>& write);
+
 // The report's type column of an entry, trimmed: the type code, "SL" or
-// "ST" for a separate sign, empty for groups and condition names.
-std::string TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals);
+// "ST" for a separate sign, empty for groups and condition names. The view
+// is into type_literals or a constant.
+std::string_view TypeCode(const DataEntry& entry, const DataTypeLiterals& type_literals);

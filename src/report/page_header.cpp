@@ -44,14 +44,14 @@ int16_t PageHeader::Write(const std::string& source_file_name, ReportSink& repor
   columns::LineBuffer line;
   line.Append(line1_start_);
   line.PutNumber(page_number_, 4);
-  if (int16_t e = report.WriteLineView(line.View())) return e;
+  if (int16_t e = report.WriteLine(line.View())) return e;
   line.Clear();
   line.PutText(kSourceFileLabel, 17);
   line.AppendBlanks(1);
   line.PutText(source_file_name, 31);
   line.AppendBlanks(1);
   line.Append(line2_notice_);
-  if (int16_t e = report.WriteLineView(line.View())) return e;
+  if (int16_t e = report.WriteLine(line.View())) return e;
 
   lines_printed = 2;
   ++page_number_;

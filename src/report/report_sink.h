@@ -12,13 +12,9 @@
 class ReportSink {
  public:
   virtual ~ReportSink() = default;
-  virtual int16_t Write(const std::string& text) = 0;
+  virtual int16_t Write(std::string_view text) = 0;
   // The text followed by CR LF.
-  virtual int16_t WriteLine(const std::string& text) = 0;
-  // The same for text held anywhere; a sink that can take it without a
-  // copy says so.
-  virtual int16_t WriteView(std::string_view text) { return Write(std::string(text)); }
-  virtual int16_t WriteLineView(std::string_view text) { return WriteLine(std::string(text)); }
+  virtual int16_t WriteLine(std::string_view text) = 0;
 };
 
 // A report file.
@@ -26,10 +22,8 @@ class FileSink : public ReportSink {
  public:
   // Creates the file anew, or appends to it when append is true.
   int16_t Open(const std::string& dos_name, bool append) { return writer_.Open(dos_name, append); }
-  int16_t Write(const std::string& text) override { return writer_.Write(text); }
-  int16_t WriteLine(const std::string& text) override { return writer_.WriteLine(text); }
-  int16_t WriteView(std::string_view text) override { return writer_.WriteView(text); }
-  int16_t WriteLineView(std::string_view text) override { return writer_.WriteLineView(text); }
+  int16_t Write(std::string_view text) override { return writer_.WriteView(text); }
+  int16_t WriteLine(std::string_view text) override { return writer_.WriteLineView(text); }
   // Reports the first failure of the file, the close included.
   int16_t Close() { return writer_.Close(); }
 
@@ -40,25 +34,12 @@ class FileSink : public ReportSink {
 // Standard output.
 class ConsoleSink : public ReportSink {
  public:
-  int16_t Write(const std::string& text) override {
+  int16_t Write(std::string_view text) override {
     console::Write(text);
     return 0;
   }
-  int16_t WriteLine(const std::string& text) override {
+  int16_t WriteLine(std::string_view text) override {
     console::WriteLine(text);
     return 0;
   }
-  int16_t WriteView(std::string_view text) override {
-    text_.assign(text);
-    console::Write(text_);
-    return 0;
-  }
-  int16_t WriteLineView(std::string_view text) override {
-    text_.assign(text);
-    console::WriteLine(text_);
-    return 0;
-  }
-
- private:
-  std::string text_;  // reused, so a line costs no allocation
 };

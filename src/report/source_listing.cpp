@@ -21,9 +21,9 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
 
   int16_t lines_printed = 0;
   int16_t e = header.Write(shown, out, lines_printed);
-  if (!e) e = out.WriteLineView(kListingTitle);
-  if (!e) e = out.WriteLineView(kListingDashes);
-  if (!e) e = out.WriteLineView("");
+  if (!e) e = out.WriteLine(kListingTitle);
+  if (!e) e = out.WriteLine(kListingDashes);
+  if (!e) e = out.WriteLine("");
   if (e) return ReportOutcome::Failure(report_file, e);
   lines_printed += 4;
 
@@ -34,21 +34,21 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
     if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return ReportOutcome::Failure(source_file_name, e);
     if (lines_printed > kLinesPerPage) {
       e = header.Write(shown, out, lines_printed);
-      if (!e) e = out.WriteLineView(kListingTitle);
-      if (!e) e = out.WriteLineView(kListingDashes);
+      if (!e) e = out.WriteLine(kListingTitle);
+      if (!e) e = out.WriteLine(kListingDashes);
       if (e) return ReportOutcome::Failure(report_file, e);
       lines_printed += 3;
     }
     while (!line_ended) {
-      if ((e = out.WriteView(piece))) return ReportOutcome::Failure(report_file, e);
+      if ((e = out.Write(piece))) return ReportOutcome::Failure(report_file, e);
       if ((e = source.ReadPieceView(piece, kListingPieceSize, line_ended))) return ReportOutcome::Failure(source_file_name, e);
     }
-    if ((e = out.WriteLineView(piece))) return ReportOutcome::Failure(report_file, e);
+    if ((e = out.WriteLine(piece))) return ReportOutcome::Failure(report_file, e);
     ++lines_printed;
   }
   // The closing lines are not counted and never start a page.
-  e = out.WriteLineView("");
-  if (!e) e = out.WriteLineView(" End Of COBOL input file");
+  e = out.WriteLine("");
+  if (!e) e = out.WriteLine(" End Of COBOL input file");
   if (e) return ReportOutcome::Failure(report_file, e);
   return ReportOutcome{};
 }
@@ -56,13 +56,9 @@ ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& sou
 ReportOutcome WriteSourceListing(dos::TextReader& source, const std::string& source_file_name,
                                  const std::string& report_file_name, PageHeader& header, const std::string& shown_name) {
   // The report has just been written: the listing always goes after it.
-  FileSink out;
-  if (int16_t e = out.Open(report_file_name, true)) return ReportOutcome::Failure(report_file_name, e);
-  ReportOutcome outcome = WriteSourceListing(source, source_file_name, out, header, shown_name);
-  const int16_t closed = out.Close();
-  if (outcome.error == 0 && closed != 0) outcome = ReportOutcome::Failure(report_file_name, closed);
-  if (outcome.error != 0 && outcome.failed_file.empty()) outcome.failed_file = report_file_name;
-  return outcome;
+  return WriteReportFile(report_file_name, true, [&](ReportSink& out) {
+    return WriteSourceListing(source, source_file_name, out, header, shown_name);
+  });
 }
 
 ReportOutcome WriteSourceListing(const std::string& source_file_name, const std::string& report_file_name, PageHeader& header,

@@ -241,12 +241,13 @@ TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
 // What the document receives.
 class StringSink : public ReportSink {
  public:
-  int16_t Write(const std::string& text) override {
+  int16_t Write(std::string_view text) override {
     text_ += text;
     return 0;
   }
-  int16_t WriteLine(const std::string& text) override {
-    text_ += text + "\r\n";
+  int16_t WriteLine(std::string_view text) override {
+    text_ += text;
+    text_ += "\r\n";
     return 0;
   }
   const std::string& Text() const { return text_; }
@@ -255,17 +256,11 @@ class StringSink : public ReportSink {
   std::string text_;
 };
 
-template <std::size_t N>
-void SetText(std::array<char, N>& field, const std::string& text) {
-  field.fill(' ');
-  for (std::size_t i = 0; i < text.size() && i < N; ++i) field[i] = text[i];
-}
-
 DataEntry Entry(const char* level, const std::string& name, DataType type, int32_t size) {
   DataEntry e;
   InitializeEntry(e);
-  SetText(e.level, level);
-  SetText(e.data_name, name);
+  SetField(e.level, level);
+  SetField(e.data_name, name);
   e.data_type = type;
   e.size = size;
   return e;
