@@ -1,7 +1,6 @@
 // Console and clock services.
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 
 #include "platform/dos_files.h"
@@ -15,14 +14,7 @@ constexpr std::size_t kOutputBufferSize = 16 * 1024;
 
 // 0, or the error number of the failed write.
 int16_t WriteToFd(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = host::Write(fd, text.data() + done, text.size() - done);
-    if (n < 0) return dos::ErrorFromErrno(errno);
-    if (n == 0) return dos::kErrDiskFull;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return dos::ErrorFromErrno(host::WriteAll(fd, text.data(), text.size()));
 }
 
 struct State {
