@@ -1,0 +1,62 @@
+// Field decoders: the bytes of one elementary item to its value as exact
+// text, or the reason they are not a value. Decimal values never pass
+// through a binary floating-point number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "decode/code_page.h"
+
+enum class FieldKind : uint8_t {
+  kText,         // alphanumeric, alphabetic, alphanumeric-edited, groups read as text
+  kNational,     // UTF-16 big-endian
+  kZoned,        // numeric DISPLAY, sign per sign_position
+  kPacked,       // COMP-3, PACKED-DECIMAL
+  kBinary,       // COMP, BINARY, COMP-4, COMP-5, COMP-X, BINARY-LONG...: two's complement (unsigned without S)
+  kFloat,        // COMP-1 (4 bytes) and COMP-2 (8 bytes)
+  kEdited,       // numeric-edited: the number read back from the edited text
+  kPointer,      // POINTER, PROGRAM-POINTER, INDEX...: unsigned binary in the machine order
+};
+
+enum class SignPosition : uint8_t { kNone, kTrailing, kLeading, kTrailingSeparate, kLeadingSeparate };
+enum class ByteOrder : uint8_t { kBig, kLittle };
+enum class FloatFormat : uint8_t { kIbmHex, kIeeeBig, kIeeeLittle };
+
+// One elementary field as the decoder needs it.
+struct FieldSpec {
+  FieldKind kind = FieldKind::kText;
+  int32_t length = 0;      // bytes
+  int16_t digits = 0;      // digit positions of the picture (9s and Ps)
+  // Decimal places: positive for positions after V, negative for P
+  // scaling to the left (PIC 9(3)PP: -2 — the value is the digits times
+  // 100); P to the right of the point counts as places (PIC VPP9: 3).
+  int16_t scale = 0;
+  bool is_signed = false;
+  SignPosition sign = SignPosition::kNone;
+  ByteOrder byte_order = ByteOrder::kBig;        // binary and pointer
+  FloatFormat float_format = FloatFormat::kIbmHex;
+  bool keep_spaces = false;                      // text: keep trailing spaces
+  bool decimal_point_is_comma = false;           // edited
+  std::string_view picture;                      // edited: the picture as written
+};
+
+enum class FieldOutcome : uint8_t {
+  kValue,   // out holds the value: exact decimal text for numbers ("-12.50", "0", "123"), UTF-8 for text
+  kEmpty,   // a number that is all spaces or all LOW-VALUES: null, not an error
+  kInvalid, // reason says why ("bad sign nibble D in byte 3", ...)
+};
+
+struct FieldResult {
+  FieldOutcome outcome = FieldOutcome::kValue;
+  const char* reason = nullptr;  // a static text when kInvalid
+};
+
+// Decodes BYTES (exactly spec.length of them) and appends the value to OUT
+// (text without quotes or escapes: the writer escapes it). On kEmpty and
+// kInvalid OUT is left as it was.
+FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
+
+// True when the field's value is a number (written unquoted in JSON).
+inline bool IsNumericKind(FieldKind kind) { return kind != FieldKind::kText && kind != FieldKind::kNational; }
