@@ -137,6 +137,7 @@ class JobRunner {
   NextStep AddToDocument();
   NextStep AddToLayouts();
   NextStep FinishRun();
+  NextStep FinishLayoutRun();
   void WriteClosingLine();
   // A report without some of its COPY members is written but not complete.
   int ExitCodeOfRun() const {
@@ -625,12 +626,14 @@ void JobRunner::PrepareNextJob() {
   job_.message.assign(job_.message.size(), ' ');
 }
 
+// A run for values has no output to close.
+NextStep JobRunner::FinishLayoutRun() {
+  WriteClosingLine();
+  exit_code_ = ExitCodeOfRun();
+  return NextStep::kEndRun;
+}
+
 NextStep JobRunner::FinishRun() {
-  if (layouts_) {
-    WriteClosingLine();
-    exit_code_ = ExitCodeOfRun();
-    return NextStep::kEndRun;
-  }
   if (document_) {
     int16_t e = document_->End();
     if (!WritesToConsole()) {
@@ -824,7 +827,10 @@ int JobRunner::RunJobs() {
     }
     PrepareNextJob();
   }
-  FinishRun();
+  if (layouts_)
+    FinishLayoutRun();
+  else
+    FinishRun();
   return EndProgram();
 }
 
