@@ -17,7 +17,10 @@ struct LayoutItem {
   int level = 0;             // 1-49, 66, 77 or 88
   std::string name;          // as the layout holds it; "FILLER" for a filler
   std::string picture;       // the PICTURE string as written, empty without
-  std::string usage;         // the USAGE in force (its own or its group's), empty for DISPLAY
+  // The USAGE in force as written (its own or its group's, "COMP-3",
+  // "PACKED-DECIMAL", "DISPLAY"...); empty when none was written, which is
+  // DISPLAY for an elementary item. `type` says the same as a code.
+  std::string usage;
   DataType type = DataType::kUnset;  // elementary type, kGroupItem, kCondition or kRenames
   int digits = 0;            // character positions of the picture
   int64_t size = 0;          // bytes of one occurrence; 0 for a condition name
