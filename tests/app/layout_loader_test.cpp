@@ -113,16 +113,19 @@ void ExpectSameLayout(const json& source, const std::vector<RecordLayout>& recor
       const LayoutItem& item = record.items[i];
       EXPECT_EQ(ItemJson(item), items[i].first) << name << " item " << i;
       EXPECT_EQ(item.parent, items[i].second) << name << " item " << i;
-      for (const int child : item.children) EXPECT_EQ(record.items[static_cast<std::size_t>(child)].parent, static_cast<int>(i));
-      const auto children = std::count_if(items.begin(), items.end(), [&](const auto& p) { return p.second == static_cast<int>(i); });
-      EXPECT_EQ(static_cast<std::ptrdiff_t>(item.children.size()), children) << name << " item " << i;
+      // The children are those whose parent it is, in order.
+      std::vector<int> children;
+      for (std::size_t k = i + 1; k < items.size(); ++k)
+        if (items[k].second == static_cast<int>(i)) children.push_back(static_cast<int>(k));
+      EXPECT_EQ(item.children, children) << name << " item " << i;
     }
   }
 }
 
 std::vector<std::string> Leftovers(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().lexically_relative(dir).string());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(e.path().lexically_relative(dir).string());
   return names;
 }
 
@@ -213,12 +216,15 @@ TEST_F(LayoutLoader, EveryCopybookAsTheJsonDocumentHasIt) {
   }
 }
 
-// Each failure gives the layout run's exit code and lines, and no records.
+// Each failure gives the layout run's exit code and lines, and no records;
+// a missing COPY member gives its code and the records without it.
 TEST_F(LayoutLoader, FailuresAsTheLayoutRunGivesThem) {
   dir_.WriteFile("NOPIC.CPY", run_karto::SourceText({"01  A.", "    05  B PIC X(3).", "    05  C PICTURE."}));
-  dir_.WriteFile("TOOBIG.CPY", run_karto::SourceText({"01  T.", "    05  T1 PIC X OCCURS 40000 TIMES.", "    05  T2 PIC X."}));
+  dir_.WriteFile("TOOBIG.CPY",
+                 run_karto::SourceText({"01  T.", "    05  T1 PIC X OCCURS 40000 TIMES.", "    05  T2 PIC X."}));
   dir_.WriteFile("EMPTY.CPY", "");
-  dir_.WriteFile("NOCOPY.CPY", run_karto::SourceText({"01  A.", "    05  B PIC X(3).", "    COPY NOSUCH.", "    05  C PIC 9."}));
+  dir_.WriteFile("NOCOPY.CPY",
+                 run_karto::SourceText({"01  A.", "    05  B PIC X(3).", "    COPY NOSUCH.", "    05  C PIC 9."}));
   fs::create_directory(dir_.Path() / "ADIR");
   struct Case {
     const char* source;
@@ -271,6 +277,12 @@ TEST_F(LayoutLoader, LoadsOneAfterTheOther) {
     EXPECT_EQ(word_record.items[i].binary_storage, BinaryStorage::kWord);
   }
   EXPECT_EQ(byte_record.Find("c"), 3);
+  // A relative path is read from the current directory and kept as given.
+  request.source = "BIN.CPY";
+  const LayoutLoad relative = LoadRecordLayouts(request);
+  ASSERT_EQ(relative.records.size(), 1u) << relative.messages;
+  EXPECT_EQ(relative.records[0].source, "BIN.CPY");
+  EXPECT_EQ(relative.records[0].max_length, byte_record.max_length);
   EXPECT_EQ(Leftovers(tmp_), std::vector<std::string>{});
 }
 
