@@ -49,6 +49,9 @@ class JobRunner {
  public:
   int Run(const std::string& tail);
   int RunWithOptions(const RunOptions& options);
+  // A run with options whose records become values instead of output.
+  int RunForLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
+                    std::string& messages);
 
  private:
   JobState job_;
@@ -78,6 +81,11 @@ class JobRunner {
   std::unique_ptr<ReportStream> report_stream_;
   std::unique_ptr<DocumentStream> document_stream_;
   std::optional<ReportOutcome> streamed_outcome_;
+  // A run for the records as values: where they go, where the lines of
+  // standard error go instead, and the storage rule of binary items.
+  std::vector<RecordLayout>* layouts_ = nullptr;
+  std::string* messages_ = nullptr;
+  BinaryStorage layout_storage_ = BinaryStorage::kUnset;
 
   bool IsBatch() const { return job_.in_batch; }
   // A file as the user named it: a run with options names its source and
@@ -92,6 +100,8 @@ class JobRunner {
   // Messages of a batch run: standard output for the DOS tail, standard
   // error for a run with options.
   void WriteBatchLine(const std::string& text);
+  // A line of standard error, or of the messages of a run for values.
+  void WriteErrorLine(const std::string& text);
   // Ends an open "Processing:" line before anything else is written.
   void EndOpenLine();
   // A message of batch mode on its own line, after any open "Processing:".
@@ -125,7 +135,9 @@ class JobRunner {
   NextStep FinishJob();
   NextStep WriteReport();
   NextStep AddToDocument();
+  NextStep AddToLayouts();
   NextStep FinishRun();
+  NextStep FinishLayoutRun();
   void WriteClosingLine();
   // A report without some of its COPY members is written but not complete.
   int ExitCodeOfRun() const {
@@ -134,9 +146,18 @@ class JobRunner {
   }
 };
 
+void JobRunner::WriteErrorLine(const std::string& text) {
+  if (messages_) {
+    *messages_ += text;
+    *messages_ += '\n';
+  } else {
+    console::WriteErrorLine(text);
+  }
+}
+
 void JobRunner::WriteBatchLine(const std::string& text) {
   if (job_.options_mode)
-    console::WriteErrorLine(text);
+    WriteErrorLine(text);
   else
     console::WriteLine(text);
 }
@@ -145,7 +166,7 @@ void JobRunner::EndOpenLine() {
   if (!job_.line_open) return;
   job_.line_open = false;
   if (job_.options_mode)
-    console::WriteErrorLine(open_line_text_);
+    WriteErrorLine(open_line_text_);
   else
     console::WriteLine("");
 }
@@ -205,7 +226,7 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
   const std::string text = "Error on " + trimmed + " - " + dos::ErrorText(err) + " - Status=" + number_text::Signed(err);
   if (IsBatch()) {
     EndOpenLine();
-    console::WriteErrorLine(text);
+    WriteErrorLine(text);
   } else {
     sound::PlayTone(kBeepFrequency, kBeepTicks);
     form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
@@ -218,7 +239,8 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
 // with options leaves nothing behind in its scratch directory.
 int JobRunner::EndProgram() {
   // A lost line of standard output is a failed run too.
-  if (const int16_t e = console::Flush(); e != 0 && exit_code_ == 0) {
+  // A run for values leaves standard output to its caller.
+  if (const int16_t e = layouts_ ? 0 : console::Flush(); e != 0 && exit_code_ == 0) {
     console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + number_text::Signed(e));
     exit_code_ = e;
   }
@@ -441,7 +463,7 @@ NextStep JobRunner::CheckAnalysisStatus() {
   EndOpenLine();
   if (job_.options_mode) {
     // The line of batch mode, on standard error.
-    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) console::WriteErrorLine(line);
+    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) WriteErrorLine(line);
   } else {
     ReportEntryError(job_.data_name, job_.status, IsBatch());
   }
@@ -492,6 +514,7 @@ NextStep JobRunner::WriteReport() {
 // JSON and CSV: the first source opens the document, every source adds its
 // records, the end of the run closes it.
 NextStep JobRunner::AddToDocument() {
+  if (layouts_) return AddToLayouts();
   const std::string shown = job_.options.output;
   if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
   if (!document_) {
@@ -509,6 +532,17 @@ NextStep JobRunner::AddToDocument() {
     return ReportFileError(outcome.failed_file.empty() ? shown : ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
   job_.details.Clear();
+  return NextStep::kGoOn;
+}
+
+// A run for values: the source's records join those of the sources before.
+NextStep JobRunner::AddToLayouts() {
+  RecordLayoutBuilder builder(job_.source_label, job_.binary_storage);
+  const ReportOutcome outcome = AddWorkFileToLayout(builder, job_.work_file_name, job_.details);
+  if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
+  job_.entry_count = outcome.entry_count;
+  job_.details.Clear();
+  for (RecordLayout& record : builder.Finish()) layouts_->push_back(std::move(record));
   return NextStep::kGoOn;
 }
 
@@ -590,6 +624,13 @@ void JobRunner::PrepareNextJob() {
   job_.input_file_name.clear();
   job_.output_file_name.clear();
   job_.message.assign(job_.message.size(), ' ');
+}
+
+// A run for values has no output to close.
+NextStep JobRunner::FinishLayoutRun() {
+  WriteClosingLine();
+  exit_code_ = ExitCodeOfRun();
+  return NextStep::kEndRun;
 }
 
 NextStep JobRunner::FinishRun() {
@@ -723,7 +764,24 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   } else {
     job_.details.SetScratchFile(job_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
+  if (layouts_) job_.binary_storage = layout_storage_;
   return RunJobs();
+}
+
+int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
+                             std::string& messages) {
+  layouts_ = &records;
+  messages_ = &messages;
+  layout_storage_ = storage;
+  RunOptions quiet = options;
+  // The records are kept, not written: nothing goes to standard output, and
+  // only what went wrong is said.
+  quiet.format = OutputFormat::kJson;
+  quiet.output = "-";
+  quiet.listing = false;
+  quiet.append = false;
+  quiet.quiet = true;
+  return RunWithOptions(quiet);
 }
 
 int JobRunner::RunJobs() {
@@ -769,7 +827,10 @@ int JobRunner::RunJobs() {
     }
     PrepareNextJob();
   }
-  FinishRun();
+  if (layouts_)
+    FinishLayoutRun();
+  else
+    FinishRun();
   return EndProgram();
 }
 
@@ -778,6 +839,12 @@ int JobRunner::RunJobs() {
 int Run(const std::string& tail) {
   JobRunner runner;
   return runner.Run(tail);
+}
+
+int RunForRecordLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
+                        std::string& messages) {
+  JobRunner runner;
+  return runner.RunForLayouts(options, storage, records, messages);
 }
 
 int RunArguments(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
+#include "layout/record_layout.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
 #include "report/layout_document.h"
@@ -77,5 +78,14 @@ int Run(const std::string& tail);
 // The whole run for the arguments (without the program name), read as
 // options or as the DOS command tail; returns the exit code.
 int RunArguments(const std::vector<std::string>& args);
+
+// The run with options up to its output, for the records as values: each
+// source's records are added to RECORDS, laid out with STORAGE for binary
+// items. Nothing is printed and no terminal is needed: the lines the run
+// would write to standard error go to MESSAGES. Returns the exit code the
+// run would give; the format, output, listing and quiet settings are not
+// used.
+int RunForRecordLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
+                        std::string& messages);
 
 }  // namespace karto

@@ -17,11 +17,14 @@ struct LayoutItem {
   int level = 0;             // 1-49, 66, 77 or 88
   std::string name;          // as the layout holds it; "FILLER" for a filler
   std::string picture;       // the PICTURE string as written, empty without
-  std::string usage;         // the USAGE in force (its own or its group's), empty for DISPLAY
+  // The USAGE in force as written (its own or its group's, "COMP-3",
+  // "PACKED-DECIMAL", "DISPLAY"...); empty when none was written, which is
+  // DISPLAY for an elementary item. `type` says the same as a code.
+  std::string usage;
   DataType type = DataType::kUnset;  // elementary type, kGroupItem, kCondition or kRenames
   int digits = 0;            // character positions of the picture
-  int64_t size = 0;          // bytes of one occurrence
-  int64_t storage = 0;       // size times its own OCCURS maximum
+  int64_t size = 0;          // bytes of one occurrence; 0 for a condition name
+  int64_t storage = 0;       // size times its own OCCURS maximum; 0 for a condition name
   int64_t offset = 0;        // from the start of the record, first occurrence of every table above
   bool has_occurs = false;
   int32_t occurs_min = 0;    // without OCCURS both are 1
@@ -62,7 +65,9 @@ struct RecordLayout {
 // the parser kept of it.
 class RecordLayoutBuilder {
  public:
-  explicit RecordLayoutBuilder(std::string source_name);
+  // STORAGE: the rule binary sizes were worked out with, for the items whose
+  // entry does not carry one (the work file does not).
+  explicit RecordLayoutBuilder(std::string source_name, BinaryStorage storage = BinaryStorage::kUnset);
   struct EntryTexts {
     std::string_view line, picture, usage, depending_on, values;  // values: each text followed by '\n'
     bool has_occurs = false;
@@ -76,6 +81,8 @@ class RecordLayoutBuilder {
  private:
   void CloseRecord();
   std::string source_;
+  BinaryStorage storage_;
   std::vector<RecordLayout> records_;
   std::vector<int> open_;  // indexes of the open groups of the last record
+  int64_t shrink_ = 0;     // bytes the last record's tables may be shorter by
 };

@@ -729,6 +729,36 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
   return outcome;
 }
 
+ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsStore& details) {
+  const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
+  if (details.Error() != 0) return store_failed();
+  dos::RecordFile work;
+  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
+  const long record_count = work.RecordCount();
+  DataEntryImage image;
+  for (long record_number = 1; record_number <= record_count; ++record_number) {
+    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
+      return ReportOutcome::Failure(work_file_name, e);
+    const EntryDetails d = details.Get(static_cast<std::size_t>(record_number - 1));
+    if (details.Error() != 0) return store_failed();
+    RecordLayoutBuilder::EntryTexts texts;
+    texts.line = d.line;
+    texts.picture = d.picture;
+    texts.usage = d.usage;
+    texts.depending_on = d.depending_on;
+    texts.values = d.values;
+    texts.has_occurs = d.has_occurs;
+    texts.occurs_min = d.occurs_min;
+    texts.occurs_max = d.occurs_max;
+    texts.sync = d.sync;
+    builder.Add(DecodeEntry(image), texts);
+  }
+  work.Close();
+  ReportOutcome outcome;
+  outcome.entry_count = static_cast<int32_t>(record_count);
+  return outcome;
+}
+
 int16_t LayoutDocument::End() {
   if (format_ == DocumentFormat::kCsv) return 0;
   return out_.Write("]}\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "layout/record_layout.h"
 #include "platform/scratch_file.h"
 #include "report/layout_report.h"
 #include "report/report_sink.h"
@@ -130,6 +131,10 @@ class LayoutDocument {
 // failure of the store names its scratch file.
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
                                     const std::string& source_name, bool word_storage);
+
+// The same, with the source's records going to BUILDER as values instead
+// of into a document. A failure names the work file or the scratch file.
+ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsStore& details);
 
 // Text read as code page 437, as UTF-8.
 std::string Cp437ToUtf8(const std::string& text);
