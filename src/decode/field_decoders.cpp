@@ -231,22 +231,49 @@ char* WriteDigits(Uint128 v, char* end) {
   return p;
 }
 
-FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed) {
+uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order) {
+  uint64_t v = 0;
+  if (order == ByteOrder::kBig) {
+    for (int i = 0; i < length; ++i) v = (v << 8) | bytes[i];
+  } else {
+    for (int i = length - 1; i >= 0; --i) v = (v << 8) | bytes[i];
+  }
+  return v;
+}
+
+// Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
+FieldResult DecodeBinary64(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
+  uint64_t v = ReadUnsigned64(bytes, spec.length, spec.byte_order);
+  int bits = spec.length * 8;
+  bool negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
+  if (negative) {
+    // The magnitude of the two's complement value, in the field's width.
+    uint64_t mask = bits == 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1);
+    v = ((~v) + 1) & mask;
+    if (v == 0) v = uint64_t{1} << 63;  // the most negative 8-byte value
+  }
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  decimal_text::Append(negative, buf, static_cast<int>(r.ptr - buf), scale, out);
+  return kValue;
+}
+
+FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
   if (spec.length < 1 || spec.length > 16) return Invalid("a binary number of other than 1 to 16 bytes");
+  if (spec.length <= 8) return DecodeBinary64(spec, bytes, out, is_signed, scale);
   Uint128 v = ReadUnsigned(bytes, spec.length, spec.byte_order);
   int bits = spec.length * 8;
   bool negative = false;
   if (is_signed && ((v >> (bits - 1)) & 1) != 0) {
     negative = true;
-    // The magnitude of the two's complement value, in the field's width.
     Uint128 mask = bits == 128 ? ~Uint128{0} : ((Uint128{1} << bits) - 1);
     v = ((~v) + 1) & mask;
-    if (v == 0) v = Uint128{1} << (bits - 1);  // only for 128 bits: the most negative value
+    if (v == 0) v = Uint128{1} << 127;  // the most negative 16-byte value
   }
   char buf[48];
   char* end = buf + sizeof buf;
   char* begin = WriteDigits(v, end);
-  decimal_text::Append(negative, begin, static_cast<int>(end - begin), spec.scale, out);
+  decimal_text::Append(negative, begin, static_cast<int>(end - begin), scale, out);
   return kValue;
 }
 
@@ -263,16 +290,13 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
     case FieldKind::kPacked:
       return DecodePacked(spec, bytes, page, out);
     case FieldKind::kBinary:
-      return DecodeBinary(spec, bytes, out, spec.is_signed);
+      return DecodeBinary(spec, bytes, out, spec.is_signed, spec.scale);
     case FieldKind::kFloat:
       return DecodeFloatField(spec, bytes, out);
     case FieldKind::kEdited:
       return DecodeEditedField(spec, bytes, page, out);
-    case FieldKind::kPointer: {
-      FieldSpec unscaled = spec;
-      unscaled.scale = 0;
-      return DecodeBinary(unscaled, bytes, out, false);
-    }
+    case FieldKind::kPointer:
+      return DecodeBinary(spec, bytes, out, false, 0);
   }
   return Invalid("an unknown kind of field");
 }

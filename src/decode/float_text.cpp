@@ -1,7 +1,8 @@
 // Floating-point items as the shortest decimal text that reads back to the
-// same value. IEEE values go through std::to_chars. An IBM value (24- or
-// 56-bit fraction; the long one does not fit a double) is held exactly in
-// the 64-bit significand of x86's long double; its text is the fewest
+// same value. IEEE values go through std::to_chars. An IBM value is held
+// exactly: a short one (24-bit fraction) in a double, a long one (56-bit,
+// more than a double holds) in the 64-bit significand of x86's long
+// double; its text is the fewest
 // significant digits whose nearest IBM value of the same length is the
 // value itself, checked against the IBM neighbours' spacing (a hex
 // fraction has 0 to 3 bits fewer than its length, so a float's or a
@@ -50,15 +51,22 @@ FieldResult DecodeIeee(int length, uint64_t word, std::string& out) {
   return kValue;
 }
 
-// An IBM value, its magnitude exact, with the spacing of the IBM values
-// just above and just below it.
+// An IBM value, its magnitude exact in T (double for the short form,
+// long double for the long), with the spacing of the IBM values just
+// above and just below it.
+template <typename T>
 struct IbmValue {
-  long double magnitude;
-  long double up, down;
+  T magnitude;
+  T up, down;
+  // The middle of the values that read back to this one (not the value
+  // itself when down is the smaller spacing): the nearest text of a few
+  // digits to it lies among them whenever any text of as many digits does.
+  T center;
 };
 
 // FRACTION of BITS bits (24 or 56) times 16 to the EXPONENT - 64.
-IbmValue MakeIbmValue(uint64_t fraction, int exponent, int bits) {
+template <typename T>
+IbmValue<T> MakeIbmValue(uint64_t fraction, int exponent, int bits) {
   // Normalised (leading hex digit not 0) where the exponent allows: the
   // finest spacing the format has near the value.
   uint64_t lowest_normal = uint64_t{1} << (bits - 4);
@@ -67,21 +75,24 @@ IbmValue MakeIbmValue(uint64_t fraction, int exponent, int bits) {
     --exponent;
   }
   int unit = 4 * (exponent - 64) - bits;
-  IbmValue v{std::ldexp(static_cast<long double>(fraction), unit), std::ldexp(1.0L, unit), 0};
+  IbmValue<T> v{std::ldexp(static_cast<T>(fraction), unit), std::ldexp(T{1}, unit), 0, 0};
   // Below the smallest normalised fraction the next value has one more
   // leading hex zero, so it lies 16 times closer.
   v.down = fraction == lowest_normal && exponent > 0 ? v.up / 16 : v.up;
+  v.center = v.magnitude + (v.up - v.down) / 4;  // exact: at most 6 bits below the fraction
   return v;
 }
 
-// The magnitude rounded to DIGITS significant digits, "d.ddde+XX", when
+// The center rounded to DIGITS significant digits, "d.ddde+XX", when
 // the IBM value nearest that text is the value itself; 0 when it is not.
-// The midpoints to the neighbours are exact long doubles, and the text
-// read back lies strictly between them only if the text itself does; a
-// text that reads back onto a midpoint counts as not near.
-size_t RoundTrips(const IbmValue& v, int digits, char* buf, size_t size) {
-  auto r = std::to_chars(buf, buf + size, v.magnitude, std::chars_format::scientific, digits - 1);
-  long double back = 0;
+// The midpoints to the neighbours are exact in T (the fraction and two
+// to five more bits), and the text read back lies strictly between them
+// only if the text itself does; a text that reads back onto a midpoint
+// counts as not near.
+template <typename T>
+size_t RoundTrips(const IbmValue<T>& v, int digits, char* buf, size_t size) {
+  auto r = std::to_chars(buf, buf + size, v.center, std::chars_format::scientific, digits - 1);
+  T back = 0;
   std::from_chars(buf, r.ptr, back, std::chars_format::scientific);
   bool near = back > v.magnitude - v.down / 2 && back < v.magnitude + v.up / 2;
   return near ? static_cast<size_t>(r.ptr - buf) : 0;
@@ -125,6 +136,46 @@ void AppendScientificAsNumber(const char* text, size_t length, std::string& out)
   out.append(digits + whole, static_cast<size_t>(n - whole));
 }
 
+// The significant digits of the shortest text of the double nearest V:
+// where the search for the shortest IBM text starts.
+template <typename T>
+int DoubleDigits(T v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific);
+  int n = 0;
+  for (const char* p = buf; p < r.ptr && *p != 'e'; ++p) n += *p >= '0' && *p <= '9';
+  return n;
+}
+
+// The shortest text of V. Fewer digits never round-trip when more do not,
+// so the search walks from the double's length down while the text still
+// reads back, or up until it does; 17 digits always set a double apart
+// and 21 a long double.
+template <typename T>
+void AppendShortestIbm(const IbmValue<T>& v, std::string& out) {
+  const int most = sizeof(T) == sizeof(double) ? 17 : 21;
+  char buf[64], best[64];
+  size_t best_n = 0;
+  int n = DoubleDigits(v.magnitude);
+  if (n > most) n = most;
+  if (size_t len = RoundTrips(v, n, buf, sizeof buf); len != 0) {
+    do {
+      std::memcpy(best, buf, len);
+      best_n = len;
+      --n;
+    } while (n >= 1 && (len = RoundTrips(v, n, buf, sizeof buf)) != 0);
+  } else {
+    for (++n; n <= most && best_n == 0; ++n) {
+      best_n = RoundTrips(v, n, best, sizeof best);
+    }
+  }
+  if (best_n == 0) {
+    AppendShortest(v.magnitude, out);  // T's own shortest text reads back exactly
+    return;
+  }
+  AppendScientificAsNumber(best, best_n, out);
+}
+
 // An IBM value of LENGTH bytes (4: 24-bit fraction, 8: 56-bit).
 void AppendIbm(uint64_t word, int length, std::string& out) {
   int bits = length == 4 ? 24 : 56;
@@ -134,26 +185,13 @@ void AppendIbm(uint64_t word, int length, std::string& out) {
     return;
   }
   int top = length * 8 - 1;  // the sign bit
-  IbmValue v = MakeIbmValue(fraction, static_cast<int>((word >> (top - 7)) & 0x7F), bits);
+  int exponent = static_cast<int>((word >> (top - 7)) & 0x7F);
   if ((word >> top) != 0) out.push_back('-');
-  // Fewer digits never round-trip when more do not, so the shortest is
-  // found by halving the range; 21 digits always set a long double apart.
-  char buf[64];
-  int lo = 1, hi = 21;
-  if (RoundTrips(v, hi, buf, sizeof buf) == 0) {
-    AppendShortest(v.magnitude, out);  // the long double itself reads back exactly
-    return;
+  if (length == 4) {
+    AppendShortestIbm(MakeIbmValue<double>(fraction, exponent, bits), out);
+  } else {
+    AppendShortestIbm(MakeIbmValue<long double>(fraction, exponent, bits), out);
   }
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (RoundTrips(v, mid, buf, sizeof buf) != 0) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  size_t n = RoundTrips(v, lo, buf, sizeof buf);
-  AppendScientificAsNumber(buf, n, out);
 }
 
 }  // namespace

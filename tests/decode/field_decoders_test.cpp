@@ -157,6 +157,8 @@ TEST(FieldDecoders, ScaleGivesExactText) {
       {"binary scaled", Spec(FieldKind::kBinary, true, 2), "FFFF", "cp037", "=-0.01"},
       {"binary beyond picture scaled", Spec(FieldKind::kBinary, false, 2), "FFFF", "cp037", "=655.35"},
       {"binary P", Spec(FieldKind::kBinary, true, -3), "FFFE", "cp037", "=-2000"},
+      {"wide P", Spec(FieldKind::kPacked, true, -90), "1D", "cp037", "=-1" + std::string(90, '0')},
+      {"wide places", Spec(FieldKind::kPacked, true, 90), "1D", "cp037", "=-0." + std::string(89, '0') + "1"},
       {"all fraction", Spec(FieldKind::kPacked, true, 5), "12345C", "cp037", "=0.12345"},
   };
   for (const Case& c : cases) Check(c);
@@ -265,6 +267,7 @@ TEST(FieldDecoders, IbmLongValuesReadBackExactly) {
   for (int i = 0; i < 20000; ++i) {
     uint64_t fraction = (random() & 0x00FFFFFFFFFFFFFF) | (uint64_t{1} << (52 + i % 4));
     fraction &= 0x00FFFFFFFFFFFFFF;
+    if (i % 50 == 0) fraction = uint64_t{1} << 52;  // a power of 16: the value below is 16 times closer
     uint64_t word = (random() & (uint64_t{1} << 63)) | (uint64_t{0x20 + random() % 0x40} << 56) | fraction;
     uint8_t bytes[8];
     for (int b = 0; b < 8; ++b) bytes[b] = static_cast<uint8_t>(word >> (56 - 8 * b));
