@@ -51,12 +51,20 @@ enum class FieldOutcome : uint8_t {
 struct FieldResult {
   FieldOutcome outcome = FieldOutcome::kValue;
   const char* reason = nullptr;  // a static text when kInvalid
+  // When kInvalid because of one byte: its position in the field (0 for the
+  // first) and its value; -1 when the reason is about the field as a whole.
+  int32_t at = -1;
+  uint8_t byte = 0;
 };
 
 // Decodes BYTES (exactly spec.length of them) and appends the value to OUT
 // (text without quotes or escapes: the writer escapes it). On kEmpty and
 // kInvalid OUT is left as it was.
 FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
+
+// The reason of an invalid result with the byte that caused it, appended
+// to OUT: "not a digit: byte 3 is X'4B'" (bytes counted from 1).
+void AppendReason(const FieldResult& result, std::string& out);
 
 // True when the field's value is a number (written unquoted in JSON).
 inline bool IsNumericKind(FieldKind kind) { return kind != FieldKind::kText && kind != FieldKind::kNational; }

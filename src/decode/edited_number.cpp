@@ -1,0 +1,187 @@
+// Numeric-edited items read back into numbers: the picture is expanded to
+// one symbol per character of the field, then each character is checked
+// against its symbol and its digit, sign or point collected.
+#include "decode/edited_number.h"
+
+#include <array>
+
+#include "decode/decimal_text.h"
+
+namespace {
+
+FieldResult Invalid(const char* reason) { return {FieldOutcome::kInvalid, reason, -1, 0}; }
+FieldResult InvalidAt(const char* reason, const uint8_t* bytes, int at) {
+  return {FieldOutcome::kInvalid, reason, at, bytes[at]};
+}
+
+constexpr int kMaxSymbols = 256;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The picture with repeat counts written out, one symbol per character of
+// the field; CR and DB become 'C' and 'D' (two characters each), V and P
+// stay (no character). False when the picture is longer than is read or
+// malformed.
+bool ExpandPicture(std::string_view picture, std::array<char, kMaxSymbols>& symbols, int& count) {
+  count = 0;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    char s = Upper(picture[i]);
+    if (s == 'C' || s == 'D') {  // CR, DB
+      if (i + 1 == picture.size() || Upper(picture[i + 1]) != (s == 'C' ? 'R' : 'B')) return false;
+      ++i;
+    }
+    int repeat = 1;
+    if (i + 1 < picture.size() && picture[i + 1] == '(') {
+      size_t close = picture.find(')', i + 2);
+      if (close == std::string_view::npos) return false;
+      repeat = 0;
+      for (size_t k = i + 2; k < close; ++k) {
+        if (picture[k] < '0' || picture[k] > '9' || repeat > kMaxSymbols) return false;
+        repeat = repeat * 10 + (picture[k] - '0');
+      }
+      i = close;
+    }
+    if (count + repeat > kMaxSymbols) return false;
+    for (int k = 0; k < repeat; ++k) symbols[count++] = s;
+  }
+  return true;
+}
+
+// What has been read from the field so far.
+struct EditedReading {
+  char digits[decimal_text::kMaxDigits];
+  int count = 0;       // digits collected
+  int places = 0;      // of them, after the point
+  bool in_fraction = false;
+  bool digit_seen = false;
+  bool negative = false;
+  bool floating_first[3] = {true, true, true};  // + - $: next is the string's first
+};
+
+bool AddDigit(EditedReading& r, char d) {
+  if (r.count == decimal_text::kMaxDigits) return false;
+  r.digits[r.count++] = d;
+  if (r.in_fraction) ++r.places;
+  return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One character C of the field under a digit-carrying symbol: Z, *, 9, or
+// a floating + - $ after its first. FILL is what a suppressed position
+// holds (space, or '*' under check protection).
+const char* ReadDigitPosition(EditedReading& r, char c, char fill, bool suppressible) {
+  if (IsDigit(c)) {
+    r.digit_seen = true;
+    return AddDigit(r, c) ? nullptr : "more digits than are read";
+  }
+  if (!suppressible) return "not a digit";
+  if (c != fill && c != ' ') return "neither a digit nor a suppressed position";
+  if (r.digit_seen) return "a suppressed position after a digit";
+  return AddDigit(r, '0') ? nullptr : "more digits than are read";
+}
+
+// A sign or currency symbol (+ - $). In a floating string (two or more of
+// the same) all but the first carry digits; the symbol itself stands
+// where the number begins.
+const char* ReadSignOrCurrency(EditedReading& r, char symbol, char c, bool floating) {
+  int which = symbol == '+' ? 0 : symbol == '-' ? 1 : 2;
+  bool first = r.floating_first[which];
+  r.floating_first[which] = false;
+  if (c == '-' && symbol != '$') {
+    r.negative = true;
+    return nullptr;
+  }
+  if (c == symbol || c == ' ') return nullptr;
+  if (floating && !first && IsDigit(c)) return ReadDigitPosition(r, c, ' ', true);
+  return symbol == '$' ? "not the currency sign" : "not a sign";
+}
+
+// One position of the picture; nullptr when C fits SYMBOL.
+const char* ReadPosition(EditedReading& r, char symbol, char c, char point, char comma, const int* floating) {
+  switch (symbol) {
+    case '9':
+      return ReadDigitPosition(r, c, ' ', false);
+    case 'Z':
+      return ReadDigitPosition(r, c, ' ', true);
+    case '*':
+      return ReadDigitPosition(r, c, '*', true);
+    case '+':
+      return ReadSignOrCurrency(r, symbol, c, floating[0] > 1);
+    case '-':
+      return ReadSignOrCurrency(r, symbol, c, floating[1] > 1);
+    case '$':
+      return ReadSignOrCurrency(r, symbol, c, floating[2] > 1);
+    case 'B':
+    case '0':
+    case '/':
+      if (c == (symbol == 'B' ? ' ' : symbol) || c == ' ' || c == '*') return nullptr;
+      return "not the inserted character";
+    default:
+      break;
+  }
+  if (symbol == point) {
+    r.in_fraction = true;
+    return c == point || c == ' ' || c == '*' ? nullptr : "not the decimal point";
+  }
+  if (symbol == comma) {
+    return c == comma || c == ' ' || c == '*' || c == '$' || c == '+' || c == '-' ? nullptr
+                                                                                 : "not the inserted character";
+  }
+  return "a picture symbol that is not read";
+}
+
+}  // namespace
+
+FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
+  if (spec.length < 1) return Invalid("an edited number of no bytes");
+  bool blank = true;
+  for (int i = 0; i < spec.length && blank; ++i) blank = bytes[i] == page.Space() || bytes[i] == 0;
+  if (blank) return {FieldOutcome::kEmpty, nullptr, -1, 0};
+  std::array<char, kMaxSymbols> symbols{};
+  int count = 0;
+  if (!ExpandPicture(spec.picture, symbols, count)) return Invalid("an edited picture that is not read");
+  int floating[3] = {0, 0, 0};  // how many + - $
+  int width = 0;                // characters the picture fills
+  for (int i = 0; i < count; ++i) {
+    char s = symbols[i];
+    floating[0] += s == '+';
+    floating[1] += s == '-';
+    floating[2] += s == '$';
+    width += s == 'V' || s == 'P' ? 0 : (s == 'C' || s == 'D') ? 2 : 1;
+  }
+  if (width != spec.length) return Invalid("the field's length is not its edited picture's");
+  char point = spec.decimal_point_is_comma ? ',' : '.';
+  char comma = spec.decimal_point_is_comma ? '.' : ',';
+  EditedReading r;
+  int at = 0;  // the character of the field being read
+  for (int i = 0; i < count; ++i) {
+    char s = symbols[i];
+    if (s == 'V') {
+      r.in_fraction = true;
+      continue;
+    }
+    if (s == 'P') {
+      // Ps before any digit stand after an assumed point; later ones are
+      // zeros of the integer part.
+      if (r.count == 0) r.in_fraction = true;
+      if (!AddDigit(r, '0')) return Invalid("more digits than are read");
+      continue;
+    }
+    if (s == 'C' || s == 'D') {
+      char c1 = Upper(page.ToAscii(bytes[at])), c2 = Upper(page.ToAscii(bytes[at + 1]));
+      if (c1 == s && c2 == (s == 'C' ? 'R' : 'B')) {
+        r.negative = true;
+      } else if (c1 != ' ' || c2 != ' ') {
+        return InvalidAt(s == 'C' ? "neither CR nor spaces" : "neither DB nor spaces", bytes, at);
+      }
+      at += 2;
+      continue;
+    }
+    const char* reason = ReadPosition(r, s, page.ToAscii(bytes[at]), point, comma, floating);
+    if (reason != nullptr) return InvalidAt(reason, bytes, at);
+    ++at;
+  }
+  decimal_text::Append(r.negative, r.digits, r.count, r.places, out);
+  return {};
+}

@@ -1,0 +1,11 @@
+// Numeric-edited items read back into numbers through their pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "decode/code_page.h"
+#include "decode/field_decoders.h"
+
+// The number that spec.picture's editing made the field's text from.
+FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
