@@ -1,0 +1,478 @@
+// Compiles a record layout into the decoding plan: picture analysis, field
+// specs, output keys and CSV column names, ODO tables and REDEFINES sets.
+#include "decode/field_plan.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "cobol/picture.h"
+
+namespace {
+
+// The picture with its repeat factors written out ("9(3)V99" -> "999V99"),
+// symbols in upper case.
+std::string ExpandPicture(std::string_view picture) {
+  std::string out;
+  for (size_t i = 0; i < picture.size(); ++i) {
+    char c = PictureSymbol(picture[i]);
+    if (c == '(' ) {
+      size_t close = picture.find(')', i);
+      if (close == std::string_view::npos || out.empty()) break;
+      long repeat = 0;
+      for (size_t j = i + 1; j < close; ++j) {
+        if (picture[j] < '0' || picture[j] > '9') break;
+        repeat = std::min<long>(repeat * 10 + (picture[j] - '0'), 100000);
+      }
+      if (repeat > 1) out.append(static_cast<size_t>(repeat - 1), out.back());
+      i = close;
+      continue;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+PictureFacts NumericFacts(const std::string& symbols) {
+  PictureFacts facts;
+  int nines = 0, after_point = 0, leading_p = 0, trailing_p = 0;
+  bool point = false;
+  for (char c : symbols) {
+    if (c == '9') {
+      ++nines;
+      if (point || leading_p > 0) ++after_point;
+    } else if (c == 'P') {
+      if (nines == 0) ++leading_p; else ++trailing_p;
+    } else if (c == 'V') {
+      point = true;
+    }
+  }
+  facts.digits = static_cast<int16_t>(nines + leading_p + trailing_p);
+  // Ps before the digits stand right of the point: they count as places.
+  if (leading_p > 0) facts.scale = static_cast<int16_t>(leading_p + after_point);
+  else facts.scale = static_cast<int16_t>(after_point - trailing_p);
+  return facts;
+}
+
+PictureFacts EditedFacts(const std::string& symbols, bool decimal_point_is_comma) {
+  PictureFacts facts;
+  const char point_symbol = decimal_point_is_comma ? ',' : '.';
+  bool point = false, seen_plus = false, seen_minus = false, seen_currency = false;
+  int digits = 0, after = 0;
+  for (char c : symbols) {
+    bool digit = false;
+    if (c == '9' || c == 'Z' || c == '*') digit = true;
+    // A floating sign or currency symbol: every one after the first is a digit position.
+    else if (c == '+') { digit = seen_plus; seen_plus = true; }
+    else if (c == '-') { digit = seen_minus; seen_minus = true; }
+    else if (c == '$') { digit = seen_currency; seen_currency = true; }
+    else if (c == point_symbol || c == 'V') point = true;
+    if (digit) {
+      ++digits;
+      if (point) ++after;
+    }
+  }
+  facts.digits = static_cast<int16_t>(digits);
+  facts.scale = static_cast<int16_t>(after);
+  return facts;
+}
+
+ByteOrder MachineOrder(const PlanOptions& options) {
+  if (options.comp5 == Comp5Order::kBig) return ByteOrder::kBig;
+  if (options.comp5 == Comp5Order::kLittle) return ByteOrder::kLittle;
+  return options.family == CodePageFamily::kEbcdic ? ByteOrder::kBig : ByteOrder::kLittle;
+}
+
+FloatFormat FloatFormatOf(const PlanOptions& options) {
+  switch (options.float_format) {
+    case FloatChoice::kIbmHex: return FloatFormat::kIbmHex;
+    case FloatChoice::kIeeeBig: return FloatFormat::kIeeeBig;
+    case FloatChoice::kIeeeLittle: return FloatFormat::kIeeeLittle;
+    case FloatChoice::kByCodePage: break;
+  }
+  return options.family == CodePageFamily::kEbcdic ? FloatFormat::kIbmHex : FloatFormat::kIeeeLittle;
+}
+
+SignPosition SignOf(const LayoutItem& item) {
+  if (!item.is_signed) return SignPosition::kNone;
+  if (item.sign_separate) return item.sign_leading ? SignPosition::kLeadingSeparate : SignPosition::kTrailingSeparate;
+  return item.sign_leading ? SignPosition::kLeading : SignPosition::kTrailing;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (PictureSymbol(a[i]) != PictureSymbol(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The integer of a decoded count ("12", "-1", "3.00"); false when it is none.
+bool ParseCount(std::string_view text, int64_t& value) {
+  bool negative = !text.empty() && text.front() == '-';
+  if (negative || (!text.empty() && text.front() == '+')) text.remove_prefix(1);
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  if (whole.empty()) return false;
+  value = 0;
+  for (char c : whole) {
+    if (c < '0' || c > '9') return false;
+    value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{1} << 40);
+  }
+  if (point != std::string_view::npos) {
+    for (char c : text.substr(point + 1)) {
+      if (c != '0') return false;
+    }
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+PictureFacts AnalysePicture(std::string_view picture, DataType type, bool decimal_point_is_comma) {
+  std::string symbols = ExpandPicture(picture);
+  if (type == DataType::kEditedNumeric) return EditedFacts(symbols, decimal_point_is_comma);
+  return NumericFacts(symbols);
+}
+
+FieldSpec MakeFieldSpec(const LayoutItem& item, const PlanOptions& options) {
+  FieldSpec spec;
+  spec.length = static_cast<int32_t>(std::min<int64_t>(item.size, INT32_MAX));
+  spec.keep_spaces = options.keep_spaces;
+  spec.decimal_point_is_comma = options.decimal_point_is_comma;
+  spec.is_signed = item.is_signed;
+  spec.sign = SignOf(item);
+  spec.float_format = FloatFormatOf(options);
+  PictureFacts facts = AnalysePicture(item.picture, item.type, options.decimal_point_is_comma);
+  spec.digits = facts.digits;
+  spec.scale = facts.scale;
+  switch (item.type) {
+    case DataType::kNumeric: spec.kind = FieldKind::kZoned; break;
+    case DataType::kEditedNumeric:
+      spec.kind = FieldKind::kEdited;
+      spec.picture = item.picture;
+      break;
+    case DataType::kComp:
+    case DataType::kComp4:
+    case DataType::kCompX:
+      spec.kind = FieldKind::kBinary;
+      spec.byte_order = ByteOrder::kBig;
+      break;
+    case DataType::kComp5:
+      spec.kind = FieldKind::kBinary;
+      spec.byte_order = MachineOrder(options);
+      break;
+    case DataType::kComp1:
+    case DataType::kComp2: spec.kind = FieldKind::kFloat; break;
+    case DataType::kComp3:
+    case DataType::kPackedDecimal: spec.kind = FieldKind::kPacked; break;
+    case DataType::kPointer:
+    case DataType::kIndex:
+      spec.kind = FieldKind::kPointer;
+      spec.byte_order = MachineOrder(options);
+      break;
+    case DataType::kNational: spec.kind = FieldKind::kNational; break;
+    default: spec.kind = FieldKind::kText; break;
+  }
+  if (spec.kind == FieldKind::kText || spec.kind == FieldKind::kNational) {
+    spec.digits = 0;
+    spec.scale = 0;
+  }
+  return spec;
+}
+
+int FieldPlan::FindItem(const RecordLayout& layout, std::string_view name) {
+  // "NAME OF GROUP IN OUTER": the name, then the groups above it in order.
+  std::vector<std::string_view> words;
+  name = Trim(name);
+  while (!name.empty()) {
+    size_t cut = name.size();
+    for (size_t j = 0; j + 4 <= name.size(); ++j) {
+      std::string_view word = name.substr(j, 4);
+      if (EqualNoCase(word, " OF ") || EqualNoCase(word, " IN ")) { cut = j; break; }
+    }
+    words.push_back(Trim(name.substr(0, cut)));
+    name = cut < name.size() ? Trim(name.substr(cut + 4)) : std::string_view();
+  }
+  if (words.empty()) return -1;
+  for (size_t i = 0; i < layout.items.size(); ++i) {
+    const LayoutItem& item = layout.items[i];
+    if (item.IsCondition() || !EqualNoCase(item.name, words[0])) continue;
+    size_t matched = 1;
+    for (int up = item.parent; up >= 0 && matched < words.size(); up = layout.items[up].parent) {
+      if (EqualNoCase(layout.items[up].name, words[matched])) ++matched;
+    }
+    if (matched == words.size()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
+  const LayoutItem& item = layout_->items[item_index];
+  if (item.IsCondition() || item.type == DataType::kRenames || item.level == 66 || item.level == 88) return -1;
+  bool group = item.IsGroup() && !item.children.empty();
+  if (item.IsFiller() && !options.fillers) {
+    if (!group) return -1;
+    // A FILLER group stays only for the named items it holds.
+    bool named = false;
+    for (size_t i = item_index + 1; i < layout_->items.size(); ++i) {
+      const LayoutItem& below = layout_->items[i];
+      int up = below.parent;
+      while (up > item_index) up = layout_->items[up].parent;
+      if (up != item_index) break;
+      if (!below.IsFiller() && !below.IsCondition() && below.level != 66) { named = true; break; }
+    }
+    if (!named) return -1;
+  }
+  int index = static_cast<int>(nodes_.size());
+  nodes_.emplace_back();
+  {
+    PlanNode& node = nodes_.back();
+    node.kind = group ? PlanNode::Kind::kGroup : PlanNode::Kind::kField;
+    node.item = item_index;
+    node.parent = parent;
+    node.key = item.IsFiller() ? "FILLER" : item.name;
+    node.offset = item.offset;
+    node.size = item.size;
+    node.is_array = item.has_occurs;
+    node.occurs_min = item.has_occurs ? std::max(item.occurs_min, 0) : 1;
+    node.occurs_max = item.has_occurs ? std::max(item.occurs_max, node.occurs_min) : 1;
+    int around = parent >= 0 ? nodes_[parent].depth_arrays : 0;
+    node.depth_arrays = around + (node.is_array ? 1 : 0);
+    if (!group) node.spec = MakeFieldSpec(item, options);
+  }
+  node_of_item_[item_index] = index;
+  int64_t columns = group ? 0 : 1;
+  if (group) {
+    for (int child : item.children) {
+      int c = AddNode(child, index, options);
+      if (c >= 0) columns += nodes_[c].columns * nodes_[c].occurs_max;
+    }
+  }
+  nodes_[index].columns = columns;
+  nodes_[index].end = static_cast<int>(nodes_.size());
+  return index;
+}
+
+void FieldPlan::NameKeys() {
+  // Repeated keys among the members of one group get _2, _3, ... so that a
+  // JSON object never holds a key twice.
+  std::unordered_map<std::string, int> seen;
+  auto name_members = [&](auto members) {
+    seen.clear();
+    for (int n : members) {
+      int count = ++seen[nodes_[n].key];
+      if (count > 1) nodes_[n].key += "_" + std::to_string(count);
+    }
+  };
+  name_members(top_);
+  std::vector<int> members;
+  for (size_t g = 0; g < nodes_.size(); ++g) {
+    if (nodes_[g].kind != PlanNode::Kind::kGroup) continue;
+    members.clear();
+    for (int n = static_cast<int>(g) + 1; n < nodes_[g].end; n = nodes_[n].end) members.push_back(n);
+    name_members(members);
+  }
+}
+
+void FieldPlan::NameColumns() {
+  // A field's column is the shortest tail of its path of keys that no other
+  // field's path ends with.
+  std::unordered_map<std::string, int> tails;
+  std::vector<std::vector<std::string>> field_tails(nodes_.size());
+  for (size_t n = 0; n < nodes_.size(); ++n) {
+    if (nodes_[n].kind != PlanNode::Kind::kField) continue;
+    std::string tail;
+    for (int up = static_cast<int>(n); up >= 0; up = nodes_[up].parent) {
+      tail = tail.empty() ? nodes_[up].key : nodes_[up].key + "." + tail;
+      field_tails[n].push_back(tail);
+      ++tails[tail];
+    }
+  }
+  for (size_t n = 0; n < nodes_.size(); ++n) {
+    if (field_tails[n].empty()) continue;
+    nodes_[n].column = field_tails[n].back();
+    for (const std::string& tail : field_tails[n]) {
+      if (tails[tail] == 1) { nodes_[n].column = tail; break; }
+    }
+  }
+}
+
+bool FieldPlan::LinkOdo(std::string& error) {
+  for (size_t n = 0; n < nodes_.size(); ++n) {
+    PlanNode& node = nodes_[n];
+    const LayoutItem& item = layout_->items[node.item];
+    if (!node.is_array || item.depending_on.empty()) continue;
+    OdoTable table;
+    table.node = static_cast<int>(n);
+    table.count_item = FindItem(*layout_, item.depending_on);
+    if (table.count_item < 0 || layout_->items[table.count_item].IsGroup()) {
+      error = "the count " + item.depending_on + " of " + item.name + " is not an elementary item of " + Name();
+      return false;
+    }
+    const LayoutItem& count = layout_->items[table.count_item];
+    table.count_offset = count.offset;
+    table.count_spec = MakeFieldSpec(count, count_options_);
+    table.in_table = node.depth_arrays > 1;
+    if (table.in_table) {
+      int outer = node.parent;
+      while (outer >= 0 && !nodes_[outer].is_array) outer = nodes_[outer].parent;
+      table.count_per_occurrence = outer >= 0 && count.offset >= nodes_[outer].offset &&
+                                   count.offset < nodes_[outer].offset + nodes_[outer].size;
+    }
+    node.odo = static_cast<int>(odos_.size());
+    odos_.push_back(table);
+    if (!table.in_table) top_odos_.push_back(node.odo);
+  }
+  std::sort(top_odos_.begin(), top_odos_.end(),
+            [&](int a, int b) { return nodes_[odos_[a].node].offset < nodes_[odos_[b].node].offset; });
+  auto shift_index = [&](int64_t offset, int self) {
+    int k = 0;
+    for (int t : top_odos_) {
+      const PlanNode& table = nodes_[odos_[t].node];
+      bool around = self >= odos_[t].node && self < table.end;
+      if (!around && table.offset + table.size * table.occurs_max <= offset) ++k;
+    }
+    return k;
+  };
+  if (top_odos_.empty()) return true;
+  for (size_t n = 0; n < nodes_.size(); ++n) nodes_[n].shift_index = shift_index(nodes_[n].offset, static_cast<int>(n));
+  for (OdoTable& table : odos_) table.count_shift_index = shift_index(table.count_offset, -1);
+  return true;
+}
+
+void FieldPlan::LinkAlternatives() {
+  // The item redefined and every item redefining it form one set.
+  std::vector<int> set_of_item(layout_->items.size(), -1);
+  for (size_t i = 0; i < layout_->items.size(); ++i) {
+    const LayoutItem& item = layout_->items[i];
+    if (item.redefines.empty()) continue;
+    int base = -1;
+    // The item redefined is the nearest earlier item of that name at the same level.
+    for (int j = static_cast<int>(i) - 1; j >= 0; --j) {
+      const LayoutItem& before = layout_->items[j];
+      if (before.level == item.level && before.parent == item.parent && EqualNoCase(before.name, item.redefines)) {
+        base = j;
+        break;
+      }
+    }
+    if (base < 0) continue;
+    int set = set_of_item[base] >= 0 ? set_of_item[base] : alternative_sets_++;
+    set_of_item[base] = set;
+    set_of_item[i] = set;
+  }
+  for (size_t i = 0; i < layout_->items.size(); ++i) {
+    int node = NodeOfItem(static_cast<int>(i));
+    if (set_of_item[i] < 0 || node < 0) continue;
+    nodes_[node].alternative = static_cast<int>(alternatives_.size());
+    alternatives_.push_back({node, set_of_item[i]});
+  }
+}
+
+bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, std::string& error) {
+  layout_ = &layout;
+  nodes_.clear();
+  odos_.clear();
+  alternatives_.clear();
+  top_.clear();
+  top_odos_.clear();
+  alternative_sets_ = 0;
+  columns_ = 0;
+  options_ = options;
+  count_options_ = options;
+  count_options_.keep_spaces = false;
+  node_of_item_.assign(layout.items.size(), -1);
+  if (layout.items.empty()) {
+    error = "the record has no items";
+    return false;
+  }
+  const LayoutItem& record = layout.items.front();
+  if (record.IsGroup()) {
+    for (int child : record.children) {
+      int n = AddNode(child, -1, options);
+      if (n >= 0) top_.push_back(n);
+    }
+  } else {
+    // A level-77 item or an elementary 01: the record is its one field.
+    int n = AddNode(0, -1, options);
+    if (n >= 0) top_.push_back(n);
+  }
+  for (int n : top_) columns_ += nodes_[n].columns * nodes_[n].occurs_max;
+  NameKeys();
+  NameColumns();
+  LinkAlternatives();
+  return LinkOdo(error);
+}
+
+int32_t FieldPlan::ReadCount(int odo, const uint8_t* data, int64_t available, int64_t delta, const CodePage& page,
+                             std::string& reason, std::string& scratch) const {
+  const OdoTable& table = odos_[odo];
+  const PlanNode& node = nodes_[table.node];
+  const LayoutItem& count = layout_->items[table.count_item];
+  int64_t at = table.count_offset + delta;
+  if (at < 0 || at + table.count_spec.length > available) {
+    reason = "the count " + count.name + " of " + layout_->items[node.item].name + " lies beyond the record's end";
+    return -1;
+  }
+  scratch.clear();
+  FieldResult result = DecodeField(table.count_spec, data + at, page, scratch);
+  int64_t value = 0;
+  if (result.outcome != FieldOutcome::kValue || !ParseCount(scratch, value)) {
+    reason = "the count " + count.name + " of " + layout_->items[node.item].name + " is not a number";
+    return -1;
+  }
+  if (value < node.occurs_min || value > node.occurs_max) {
+    reason = "the count " + count.name + " of " + layout_->items[node.item].name + " is " + std::to_string(value) +
+             ", outside " + std::to_string(node.occurs_min) + " to " + std::to_string(node.occurs_max);
+    return -1;
+  }
+  return static_cast<int32_t>(value);
+}
+
+bool FieldPlan::ResolveOdo(const uint8_t* data, int64_t available, const CodePage& page, OdoState& state,
+                           std::string& reason, std::string& scratch) const {
+  state.counts.assign(odos_.size(), 0);
+  state.shortfall.assign(top_odos_.size() + 1, 0);
+  for (size_t k = 0; k < top_odos_.size(); ++k) {
+    int t = top_odos_[k];
+    const OdoTable& table = odos_[t];
+    if (table.count_shift_index > static_cast<int>(k)) {
+      reason = "the count of " + layout_->items[nodes_[table.node].item].name + " follows a table of variable length";
+      return false;
+    }
+    int32_t count = ReadCount(t, data, available, -state.shortfall[table.count_shift_index], page, reason, scratch);
+    if (count < 0) return false;
+    state.counts[t] = count;
+    const PlanNode& node = nodes_[table.node];
+    state.shortfall[k + 1] = state.shortfall[k] + (node.occurs_max - count) * node.size;
+  }
+  // Tables inside tables whose count lies outside them: one count for all.
+  for (size_t t = 0; t < odos_.size(); ++t) {
+    const OdoTable& table = odos_[t];
+    if (!table.in_table || table.count_per_occurrence) continue;
+    int32_t count = ReadCount(static_cast<int>(t), data, available, -state.shortfall[table.count_shift_index], page,
+                              reason, scratch);
+    if (count < 0) return false;
+    state.counts[t] = count;
+  }
+  return true;
+}
+
+int64_t FieldPlan::RecordLength(const OdoState& state) const {
+  return layout_->max_length - (state.shortfall.empty() ? 0 : state.shortfall.back());
+}
+
+int64_t FieldPlan::RecordLength(const uint8_t* data, int64_t available, const CodePage& page,
+                                std::string& reason) const {
+  if (odos_.empty()) return layout_->max_length;
+  OdoState state;
+  std::string scratch;
+  if (!ResolveOdo(data, available, page, state, reason, scratch)) return -1;
+  return RecordLength(state);
+}

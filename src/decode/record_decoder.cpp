@@ -1,0 +1,443 @@
+// Record decoding: the --select rules, the REDEFINES choices and ODO counts
+// of each record, and the walk of the plan that writes its fields.
+#include "decode/record_decoder.h"
+
+#include <algorithm>
+#include <type_traits>
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A decimal number in one spelling ("+007.50" -> "7.5", "-0" -> "0"); false
+// when TEXT is not a plain decimal number.
+bool CanonicalNumber(std::string_view text, std::string& out) {
+  out.clear();
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  for (char c : whole) if (c < '0' || c > '9') return false;
+  for (char c : fraction) if (c < '0' || c > '9') return false;
+  while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+  if (whole.empty() && fraction.empty()) {
+    out = "0";
+    return true;
+  }
+  if (negative) out += '-';
+  out += whole.empty() ? std::string_view("0") : whole;
+  if (!fraction.empty()) {
+    out += '.';
+    out += fraction;
+  }
+  return true;
+}
+
+int FindRecord(const std::vector<RecordLayout>& records, std::string_view name) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!records[i].items.empty() && EqualNoCase(records[i].Name(), name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+struct RuleText {
+  std::string target, field, value;
+  bool fallback = false;
+};
+
+bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
+  size_t colon = text.find(':');
+  size_t equals = colon == std::string_view::npos ? colon : text.find('=', colon);
+  rule.target = std::string(Trim(text.substr(0, colon)));
+  std::string_view rest = colon == std::string_view::npos ? std::string_view() : Trim(text.substr(colon + 1));
+  rule.fallback = rest == "*";
+  if (!rule.fallback && equals != std::string_view::npos) {
+    rule.field = std::string(Trim(text.substr(colon + 1, equals - colon - 1)));
+    rule.value = std::string(Trim(text.substr(equals + 1)));
+  }
+  if (rule.target.empty() || (!rule.fallback && rule.field.empty())) {
+    error = "--select=" + std::string(text) + ": expected RECORD:FIELD=VALUE or RECORD:*";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RecordDecoder::ResolveRuleField(Rule& rule, std::string_view field, std::string& error) {
+  // An alternative's rule reads its own record; a record's rule the first
+  // record used that holds the field.
+  for (int l = 0; l < LayoutCount(); ++l) {
+    int layout = rule.alternative >= 0 ? rule.layout : l;
+    const RecordLayout& records = plans_[layout].Layout();
+    int item = FieldPlan::FindItem(records, field);
+    if (item >= 0) {
+      const LayoutItem& found = records.items[item];
+      rule.field_layout = layout;
+      rule.field_offset = found.offset;
+      PlanOptions options = plans_[layout].Options();
+      options.keep_spaces = false;
+      rule.field_spec = MakeFieldSpec(found, options);
+      if (found.IsGroup()) rule.field_spec.kind = FieldKind::kText;
+      if (IsNumericKind(rule.field_spec.kind)) {
+        std::string canonical;
+        if (CanonicalNumber(rule.value, canonical)) rule.value = canonical;
+      }
+      return true;
+    }
+    if (rule.alternative >= 0) break;
+  }
+  error = "--select: no field " + std::string(field) +
+          (rule.alternative >= 0 ? " in " + plans_[rule.layout].Name() : std::string(" in the records decoded"));
+  return false;
+}
+
+bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const DecodeSetup& setup, const CodePage& page,
+                          std::string& error) {
+  plans_.clear();
+  record_rules_.clear();
+  alternative_rules_.clear();
+  page_ = &page;
+  skip_unmatched_ = setup.skip_unmatched;
+  format_ = setup.format;
+  if (records.empty()) {
+    error = "the source has no 01 record";
+    return false;
+  }
+  std::vector<RuleText> texts(setup.select.size());
+  std::vector<int> used;  // records, in the order used
+  for (size_t i = 0; i < setup.select.size(); ++i) {
+    if (!ParseRule(setup.select[i], texts[i], error)) return false;
+    int record = FindRecord(records, texts[i].target);
+    if (record >= 0 && std::find(used.begin(), used.end(), record) == used.end()) used.push_back(record);
+  }
+  if (used.empty()) {
+    int record = setup.record.empty() ? 0 : FindRecord(records, setup.record);
+    if (record < 0) {
+      error = "--record=" + setup.record + ": no such 01 record in the source";
+      return false;
+    }
+    used.push_back(record);
+  }
+  plans_.resize(used.size());
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (!plans_[i].Compile(records[used[i]], setup.options, error)) return false;
+  }
+  alternative_rules_.resize(plans_.size());
+  for (const RuleText& text : texts) {
+    Rule rule;
+    rule.fallback = text.fallback;
+    rule.value = text.value;
+    int record = FindRecord(records, text.target);
+    if (record >= 0) {
+      rule.layout = static_cast<int>(std::find(used.begin(), used.end(), record) - used.begin());
+    } else {
+      for (int l = 0; l < LayoutCount() && rule.alternative < 0; ++l) {
+        int node = plans_[l].NodeOfItem(FieldPlan::FindItem(plans_[l].Layout(), text.target));
+        if (node < 0) continue;
+        rule.layout = l;
+        rule.alternative = plans_[l].Nodes()[node].alternative;
+        if (rule.alternative < 0) {
+          error = "--select: " + text.target + " is neither a record nor a REDEFINES alternative";
+          return false;
+        }
+      }
+      if (rule.alternative < 0) {
+        error = "--select: no record or REDEFINES alternative named " + text.target;
+        return false;
+      }
+      if (rule.fallback) {
+        error = "--select: " + text.target + ":* names an alternative; a fallback names a record";
+        return false;
+      }
+    }
+    if (!rule.fallback && !ResolveRuleField(rule, text.field, error)) return false;
+    if (rule.alternative >= 0) alternative_rules_[rule.layout].push_back(rule);
+    else record_rules_.push_back(rule);
+  }
+  frames_.reserve(64);
+  path_.reserve(128);
+  errors_.reserve(16);
+  return true;
+}
+
+int64_t RecordDecoder::MaxLength() const {
+  int64_t most = 0;
+  for (const FieldPlan& plan : plans_) most = std::max(most, plan.Layout().max_length);
+  return most;
+}
+
+int64_t RecordDecoder::MinLength() const {
+  int64_t least = INT64_MAX;
+  for (const FieldPlan& plan : plans_) least = std::min(least, plan.Layout().min_length);
+  return plans_.empty() ? 0 : least;
+}
+
+void RecordDecoder::AppendHeaders(std::vector<std::string>& outputs) const {
+  if (format_ != OutputFormat::kCsv) return;
+  for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) AppendCsvHeader(plans_[i], outputs[i]);
+}
+
+bool RecordDecoder::Matches(const Rule& rule, const uint8_t* data, int64_t length) {
+  if (rule.field_offset < 0 || rule.field_offset + rule.field_spec.length > length) return false;
+  value_.clear();
+  FieldResult result = DecodeField(rule.field_spec, data + rule.field_offset, *page_, value_);
+  if (result.outcome == FieldOutcome::kInvalid) return false;
+  std::string_view value = Trim(value_);
+  if (IsNumericKind(rule.field_spec.kind) && result.outcome == FieldOutcome::kValue) {
+    if (!CanonicalNumber(value, scratch_)) return false;
+    return scratch_ == rule.value;
+  }
+  return value == rule.value;
+}
+
+int RecordDecoder::Select(const uint8_t* data, int64_t length) {
+  if (record_rules_.empty()) return 0;
+  int fallback = -1;
+  for (const Rule& rule : record_rules_) {
+    if (rule.fallback) {
+      if (fallback < 0) fallback = rule.layout;
+    } else if (Matches(rule, data, length)) {
+      return rule.layout;
+    }
+  }
+  return fallback;
+}
+
+int64_t RecordDecoder::RecordLength(const uint8_t* data, int64_t available, std::string& reason) {
+  int layout = Select(data, available);
+  if (layout < 0) {
+    reason = "no --select rule matches the record";
+    return -1;
+  }
+  return plans_[layout].RecordLength(data, available, *page_, reason);
+}
+
+void RecordDecoder::ChooseAlternatives(int layout, const uint8_t* data, int64_t length) {
+  const FieldPlan& plan = plans_[layout];
+  alt_mode_.assign(plan.Alternatives().size(), AlternativeMode::kNormal);
+  const std::vector<Rule>& rules = alternative_rules_[layout];
+  if (rules.empty()) return;
+  set_choice_.assign(plan.AlternativeSets(), -1);
+  for (const Rule& rule : rules) {
+    int set = plan.Alternatives()[rule.alternative].set;
+    if (set_choice_[set] < 0 && Matches(rule, data, length)) set_choice_[set] = rule.alternative;
+  }
+  // An alternative with rules is decoded only where one of them matched;
+  // where one did, the other alternatives of its set are left out.
+  for (const Rule& rule : rules) alt_mode_[rule.alternative] = AlternativeMode::kLeftOut;
+  for (size_t a = 0; a < alt_mode_.size(); ++a) {
+    int choice = set_choice_[plan.Alternatives()[a].set];
+    if (choice < 0) continue;
+    alt_mode_[a] = static_cast<int>(a) == choice ? AlternativeMode::kSelected : AlternativeMode::kLeftOut;
+  }
+}
+
+bool RecordDecoder::Prepare(int layout, const uint8_t* data, int64_t length, std::string& reason) {
+  plan_ = &plans_[layout];
+  if (plan_->HasOdo()) {
+    if (!plan_->ResolveOdo(data, length, *page_, odo_, reason, scratch_)) return false;
+  } else {
+    odo_.counts.clear();
+    odo_.shortfall.clear();
+  }
+  int64_t needed = plan_->RecordLength(odo_);
+  outcome_.length = needed;
+  if (length < needed) {
+    reason = "the record has " + std::to_string(length) + " bytes, fewer than the " + std::to_string(needed) +
+             " of " + plan_->Name();
+    return false;
+  }
+  ChooseAlternatives(layout, data, length);
+  return true;
+}
+
+void RecordDecoder::FillPath(std::string& path) const {
+  path.clear();
+  for (const auto& [node, subscript] : path_) {
+    if (!path.empty()) path += '.';
+    path += plan_->Nodes()[node].key;
+    if (subscript > 0) {
+      path += '(';
+      record_text::AppendInteger(path, subscript);
+      path += ')';
+    }
+  }
+}
+
+void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reason) {
+  bool alternative = !frames_.empty();
+  if (alternative) {
+    // One entry per alternative: its first invalid field.
+    if (frames_.back().invalid) return;
+    frames_.back().invalid = true;
+    ++outcome_.alternative_errors;
+  } else {
+    ++outcome_.field_errors;
+  }
+  if (error_count_ == errors_.size()) errors_.emplace_back();
+  FieldError& error = errors_[error_count_++];
+  FillPath(error.path);
+  error.offset = file_offset_ + at;
+  error.bytes = data_ + std::clamp<int64_t>(at, 0, length_);
+  error.length = std::clamp<int64_t>(std::min<int64_t>(node.spec.length, length_ - at), 0, length_);
+  error.reason = reason ? reason : "invalid";
+  error.alternative = alternative;
+}
+
+template <class Writer>
+void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
+  int64_t at = node.offset + delta;
+  if (at < 0 || at + node.spec.length > length_) {
+    AddError(node, at, "the field lies beyond the record's end");
+    writer.Null();
+    return;
+  }
+  value_.clear();
+  FieldResult result = DecodeField(node.spec, data_ + at, *page_, value_);
+  switch (result.outcome) {
+    case FieldOutcome::kValue:
+      if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+        if (IsNumericKind(node.spec.kind)) writer.Number(value_);
+        else writer.Text(value_);
+      } else {
+        writer.Value(value_);
+      }
+      return;
+    case FieldOutcome::kEmpty:
+      ++outcome_.empty_fields;
+      writer.Null();
+      return;
+    case FieldOutcome::kInvalid:
+      AddError(node, at, result.reason);
+      writer.Null();
+      return;
+  }
+}
+
+template <class Writer>
+void RecordDecoder::EmitOccurrence(Writer& writer, int node, int64_t delta) {
+  const PlanNode& n = plan_->Nodes()[node];
+  if (n.kind == PlanNode::Kind::kField) {
+    EmitField(writer, n, delta);
+    return;
+  }
+  if constexpr (std::is_same_v<Writer, JsonLineWriter>) writer.BeginObject();
+  for (int c = node + 1; c < n.end && !bad_; c = plan_->Nodes()[c].end) EmitNode(writer, c, delta);
+  if constexpr (std::is_same_v<Writer, JsonLineWriter>) writer.EndObject();
+}
+
+template <class Writer>
+void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
+  const PlanNode& n = plan_->Nodes()[node];
+  AlternativeMode mode = n.alternative >= 0 ? alt_mode_[n.alternative] : AlternativeMode::kNormal;
+  if (mode == AlternativeMode::kLeftOut) {
+    if constexpr (!kJson) writer.Nulls(n.columns * n.occurs_max);
+    return;
+  }
+  // Outside every table a node moves by the shortfall of the ODO tables before it.
+  if (n.depth_arrays == (n.is_array ? 1 : 0)) delta = plan_->Shift(n.shift_index, odo_);
+  if constexpr (kJson) writer.Key(n.key);
+  bool framed = n.alternative >= 0 && mode == AlternativeMode::kNormal;
+  if (framed) frames_.push_back({writer.Mark(), node, false});
+  path_.emplace_back(node, 0);
+  if (n.is_array) {
+    int32_t count = n.occurs_max;
+    if (n.odo >= 0) {
+      count = plan_->Odos()[n.odo].count_per_occurrence
+                  ? plan_->ReadCount(n.odo, data_, length_, delta, *page_, outcome_.reason, scratch_)
+                  : odo_.counts[n.odo];
+      if (count < 0) {
+        bad_ = true;
+        count = 0;
+      }
+    }
+    if constexpr (kJson) writer.BeginArray();
+    for (int32_t i = 0; i < count && !bad_; ++i) {
+      path_.back().second = i + 1;
+      if constexpr (kJson) writer.Element();
+      EmitOccurrence(writer, node, delta + i * n.size);
+    }
+    if constexpr (kJson) writer.EndArray();
+    else writer.Nulls((n.occurs_max - count) * n.columns);
+  } else {
+    EmitOccurrence(writer, node, delta);
+  }
+  path_.pop_back();
+  if (framed) {
+    AltFrame frame = frames_.back();
+    frames_.pop_back();
+    if (frame.invalid) {
+      if constexpr (kJson) writer.ReplaceWithNull(frame.mark);
+      else writer.ReplaceWithNulls(frame.mark, n.columns * n.occurs_max);
+    }
+  }
+}
+
+const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
+                                           std::vector<std::string>& outputs) {
+  outcome_.status = RecordStatus::kClean;
+  outcome_.layout = -1;
+  outcome_.length = 0;
+  outcome_.field_errors = outcome_.alternative_errors = outcome_.empty_fields = 0;
+  outcome_.reason.clear();
+  int layout = Select(data, length);
+  if (layout < 0) {
+    outcome_.status = skip_unmatched_ ? RecordStatus::kUnmatched : RecordStatus::kBad;
+    outcome_.reason = "no --select rule matches the record";
+    return outcome_;
+  }
+  outcome_.layout = layout;
+  if (!Prepare(layout, data, length, outcome_.reason)) {
+    outcome_.status = RecordStatus::kBad;
+    return outcome_;
+  }
+  std::string& out = outputs[format_ == OutputFormat::kCsv ? layout : 0];
+  size_t start = out.size();
+  data_ = data;
+  length_ = length;
+  file_offset_ = offset;
+  bad_ = false;
+  error_count_ = 0;
+  frames_.clear();
+  path_.clear();
+  if (format_ == OutputFormat::kCsv) {
+    CsvRowWriter writer(out);
+    writer.BeginRecord(number, offset);
+    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    writer.EndRecord(errors_, error_count_);
+  } else {
+    JsonLineWriter writer(out);
+    writer.BeginRecord(number, offset, plan_->Name());
+    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    writer.EndRecord(errors_, error_count_);
+  }
+  if (bad_) {
+    out.resize(start);
+    outcome_.status = RecordStatus::kBad;
+    return outcome_;
+  }
+  outcome_.status = outcome_.field_errors > 0 ? RecordStatus::kFieldErrors : RecordStatus::kClean;
+  return outcome_;
+}

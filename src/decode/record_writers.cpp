@@ -1,0 +1,219 @@
+// JSON Lines objects and CSV rows of decoded records, written into a
+// reusable buffer with std::to_chars and table-free escaping.
+#include "decode/record_writers.h"
+
+#include <charconv>
+
+namespace record_text {
+
+namespace {
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  size_t run = 0;  // start of the bytes not yet copied
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      char escape[6] = {'\\', 'u', '0', '0', kHexDigits[c >> 4], kHexDigits[c & 15]};
+      out.append(escape, 6);
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+  out += '"';
+}
+
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendHex(std::string& out, const uint8_t* bytes, int64_t length) {
+  for (int64_t i = 0; i < length; ++i) {
+    out += kHexDigits[bytes[i] >> 4];
+    out += kHexDigits[bytes[i] & 15];
+  }
+}
+
+bool IsJsonNumber(std::string_view text) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  size_t whole_start = i;
+  size_t whole = digits();
+  if (whole == 0 || (whole > 1 && text[whole_start] == '0')) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (digits() == 0) return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+}  // namespace record_text
+
+void JsonLineWriter::Separate() {
+  if (!first_[depth_]) out_ += ',';
+  first_[depth_] = 0;
+}
+
+void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout) {
+  depth_ = 0;
+  out_ += "{\"_record\":";
+  record_text::AppendInteger(out_, number);
+  out_ += ",\"_offset\":";
+  record_text::AppendInteger(out_, offset);
+  out_ += ",\"_layout\":";
+  record_text::AppendJsonString(out_, layout);
+  first_[0] = 0;
+}
+
+void JsonLineWriter::Key(std::string_view key) {
+  Separate();
+  record_text::AppendJsonString(out_, key);
+  out_ += ':';
+}
+
+void JsonLineWriter::Element() { Separate(); }
+
+void JsonLineWriter::BeginObject() {
+  out_ += '{';
+  if (depth_ + 1 < static_cast<int>(sizeof first_)) ++depth_;
+  first_[depth_] = 1;
+}
+
+void JsonLineWriter::EndObject() {
+  out_ += '}';
+  if (depth_ > 0) --depth_;
+}
+
+void JsonLineWriter::BeginArray() {
+  out_ += '[';
+  if (depth_ + 1 < static_cast<int>(sizeof first_)) ++depth_;
+  first_[depth_] = 1;
+}
+
+void JsonLineWriter::EndArray() {
+  out_ += ']';
+  if (depth_ > 0) --depth_;
+}
+
+void JsonLineWriter::Number(std::string_view text) {
+  if (record_text::IsJsonNumber(text)) out_ += text;
+  else record_text::AppendJsonString(out_, text);  // "inf", "nan": kept, as a string
+}
+
+void JsonLineWriter::Text(std::string_view text) { record_text::AppendJsonString(out_, text); }
+
+void JsonLineWriter::ReplaceWithNull(size_t mark) {
+  out_.resize(mark);
+  out_ += "null";
+}
+
+void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+  if (error_count > 0) {
+    out_ += ",\"_errors\":[";
+    for (size_t i = 0; i < error_count; ++i) {
+      const FieldError& e = errors[i];
+      if (i > 0) out_ += ',';
+      out_ += "{\"field\":";
+      record_text::AppendJsonString(out_, e.path);
+      out_ += ",\"offset\":";
+      record_text::AppendInteger(out_, e.offset);
+      out_ += ",\"hex\":\"";
+      record_text::AppendHex(out_, e.bytes, e.length);
+      out_ += "\",\"reason\":";
+      record_text::AppendJsonString(out_, e.reason);
+      if (e.alternative) out_ += ",\"alternative\":true";
+      out_ += '}';
+    }
+    out_ += ']';
+  }
+  out_ += "}\n";
+}
+
+void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
+  record_text::AppendInteger(out_, number);
+  out_ += ',';
+  record_text::AppendInteger(out_, offset);
+}
+
+void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+  out_ += ',';
+  if (error_count > 0) {
+    std::string text;
+    for (size_t i = 0; i < error_count; ++i) {
+      const FieldError& e = errors[i];
+      if (i > 0) text += "; ";
+      text += e.path;
+      text += " at ";
+      record_text::AppendInteger(text, e.offset);
+      text += ": ";
+      text += e.reason;
+      text += " [";
+      record_text::AppendHex(text, e.bytes, e.length);
+      text += e.alternative ? "] (alternative)" : "]";
+    }
+    record_text::AppendCsvField(out_, text);
+  }
+  out_ += "\r\n";
+}
+
+namespace {
+
+void AppendColumns(const FieldPlan& plan, int node, std::string& suffix, std::string& out) {
+  const PlanNode& n = plan.Nodes()[node];
+  size_t kept = suffix.size();
+  for (int32_t i = 1; i <= n.occurs_max; ++i) {
+    if (n.is_array) {
+      suffix.resize(kept);
+      suffix += '_';
+      record_text::AppendInteger(suffix, i);
+    }
+    if (n.kind == PlanNode::Kind::kField) {
+      out += ',';
+      record_text::AppendCsvField(out, n.column + suffix);
+    } else {
+      for (int c = node + 1; c < n.end; c = plan.Nodes()[c].end) AppendColumns(plan, c, suffix, out);
+    }
+  }
+  suffix.resize(kept);
+}
+
+}  // namespace
+
+void AppendCsvHeader(const FieldPlan& plan, std::string& out) {
+  out += "_record,_offset";
+  std::string suffix;
+  for (int n : plan.TopNodes()) AppendColumns(plan, n, suffix, out);
+  out += ",_errors\r\n";
+}
