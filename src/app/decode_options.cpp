@@ -89,7 +89,7 @@ bool SetUnmatched(DecodeOptions& o, const std::string& v, std::string& error) {
 
 const std::vector<OptionRule>& Rules() {
   using O = DecodeOptions;
-  static const std::vector<OptionRule> rules = {
+  static const std::vector<OptionRule> kRules = {
       {"output", 'o', true, [](O& o, const std::string& v, std::string&) { o.output = v; return true; }},
       {"record", 'r', true, [](O& o, const std::string& v, std::string&) { o.record = v; return true; }},
       {"select", 0, true, [](O& o, const std::string& v, std::string&) { o.selects.push_back(v); return true; }},
@@ -116,7 +116,7 @@ const std::vector<OptionRule>& Rules() {
                                                                          {"little", Comp5Order::kLittle}})},
       {"float", 0, true,
        Choice(&O::float_format, std::vector<std::pair<std::string, FloatChoice>>{
-                                    {"ibm", FloatChoice::kIbm},
+                                    {"ibm", FloatChoice::kIbmHex},
                                     {"ieee-big", FloatChoice::kIeeeBig},
                                     {"ieee-little", FloatChoice::kIeeeLittle}})},
       {"keep-spaces", 0, false, Flag(&O::keep_spaces)},
@@ -147,7 +147,7 @@ const std::vector<OptionRule>& Rules() {
       {"quiet", 'q', false, Flag(&O::quiet)},
       {"no-progress", 0, false, [](O& o, const std::string&, std::string&) { o.progress = false; return true; }},
   };
-  return rules;
+  return kRules;
 }
 
 const OptionRule* FindLong(std::string_view name) {

@@ -8,13 +8,11 @@
 
 #include "cobol/data_type.h"
 #include "cobol/free_format.h"
+#include "decode/field_plan.h"
 
 enum class DecodeOutput : uint8_t { kJsonLines, kCsv };
 enum class DecodeSchema : uint8_t { kNone, kDuckDb, kJson };
 enum class DecodeRecfm : uint8_t { kF, kFB, kV, kVB, kLine };
-// auto: the order or format that goes with the file's code page.
-enum class Comp5Order : uint8_t { kAuto, kBig, kLittle };
-enum class FloatChoice : uint8_t { kAuto, kIbm, kIeeeBig, kIeeeLittle };
 
 struct DecodeOptions {
   std::string copybook;                 // a host path
@@ -38,8 +36,8 @@ struct DecodeOptions {
   int64_t header_bytes = 0, trailer_bytes = 0, record_prefix = 0, record_suffix = 0;
   // Values.
   std::string encoding = "auto";
-  Comp5Order comp5 = Comp5Order::kAuto;
-  FloatChoice float_format = FloatChoice::kAuto;
+  Comp5Order comp5 = Comp5Order::kByCodePage;
+  FloatChoice float_format = FloatChoice::kByCodePage;
   bool keep_spaces = false;
   bool fillers = false;
   bool decimal_comma = false;

@@ -2,6 +2,9 @@
 // run, for the DOS command tail, for options and for interactive mode.
 #include "app/job_runner.h"
 
+#include "app/decode_command.h"
+#include "app/decode_options.h"
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -848,6 +851,7 @@ int RunForRecordLayouts(const RunOptions& options, BinaryStorage storage, std::v
 }
 
 int RunArguments(const std::vector<std::string>& args) {
+  if (IsDecodeCommandLine(args)) return RunDecode(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!IsOptionCommandLine(args)) {
     std::string tail;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -194,7 +194,7 @@ int64_t RecordDecoder::MinLength() const {
 }
 
 void RecordDecoder::AppendHeaders(std::vector<std::string>& outputs) const {
-  if (format_ != OutputFormat::kCsv) return;
+  if (format_ != DecodeFormat::kCsv) return;
   for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) AppendCsvHeader(plans_[i], outputs[i]);
 }
 
@@ -397,23 +397,23 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
 
 const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
                                            std::vector<std::string>& outputs) {
-  outcome_.status = RecordStatus::kClean;
+  outcome_.status = DecodeStatus::kClean;
   outcome_.layout = -1;
   outcome_.length = 0;
   outcome_.field_errors = outcome_.alternative_errors = outcome_.empty_fields = 0;
   outcome_.reason.clear();
   int layout = Select(data, length);
   if (layout < 0) {
-    outcome_.status = skip_unmatched_ ? RecordStatus::kUnmatched : RecordStatus::kBad;
+    outcome_.status = skip_unmatched_ ? DecodeStatus::kUnmatched : DecodeStatus::kBad;
     outcome_.reason = "no --select rule matches the record";
     return outcome_;
   }
   outcome_.layout = layout;
   if (!Prepare(layout, data, length, outcome_.reason)) {
-    outcome_.status = RecordStatus::kBad;
+    outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
-  std::string& out = outputs[format_ == OutputFormat::kCsv ? layout : 0];
+  std::string& out = outputs[format_ == DecodeFormat::kCsv ? layout : 0];
   size_t start = out.size();
   data_ = data;
   length_ = length;
@@ -422,7 +422,7 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   error_count_ = 0;
   frames_.clear();
   path_.clear();
-  if (format_ == OutputFormat::kCsv) {
+  if (format_ == DecodeFormat::kCsv) {
     CsvRowWriter writer(out);
     writer.BeginRecord(number, offset);
     for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
@@ -435,9 +435,9 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   }
   if (bad_) {
     out.resize(start);
-    outcome_.status = RecordStatus::kBad;
+    outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
-  outcome_.status = outcome_.field_errors > 0 ? RecordStatus::kFieldErrors : RecordStatus::kClean;
+  outcome_.status = outcome_.field_errors > 0 ? DecodeStatus::kFieldErrors : DecodeStatus::kClean;
   return outcome_;
 }

@@ -28,9 +28,9 @@
 #include "decode/record_writers.h"
 #include "layout/record_layout.h"
 
-enum class OutputFormat : uint8_t { kJsonLines = 0, kCsv = 1 };
+enum class DecodeFormat : uint8_t { kJsonLines = 0, kCsv = 1 };
 
-enum class RecordStatus : uint8_t {
+enum class DecodeStatus : uint8_t {
   kClean = 0,        // every field decoded (empty numbers and invalid alternatives allowed)
   kFieldErrors = 1,  // written, with nulls and _errors for fields that are not alternatives
   kBad = 2,          // not written: reason says why (too short, ODO count, no --select match)
@@ -38,7 +38,7 @@ enum class RecordStatus : uint8_t {
 };
 
 struct RecordOutcome {
-  RecordStatus status = RecordStatus::kClean;
+  DecodeStatus status = DecodeStatus::kClean;
   int layout = -1;              // index of the layout used (RecordDecoder::Plan), -1 when none
   int64_t length = 0;           // bytes of the record its layout covers (with ODO: for its counts)
   int field_errors = 0;         // invalid fields that count against the record
@@ -57,7 +57,7 @@ struct DecodeSetup {
   // spaces; numbers compare by value ("007" = "7.0").
   std::vector<std::string> select;
   bool skip_unmatched = false;      // --unmatched=skip
-  OutputFormat format = OutputFormat::kJsonLines;
+  DecodeFormat format = DecodeFormat::kJsonLines;
   PlanOptions options;
 };
 
@@ -79,7 +79,7 @@ class RecordDecoder {
 
   // The outputs Decode writes to: one for JSON Lines, one per layout for
   // CSV (the file OUT.RECORD.csv for OutputName(i) = RECORD).
-  int OutputCount() const { return format_ == OutputFormat::kCsv ? LayoutCount() : 1; }
+  int OutputCount() const { return format_ == DecodeFormat::kCsv ? LayoutCount() : 1; }
   const std::string& OutputName(int output) const { return plans_[output].Name(); }
   // CSV: the header row of each output appended to it. JSON Lines: nothing.
   void AppendHeaders(std::vector<std::string>& outputs) const;
@@ -140,7 +140,7 @@ class RecordDecoder {
   std::vector<Rule> record_rules_;
   std::vector<std::vector<Rule>> alternative_rules_;  // per layout
   bool skip_unmatched_ = false;
-  OutputFormat format_ = OutputFormat::kJsonLines;
+  DecodeFormat format_ = DecodeFormat::kJsonLines;
   const CodePage* page_ = nullptr;
 
   // The record being decoded.
