@@ -2,7 +2,6 @@
 #include "dir_window/dir_window.h"
 
 #include <algorithm>
-#include <array>
 
 #include "cobol/data_entry.h"
 #include "dir_window/dir_entries.h"
@@ -55,7 +54,7 @@ class WindowSession {
   WindowSession(DirectoryWindowState& state, const std::string& mask, bool mouse)
       : state_(state), user_mask_(mask), has_mouse_(mouse) {
     // On blue with colours, on black without.
-    const int16_t background = state_.video_segment == text_screen::kColorSegment ? colors::kBlue : colors::kBlack;
+    const int16_t background = state_.has_colors ? colors::kBlue : colors::kBlack;
     frame_attribute_ = colors::Attribute(colors::kBrightWhite, background);
     normal_attribute_ = colors::Attribute(colors::kLightGrey, background);
   }
@@ -432,15 +431,14 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   DirectoryWindowState& state = state_;
   if (state.first_use) {
     state.first_use = false;
-    state.video_segment = text_screen::SegmentOfMode(text_screen::VideoMode());
+    state.has_colors = text_screen::HasColors();
   }
 
   const int16_t saved_row = text_screen::CursorRow();
   const int16_t saved_column = text_screen::CursorColumn();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   const int16_t saved_attribute = text_screen::GetAttribute();
-  std::array<uint8_t, text_screen::kBufferBytes> saved_screen;
-  text_screen::CopyOut(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
+  const text_screen::SavedRows saved_screen = text_screen::SaveRows(1, text_screen::kRows);
   const bool has_mouse = mouse::DetectMouse();
   // The regions are built at the first call that finds a mouse.
   if (has_mouse && state.mouse_regions.empty()) BuildMouseRegions(state.mouse_regions, kSlotCount);
@@ -457,7 +455,7 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   dos::ChangeDirectory(saved_directory);
   state.last_directory = keep_directory ? noted : std::string();
   mouse::DetectMouse();
-  text_screen::CopyIn(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
+  text_screen::RestoreRows(saved_screen);
   SetTextAttribute(saved_attribute);
   text_screen::MoveCursor(saved_row, saved_column);
   text_screen::SetCursorVisible(saved_cursor_visible);

@@ -22,20 +22,11 @@ void DrawVisiblePart(const std::string& buffer, int16_t row, int16_t left_column
 }  // namespace
 
 void FieldEditor::ApplyInsertModeCursor() const {
-  if (inserting_)
-    text_screen::SetCursorShape(static_cast<int16_t>(cell_height_ - 1), cell_height_);
-  else
-    text_screen::SetCursorShape(static_cast<int16_t>(cell_height_ / 2), cell_height_);
+  text_screen::SetCursorShape(inserting_ ? text_screen::CursorShape::kUnderline : text_screen::CursorShape::kBlock);
 }
 
 int16_t FieldEditor::Edit(std::string& text, int16_t left_column, int16_t width, bool upper_case, int16_t capacity) {
-  int16_t top_scan_line = 0, bottom_scan_line = 0;
-  text_screen::GetCursorShape(top_scan_line, bottom_scan_line);
-  if (!started_) {
-    started_ = true;
-    inserting_ = true;
-    cell_height_ = text_screen::VideoMode() == text_screen::kMonoMode ? 12 : 7;
-  }
+  const text_screen::CursorShape callers_shape = text_screen::GetCursorShape();
   const std::size_t shown = static_cast<std::size_t>(std::max<int16_t>(width, 0));
   const std::size_t n = std::max(shown, static_cast<std::size_t>(std::max<int16_t>(capacity, 0)));
   std::string buffer = text.substr(0, n);
@@ -134,6 +125,6 @@ int16_t FieldEditor::Edit(std::string& text, int16_t left_column, int16_t width,
     }
   }
   text = buffer;
-  text_screen::SetCursorShape(top_scan_line, bottom_scan_line);
+  text_screen::SetCursorShape(callers_shape);
   return key_code;
 }
