@@ -26,6 +26,8 @@ class FieldEditor {
  private:
   // Insert mode shows a thin underline, overtype a block.
   void ApplyInsertModeCursor() const;
+  // The next key, upper-cased with upper_case; kept as the last key.
+  int16_t ReadFieldKey(bool upper_case);
 
   bool inserting_ = true;
   int16_t last_key_ = 0;
