@@ -89,55 +89,70 @@ bool PassesAttributeMask(uint8_t attr, uint8_t mask) {
   return (attr & special & static_cast<uint8_t>(~mask)) == 0;
 }
 
+// Splits a pattern (trailing blanks dropped) into its directory part and
+// the name pattern after it; a directory alone means "*.*" in it.
+void SplitDirectoryPart(const std::string& p, std::string& dirpart, std::string& namepart) {
+  if (p.back() == ':' || p.back() == '\\') {
+    dirpart = p;
+    namepart = "*.*";
+    return;
+  }
+  const std::size_t slash = p.rfind('\\');
+  std::size_t cut = 0;
+  if (slash != std::string::npos) {
+    cut = slash + 1;
+  } else if (p.size() >= 2 && p[1] == ':') {
+    cut = 2;
+  }
+  dirpart = p.substr(0, cut);
+  namepart = p.substr(cut);
+}
+
+// The host directory of a search's directory part ("" for the current
+// directory): 0, or the error number.
+int16_t ResolveSearchDirectory(const std::string& dirpart, std::string& hostdir) {
+  // An empty name between two backslashes is no directory: an open of such
+  // a name fails, so the search finds nothing there either.
+  if (dirpart.find("\\\\") != std::string::npos) return kErrPathNotFound;
+  if (dirpart.empty()) {
+    if (host::CurrentDirectory(hostdir)) return 0;
+    names::NoteLookupFailure(errno);
+    return kErrPathNotFound;
+  }
+  // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
+  std::string d = dirpart;
+  if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
+  ResolvedName r = names::ResolveName(d);
+  if (r.err) return r.err;
+  struct stat st;
+  if (!r.exists) return kErrPathNotFound;
+  if (host::Stat(r.host_path.c_str(), &st) != 0) {
+    names::NoteLookupFailure(errno);
+    return kErrPathNotFound;
+  }
+  if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  hostdir = r.host_path;
+  return 0;
+}
+
+// A character that no name pattern may hold.
+bool IsBadPatternCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':';
+}
+
 // The host directory a search pattern's directory part names, and the
 // name pattern after it.
 int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std::string& namepart) {
   std::size_t n = pattern.size();
   while (n > 0 && pattern[n - 1] == ' ') --n;
-  std::string p = pattern.substr(0, n);
+  const std::string p = pattern.substr(0, n);
   if (p.empty()) return kErrFileNotFound;
   std::string dirpart;
-  if (p.back() == ':' || p.back() == '\\') {
-    dirpart = p;
-    namepart = "*.*";
-  } else {
-    const std::size_t slash = p.rfind('\\');
-    std::size_t cut = 0;
-    if (slash != std::string::npos) {
-      cut = slash + 1;
-    } else if (p.size() >= 2 && p[1] == ':') {
-      cut = 2;
-    }
-    dirpart = p.substr(0, cut);
-    namepart = p.substr(cut);
-  }
-  // An empty name between two backslashes is no directory: an open of such
-  // a name fails, so the search finds nothing there either.
-  if (dirpart.find("\\\\") != std::string::npos) return kErrPathNotFound;
-  if (dirpart.empty()) {
-    if (!host::CurrentDirectory(hostdir)) {
-      names::NoteLookupFailure(errno);
-      return kErrPathNotFound;
-    }
-  } else {
-    // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
-    std::string d = dirpart;
-    if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
-    ResolvedName r = names::ResolveName(d);
-    if (r.err) return r.err;
-    struct stat st;
-    if (!r.exists) return kErrPathNotFound;
-    if (host::Stat(r.host_path.c_str(), &st) != 0) {
-      names::NoteLookupFailure(errno);
-      return kErrPathNotFound;
-    }
-    if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
-    hostdir = r.host_path;
-  }
-  for (char c : namepart) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return kErrBadFileName;
-  }
+  SplitDirectoryPart(p, dirpart, namepart);
+  if (const int16_t e = ResolveSearchDirectory(dirpart, hostdir)) return e;
+  for (char c : namepart)
+    if (IsBadPatternCharacter(c)) return kErrBadFileName;
   return 0;
 }
 
