@@ -326,7 +326,7 @@ class WindowSession {
     const char wanted = UpperCaseChar(typed);
     for (int16_t step = 1; step <= entry_count_; ++step) {
       const int16_t index = static_cast<int16_t>((selected_index_ - 1 + step) % entry_count_ + 1);
-      if (UpperCaseChar(static_cast<char>(state_.entries[index][dir_entry::kName])) == wanted) {
+      if (UpperCaseChar(state_.entries[index].name[0]) == wanted) {
         if (index != selected_index_) GoToEntry(index);
         return;
       }
@@ -351,18 +351,18 @@ class WindowSession {
   bool EnterSelection(std::string& chosen) {
     if (entry_count_ == 0) return false;
     const DirEntryRecord& entry = state_.entries[selected_index_];
-    if (entry[dir_entry::kAttribute] & dos::kAttrDirectory) {
+    if (entry.attribute & dos::kAttrDirectory) {
       // The aligned name carries blanks the directory's name does not have:
       // "my      .dir" is MY.DIR, and the search's own "        .." is the
       // parent directory.
-      if (dos::ChangeDirectory(StripBlanks(DirEntryName(entry))) != 0) {
+      if (dos::ChangeDirectory(StripBlanks(entry.name)) != 0) {
         sound::Beep();
         return false;
       }
       ShowDirectory();
       return false;
     }
-    const std::string full = dos::CurrentDirectory() + "\\" + DirEntryName(entry);
+    const std::string full = dos::CurrentDirectory() + "\\" + entry.name;
     // A file in a root directory would otherwise get two backslashes.
     chosen.clear();
     chosen.reserve(full.size());

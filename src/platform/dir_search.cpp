@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/little_endian.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/host_calls.h"
@@ -68,18 +67,13 @@ void PackDateTime(time_t t, uint16_t& date, uint16_t& tod) {
   tod = static_cast<uint16_t>((hour << 11) | (min << 5) | (sec / 2));
 }
 
-DirEntryRecord MakeRecord(const std::string& shortname, uint8_t attr, const struct stat& st) {
-  DirEntryRecord r{};
-  r[21] = attr;
-  uint16_t date = 0, tod = 0;
-  PackDateTime(st.st_mtime, date, tod);
-  little_endian::Put<uint16_t>(r.data() + 22, tod);
-  little_endian::Put<uint16_t>(r.data() + 24, date);
-  uint32_t size = 0;
-  if (S_ISREG(st.st_mode)) size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-  little_endian::Put<uint32_t>(r.data() + 26, size);
-  std::memcpy(r.data() + 30, shortname.data(), std::min<std::size_t>(shortname.size(), 12));
-  return r;
+DirEntry MakeEntry(const std::string& shortname, uint8_t attr, const struct stat& st) {
+  DirEntry e;
+  e.attribute = attr;
+  PackDateTime(st.st_mtime, e.date, e.time);
+  if (S_ISREG(st.st_mode)) e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  e.name = shortname.substr(0, 12);
+  return e;
 }
 
 // Hidden, system and directory entries are delivered only when their bit is
@@ -233,7 +227,7 @@ int16_t GetAttribute(const std::string& dosname, uint8_t& attr) {
   return 0;
 }
 
-int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntryRecord& hit) {
+int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntry& hit) {
   search.hits.clear();
   search.next_hit = 0;
   std::string hostdir, namepart;
@@ -244,7 +238,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   // The parent entry comes first, as in any directory but the root.
   if (hostdir != "/" && (mask & kAttrDirectory) &&
       (namepart == ".." || (wild && EntryNameMatches(ToEntryNameForm(namepart, true), ToEntryNameForm("..", false))))) {
-    if (host::Stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeRecord("..", kAttrDirectory, st));
+    if (host::Stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeEntry("..", kAttrDirectory, st));
   }
   if (namepart != "." && namepart != "..") {
     std::vector<names::Entry> entries;
@@ -256,7 +250,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
         return;
       }
       const uint8_t attr = names::EntryAttribute(path, e.host_name, st);
-      if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeRecord(e.short_name, attr, st));
+      if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeEntry(e.short_name, attr, st));
     };
     if (wild) {
       const std::string p11 = ToEntryNameForm(namepart, true);
@@ -271,7 +265,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   return FindNext(search, hit);
 }
 
-int16_t FindNext(DirSearch& search, DirEntryRecord& hit) {
+int16_t FindNext(DirSearch& search, DirEntry& hit) {
   if (search.next_hit >= search.hits.size()) return kErrFileNotFound;
   hit = search.hits[search.next_hit++];
   return 0;
