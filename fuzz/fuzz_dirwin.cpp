@@ -71,11 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   keyboard::Reset();
   mouse::Reset();
   mouse::SetPresent((data[0] & 1) != 0);
-  for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
-    text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 13 + 5));
+  for (int16_t r = 1; r <= text_screen::kRows; ++r)
+    for (int16_t c = 1; c <= text_screen::kColumns; ++c) {
+      const int i = text_screen::CellIndex(r, c);
+      text_screen::SetCell(r, c, {static_cast<uint8_t>(i * 26 + 5), static_cast<uint8_t>(i * 26 + 18)});
+    }
   text_screen::SetAttribute(0x2e);
   text_screen::MoveCursor(7, 33);
-  std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+  const text_screen::Cells before = text_screen::AllCells();
   // Compared as host paths: the short alias of a long directory name may
   // change when other programs add entries beside it.
   const std::string cwd = std::filesystem::current_path().string();
@@ -85,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string chosen = DirectoryWindow().Run("*.*", false);
   keyboard::SetIdleHook({});
 
-  FUZZCHECK(std::equal(before.begin(), before.end(), text_screen::Buffer()), "screen not restored");
+  FUZZCHECK(before == text_screen::AllCells(), "screen not restored");
   FUZZCHECK(text_screen::CursorRow() == 7 && text_screen::CursorColumn() == 33, "cursor at %d,%d", text_screen::CursorRow(),
             text_screen::CursorColumn());
   FUZZCHECK(text_screen::IsCursorVisible() == visible, "cursor visibility changed");

@@ -57,10 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   keyboard::Reset();
   FieldEditor editor;
   // A patterned screen, so that a stray write shows.
-  for (uint16_t off = 0; off < text_screen::kBufferBytes; ++off)
-    text_screen::Poke(text_screen::kColorSegment, off, static_cast<uint8_t>(off * 7 + 3));
+  for (int16_t r = 1; r <= text_screen::kRows; ++r)
+    for (int16_t c = 1; c <= text_screen::kColumns; ++c) {
+      const int i = text_screen::CellIndex(r, c);
+      text_screen::SetCell(r, c, {static_cast<uint8_t>(i * 14 + 3), static_cast<uint8_t>(i * 14 + 10)});
+    }
   text_screen::SetAttribute(0x1e);
-  std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+  const text_screen::Cells before = text_screen::AllCells();
 
   std::vector<int16_t> keys;
   for (; pos < size; ++pos) keys.push_back(KeyFromByte(data[pos]));
@@ -73,18 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               field_size);
     FUZZCHECK(!IsEditingKey(key_code), "editing key %d returned", key_code);
     FUZZCHECK(text_screen::CursorRow() == row, "cursor left the field's row: %d", text_screen::CursorRow());
-    const uint8_t* now = text_screen::Buffer();
+    const text_screen::Cells& now = text_screen::AllCells();
     for (int16_t r = 1; r <= text_screen::kRows; ++r)
       for (int16_t c = 1; c <= text_screen::kColumns; ++c) {
-        uint16_t off = text_screen::CellOffset(r, c);
+        const auto i = static_cast<size_t>(text_screen::CellIndex(r, c));
         bool infield = r == row && c >= left_column && c < left_column + field_size;
         if (infield) {
-          FUZZCHECK(now[off] == static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]),
-                    "screen column %d shows %d, text has %d", c, now[off],
+          FUZZCHECK(now[i].character == static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]),
+                    "screen column %d shows %d, text has %d", c, now[i].character,
                     static_cast<uint8_t>(text[static_cast<size_t>(c - left_column)]));
         } else {
-          FUZZCHECK(now[off] == before[off] && now[off + 1] == before[off + 1], "cell %d,%d changed outside the field",
-                    r, c);
+          FUZZCHECK(now[i] == before[i], "cell %d,%d changed outside the field", r, c);
         }
       }
     if (keyboard::PendingKeyCount() == 0) break;

@@ -42,9 +42,6 @@ namespace karto {
 
 namespace {
 
-constexpr int16_t kBeepFrequency = 800;
-constexpr int16_t kBeepTicks = 8;
-
 // What the caller of a job step does next.
 enum class NextStep { kGoOn, kEndRun };
 
@@ -231,7 +228,7 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
     EndOpenLine();
     WriteErrorLine(text);
   } else {
-    sound::PlayTone(kBeepFrequency, kBeepTicks);
+    sound::Beep();
     form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
     closing_messages_.emplace_back(true, text);
   }
@@ -290,7 +287,7 @@ NextStep JobRunner::CheckJobStart() {
     ShowMessage(job_.message);
     return StopRun(StatusCode(Status::kNoCobolFileSelected), job_.message);
   }
-  sound::PlayTone(kBeepFrequency, kBeepTicks);
+  sound::Beep();
   job_.message = "Can't Continue - Status=" + number_text::Signed(job_.status);
   ShowMessage(job_.message);
   return StopRun(job_.status, job_.message);
@@ -398,7 +395,7 @@ NextStep JobRunner::ReadSource() {
   if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
     return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
-    sound::PlayTone(kBeepFrequency, kBeepTicks);
+    sound::Beep();
     ShowMessage(failure.message);
     return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
                                                                                  : cobol_source::kBadReplacingError,
@@ -470,7 +467,7 @@ NextStep JobRunner::CheckAnalysisStatus() {
   } else {
     ReportEntryError(job_.data_name, job_.status, IsBatch());
   }
-  sound::PlayTone(kBeepFrequency, kBeepTicks);
+  sound::Beep();
   const std::string text = "Can't Continue - Status=" + number_text::Signed(job_.status);
   ShowMessage(text);
   // No report was made: a calling script sees the status.

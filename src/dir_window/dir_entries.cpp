@@ -1,11 +1,9 @@
-// Gathering, cleaning, aligning, sorting and formatting directory entries.
+// Gathering, aligning, sorting and formatting directory entries.
 #include "dir_window/dir_entries.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "cobol/data_entry.h"
-#include "common/little_endian.h"
 #include "common/number_text.h"
 #include "dir_window/wildcard.h"
 
@@ -16,15 +14,10 @@ constexpr uint8_t kPlainDirectory = dos::kAttrDirectory;
 // The name field of the parent entry that the listing adds outside a root.
 const std::string kParentName = "..           ";
 
-uint16_t ReadUint16(const DirEntryRecord& r, std::size_t at) { return little_endian::Get<uint16_t>(r.data() + at); }
-
-uint32_t ReadUint32(const DirEntryRecord& r, std::size_t at) { return little_endian::Get<uint32_t>(r.data() + at); }
-
-// The name up to its first zero byte.
-std::string NameUpToZero(const DirEntryRecord& r) {
-  std::size_t n = 0;
-  while (n < dir_entry::kNameLength && r[dir_entry::kName + n] != 0) ++n;
-  return std::string(reinterpret_cast<const char*>(r.data() + dir_entry::kName), n);
+// A name as the 13-column name field: cut or blank-padded.
+std::string NameField(std::string name) {
+  name.resize(dir_entry::kNameLength, ' ');
+  return name;
 }
 
 // The size column, 10 characters. Sizes that the "##,###,###" form cannot
@@ -55,28 +48,11 @@ void PutTwoDigits(std::string& out, std::size_t at, int value) {
 
 }  // namespace
 
-std::string DirEntryName(const DirEntryRecord& entry) {
-  return std::string(reinterpret_cast<const char*>(entry.data() + dir_entry::kName), dir_entry::kNameLength);
-}
-
-void SetDirEntryName(DirEntryRecord& entry, const std::string& name) {
-  for (std::size_t i = 0; i < dir_entry::kNameLength; ++i)
-    entry[dir_entry::kName + i] = static_cast<uint8_t>(i < name.size() ? name[i] : ' ');
-}
-
-void ClearNameAfterZero(DirEntryRecord& entry) {
-  bool zero = false;
-  for (std::size_t i = 0; i < dir_entry::kNameLength; ++i) {
-    if (zero) entry[dir_entry::kName + i] = 0;
-    if (entry[dir_entry::kName + i] == 0) zero = true;
-  }
-}
-
 void AlignDirEntryName(DirEntryRecord& entry) {
-  const std::string name = NameUpToZero(entry);
+  const std::string name = entry.name;
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
-    SetDirEntryName(entry, name);
+    entry.name = NameField(name);
     return;
   }
   // The period goes to column 9, whatever the length of the base.
@@ -84,7 +60,7 @@ void AlignDirEntryName(DirEntryRecord& entry) {
   if (aligned.size() < 8) aligned.append(8 - aligned.size(), ' ');
   aligned.push_back('.');
   aligned.append(name.substr(dot + 1, 3));
-  SetDirEntryName(entry, aligned);
+  entry.name = NameField(aligned);
 }
 
 void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::string& file_mask, int16_t& left_out) {
@@ -94,9 +70,8 @@ void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::
 
   if (dos::CurrentDirectory().size() > 3) {
     DirEntryRecord parent;
-    parent.fill(' ');
-    parent[dir_entry::kAttribute] = kPlainDirectory;
-    SetDirEntryName(parent, kParentName);
+    parent.attribute = kPlainDirectory;
+    parent.name = kParentName;
     entries.push_back(parent);
     ++entry_count;
   }
@@ -106,18 +81,16 @@ void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::
   const uint8_t mask = dos::kAttrHidden | dos::kAttrDirectory;
   for (int16_t err = dos::FindFirst("*.*", mask, search, hit); err == 0; err = dos::FindNext(search, hit)) {
     DirEntryRecord entry = hit;
-    ClearNameAfterZero(entry);
-    const uint8_t attr = entry[dir_entry::kAttribute];
-    const bool plaindir = attr == kPlainDirectory && entry[dir_entry::kName] != '.';
-    if (!plaindir && !MatchWildcard(NameUpToZero(entry), file_mask)) continue;
+    const uint8_t attr = entry.attribute;
+    const bool plaindir = attr == kPlainDirectory && entry.name.compare(0, 1, ".") != 0;
+    if (!plaindir && !MatchWildcard(entry.name, file_mask)) continue;
     // The listing holds the first kMaxEntries taken; the rest are only counted.
     if (entry_count >= dir_entry::kMaxEntries) {
       if (left_out < INT16_MAX) ++left_out;
       continue;
     }
     if (attr & dos::kAttrDirectory)
-      for (std::size_t i = 0; i < dir_entry::kNameLength && entry[dir_entry::kName + i] != 0; ++i)
-        entry[dir_entry::kName + i] = static_cast<uint8_t>(LowerCaseChar(static_cast<char>(entry[dir_entry::kName + i])));
+      for (char& c : entry.name) c = LowerCaseChar(c);
     AlignDirEntryName(entry);
     entries.push_back(entry);
     ++entry_count;
@@ -126,25 +99,24 @@ void BuildDirEntryArray(DirEntryList& entries, int16_t& entry_count, const std::
 
 void SortDirEntries(DirEntryList& entries) {
   if (entries.size() < 3) return;  // entry 0 and at most one entry
-  std::stable_sort(entries.begin() + 1, entries.end(), [](const DirEntryRecord& a, const DirEntryRecord& b) {
-    return std::memcmp(a.data() + dir_entry::kName, b.data() + dir_entry::kName, dir_entry::kNameLength) < 0;
-  });
+  // std::string compares its characters as unsigned bytes.
+  std::stable_sort(entries.begin() + 1, entries.end(),
+                   [](const DirEntryRecord& a, const DirEntryRecord& b) { return a.name < b.name; });
 }
 
 void FormatDirEntryLine(const DirEntryRecord& entry, std::string& line) {
   line.assign(dir_entry::kDisplayWidth, ' ');
-  const std::string name = DirEntryName(entry);
+  const std::string name = NameField(entry.name);
   line.replace(0, dir_entry::kNameLength, name);
-  const uint8_t attr = entry[dir_entry::kAttribute];
-  line.replace(14, 10, attr == kPlainDirectory ? std::string("     <DIR>") : FormatSizeColumn(ReadUint32(entry, dir_entry::kSize)));
+  line.replace(14, 10, entry.attribute == kPlainDirectory ? std::string("     <DIR>") : FormatSizeColumn(entry.size));
   if (name == kParentName) {
     line.replace(25, 8, "  Parent");
     line.replace(34, 6, "Dir   ");
     return;
   }
   int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-  dos::UnpackDate(ReadUint16(entry, dir_entry::kDate), month, day, year);
-  dos::UnpackTime(ReadUint16(entry, dir_entry::kTime), hour, minute);
+  dos::UnpackDate(entry.date, month, day, year);
+  dos::UnpackTime(entry.time, hour, minute);
   PutTwoDigits(line, 25, month);
   line[27] = '-';
   PutTwoDigits(line, 28, day);

@@ -1,8 +1,7 @@
-// Directory entries: gathering, cleaning, aligning, sorting and formatting
+// Directory entries: gathering, aligning, sorting and formatting
 // the entries that the directory window lists.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <climits>
 #include <string>
@@ -10,17 +9,11 @@
 
 #include "platform/dos_files.h"
 
-// One entry as the directory search delivers it (43 bytes): 21 reserved
-// bytes, the attribute at 21, packed time at 22, packed date at 24, the
-// 32-bit size at 26 and the 13-byte name field at 30.
-using DirEntryRecord = dos::DirEntryRecord;
+// One entry of a listing: the directory search's hit, its name made the
+// list's 13-column name field (see AlignDirEntryName).
+using DirEntryRecord = dos::DirEntry;
 
 namespace dir_entry {
-constexpr std::size_t kAttribute = 21;
-constexpr std::size_t kTime = 22;
-constexpr std::size_t kDate = 24;
-constexpr std::size_t kSize = 26;
-constexpr std::size_t kName = 30;
 constexpr std::size_t kNameLength = 13;
 // A listing holds entries 1 to kMaxEntries (the count is 16 bits); entry 0
 // is never used.
@@ -30,10 +23,6 @@ constexpr std::size_t kDisplayWidth = 40;
 
 // Entries of a listing from index 1; it grows with the directory.
 using DirEntryList = std::vector<DirEntryRecord>;
-
-// The 13-byte name field as text, and set from text (cut or blank-padded).
-std::string DirEntryName(const DirEntryRecord& entry);
-void SetDirEntryName(DirEntryRecord& entry, const std::string& name);
 
 // Fills entries 1 to entry_count from the current directory: the parent
 // entry ".." outside a root, plain directories whatever the mask, and the
@@ -49,8 +38,6 @@ void SortDirEntries(DirEntryList& entries);
 // hh:mm with a or p.
 void FormatDirEntryLine(const DirEntryRecord& entry, std::string& line);
 
-// Zeroes the name field after its first zero byte.
-void ClearNameAfterZero(DirEntryRecord& entry);
 // Aligns the name: base in 8 columns, the period in column 9, extension,
 // blank-padded to 13 ("PAY.COB" -> "PAY     .COB ").
 void AlignDirEntryName(DirEntryRecord& entry);

@@ -2,7 +2,6 @@
 #include "dir_window/dir_window.h"
 
 #include <algorithm>
-#include <array>
 
 #include "cobol/data_entry.h"
 #include "dir_window/dir_entries.h"
@@ -55,7 +54,7 @@ class WindowSession {
   WindowSession(DirectoryWindowState& state, const std::string& mask, bool mouse)
       : state_(state), user_mask_(mask), has_mouse_(mouse) {
     // On blue with colours, on black without.
-    const int16_t background = state_.video_segment == text_screen::kColorSegment ? colors::kBlue : colors::kBlack;
+    const int16_t background = state_.has_colors ? colors::kBlue : colors::kBlack;
     frame_attribute_ = colors::Attribute(colors::kBrightWhite, background);
     normal_attribute_ = colors::Attribute(colors::kLightGrey, background);
   }
@@ -327,7 +326,7 @@ class WindowSession {
     const char wanted = UpperCaseChar(typed);
     for (int16_t step = 1; step <= entry_count_; ++step) {
       const int16_t index = static_cast<int16_t>((selected_index_ - 1 + step) % entry_count_ + 1);
-      if (UpperCaseChar(static_cast<char>(state_.entries[index][dir_entry::kName])) == wanted) {
+      if (UpperCaseChar(state_.entries[index].name[0]) == wanted) {
         if (index != selected_index_) GoToEntry(index);
         return;
       }
@@ -352,18 +351,18 @@ class WindowSession {
   bool EnterSelection(std::string& chosen) {
     if (entry_count_ == 0) return false;
     const DirEntryRecord& entry = state_.entries[selected_index_];
-    if (entry[dir_entry::kAttribute] & dos::kAttrDirectory) {
+    if (entry.attribute & dos::kAttrDirectory) {
       // The aligned name carries blanks the directory's name does not have:
       // "my      .dir" is MY.DIR, and the search's own "        .." is the
       // parent directory.
-      if (dos::ChangeDirectory(StripBlanks(DirEntryName(entry))) != 0) {
+      if (dos::ChangeDirectory(StripBlanks(entry.name)) != 0) {
         sound::Beep();
         return false;
       }
       ShowDirectory();
       return false;
     }
-    const std::string full = dos::CurrentDirectory() + "\\" + DirEntryName(entry);
+    const std::string full = dos::CurrentDirectory() + "\\" + entry.name;
     // A file in a root directory would otherwise get two backslashes.
     chosen.clear();
     chosen.reserve(full.size());
@@ -432,15 +431,14 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   DirectoryWindowState& state = state_;
   if (state.first_use) {
     state.first_use = false;
-    state.video_segment = text_screen::SegmentOfMode(text_screen::VideoMode());
+    state.has_colors = text_screen::HasColors();
   }
 
   const int16_t saved_row = text_screen::CursorRow();
   const int16_t saved_column = text_screen::CursorColumn();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   const int16_t saved_attribute = text_screen::GetAttribute();
-  std::array<uint8_t, text_screen::kBufferBytes> saved_screen;
-  text_screen::CopyOut(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
+  const text_screen::SavedRows saved_screen = text_screen::SaveRows(1, text_screen::kRows);
   const bool has_mouse = mouse::DetectMouse();
   // The regions are built at the first call that finds a mouse.
   if (has_mouse && state.mouse_regions.empty()) BuildMouseRegions(state.mouse_regions, kSlotCount);
@@ -457,7 +455,7 @@ std::string DirectoryWindow::Run(const std::string& file_mask, bool keep_directo
   dos::ChangeDirectory(saved_directory);
   state.last_directory = keep_directory ? noted : std::string();
   mouse::DetectMouse();
-  text_screen::CopyIn(state.video_segment, 0, text_screen::kBufferBytes, saved_screen.data());
+  text_screen::RestoreRows(saved_screen);
   SetTextAttribute(saved_attribute);
   text_screen::MoveCursor(saved_row, saved_column);
   text_screen::SetCursorVisible(saved_cursor_visible);

@@ -46,7 +46,7 @@ constexpr int16_t kTrackRegion = 5;
 struct DirectoryWindowState {
   bool first_use = true;
   std::string last_directory;  // where the next call starts, "" for the current directory
-  uint16_t video_segment = 0;  // of the video mode at the first call; the colour one means colours
+  bool has_colors = true;  // whether the terminal showed colours at the first call
   DirEntryList entries;
   MouseRegionList mouse_regions;
 };

@@ -148,25 +148,23 @@ void DrawTooSmallMessage() {
 }
 
 void DrawScreen() {
-  const uint8_t* buf = text_screen::Buffer();
+  const text_screen::Cells& cells = text_screen::AllCells();
   cchar_t cell;
   // On a terminal of 24 rows the last row of the text screen is left out.
   const int rows = LINES < text_screen::kRows ? LINES : text_screen::kRows;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < text_screen::kColumns; ++c) {
-      const uint8_t* p = buf + r * text_screen::kRowBytes + 2 * c;
-      wchar_t wc[2] = {static_cast<wchar_t>(code_page_437::kToUnicode[p[0]]), 0};
+      const text_screen::Cell& shown = cells[static_cast<std::size_t>(r * text_screen::kColumns + c)];
+      wchar_t wc[2] = {static_cast<wchar_t>(code_page_437::kToUnicode[shown.character]), 0};
       attr_t a;
       short pair;
-      ToCursesAttributes(p[1], a, pair);
+      ToCursesAttributes(shown.attribute, a, pair);
       setcchar(&cell, wc, a, pair, nullptr);
       mvadd_wch(r, c, &cell);  // the last cell of the screen reports an error; it is drawn all the same
     }
   }
-  int16_t top, bottom;
-  text_screen::GetCursorShape(top, bottom);
   int mode = 0;
-  if (text_screen::IsCursorVisible()) mode = (bottom - top <= 1) ? 1 : 2;
+  if (text_screen::IsCursorVisible()) mode = text_screen::GetCursorShape() == text_screen::CursorShape::kUnderline ? 1 : 2;
   move(text_screen::CursorRow() - 1, text_screen::CursorColumn() - 1);
   refresh();
   SendCursorShape(mode);
@@ -346,7 +344,7 @@ int16_t Start() {
     state.has_bright_colors = COLORS >= 16;
   }
   // Without colours the screens draw in their monochrome attributes.
-  text_screen::SetVideoMode(state.has_color ? text_screen::kColorMode : text_screen::kMonoMode);
+  text_screen::SetHasColors(state.has_color);
   ClearColorPairs();
   char* ss = tigetstr(const_cast<char*>("Ss"));
   char* se = tigetstr(const_cast<char*>("Se"));

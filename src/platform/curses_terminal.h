@@ -16,8 +16,8 @@ constexpr int16_t kNoTerminal = 2;
 
 // 0 when the terminal took over, else kNoTerminal. A terminal that cannot
 // place the cursor (TERM=dumb) is refused. Without colours the text screen
-// is switched to the monochrome video mode, so that the screens draw in
-// their monochrome attributes.
+// is told so (text_screen::SetHasColors), and the screens draw in their
+// monochrome attributes.
 int16_t Start();
 // Gives the terminal back in its normal state. Harmless when not started.
 void Stop();

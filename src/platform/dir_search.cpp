@@ -6,7 +6,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/little_endian.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/host_calls.h"
@@ -68,18 +67,13 @@ void PackDateTime(time_t t, uint16_t& date, uint16_t& tod) {
   tod = static_cast<uint16_t>((hour << 11) | (min << 5) | (sec / 2));
 }
 
-DirEntryRecord MakeRecord(const std::string& shortname, uint8_t attr, const struct stat& st) {
-  DirEntryRecord r{};
-  r[21] = attr;
-  uint16_t date = 0, tod = 0;
-  PackDateTime(st.st_mtime, date, tod);
-  little_endian::Put<uint16_t>(r.data() + 22, tod);
-  little_endian::Put<uint16_t>(r.data() + 24, date);
-  uint32_t size = 0;
-  if (S_ISREG(st.st_mode)) size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-  little_endian::Put<uint32_t>(r.data() + 26, size);
-  std::memcpy(r.data() + 30, shortname.data(), std::min<std::size_t>(shortname.size(), 12));
-  return r;
+DirEntry MakeEntry(const std::string& shortname, uint8_t attr, const struct stat& st) {
+  DirEntry e;
+  e.attribute = attr;
+  PackDateTime(st.st_mtime, e.date, e.time);
+  if (S_ISREG(st.st_mode)) e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  e.name = shortname.substr(0, 12);
+  return e;
 }
 
 // Hidden, system and directory entries are delivered only when their bit is
@@ -89,55 +83,70 @@ bool PassesAttributeMask(uint8_t attr, uint8_t mask) {
   return (attr & special & static_cast<uint8_t>(~mask)) == 0;
 }
 
+// Splits a pattern (trailing blanks dropped) into its directory part and
+// the name pattern after it; a directory alone means "*.*" in it.
+void SplitDirectoryPart(const std::string& p, std::string& dirpart, std::string& namepart) {
+  if (p.back() == ':' || p.back() == '\\') {
+    dirpart = p;
+    namepart = "*.*";
+    return;
+  }
+  const std::size_t slash = p.rfind('\\');
+  std::size_t cut = 0;
+  if (slash != std::string::npos) {
+    cut = slash + 1;
+  } else if (p.size() >= 2 && p[1] == ':') {
+    cut = 2;
+  }
+  dirpart = p.substr(0, cut);
+  namepart = p.substr(cut);
+}
+
+// The host directory of a search's directory part ("" for the current
+// directory): 0, or the error number.
+int16_t ResolveSearchDirectory(const std::string& dirpart, std::string& hostdir) {
+  // An empty name between two backslashes is no directory: an open of such
+  // a name fails, so the search finds nothing there either.
+  if (dirpart.find("\\\\") != std::string::npos) return kErrPathNotFound;
+  if (dirpart.empty()) {
+    if (host::CurrentDirectory(hostdir)) return 0;
+    names::NoteLookupFailure(errno);
+    return kErrPathNotFound;
+  }
+  // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
+  std::string d = dirpart;
+  if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
+  ResolvedName r = names::ResolveName(d);
+  if (r.err) return r.err;
+  struct stat st;
+  if (!r.exists) return kErrPathNotFound;
+  if (host::Stat(r.host_path.c_str(), &st) != 0) {
+    names::NoteLookupFailure(errno);
+    return kErrPathNotFound;
+  }
+  if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
+  hostdir = r.host_path;
+  return 0;
+}
+
+// A character that no name pattern may hold.
+bool IsBadPatternCharacter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':';
+}
+
 // The host directory a search pattern's directory part names, and the
 // name pattern after it.
 int16_t SplitSearchPattern(const std::string& pattern, std::string& hostdir, std::string& namepart) {
   std::size_t n = pattern.size();
   while (n > 0 && pattern[n - 1] == ' ') --n;
-  std::string p = pattern.substr(0, n);
+  const std::string p = pattern.substr(0, n);
   if (p.empty()) return kErrFileNotFound;
   std::string dirpart;
-  if (p.back() == ':' || p.back() == '\\') {
-    dirpart = p;
-    namepart = "*.*";
-  } else {
-    const std::size_t slash = p.rfind('\\');
-    std::size_t cut = 0;
-    if (slash != std::string::npos) {
-      cut = slash + 1;
-    } else if (p.size() >= 2 && p[1] == ':') {
-      cut = 2;
-    }
-    dirpart = p.substr(0, cut);
-    namepart = p.substr(cut);
-  }
-  // An empty name between two backslashes is no directory: an open of such
-  // a name fails, so the search finds nothing there either.
-  if (dirpart.find("\\\\") != std::string::npos) return kErrPathNotFound;
-  if (dirpart.empty()) {
-    if (!host::CurrentDirectory(hostdir)) {
-      names::NoteLookupFailure(errno);
-      return kErrPathNotFound;
-    }
-  } else {
-    // "C:\" resolves to the root, "C:" and "SUB\" to their directory.
-    std::string d = dirpart;
-    if (d.size() > 1 && d.back() == '\\' && !(d.size() == 3 && d[1] == ':')) d.pop_back();
-    ResolvedName r = names::ResolveName(d);
-    if (r.err) return r.err;
-    struct stat st;
-    if (!r.exists) return kErrPathNotFound;
-    if (host::Stat(r.host_path.c_str(), &st) != 0) {
-      names::NoteLookupFailure(errno);
-      return kErrPathNotFound;
-    }
-    if (!S_ISDIR(st.st_mode)) return kErrPathNotFound;
-    hostdir = r.host_path;
-  }
-  for (char c : namepart) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || c == '/' || c == '"' || c == '<' || c == '>' || c == '|' || c == ':') return kErrBadFileName;
-  }
+  SplitDirectoryPart(p, dirpart, namepart);
+  if (const int16_t e = ResolveSearchDirectory(dirpart, hostdir)) return e;
+  for (char c : namepart)
+    if (IsBadPatternCharacter(c)) return kErrBadFileName;
   return 0;
 }
 
@@ -218,7 +227,7 @@ int16_t GetAttribute(const std::string& dosname, uint8_t& attr) {
   return 0;
 }
 
-int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntryRecord& hit) {
+int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, DirEntry& hit) {
   search.hits.clear();
   search.next_hit = 0;
   std::string hostdir, namepart;
@@ -229,7 +238,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   // The parent entry comes first, as in any directory but the root.
   if (hostdir != "/" && (mask & kAttrDirectory) &&
       (namepart == ".." || (wild && EntryNameMatches(ToEntryNameForm(namepart, true), ToEntryNameForm("..", false))))) {
-    if (host::Stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeRecord("..", kAttrDirectory, st));
+    if (host::Stat(names::JoinPath(hostdir, "..").c_str(), &st) == 0) search.hits.push_back(MakeEntry("..", kAttrDirectory, st));
   }
   if (namepart != "." && namepart != "..") {
     std::vector<names::Entry> entries;
@@ -241,7 +250,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
         return;
       }
       const uint8_t attr = names::EntryAttribute(path, e.host_name, st);
-      if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeRecord(e.short_name, attr, st));
+      if (PassesAttributeMask(attr, mask)) search.hits.push_back(MakeEntry(e.short_name, attr, st));
     };
     if (wild) {
       const std::string p11 = ToEntryNameForm(namepart, true);
@@ -256,7 +265,7 @@ int16_t FindFirst(const std::string& pattern, uint8_t mask, DirSearch& search, D
   return FindNext(search, hit);
 }
 
-int16_t FindNext(DirSearch& search, DirEntryRecord& hit) {
+int16_t FindNext(DirSearch& search, DirEntry& hit) {
   if (search.next_hit >= search.hits.size()) return kErrFileNotFound;
   hit = search.hits[search.next_hit++];
   return 0;

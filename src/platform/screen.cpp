@@ -1,36 +1,34 @@
-// The text screen held as a video text buffer.
+// The text screen held as a grid of cells.
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace text_screen {
 namespace {
 
 struct State {
-  std::array<uint8_t, kBufferBytes> cells{};
+  Cells cells{};
   int16_t row = 1, col = 1;
   bool pending_wrap = false;  // the last column was written; wrap before the next character
   bool visible = true;
-  int16_t top = 6, bottom = 7;
+  CursorShape shape = CursorShape::kUnderline;
   uint8_t attribute = 7;
-  int16_t video_mode = kColorMode;
-  int mode_queries = 0;
+  bool has_colors = true;
   uint64_t generation = 0;
 };
 State state;
 
 inline bool IsOnScreen(int16_t row, int16_t col) { return row >= 1 && row <= kRows && col >= 1 && col <= kColumns; }
 
-uint16_t ActiveSegment() { return state.video_mode == kMonoMode ? kMonoSegment : kColorSegment; }
+Cell& CellOf(int16_t row, int16_t col) { return state.cells[CellIndex(row, col)]; }
 
 void BlankRow(int16_t row, int16_t left, int16_t right, uint8_t att) {
-  for (int16_t c = left; c <= right; ++c) {
-    uint16_t o = CellOffset(row, c);
-    state.cells[o] = ' ';
-    state.cells[o + 1] = att;
-  }
+  for (int16_t c = left; c <= right; ++c) CellOf(row, c) = Cell{' ', att};
+}
+
+// Copies the columns left..right of row from into row to.
+void CopyRowPart(int16_t to, int16_t from, int16_t left, int16_t right) {
+  std::copy(&CellOf(from, left), &CellOf(from, right) + 1, &CellOf(to, left));
 }
 
 // Clips a rectangle to the screen; false when nothing of it is left.
@@ -43,7 +41,7 @@ bool ClipToScreen(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) 
 }
 
 void ScrollScreenUp() {
-  std::memmove(state.cells.data(), state.cells.data() + kRowBytes, kBufferBytes - kRowBytes);
+  std::copy(state.cells.begin() + kColumns, state.cells.end(), state.cells.begin());
   BlankRow(kRows, 1, kColumns, state.attribute);
 }
 
@@ -80,14 +78,10 @@ void SetCursorVisible(bool visible) {
   ++state.generation;
 }
 
-void GetCursorShape(int16_t& top, int16_t& bottom) {
-  top = state.top;
-  bottom = state.bottom;
-}
+CursorShape GetCursorShape() { return state.shape; }
 
-void SetCursorShape(int16_t top, int16_t bottom) {
-  state.top = top;
-  state.bottom = bottom;
+void SetCursorShape(CursorShape shape) {
+  state.shape = shape;
   ++state.generation;
 }
 
@@ -106,9 +100,7 @@ void Print(std::string_view text) {
       state.pending_wrap = false;
       LineFeed();
     }
-    uint16_t o = CellOffset(state.row, state.col);
-    state.cells[o] = static_cast<uint8_t>(ch);
-    state.cells[o + 1] = state.attribute;
+    CellOf(state.row, state.col) = Cell{static_cast<uint8_t>(ch), state.attribute};
     if (state.col == kColumns)
       state.pending_wrap = true;
     else
@@ -127,11 +119,8 @@ void PutText(int16_t row, int16_t column, std::string_view text) {
   }
   if (col <= kColumns && first < text.size()) {
     std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(kColumns - col + 1));
-    for (std::size_t i = 0; i < n; ++i) {
-      uint16_t o = CellOffset(row, static_cast<int16_t>(col + i));
-      state.cells[o] = static_cast<uint8_t>(text[first + i]);
-      state.cells[o + 1] = state.attribute;
-    }
+    for (std::size_t i = 0; i < n; ++i)
+      CellOf(row, static_cast<int16_t>(col + i)) = Cell{static_cast<uint8_t>(text[first + i]), state.attribute};
     col += static_cast<int>(n);
   }
   state.row = row;
@@ -157,9 +146,7 @@ void ScrollUp(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t 
   if (!ClipToScreen(top, left, bottom, right)) return;
   int16_t height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
-  uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
-  for (int16_t r = top; r + lines <= bottom; ++r)
-    std::memmove(&state.cells[CellOffset(r, left)], &state.cells[CellOffset(r + lines, left)], width);
+  for (int16_t r = top; r + lines <= bottom; ++r) CopyRowPart(r, static_cast<int16_t>(r + lines), left, right);
   for (int16_t r = bottom - lines + 1; r <= bottom; ++r) BlankRow(r, left, right, attribute);
   ++state.generation;
 }
@@ -168,46 +155,38 @@ void ScrollDown(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_
   if (!ClipToScreen(top, left, bottom, right)) return;
   int16_t height = bottom - top + 1;
   if (lines <= 0 || lines >= height) lines = height;
-  uint16_t width = static_cast<uint16_t>(2 * (right - left + 1));
-  for (int16_t r = bottom; r - lines >= top; --r)
-    std::memmove(&state.cells[CellOffset(r, left)], &state.cells[CellOffset(r - lines, left)], width);
+  for (int16_t r = bottom; r - lines >= top; --r) CopyRowPart(r, static_cast<int16_t>(r - lines), left, right);
   for (int16_t r = top; r < top + lines; ++r) BlankRow(r, left, right, attribute);
   ++state.generation;
 }
 
-int16_t VideoMode() {
-  ++state.mode_queries;
-  return state.video_mode;
+bool HasColors() { return state.has_colors; }
+void SetHasColors(bool has_colors) { state.has_colors = has_colors; }
+
+SavedRows SaveRows(int16_t first_row, int16_t count) {
+  SavedRows saved;
+  saved.first_row = std::max<int16_t>(first_row, 1);
+  const int last = std::min<int>(first_row + count - 1, kRows);
+  if (last < saved.first_row) return saved;
+  saved.cells.assign(&CellOf(saved.first_row, 1), &CellOf(static_cast<int16_t>(last), kColumns) + 1);
+  return saved;
 }
 
-void SetVideoMode(int16_t mode) { state.video_mode = mode; }
-int VideoModeQueryCount() { return state.mode_queries; }
-
-uint8_t Peek(uint16_t segment, uint16_t offset) {
-  if (segment != ActiveSegment() || offset >= kBufferBytes) return 0;
-  return state.cells[offset];
-}
-
-void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
-  if (segment != ActiveSegment() || offset >= kBufferBytes) return;
-  state.cells[offset] = value;
+void RestoreRows(const SavedRows& saved) {
+  if (saved.first_row < 1 || saved.first_row > kRows) return;
+  const std::size_t room = state.cells.size() - static_cast<std::size_t>(CellIndex(saved.first_row, 1));
+  std::copy_n(saved.cells.begin(), std::min(saved.cells.size(), room), &CellOf(saved.first_row, 1));
   ++state.generation;
 }
 
-void CopyOut(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest) {
-  for (uint16_t i = 0; i < count; ++i) dest[i] = Peek(segment, static_cast<uint16_t>(offset + i));
-}
+Cell CellAt(int16_t row, int16_t column) { return IsOnScreen(row, column) ? CellOf(row, column) : Cell{0, 0}; }
+uint8_t CharAt(int16_t row, int16_t column) { return CellAt(row, column).character; }
+uint8_t AttributeAt(int16_t row, int16_t column) { return CellAt(row, column).attribute; }
 
-void CopyIn(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src) {
-  if (segment != ActiveSegment() || offset >= kBufferBytes) return;
-  uint16_t n = std::min<uint16_t>(count, static_cast<uint16_t>(kBufferBytes - offset));
-  std::memcpy(&state.cells[offset], src, n);
+void SetCell(int16_t row, int16_t column, Cell cell) {
+  if (!IsOnScreen(row, column)) return;
+  CellOf(row, column) = cell;
   ++state.generation;
-}
-
-uint8_t CharAt(int16_t row, int16_t column) { return IsOnScreen(row, column) ? state.cells[CellOffset(row, column)] : 0; }
-uint8_t AttributeAt(int16_t row, int16_t column) {
-  return IsOnScreen(row, column) ? state.cells[CellOffset(row, column) + 1] : 0;
 }
 
 std::string TextAt(int16_t row, int16_t first, int16_t last) {
@@ -216,7 +195,7 @@ std::string TextAt(int16_t row, int16_t first, int16_t last) {
   return out;
 }
 
-const uint8_t* Buffer() { return state.cells.data(); }
+const Cells& AllCells() { return state.cells; }
 uint64_t Generation() { return state.generation; }
 
 // The screen starts blank, as after Reset.

@@ -1,34 +1,41 @@
 // The 80 x 25 text screen.
 //
-// The screen is held as a video text buffer of 4000 bytes: 25 rows of 160
-// bytes, a code page 437 character byte followed by an attribute byte for
-// every cell (bits 0-3 foreground, 4-6 background, 7 blink). Everything the
-// program draws lands here; in interactive mode the terminal backend shows
-// this buffer on the real terminal. Rows and columns are 1-based. Writes that
-// fall outside the screen are dropped.
+// The screen is a grid of cells, 25 rows of 80, each holding one code page
+// 437 character and one attribute byte (bits 0-3 foreground, 4-6
+// background, 7 blink). Everything the program draws lands here; in
+// interactive mode the terminal backend shows the cells on the real
+// terminal. Rows and columns are 1-based. Writes that fall outside the
+// screen are dropped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace text_screen {
 
 constexpr int16_t kRows = 25;
 constexpr int16_t kColumns = 80;
-constexpr uint16_t kRowBytes = 160;
-constexpr uint16_t kBufferBytes = 4000;
 
-// Video modes and the segments of their text buffers.
-constexpr int16_t kColorMode = 3;
-constexpr int16_t kMonoMode = 7;
-constexpr uint16_t kColorSegment = 0xB800;
-constexpr uint16_t kMonoSegment = 0xB000;
-// The segment of the text buffer that a video mode uses.
-constexpr uint16_t SegmentOfMode(int16_t mode) { return mode == kMonoMode ? kMonoSegment : kColorSegment; }
+// One character cell.
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t attribute = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+// Every cell of the screen, row by row.
+using Cells = std::array<Cell, kRows * kColumns>;
+// Where the cell of (row, column) stands in Cells.
+constexpr int CellIndex(int16_t row, int16_t column) { return kColumns * (row - 1) + (column - 1); }
 
-// Blank screen in light grey on black, cursor at (1, 1), visible, the
-// colour adapter's cursor shape, video mode 3.
+// What the cursor looks like while it is shown: a thin underline (the
+// usual shape) or a block over the lower half of the cell.
+enum class CursorShape : uint8_t { kUnderline = 1, kBlock = 2 };
+
+// Blank screen in light grey on black, cursor at (1, 1), visible, an
+// underline; colours shown.
 void Reset();
 
 // Cursor.
@@ -37,10 +44,8 @@ int16_t CursorRow();
 int16_t CursorColumn();
 bool IsCursorVisible();
 void SetCursorVisible(bool visible);
-// Cursor shape as start and end scan line of the cell (0-7 on a colour
-// adapter, 0-13 on a monochrome one).
-void GetCursorShape(int16_t& top, int16_t& bottom);
-void SetCursorShape(int16_t top, int16_t bottom);
+CursorShape GetCursorShape();
+void SetCursorShape(CursorShape shape);
 
 // The attribute in which Print writes.
 void SetAttribute(uint8_t attribute);
@@ -68,36 +73,35 @@ void ClearScreen();
 void ScrollUp(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute);
 void ScrollDown(int16_t lines, int16_t top, int16_t left, int16_t bottom, int16_t right, uint8_t attribute);
 
-// The current video mode: kMonoMode on a monochrome adapter, else
-// kColorMode.
-int16_t VideoMode();
-// The adapter the screen stands for: the terminal backend sets kMonoMode
-// for a terminal without colours. Reset goes back to kColorMode.
-void SetVideoMode(int16_t mode);
-// How often the mode was asked for since Reset.
-int VideoModeQueryCount();
+// Whether the terminal shows colours: the terminal backend clears it for a
+// terminal without them, and the screens then draw in their monochrome
+// attributes. Reset sets it.
+bool HasColors();
+void SetHasColors(bool has_colors);
 
-// Direct access to the video text buffer. Only the segment of the current
-// video mode is backed by the screen; access through the other one, or
-// beyond the 4000 bytes, reads 0 and writes nothing.
-uint8_t Peek(uint16_t segment, uint16_t offset);
-void Poke(uint16_t segment, uint16_t offset, uint8_t value);
-// Copies count bytes of the buffer from offset into dest, or back from src.
-void CopyOut(uint16_t segment, uint16_t offset, uint16_t count, uint8_t* dest);
-void CopyIn(uint16_t segment, uint16_t offset, uint16_t count, const uint8_t* src);
-// Byte offset of a cell: 160 * (row - 1) + 2 * (column - 1).
-constexpr uint16_t CellOffset(int16_t row, int16_t column) {
-  return static_cast<uint16_t>(kRowBytes * (row - 1) + 2 * (column - 1));
-}
+// Rows of the screen kept to be put back: a box that draws over them saves
+// them first and restores them when it goes.
+struct SavedRows {
+  int16_t first_row = 1;
+  std::vector<Cell> cells;  // whole rows from first_row on
+};
+// The cells of count rows from first_row; rows outside the screen are left
+// out.
+SavedRows SaveRows(int16_t first_row, int16_t count);
+// Puts saved rows back as they were.
+void RestoreRows(const SavedRows& saved);
 
 // Reading cells, for the backend and tests. Outside the screen: 0.
 uint8_t CharAt(int16_t row, int16_t column);
 uint8_t AttributeAt(int16_t row, int16_t column);
+Cell CellAt(int16_t row, int16_t column);
+// Sets one cell, character and attribute, leaving the cursor alone.
+void SetCell(int16_t row, int16_t column, Cell cell);
 // The characters of columns first..last of a row.
 std::string TextAt(int16_t row, int16_t first = 1, int16_t last = kColumns);
-// The whole buffer, read only.
-const uint8_t* Buffer();
-// Counts every change of buffer, cursor or cursor shape, so that a backend
+// Every cell, read only.
+const Cells& AllCells();
+// Counts every change of cells, cursor or cursor shape, so that a backend
 // can tell whether it has to redraw.
 uint64_t Generation();
 

@@ -16,9 +16,6 @@ void Beep() {
   if (terminal::IsActive()) terminal::RingBell();
 }
 
-// A terminal has only its bell; the pitch and length are lost.
-void PlayTone(int16_t, int16_t) { Beep(); }
-
 int BeepCount() { return count; }
 void Reset() { count = 0; }
 }  // namespace

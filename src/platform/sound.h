@@ -6,9 +6,7 @@
 namespace sound {
 // A short beep; on a terminal, its bell.
 void Beep();
-// A tone of about freq Hz for ticks timer ticks (18.2 a second).
-void PlayTone(int16_t freq, int16_t ticks);
-// Beeps and tones sounded since the last Reset, for tests.
+// Beeps sounded since the last Reset, for tests.
 int BeepCount();
 void Reset();
 }  // namespace sound

@@ -24,12 +24,11 @@ class FieldEditor {
   int16_t LastKey() const { return last_key_; }
 
  private:
-  // Insert mode shows a thin underline, overtype the lower half of the cell.
+  // Insert mode shows a thin underline, overtype a block.
   void ApplyInsertModeCursor() const;
+  // The next key, upper-cased with upper_case; kept as the last key.
+  int16_t ReadFieldKey(bool upper_case);
 
-  bool started_ = false;
   bool inserting_ = true;
-  // Bottom scan line of the cursor cell, found on the first edit.
-  int16_t cell_height_ = 7;
   int16_t last_key_ = 0;
 };

@@ -37,7 +37,7 @@ bool IsValidDirectory(const std::string& directory) {
     return err == 0;
   }
   dos::DirSearch search;
-  dos::DirEntryRecord hit;
+  dos::DirEntry hit;
   if (dos::FindFirst(directory, dos::kAttrDirectory, search, hit) != 0) return false;
   uint8_t attr = 0;
   if (dos::GetAttribute(directory, attr) != 0) return false;
@@ -70,7 +70,7 @@ bool IsValidFileName(const std::string& file_name) {
 
   // The existence test sees the name exactly as given.
   dos::DirSearch search;
-  dos::DirEntryRecord hit;
+  dos::DirEntry hit;
   int16_t find_error = dos::FindFirst(file_name, 0, search, hit);
   if (find_error == 0) return true;
   if (find_error != dos::kErrFileNotFound) return false;
@@ -82,7 +82,7 @@ bool IsValidFileName(const std::string& file_name) {
 
 bool HasOrdinaryFile(const std::string& name) {
   dos::DirSearch search;
-  dos::DirEntryRecord hit;
+  dos::DirEntry hit;
   return dos::FindFirst(name, 0, search, hit) == 0;
 }
 

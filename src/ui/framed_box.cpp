@@ -6,11 +6,14 @@
 
 namespace {
 
-void ShadeCell(uint16_t segment, int row, int column) {
+// A shadowed cell keeps its character and turns light grey on black.
+void ShadeCell(int row, int column) {
   constexpr uint8_t kShadowAttribute = 7;
   if (row < 1 || row > text_screen::kRows || column < 1 || column > text_screen::kColumns) return;
-  uint16_t cell_offset = text_screen::CellOffset(static_cast<int16_t>(row), static_cast<int16_t>(column));
-  text_screen::Poke(segment, static_cast<uint16_t>(cell_offset + 1), kShadowAttribute);
+  const auto r = static_cast<int16_t>(row), c = static_cast<int16_t>(column);
+  text_screen::Cell cell = text_screen::CellAt(r, c);
+  cell.attribute = kShadowAttribute;
+  text_screen::SetCell(r, c, cell);
 }
 
 }  // namespace
@@ -20,7 +23,6 @@ void DrawFramedBox(int16_t top_row, int16_t left_column, int16_t text_height, in
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
-  const uint16_t segment = text_screen::SegmentOfMode(text_screen::VideoMode());
 
   const std::size_t width = text_width > 0 ? static_cast<std::size_t>(text_width) : 0;
   std::string top_line = "\xC9" + std::string(width, '\xCD') + "\xBB";
@@ -49,10 +51,10 @@ void DrawFramedBox(int16_t top_row, int16_t left_column, int16_t text_height, in
   // The shadow is the box moved one row down and two columns right.
   const int right = left_column + text_width + 2;
   for (int row = top_row + 1; row <= top_row + text_height + 4; ++row) {
-    ShadeCell(segment, row, right);
-    ShadeCell(segment, row, right + 1);
+    ShadeCell(row, right);
+    ShadeCell(row, right + 1);
   }
-  for (int column = left_column + 2; column <= right + 1; ++column) ShadeCell(segment, top_row + text_height + 4, column);
+  for (int column = left_column + 2; column <= right + 1; ++column) ShadeCell(top_row + text_height + 4, column);
 
   SetTextAttribute(saved_attribute);
   text_screen::MoveCursor(saved_row, saved_column);

@@ -68,141 +68,190 @@ std::string FieldValue(std::string text, int16_t index) {
   return text;
 }
 
-}  // namespace
+// The keys that end editing of a field; any other key the editor gives
+// back restarts editing of the text as it stands.
+bool IsFormKey(int16_t key_code) {
+  return key_code == keys::kEnter || key_code == keys::kEscape || key_code == keys::kUpArrow ||
+         key_code == keys::kDownArrow || key_code == keys::kF10 || key_code == keys::kAltD || key_code == keys::kTab;
+}
 
-void RunInputForm(FormContext& context, std::string& input_file_name, std::string& output_file_name,
-                  bool& include_source, BinaryStorage& binary_storage, int16_t& status) {
-  using form_field::kCompStorageIndex;
-  using form_field::kIncludeSourceIndex;
-  using form_field::kInputIndex;
-  using form_field::kOutputIndex;
-  input_file_name = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
-  std::string storage_field = " ";
-  std::string include_field = " ";
-  auto field_value = [&](int16_t index) -> std::string& {
-    switch (index) {
-      case kInputIndex: return input_file_name;
-      case kOutputIndex: return output_file_name;
-      case kCompStorageIndex: return storage_field;
-      default: return include_field;
+// One showing of the form: the fields' texts, the field in hand and the
+// error still to be shown on it.
+class InputFormSession {
+ public:
+  InputFormSession(FormContext& context, std::string& input_file_name, std::string& output_file_name)
+      : context_(context), input_file_name_(input_file_name), output_file_name_(output_file_name) {}
+
+  // Runs the form until F10 with valid fields (true) or Escape (false).
+  bool Run(bool& include_source, BinaryStorage& binary_storage) {
+    input_file_name_ = std::string(static_cast<std::size_t>(form_box::kFileNameSize), ' ');
+    DrawForm();
+    for (;;) {
+      const int16_t key_code = EditCurrentField();
+      if (ActOnKey(key_code, include_source, binary_storage)) return true;
+      if (field_index_ > form_field::kIncludeSourceIndex) field_index_ = form_field::kInputIndex;
+      if (field_index_ < form_field::kInputIndex) field_index_ = form_field::kIncludeSourceIndex;
+      if (key_code == keys::kEscape) return false;
     }
-  };
-
-  const std::string title = "Analyze" + std::string(notice::kProgramName) + std::string(notice::kFormTitleNotice);
-  DrawFramedBox(form_box::kTopRow, form_box::kLeftColumn, form_box::kTextHeight, form_box::kTextWidth, title, form_box::kBoxAttribute, form_box::kClearInside, form_box::kBlankAttribute);
-  SetTextAttribute(form_field::kNormalAttribute);
-  for (int16_t index = kInputIndex; index <= kIncludeSourceIndex; ++index) {
-    std::string prompt_text(kFields[index].prompt);
-    prompt_text.push_back('\x10');
-    text_screen::PutText(FieldRow(index), static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset),
-                    prompt_text + std::string(static_cast<std::size_t>(kFields[index].width), ' ') + '\x11');
   }
-  SetTextAttribute(form_box::kMessageAttribute);
-  PrintInMessageArea("    F10 process      ESC exit");
 
-  int16_t field_index = kInputIndex;
-  bool edit_error = false;
-  std::string error_message;
-  int16_t key_code = 0;
+ private:
+  std::string& FieldText(int16_t index) {
+    switch (index) {
+      case form_field::kInputIndex: return input_file_name_;
+      case form_field::kOutputIndex: return output_file_name_;
+      case form_field::kCompStorageIndex: return storage_field_;
+      default: return include_field_;
+    }
+  }
 
-  for (;;) {
-    // Load the current field and its help line.
-    std::string field_text = field_value(field_index);
-    const FieldLayout& field = kFields[field_index];
+  // The box, the prompts with their empty fields, and the keys' line.
+  static void DrawForm() {
+    const std::string title = "Analyze" + std::string(notice::kProgramName) + std::string(notice::kFormTitleNotice);
+    DrawFramedBox(form_box::kTopRow, form_box::kLeftColumn, form_box::kTextHeight, form_box::kTextWidth, title,
+                  form_box::kBoxAttribute, form_box::kClearInside, form_box::kBlankAttribute);
+    SetTextAttribute(form_field::kNormalAttribute);
+    for (int16_t index = form_field::kInputIndex; index <= form_field::kIncludeSourceIndex; ++index) {
+      std::string prompt_text(kFields[index].prompt);
+      prompt_text.push_back('\x10');
+      text_screen::PutText(FieldRow(index), static_cast<int16_t>(form_box::kLeftColumn + kFields[index].x_offset),
+                           prompt_text + std::string(static_cast<std::size_t>(kFields[index].width), ' ') + '\x11');
+    }
+    SetTextAttribute(form_box::kMessageAttribute);
+    PrintInMessageArea("    F10 process      ESC exit");
+  }
+
+  static void ShowHelpLine(const FieldLayout& field) {
     std::string help_line(field.help);
     help_line.resize(kHelpWidth, ' ');
     SetTextAttribute(form_box::kHelpAttribute);
     text_screen::PutText(kHelpRow, kHelpColumn, help_line);
+  }
+
+  // Edits the field in hand until a key the form acts on and returns that
+  // key; the field keeps its text as edited.
+  int16_t EditCurrentField() {
+    const FieldLayout& field = kFields[field_index_];
+    std::string field_text = FieldText(field_index_);
+    ShowHelpLine(field);
     SetTextAttribute(form_field::kHighlightAttribute);
-    const int16_t field_row = FieldRow(field_index), field_column = FieldColumn(field_index);
-
-    // Edit until a key that the form acts on; other keys restart editing of
-    // the text as it stands.
-    for (;;) {
-      text_screen::MoveCursor(field_row, field_column);
-      if (edit_error) {
-        text_screen::PutText(field_row, field_column, FitToField(field_text, field_index));
-        text_screen::MoveCursor(field_row, field_column);
-        // The key that dismisses the message is left for the editor.
-        context.error_box.Show(kErrorRow, kErrorColumn, error_message);
-        edit_error = false;
-      }
+    const int16_t row = FieldRow(field_index_), column = FieldColumn(field_index_);
+    int16_t key_code = 0;
+    do {
+      text_screen::MoveCursor(row, column);
+      if (edit_error_) ShowPendingError(field_text, row, column);
       SetTextAttribute(form_field::kHighlightAttribute);
-      key_code = context.editor.Edit(field_text, field_column, field.width, field.upper_case, field.capacity);
-      if (key_code == keys::kEnter || key_code == keys::kEscape || key_code == keys::kUpArrow || key_code == keys::kDownArrow ||
-          key_code == keys::kF10 || key_code == keys::kAltD || key_code == keys::kTab)
-        break;
-    }
-    field_text = FieldValue(field_text, field_index);
-    field_value(field_index) = field_text;
+      key_code = context_.editor.Edit(field_text, column, field.width, field.upper_case, field.capacity);
+    } while (!IsFormKey(key_code));
+    FieldText(field_index_) = FieldValue(field_text, field_index_);
+    return key_code;
+  }
 
-    auto dehighlight = [&] {
-      SetTextAttribute(form_field::kNormalAttribute);
-      text_screen::PutText(field_row, field_column, FitToField(field_text, field_index));
-    };
+  // The field as it stands, then the error box over the form; the key that
+  // dismisses the message is left for the editor.
+  void ShowPendingError(const std::string& field_text, int16_t row, int16_t column) {
+    text_screen::PutText(row, column, FitToField(field_text, field_index_));
+    text_screen::MoveCursor(row, column);
+    context_.error_box.Show(kErrorRow, kErrorColumn, error_message_);
+    edit_error_ = false;
+  }
+
+  // The field in hand shown in the normal colour.
+  void Dehighlight() {
+    SetTextAttribute(form_field::kNormalAttribute);
+    text_screen::PutText(FieldRow(field_index_), FieldColumn(field_index_),
+                         FitToField(FieldText(field_index_), field_index_));
+  }
+
+  // Moves between fields, checks them on F10, opens the directory window
+  // on Alt+D; true when F10 found every field valid.
+  bool ActOnKey(int16_t key_code, bool& include_source, BinaryStorage& binary_storage) {
     switch (key_code) {
       case keys::kEnter:
       case keys::kDownArrow:
       case keys::kTab:
-        dehighlight();
-        ++field_index;
-        break;
+        Dehighlight();
+        ++field_index_;
+        return false;
       case keys::kUpArrow:
-        dehighlight();
-        --field_index;
-        break;
-      case keys::kF10: {
-        dehighlight();
-        // The first failing test names the message and the field.
-        auto fail = [&](const char* message, int16_t index) {
-          edit_error = true;
-          error_message = message;
-          field_index = index;
-        };
-        if (IsBlank(input_file_name))
-          fail("Input File Name is Required", kInputIndex);
-        // An existing file counts whatever its name's shape, as on the
-        // command line; it must be an ordinary file that can be read.
-        else if (!IsValidFileName(input_file_name) && !dos::FileExists(input_file_name))
-          fail("Invalid Input File Name or Path", kInputIndex);
-        else if (!IsReadableFile(input_file_name))
-          fail("Input File not found", kInputIndex);
-        else if (IsBlank(output_file_name))
-          fail("Output File Name Required ", kOutputIndex);
-        else if (!IsValidFileName(output_file_name))
-          fail("Invalid Output File Name or Path ", kOutputIndex);
-        // A report written over its own source would destroy it.
-        else if (dos::IsSameFile(input_file_name, output_file_name))
-          fail("Output File is the Input File ", kOutputIndex);
-        else if (include_field != "Y" && include_field != "N")
-          fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
-        else if (storage_field != "B" && storage_field != "W")
-          fail("COMP Storage Must be 'B' or 'W'", kCompStorageIndex);
-        include_source = include_field == "Y";
-        binary_storage = storage_field == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
-        if (!edit_error) return;
-        break;
-      }
+        Dehighlight();
+        --field_index_;
+        return false;
+      case keys::kF10:
+        Dehighlight();
+        CheckFields();
+        include_source = include_field_ == "Y";
+        binary_storage = storage_field_ == "W" ? BinaryStorage::kWord : BinaryStorage::kByte;
+        return !edit_error_;
       case keys::kAltD:
-        // The directory window picks the input file.
-        if (field_index == kInputIndex && context.lookup) {
-          const std::string selected_file = context.lookup("*.*", true);
-          if (!selected_file.empty()) {
-            input_file_name = FieldValue(selected_file, kInputIndex);
-            SetTextAttribute(form_field::kNormalAttribute);
-            text_screen::PutText(field_row, field_column, FitToField(selected_file, kInputIndex));
-            ++field_index;
-          }
-        }
-        break;
+        if (field_index_ == form_field::kInputIndex && context_.lookup) LookUpInputFile();
+        return false;
       default:
-        break;
-    }
-    if (field_index > kIncludeSourceIndex) field_index = kInputIndex;
-    if (field_index < kInputIndex) field_index = kIncludeSourceIndex;
-    if (key_code == keys::kEscape) {
-      status = StatusCode(Status::kNoCobolFileSelected);
-      return;
+        return false;
     }
   }
+
+  // The first failing test names the message and the field to go back to.
+  void CheckFields() {
+    const char* message = FirstFieldError();
+    if (message == nullptr) return;
+    edit_error_ = true;
+    error_message_ = message;
+  }
+
+  const char* FirstFieldError() {
+    using form_field::kCompStorageIndex;
+    using form_field::kIncludeSourceIndex;
+    using form_field::kInputIndex;
+    using form_field::kOutputIndex;
+    const auto fail = [this](const char* message, int16_t index) {
+      field_index_ = index;
+      return message;
+    };
+    if (IsBlank(input_file_name_)) return fail("Input File Name is Required", kInputIndex);
+    // An existing file counts whatever its name's shape, as on the command
+    // line; it must be an ordinary file that can be read.
+    if (!IsValidFileName(input_file_name_) && !dos::FileExists(input_file_name_))
+      return fail("Invalid Input File Name or Path", kInputIndex);
+    if (!IsReadableFile(input_file_name_)) return fail("Input File not found", kInputIndex);
+    if (IsBlank(output_file_name_)) return fail("Output File Name Required ", kOutputIndex);
+    if (!IsValidFileName(output_file_name_)) return fail("Invalid Output File Name or Path ", kOutputIndex);
+    // A report written over its own source would destroy it.
+    if (dos::IsSameFile(input_file_name_, output_file_name_))
+      return fail("Output File is the Input File ", kOutputIndex);
+    if (include_field_ != "Y" && include_field_ != "N")
+      return fail("Include Cobol File must be 'Y' or' N'", kIncludeSourceIndex);
+    if (storage_field_ != "B" && storage_field_ != "W")
+      return fail("COMP Storage Must be 'B' or 'W'", kCompStorageIndex);
+    return nullptr;
+  }
+
+  // The directory window picks the input file; the form then goes on to
+  // the next field.
+  void LookUpInputFile() {
+    const std::string selected_file = context_.lookup("*.*", true);
+    if (selected_file.empty()) return;
+    input_file_name_ = FieldValue(selected_file, form_field::kInputIndex);
+    SetTextAttribute(form_field::kNormalAttribute);
+    text_screen::PutText(FieldRow(form_field::kInputIndex), FieldColumn(form_field::kInputIndex),
+                         FitToField(selected_file, form_field::kInputIndex));
+    ++field_index_;
+  }
+
+  FormContext& context_;
+  std::string& input_file_name_;
+  std::string& output_file_name_;
+  std::string storage_field_ = " ";
+  std::string include_field_ = " ";
+  int16_t field_index_ = form_field::kInputIndex;
+  bool edit_error_ = false;
+  std::string error_message_;
+};
+
+}  // namespace
+
+void RunInputForm(FormContext& context, std::string& input_file_name, std::string& output_file_name,
+                  bool& include_source, BinaryStorage& binary_storage, int16_t& status) {
+  InputFormSession session(context, input_file_name, output_file_name);
+  if (!session.Run(include_source, binary_storage)) status = StatusCode(Status::kNoCobolFileSelected);
 }

@@ -1,8 +1,6 @@
 // The message row of the input form and the red error box.
 #include "ui/message_box.h"
 
-#include <array>
-
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "ui/text_attribute.h"
@@ -29,14 +27,7 @@ void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
   const int16_t saved_row = text_screen::CursorRow(), saved_column = text_screen::CursorColumn();
   const int16_t saved_attribute = text_screen::GetAttribute();
   const bool saved_cursor_visible = text_screen::IsCursorVisible();
-  if (!initialized_) {
-    initialized_ = true;
-    video_segment_ = text_screen::SegmentOfMode(text_screen::VideoMode());
-  }
-  constexpr uint16_t kSavedBytes = 3 * text_screen::kRowBytes;
-  std::array<uint8_t, kSavedBytes> saved{};
-  const uint16_t start = static_cast<uint16_t>((row - 1) * text_screen::kRowBytes);
-  text_screen::CopyOut(video_segment_, start, kSavedBytes, saved.data());
+  const text_screen::SavedRows saved = text_screen::SaveRows(row, 3);
 
   text_screen::SetCursorVisible(false);
   SetTextAttribute(kMessageAttribute);
@@ -51,6 +42,6 @@ void ErrorBox::Show(int16_t row, int16_t column, const std::string& text) {
 
   keyboard::WaitForKey();
 
-  text_screen::CopyIn(video_segment_, start, kSavedBytes, saved.data());
+  text_screen::RestoreRows(saved);
   SetTextAttribute(saved_attribute);
 }

@@ -9,8 +9,7 @@
 // after the text. A longer text runs over the box's side.
 void PrintInMessageArea(const std::string& text);
 
-// The red error box. It finds the adapter's text buffer on its first use
-// and keeps it for the run.
+// The red error box.
 class ErrorBox {
  public:
   // Shows text in a red double-lined box, 3 rows high and the text's length
@@ -18,8 +17,4 @@ class ErrorBox {
   // taking it, then puts back the three rows the box stands on exactly as
   // they were. Output attribute, cursor and its visibility are kept.
   void Show(int16_t row, int16_t column, const std::string& text);
-
- private:
-  bool initialized_ = false;
-  uint16_t video_segment_ = 0;
 };

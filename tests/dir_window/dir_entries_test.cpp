@@ -16,15 +16,7 @@
 namespace {
 
 DirEntryRecord MakeDirEntry(const std::string& name, uint8_t attr, uint32_t size = 0, uint16_t date = 0, uint16_t time = 0) {
-  DirEntryRecord r{};
-  r[dir_entry::kAttribute] = attr;
-  r[dir_entry::kTime] = static_cast<uint8_t>(time & 0xFF);
-  r[dir_entry::kTime + 1] = static_cast<uint8_t>(time >> 8);
-  r[dir_entry::kDate] = static_cast<uint8_t>(date & 0xFF);
-  r[dir_entry::kDate + 1] = static_cast<uint8_t>(date >> 8);
-  for (int i = 0; i < 4; ++i) r[dir_entry::kSize + i] = static_cast<uint8_t>(size >> (8 * i));
-  for (std::size_t i = 0; i < name.size() && i < dir_entry::kNameLength; ++i) r[dir_entry::kName + i] = static_cast<uint8_t>(name[i]);
-  return r;
+  return DirEntryRecord{attr, time, date, size, name};
 }
 
 uint16_t PackDate(int y, int m, int d) { return static_cast<uint16_t>(((y - 1980) << 9) | (m << 5) | d); }
@@ -49,7 +41,7 @@ Listing ListDirectory(const std::string& mask) {
   BuildDirEntryArray(array, l.count, mask, l.left_out);
   SortDirEntries(array);
   for (int i = 1; i <= l.count; ++i) {
-    l.names.push_back(DirEntryName(array[i]));
+    l.names.push_back(array[i].name);
     l.lines.push_back(FormatLine(array[i]));
   }
   return l;
@@ -82,13 +74,7 @@ TEST(WildMatch, MasksAgainstNames) {
   EXPECT_TRUE(MatchWildcard(std::string("PAY.COB\0\0\0", 10), "*.COB"));
 }
 
-TEST(DirectoryEntries, CleanupAndAlignment) {
-  DirEntryRecord r = MakeDirEntry("AB", 32);
-  const char stale[] = "LONGER.TXT";  // left over from an earlier, longer name
-  for (std::size_t i = 3; i < 10; ++i) r[dir_entry::kName + i] = static_cast<uint8_t>(stale[i]);
-  ClearNameAfterZero(r);
-  EXPECT_EQ(DirEntryName(r), std::string("AB\0\0\0\0\0\0\0\0\0\0\0", 13));
-
+TEST(DirectoryEntries, Alignment) {
   struct Case {
     const char* in;
     const char* out;
@@ -98,7 +84,7 @@ TEST(DirectoryEntries, CleanupAndAlignment) {
   for (const Case& c : cases) {
     DirEntryRecord j = MakeDirEntry(c.in, 32);
     AlignDirEntryName(j);
-    EXPECT_EQ(DirEntryName(j), c.out) << c.in;
+    EXPECT_EQ(j.name, c.out) << c.in;
   }
 }
 
@@ -116,11 +102,7 @@ TEST(DirectoryEntries, DisplayLines) {
   EXPECT_EQ(FormatLine(MakeDirEntry("HIDDEN~1     ", 18, 0, PackDate(2001, 2, 3), PackDateTime(1, 0))).substr(14, 10),
             "         0");
 
-  DirEntryRecord parent;
-  parent.fill(' ');
-  parent[dir_entry::kAttribute] = 16;
-  for (int i = 0; i < 2; ++i) parent[dir_entry::kName + i] = '.';
-  EXPECT_EQ(FormatLine(parent), "..                 <DIR>   Parent Dir   ");
+  EXPECT_EQ(FormatLine(MakeDirEntry("..           ", 16)), "..                 <DIR>   Parent Dir   ");
 }
 
 TEST(DirectoryEntries, SizesBeyondThePicture) {

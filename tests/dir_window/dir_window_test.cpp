@@ -208,7 +208,7 @@ TEST_F(DirectoryWindowTest, DrawsFrameTitleListAndScrollBar) {
 }
 
 TEST_F(DirectoryWindowTest, MonochromeColours) {
-  text_screen::SetVideoMode(text_screen::kMonoMode);
+  text_screen::SetHasColors(false);
   test_support::TempDir dir;
   dir.WriteFile("A.TXT", "");
   Script script;
@@ -234,7 +234,7 @@ TEST_F(DirectoryWindowTest, EscapeRestoresScreenCursorColourAndDirectory) {
   text_screen::SetAttribute(0x4E);
   text_screen::MoveCursor(5, 7);
   text_screen::SetCursorVisible(true);
-  const std::vector<uint8_t> before(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+  const text_screen::Cells before = text_screen::AllCells();
   const fs::path cwd = fs::current_path();
 
   Script script;
@@ -243,7 +243,7 @@ TEST_F(DirectoryWindowTest, EscapeRestoresScreenCursorColourAndDirectory) {
   script.Key(keys::kEscape);
   EXPECT_EQ(Open(true), "");
 
-  const std::vector<uint8_t> after(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+  const text_screen::Cells after = text_screen::AllCells();
   EXPECT_TRUE(before == after);
   EXPECT_EQ(text_screen::GetAttribute(), 0x4E);
   EXPECT_EQ(text_screen::CursorRow(), 5);
@@ -379,12 +379,10 @@ TEST_F(DirectoryWindowTest, VanishedLastDirectoryAndUnenterableOnes) {
 TEST_F(DirectoryWindowTest, FirstAndLastEntriesBeep) {
   test_support::TempDir dir;
   MakeFiles(dir, 3);
-  std::vector<uint8_t> shot;
-  auto same = [&] {
-    EXPECT_TRUE(std::vector<uint8_t>(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes) == shot);
-  };
+  text_screen::Cells shot{};
+  auto same = [&] { EXPECT_TRUE(text_screen::AllCells() == shot); };
   Script script;
-  script.Look([&] { shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes); });
+  script.Look([&] { shot = text_screen::AllCells(); });
   script.Key(keys::kUpArrow).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 1);
     same();
@@ -392,7 +390,7 @@ TEST_F(DirectoryWindowTest, FirstAndLastEntriesBeep) {
   script.Key(keys::kDownArrow, 4).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 1);
     EXPECT_EQ(HighlightedRow(), 6);
-    shot.assign(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+    shot = text_screen::AllCells();
   });
   script.Key(keys::kDownArrow).Look([&] {
     EXPECT_EQ(sound::BeepCount(), 2);

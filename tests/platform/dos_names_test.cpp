@@ -25,8 +25,6 @@ std::string ToDosPath(const fs::path& host) {
   return s;
 }
 
-std::string NameOf(const dos::DirEntryRecord& r) { return std::string(reinterpret_cast<const char*>(r.data() + 30)); }
-
 struct Hit {
   std::string name;
   uint8_t attribute;
@@ -36,11 +34,11 @@ struct Hit {
 std::vector<Hit> SearchAll(const std::string& pattern, uint8_t mask, int16_t* err = nullptr) {
   std::vector<Hit> out;
   dos::DirSearch s;
-  dos::DirEntryRecord r;
+  dos::DirEntry r;
   int16_t e = dos::FindFirst(pattern, mask, s, r);
   if (err) *err = e;
   while (e == 0) {
-    out.push_back({NameOf(r), r[21]});
+    out.push_back({r.name, r.attribute});
     e = dos::FindNext(s, r);
   }
   return out;
@@ -265,7 +263,7 @@ TEST(DosSearch, DirectoryPartsParentEntryAndErrors) {
   }
 }
 
-TEST(DosSearch, EntryRecordLayout) {
+TEST(DosSearch, HitCarriesAttributeDateTimeSizeAndName) {
   test_support::TempDir dir;
   dir.WriteFile("DATED.TXT", std::string(1234, 'x'));
   dir.WriteFile("OLD.TXT", "");
@@ -283,17 +281,15 @@ TEST(DosSearch, EntryRecordLayout) {
   ASSERT_EQ(utimes((dir.Path() / "OLD.TXT").c_str(), old), 0);
 
   dos::DirSearch s;
-  dos::DirEntryRecord r;
-  r.fill(0xEE);
+  dos::DirEntry r;
   ASSERT_EQ(dos::FindFirst("DATED.TXT", 0, s, r), 0);
-  for (int i = 0; i < 21; ++i) EXPECT_EQ(r[i], 0) << i;
-  EXPECT_EQ(r[21], 32);
-  const uint16_t tod = static_cast<uint16_t>(r[22] | (r[23] << 8));
-  const uint16_t date = static_cast<uint16_t>(r[24] | (r[25] << 8));
+  EXPECT_EQ(r.attribute, 32);
+  const uint16_t tod = r.time;
+  const uint16_t date = r.date;
   EXPECT_EQ(tod, (13 << 11) | (45 << 5) | 15);
   EXPECT_EQ(date, (41 << 9) | (6 << 5) | 15);
-  EXPECT_EQ(r[26] | (r[27] << 8) | (r[28] << 16) | (r[29] << 24), 1234);
-  EXPECT_EQ(std::memcmp(r.data() + 30, "DATED.TXT\0\0\0\0", 13), 0);
+  EXPECT_EQ(r.size, 1234u);
+  EXPECT_EQ(r.name, "DATED.TXT");
   EXPECT_EQ(dos::FindNext(s, r), dos::kErrFileNotFound);
 
   int month, day, year, hour, minute;
@@ -303,13 +299,13 @@ TEST(DosSearch, EntryRecordLayout) {
 
   // A time before 1980 is held as the first day a record can show.
   ASSERT_EQ(dos::FindFirst("OLD.TXT", 0, s, r), 0);
-  EXPECT_EQ(r[22] | (r[23] << 8), 0);
-  EXPECT_EQ(r[24] | (r[25] << 8), (1 << 5) | 1);
+  EXPECT_EQ(r.time, 0);
+  EXPECT_EQ(r.date, (1 << 5) | 1);
 
   // Sizes beyond 32 bits are clamped (a sparse file takes no space).
   fs::resize_file(dir.Path() / "OLD.TXT", 5LL << 30);
   ASSERT_EQ(dos::FindFirst("OLD.TXT", 0, s, r), 0);
-  EXPECT_EQ(r[26] & r[27] & r[28] & r[29], 0xFF);
+  EXPECT_EQ(r.size, 0xFFFFFFFFu);
 }
 
 TEST(DosNames, CurrentDirectoryIsShownInShortNames) {

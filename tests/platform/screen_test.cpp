@@ -1,4 +1,4 @@
-// The text screen, its video buffer and the key script.
+// The text screen, its cells and the key script.
 #include "platform/screen.h"
 
 #include <gtest/gtest.h>
@@ -72,25 +72,28 @@ TEST_F(ScreenTest, ScrollMovesOnlyTheRectangle) {
   EXPECT_EQ(text_screen::AttributeAt(25, 80), 0x20);
 }
 
-TEST_F(ScreenTest, BufferIsReachedOnlyThroughTheSegmentOfTheVideoMode) {
+TEST_F(ScreenTest, CellsAreSetOneByOneAndRowsComeBackAsSaved) {
   text_screen::MoveCursor(2, 3);
   text_screen::Print("Q");
-  uint16_t o = text_screen::CellOffset(2, 3);
-  EXPECT_EQ(o, 164);
-  EXPECT_EQ(text_screen::Peek(text_screen::kColorSegment, o), 'Q');
-  EXPECT_EQ(text_screen::Peek(text_screen::kMonoSegment, o), 0);
-  text_screen::Poke(text_screen::kMonoSegment, o + 1, 0x4F);
-  EXPECT_EQ(text_screen::AttributeAt(2, 3), 7);
-  text_screen::SetVideoMode(text_screen::kMonoMode);
-  text_screen::Poke(text_screen::kMonoSegment, o + 1, 0x4F);
+  EXPECT_EQ(text_screen::CellAt(2, 3), (text_screen::Cell{'Q', 7}));
+  text_screen::SetCell(2, 3, {'R', 0x4F});
+  EXPECT_EQ(text_screen::CharAt(2, 3), 'R');
   EXPECT_EQ(text_screen::AttributeAt(2, 3), 0x4F);
-  // Beyond the 4000 bytes nothing is written.
-  text_screen::Poke(text_screen::kMonoSegment, 4000, 1);
-  std::vector<uint8_t> save(480);
-  text_screen::CopyOut(text_screen::kMonoSegment, 3840, 480, save.data());
-  EXPECT_EQ(save[0], ' ');
-  EXPECT_EQ(save[160], 0);
-  text_screen::CopyIn(text_screen::kMonoSegment, 3840, 480, save.data());
+  EXPECT_EQ(text_screen::CursorColumn(), 4);  // the cursor stays where it was
+  // Outside the screen nothing is written and nothing is read.
+  text_screen::SetCell(26, 1, {'X', 1});
+  EXPECT_EQ(text_screen::CellAt(26, 1), (text_screen::Cell{0, 0}));
+  // Rows reaching past the bottom are saved and put back as far as they go.
+  text_screen::SetCell(24, 1, {'A', 0x12});
+  text_screen::SetCell(25, 80, {'Z', 0x34});
+  const text_screen::SavedRows saved = text_screen::SaveRows(24, 3);
+  EXPECT_EQ(saved.cells.size(), 160u);
+  text_screen::SetAttribute(0x70);
+  text_screen::ClearScreen();
+  text_screen::RestoreRows(saved);
+  EXPECT_EQ(text_screen::CellAt(24, 1), (text_screen::Cell{'A', 0x12}));
+  EXPECT_EQ(text_screen::CellAt(25, 80), (text_screen::Cell{'Z', 0x34}));
+  EXPECT_EQ(text_screen::CellAt(23, 1), (text_screen::Cell{' ', 0x70}));
 }
 
 TEST(KeyboardScript, WaitingKeyIsNotTakenAndEmptyScriptEndsWithEscape) {

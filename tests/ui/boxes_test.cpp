@@ -31,13 +31,12 @@ class BoxTest : public ::testing::Test {
   static void FillPattern() {
     for (int16_t r = 1; r <= 25; ++r)
       for (int16_t c = 1; c <= 80; ++c) {
-        uint16_t o = text_screen::CellOffset(r, c);
-        text_screen::Poke(text_screen::kColorSegment, o, static_cast<uint8_t>('A' + (r + c) % 26));
-        text_screen::Poke(text_screen::kColorSegment, o + 1, static_cast<uint8_t>(0x10 + (r * 7 + c) % 0x6F));
+        text_screen::SetCell(r, c, {static_cast<uint8_t>('A' + (r + c) % 26), static_cast<uint8_t>(0x10 + (r * 7 + c) % 0x6F)});
       }
   }
-  static std::vector<uint8_t> Snapshot() {
-    return std::vector<uint8_t>(text_screen::Buffer(), text_screen::Buffer() + text_screen::kBufferBytes);
+  static text_screen::Cells Snapshot() { return text_screen::AllCells(); }
+  static const text_screen::Cell& CellIn(const text_screen::Cells& shot, int16_t r, int16_t c) {
+    return shot[static_cast<std::size_t>(text_screen::CellIndex(r, c))];
   }
 };
 
@@ -84,9 +83,8 @@ TEST_F(BoxTest, FormBoxGeometryTitleSeparatorAndShadow) {
       bool inbox = r >= 3 && r <= 13 && c >= 12 && c <= 68;
       if (inbox) continue;
       bool shadow = (r >= 4 && r <= 14 && (c == 69 || c == 70)) || (r == 14 && c >= 14 && c <= 70);
-      uint16_t o = text_screen::CellOffset(r, c);
-      ASSERT_EQ(text_screen::CharAt(r, c), before[o]) << r << "," << c;
-      ASSERT_EQ(text_screen::AttributeAt(r, c), shadow ? 7 : before[o + 1]) << r << "," << c;
+      ASSERT_EQ(text_screen::CharAt(r, c), CellIn(before, r, c).character) << r << "," << c;
+      ASSERT_EQ(text_screen::AttributeAt(r, c), shadow ? 7 : CellIn(before, r, c).attribute) << r << "," << c;
     }
   // Caller's attribute, cursor and visibility are kept.
   EXPECT_EQ(text_screen::GetAttribute(), 0x1E);
@@ -103,16 +101,15 @@ TEST_F(BoxTest, NoBlankingKeepsInteriorAndEmptyTitleKeepsTopLine) {
   EXPECT_EQ(text_screen::TextAt(6, 5, 16), "\xC7" + std::string(10, '\xC4') + "\xB6");
   for (int16_t r : {3, 4, 5, 7})
     for (int16_t c = 6; c <= 15; ++c) {
-      uint16_t o = text_screen::CellOffset(r, c);
-      ASSERT_EQ(text_screen::CharAt(r, c), before[o]);
-      ASSERT_EQ(text_screen::AttributeAt(r, c), before[o + 1]);
+      ASSERT_EQ(text_screen::CharAt(r, c), CellIn(before, r, c).character);
+      ASSERT_EQ(text_screen::AttributeAt(r, c), CellIn(before, r, c).attribute);
     }
   EXPECT_EQ(text_screen::CharAt(7, 5), 0xBA);
   EXPECT_EQ(text_screen::AttributeAt(7, 5), 0x4F);
 }
 
-TEST_F(BoxTest, ShadowGoesThroughTheMonochromeSegmentInModeSeven) {
-  text_screen::SetVideoMode(text_screen::kMonoMode);
+TEST_F(BoxTest, ShadowOnAMonochromeTerminal) {
+  text_screen::SetHasColors(false);
   text_screen::SetAttribute(0x70);
   text_screen::ClearScreen();
   DrawFramedBox(3, 12, 7, 55, "", 63, true, 63);
@@ -183,18 +180,20 @@ TEST_F(BoxTest, ErrorBoxDrawsRestoresExactlyAndLeavesKeyPending) {
   text_screen::SetCursorVisible(true);
   auto before = Snapshot();
 
-  std::vector<uint8_t> during;
+  text_screen::Cells during{};
+  bool looked = false;
   keyboard::SetIdleHook([&] {
     // Called while the box waits for its key: look at the screen, then press Enter.
     during = Snapshot();
+    looked = true;
     keyboard::PushKeys({keys::kEnter});
   });
   error_box_.Show(14, 12, "Input File not found");
   keyboard::SetIdleHook(nullptr);
 
-  ASSERT_FALSE(during.empty());
-  auto at = [&](int16_t r, int16_t c) { return during[text_screen::CellOffset(r, c)]; };
-  auto attat = [&](int16_t r, int16_t c) { return during[text_screen::CellOffset(r, c) + 1]; };
+  ASSERT_TRUE(looked);
+  auto at = [&](int16_t r, int16_t c) { return CellIn(during, r, c).character; };
+  auto attat = [&](int16_t r, int16_t c) { return CellIn(during, r, c).attribute; };
   std::string top, mid, bottom;
   for (int16_t c = 12; c <= 33; ++c) {
     top.push_back(static_cast<char>(at(14, c)));
@@ -217,21 +216,16 @@ TEST_F(BoxTest, ErrorBoxDrawsRestoresExactlyAndLeavesKeyPending) {
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
 }
 
-TEST_F(BoxTest, ErrorBoxAsksForTheVideoModeOnceAndEmptyTextIsTwoColumns) {
-  std::vector<uint8_t> during;
+TEST_F(BoxTest, ErrorBoxWithEmptyTextIsTwoColumns) {
+  text_screen::Cells during{};
   keyboard::SetIdleHook([&] {
     during = Snapshot();
     keyboard::PushKeys({'x'});
   });
-  int queries = text_screen::VideoModeQueryCount();
   error_box_.Show(20, 5, "");
-  EXPECT_EQ(text_screen::VideoModeQueryCount(), queries + 1);
-  EXPECT_EQ(during[text_screen::CellOffset(21, 5)], 0xBA);
-  EXPECT_EQ(during[text_screen::CellOffset(21, 6)], 0xBA);
-  EXPECT_EQ(during[text_screen::CellOffset(20, 6)], 0xBB);
-  keyboard::FlushKeys();
-  error_box_.Show(20, 5, "Again");
-  EXPECT_EQ(text_screen::VideoModeQueryCount(), queries + 1);
+  EXPECT_EQ(CellIn(during, 21, 5).character, 0xBA);
+  EXPECT_EQ(CellIn(during, 21, 6).character, 0xBA);
+  EXPECT_EQ(CellIn(during, 20, 6).character, 0xBB);
   keyboard::SetIdleHook(nullptr);
 }
 

@@ -122,48 +122,47 @@ TEST_F(EditTest, TypedLowerCaseYIsReportedAsCapitalY) {
 }
 
 TEST_F(EditTest, InsertModeCarriesOverAndSetsTheCursorShape) {
-  text_screen::SetCursorShape(6, 7);
-  int16_t top = 0, bottom = 0;
+  using text_screen::CursorShape;
+  text_screen::SetCursorShape(CursorShape::kUnderline);
+  CursorShape shape = CursorShape::kBlock;
   EXPECT_TRUE(editor_.IsInserting());
   keyboard::SetIdleHook([&] {
-    text_screen::GetCursorShape(top, bottom);
+    shape = text_screen::GetCursorShape();
     keyboard::PushKeys({keys::kEnter});
   });
   std::string text = "AB";
   text_screen::MoveCursor(5, 1);
   editor_.Edit(text, 10, 4, false);
-  EXPECT_EQ(top, 6);  // insert: thin underline, scan lines 6-7
-  EXPECT_EQ(bottom, 7);
+  EXPECT_EQ(shape, CursorShape::kUnderline);  // insert: thin underline
   keyboard::PushKeys({keys::kInsert});
   editor_.Edit(text, 10, 4, false);
-  EXPECT_EQ(top, 3);  // overtype: lower half, 3-7
+  EXPECT_EQ(shape, CursorShape::kBlock);  // overtype: lower half
   EXPECT_FALSE(editor_.IsInserting());
   // The next call starts in overtype mode.
   keyboard::PushKeys({'x'});
   editor_.Edit(text, 10, 4, false);
   EXPECT_EQ(text, "xB  ");
-  EXPECT_EQ(top, 3);
+  EXPECT_EQ(shape, CursorShape::kBlock);
   // The caller's shape comes back on return, the cursor still shown.
-  text_screen::GetCursorShape(top, bottom);
-  EXPECT_EQ(top, 6);
-  EXPECT_EQ(bottom, 7);
+  EXPECT_EQ(text_screen::GetCursorShape(), CursorShape::kUnderline);
   EXPECT_TRUE(text_screen::IsCursorVisible());
   keyboard::SetIdleHook(nullptr);
 }
 
-TEST_F(EditTest, MonochromeAdapterUsesItsLargerCell) {
-  text_screen::SetVideoMode(text_screen::kMonoMode);
-  int16_t top = 0, bottom = 0;
+TEST_F(EditTest, MonochromeTerminalShowsTheSameShapes) {
+  using text_screen::CursorShape;
+  text_screen::SetHasColors(false);
+  CursorShape shape = CursorShape::kUnderline;
   keyboard::PushKeys({keys::kInsert});
   keyboard::SetIdleHook([&] {
-    text_screen::GetCursorShape(top, bottom);
+    shape = text_screen::GetCursorShape();
     keyboard::PushKeys({keys::kEnter});
   });
   std::string text;
   text_screen::MoveCursor(5, 1);
   editor_.Edit(text, 10, 4, false);
-  EXPECT_EQ(top, 6);
-  EXPECT_EQ(bottom, 12);
+  EXPECT_EQ(shape, CursorShape::kBlock);
+  EXPECT_EQ(text_screen::GetCursorShape(), CursorShape::kUnderline);
   keyboard::SetIdleHook(nullptr);
 }
 
