@@ -15,6 +15,7 @@ FieldResult InvalidAt(const char* reason, const uint8_t* bytes, int at) {
 }
 
 constexpr int kMaxSymbols = 256;
+constexpr char kTooManyDigits[] = "more digits than are read";
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -73,12 +74,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const char* ReadDigitPosition(EditedReading& r, char c, char fill, bool suppressible) {
   if (IsDigit(c)) {
     r.digit_seen = true;
-    return AddDigit(r, c) ? nullptr : "more digits than are read";
+    return AddDigit(r, c) ? nullptr : kTooManyDigits;
   }
   if (!suppressible) return "not a digit";
   if (c != fill && c != ' ') return "neither a digit nor a suppressed position";
   if (r.digit_seen) return "a suppressed position after a digit";
-  return AddDigit(r, '0') ? nullptr : "more digits than are read";
+  return AddDigit(r, '0') ? nullptr : kTooManyDigits;
 }
 
 // A sign or currency symbol (+ - $). In a floating string (two or more of
@@ -131,6 +132,56 @@ const char* ReadPosition(EditedReading& r, char symbol, char c, char point, char
   return "a picture symbol that is not read";
 }
 
+// What the whole picture says about each position: the decimal point and
+// the inserted comma as DECIMAL-POINT IS COMMA has them, and how many of
+// each sign and currency symbol (+ - $) there are.
+struct EditingMarks {
+  char point, comma;
+  int floating[3];
+};
+
+// The characters the picture fills, with the counts of + - $ in MARKS.
+int PictureWidth(const std::array<char, kMaxSymbols>& symbols, int count, EditingMarks& marks) {
+  int width = 0;
+  for (int i = 0; i < count; ++i) {
+    char s = symbols[i];
+    marks.floating[0] += s == '+';
+    marks.floating[1] += s == '-';
+    marks.floating[2] += s == '$';
+    width += s == 'V' || s == 'P' ? 0 : (s == 'C' || s == 'D') ? 2 : 1;
+  }
+  return width;
+}
+
+// One symbol of the picture at character AT of the field, which it moves
+// past the characters the symbol fills; nullptr when they fit it.
+const char* ReadSymbol(EditedReading& r, char s, const uint8_t* bytes, const CodePage& page, int& at,
+                       const EditingMarks& marks) {
+  if (s == 'V') {
+    r.in_fraction = true;
+    return nullptr;
+  }
+  if (s == 'P') {
+    // Ps before any digit stand after an assumed point; later ones are
+    // zeros of the integer part.
+    if (r.count == 0) r.in_fraction = true;
+    return AddDigit(r, '0') ? nullptr : kTooManyDigits;
+  }
+  if (s == 'C' || s == 'D') {
+    char c1 = Upper(page.ToAscii(bytes[at])), c2 = Upper(page.ToAscii(bytes[at + 1]));
+    if (c1 == s && c2 == (s == 'C' ? 'R' : 'B')) {
+      r.negative = true;
+    } else if (c1 != ' ' || c2 != ' ') {
+      return s == 'C' ? "neither CR nor spaces" : "neither DB nor spaces";
+    }
+    at += 2;
+    return nullptr;
+  }
+  const char* reason = ReadPosition(r, s, page.ToAscii(bytes[at]), marks.point, marks.comma, marks.floating);
+  if (reason == nullptr) ++at;
+  return reason;
+}
+
 }  // namespace
 
 FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
@@ -141,46 +192,13 @@ FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const
   std::array<char, kMaxSymbols> symbols{};
   int count = 0;
   if (!ExpandPicture(spec.picture, symbols, count)) return Invalid("an edited picture that is not read");
-  int floating[3] = {0, 0, 0};  // how many + - $
-  int width = 0;                // characters the picture fills
-  for (int i = 0; i < count; ++i) {
-    char s = symbols[i];
-    floating[0] += s == '+';
-    floating[1] += s == '-';
-    floating[2] += s == '$';
-    width += s == 'V' || s == 'P' ? 0 : (s == 'C' || s == 'D') ? 2 : 1;
-  }
-  if (width != spec.length) return Invalid("the field's length is not its edited picture's");
-  char point = spec.decimal_point_is_comma ? ',' : '.';
-  char comma = spec.decimal_point_is_comma ? '.' : ',';
+  EditingMarks marks{spec.decimal_point_is_comma ? ',' : '.', spec.decimal_point_is_comma ? '.' : ',', {0, 0, 0}};
+  if (PictureWidth(symbols, count, marks) != spec.length) return Invalid("the field's length is not its edited picture's");
   EditedReading r;
   int at = 0;  // the character of the field being read
   for (int i = 0; i < count; ++i) {
-    char s = symbols[i];
-    if (s == 'V') {
-      r.in_fraction = true;
-      continue;
-    }
-    if (s == 'P') {
-      // Ps before any digit stand after an assumed point; later ones are
-      // zeros of the integer part.
-      if (r.count == 0) r.in_fraction = true;
-      if (!AddDigit(r, '0')) return Invalid("more digits than are read");
-      continue;
-    }
-    if (s == 'C' || s == 'D') {
-      char c1 = Upper(page.ToAscii(bytes[at])), c2 = Upper(page.ToAscii(bytes[at + 1]));
-      if (c1 == s && c2 == (s == 'C' ? 'R' : 'B')) {
-        r.negative = true;
-      } else if (c1 != ' ' || c2 != ' ') {
-        return InvalidAt(s == 'C' ? "neither CR nor spaces" : "neither DB nor spaces", bytes, at);
-      }
-      at += 2;
-      continue;
-    }
-    const char* reason = ReadPosition(r, s, page.ToAscii(bytes[at]), point, comma, floating);
-    if (reason != nullptr) return InvalidAt(reason, bytes, at);
-    ++at;
+    const char* reason = ReadSymbol(r, symbols[i], bytes, page, at, marks);
+    if (reason != nullptr) return reason == kTooManyDigits ? Invalid(reason) : InvalidAt(reason, bytes, at);
   }
   decimal_text::Append(r.negative, r.digits, r.count, r.places, out);
   return {};

@@ -44,7 +44,8 @@ struct FieldSpec {
 
 enum class FieldOutcome : uint8_t {
   kValue,   // out holds the value: exact decimal text for numbers ("-12.50", "0", "123"), UTF-8 for text
-  kEmpty,   // a number that is all spaces or all LOW-VALUES: null, not an error
+  kEmpty,   // a zoned, packed or edited number that is all spaces or all LOW-VALUES: null, not an error
+            // (binary, float and pointer items have a value for every bit pattern: zero bytes are 0)
   kInvalid, // reason says why ("bad sign nibble D in byte 3", ...)
 };
 
@@ -60,6 +61,15 @@ struct FieldResult {
 // Decodes BYTES (exactly spec.length of them) and appends the value to OUT
 // (text without quotes or escapes: the writer escapes it). On kEmpty and
 // kInvalid OUT is left as it was.
+// - The sign of an unsigned zoned or packed item is read as stored: a
+//   negative zone or nibble gives a negative value, as binary data gives
+//   the value stored whatever the picture.
+// - Numbers keep the places of their scale ("12.50", "0.00"); floats are
+//   the shortest text that reads back to the same value in the item's own
+//   format, plain for exponents -7 to 20, else "1.5e+25".
+// - Binary items of 1 to 16 bytes; zoned and packed items of up to 80
+//   digits (decimal_text::kMaxDigits); national text is trimmed of
+//   trailing U+0020 like text of trailing spaces, unless keep_spaces.
 FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
 
 // The reason of an invalid result with the byte that caused it, appended

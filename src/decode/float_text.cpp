@@ -29,28 +29,6 @@ uint64_t ReadWord(const uint8_t* bytes, int length, bool big) {
   return v;
 }
 
-template <typename T>
-void AppendShortest(T value, std::string& out) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, static_cast<size_t>(r.ptr - buf));
-}
-
-FieldResult DecodeIeee(int length, uint64_t word, std::string& out) {
-  if (length == 4) {
-    auto f = std::bit_cast<float>(static_cast<uint32_t>(word));
-    if (!std::isfinite(f)) return Invalid("an IEEE infinity or NaN");
-    if (f == 0) f = 0;  // no "-0"
-    AppendShortest(f, out);
-  } else {
-    auto d = std::bit_cast<double>(word);
-    if (!std::isfinite(d)) return Invalid("an IEEE infinity or NaN");
-    if (d == 0) d = 0;
-    AppendShortest(d, out);
-  }
-  return kValue;
-}
-
 // An IBM value, its magnitude exact in T (double for the short form,
 // long double for the long), with the spacing of the IBM values just
 // above and just below it.
@@ -134,6 +112,33 @@ void AppendScientificAsNumber(const char* text, size_t length, std::string& out)
   out.append(digits, static_cast<size_t>(whole));
   out.push_back('.');
   out.append(digits + whole, static_cast<size_t>(n - whole));
+}
+
+// The shortest text that reads back to VALUE as a T.
+template <typename T>
+void AppendShortest(T value, std::string& out) {
+  if (value < 0) {
+    out.push_back('-');
+    value = -value;
+  }
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  AppendScientificAsNumber(buf, static_cast<size_t>(r.ptr - buf), out);
+}
+
+FieldResult DecodeIeee(int length, uint64_t word, std::string& out) {
+  if (length == 4) {
+    auto f = std::bit_cast<float>(static_cast<uint32_t>(word));
+    if (!std::isfinite(f)) return Invalid("an IEEE infinity or NaN");
+    if (f == 0) f = 0;  // no "-0"
+    AppendShortest(f, out);
+  } else {
+    auto d = std::bit_cast<double>(word);
+    if (!std::isfinite(d)) return Invalid("an IEEE infinity or NaN");
+    if (d == 0) d = 0;
+    AppendShortest(d, out);
+  }
+  return kValue;
 }
 
 // The significant digits of the shortest text of the double nearest V:

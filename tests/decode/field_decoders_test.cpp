@@ -240,6 +240,11 @@ TEST(FieldDecoders, FloatsAreShortestText) {
       {"ieee 0.1f", Float(FloatFormat::kIeeeBig), "3DCCCCCD", "ascii", "=0.1"},
       {"ieee little 0.1", Float(FloatFormat::kIeeeLittle), "9A9999999999B93F", "ascii", "=0.1"},
       {"ieee -0", Float(FloatFormat::kIeeeBig), "8000000000000000", "ascii", "=0"},
+      {"ieee large", Float(FloatFormat::kIeeeBig), "444B1AE4D6E2EF50", "ascii", "=1e+21"},
+      {"ieee plain up to 20", Float(FloatFormat::kIeeeBig), "4415AF1D78B58C40", "ascii", "=100000000000000000000"},
+      {"ieee negative little", Float(FloatFormat::kIeeeLittle), "CBBE0A74168BD9BE", "ascii", "=-0.00000609"},
+      {"ieee small", Float(FloatFormat::kIeeeBig), "3E7AD7F29ABCAF48", "ascii", "=0.0000001"},
+      {"ieee smaller", Float(FloatFormat::kIeeeBig), "3E45798EE2308C3A", "ascii", "=1e-08"},
       {"ieee -2.5", Float(FloatFormat::kIeeeBig), "C004000000000000", "ascii", "=-2.5"},
   };
   for (const Case& c : cases) Check(c);
