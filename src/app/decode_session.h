@@ -1,0 +1,56 @@
+// What reading a data file through a copybook needs before the first
+// record: the options checked, the data files open, the code page chosen,
+// the copybook laid out under its storage rule, the record decoder and the
+// framing set up. Shared by `karto decode` and `karto view`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/decode_options.h"
+#include "app/layout_loader.h"
+#include "decode/code_page.h"
+#include "decode/record_decoder.h"
+#include "decode/record_reader.h"
+#include "platform/data_file.h"
+
+class DecodeSession {
+ public:
+  // Does every step in order; returns 0, or the exit code after its message
+  // on standard error (8 for a bad option, a file error number, the layout
+  // run's code).
+  int Prepare(const DecodeOptions& options);
+
+  const DecodeOptions& Options() const { return options_; }
+  const std::vector<RecordLayout>& Records() const { return layouts_.records; }
+  const CodePage& Page() const { return page_; }
+  RecordDecoder& Decoder() { return decoder_; }
+  const FramingOptions& Framing() const { return framing_; }
+  const std::vector<std::unique_ptr<dos::DataFile>>& Files() const { return files_; }
+  // The encoding chosen for "auto", empty when it was given.
+  const std::string& GuessedEncoding() const { return guessed_; }
+
+  // "karto: decode: WHAT; try 'karto decode --help'" on standard error; 8.
+  static int BadUsage(const std::string& what);
+  // "karto: PATH: the error's text" on standard error; the error number.
+  static int FileError(const std::string& path, int16_t error);
+
+ private:
+  int CheckOptions();
+  int LoadLayouts(BinaryStorage storage);
+  int OpenDataFiles();
+  int ChooseCodePage();
+  int SetUpDecoder();
+  std::string GuessEncoding();
+  BinaryStorage StorageRule() const;
+
+  DecodeOptions options_;
+  LayoutLoad layouts_;
+  CodePage page_;
+  RecordDecoder decoder_;
+  FramingOptions framing_;
+  std::vector<std::unique_ptr<dos::DataFile>> files_;
+  std::string guessed_;
+};
