@@ -235,7 +235,7 @@ TEST(RecordDecoderTest, InvalidAlternativesAreNullMarkedAndLeaveTheRecordClean) 
   csv.decoder.AppendHeaders(csv.outputs);
   csv.Decode(Bytes("Aab12"), 1, 10);
   EXPECT_EQ(csv.outputs[0].substr(0, csv.outputs[0].find("\r\n")), "_record,_offset,KIND,BODY,NUM,P1,P2,_errors");
-  EXPECT_EQ(csv.outputs[0].substr(csv.outputs[0].find("\r\n") + 2, 15), "1,10,A,ab12,,,,");
+  EXPECT_EQ(csv.outputs[0].substr(csv.outputs[0].find("\r\n") + 2, 20), "1,10,A,ab12,,,,\"NUM ");
 }
 
 TEST(RecordDecoderTest, SelectedAlternativeIsDecodedAloneWhereItsFieldMatches) {
