@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "cobol/picture.h"
+#include "decode/record_writers.h"
 
 namespace {
 
@@ -385,6 +386,7 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
   alternative_sets_ = 0;
   columns_ = 0;
   options_ = options;
+  max_length_ = layout.max_length > 0 ? layout.max_length : (layout.items.empty() ? 0 : layout.items[0].storage);
   count_options_ = options;
   count_options_.keep_spaces = false;
   node_of_item_.assign(layout.items.size(), -1);
@@ -405,6 +407,10 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
   }
   for (int n : top_) columns_ += nodes_[n].columns * nodes_[n].occurs_max;
   NameKeys();
+  for (PlanNode& node : nodes_) {
+    record_text::AppendJsonString(node.json_key, node.key);
+    node.json_key += ':';
+  }
   NameColumns();
   LinkAlternatives();
   return LinkOdo(error);
@@ -465,12 +471,12 @@ bool FieldPlan::ResolveOdo(const uint8_t* data, int64_t available, const CodePag
 }
 
 int64_t FieldPlan::RecordLength(const OdoState& state) const {
-  return layout_->max_length - (state.shortfall.empty() ? 0 : state.shortfall.back());
+  return max_length_ - (state.shortfall.empty() ? 0 : state.shortfall.back());
 }
 
 int64_t FieldPlan::RecordLength(const uint8_t* data, int64_t available, const CodePage& page,
                                 std::string& reason) const {
-  if (odos_.empty()) return layout_->max_length;
+  if (odos_.empty()) return max_length_;
   OdoState state;
   std::string scratch;
   if (!ResolveOdo(data, available, page, state, reason, scratch)) return -1;

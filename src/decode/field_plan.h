@@ -49,6 +49,7 @@ struct PlanNode {
   int parent = -1;       // node index, -1 for a member of the record itself
   int end = 0;           // one past the last node of this node's subtree
   std::string key;       // the output key: the data name as written, a repeated name gets _2, _3...
+  std::string json_key;  // the key as JSON writes it, quoted and escaped, with its colon
   std::string column;    // CSV: the key qualified by as many parents as make it unique ("PARENT.NAME")
   int64_t offset = 0;    // in the record, first occurrence of every table above, every table at its maximum
   int64_t size = 0;      // bytes of one occurrence
@@ -125,6 +126,8 @@ class FieldPlan {
   int64_t RecordLength(const uint8_t* data, int64_t available, const CodePage& page, std::string& reason) const;
   // The same from a resolved state.
   int64_t RecordLength(const OdoState& state) const;
+  // The layout's length with every table at its maximum.
+  int64_t MaxLength() const { return max_length_; }
   // How far a node outside every table lies from its layout offset in this
   // record (0 or less: the ODO tables before it may be short). Inside a
   // table a node moves with the occurrence it belongs to.
@@ -159,4 +162,5 @@ class FieldPlan {
   PlanOptions count_options_;  // how ODO counts are read: as their fields, spaces trimmed
   int alternative_sets_ = 0;
   int64_t columns_ = 0;
+  int64_t max_length_ = 0;
 };

@@ -60,11 +60,6 @@ int FindRecord(const std::vector<RecordLayout>& records, std::string_view name) 
   return -1;
 }
 
-struct RuleText {
-  std::string target, field, value;
-  bool fallback = false;
-};
-
 bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
   size_t colon = text.find(':');
   size_t equals = colon == std::string_view::npos ? colon : text.find('=', colon);
@@ -73,7 +68,12 @@ bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
   rule.fallback = rest == "*";
   if (!rule.fallback && equals != std::string_view::npos) {
     rule.field = std::string(Trim(text.substr(colon + 1, equals - colon - 1)));
-    rule.value = std::string(Trim(text.substr(equals + 1)));
+    std::string_view value = Trim(text.substr(equals + 1));
+    // A value may be quoted as in a VALUE clause: 'H' or "H".
+    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    rule.value = std::string(value);
   }
   if (rule.target.empty() || (!rule.fallback && rule.field.empty())) {
     error = "--select=" + std::string(text) + ": expected RECORD:FIELD=VALUE or RECORD:*";
@@ -112,6 +112,28 @@ bool RecordDecoder::ResolveRuleField(Rule& rule, std::string_view field, std::st
   return false;
 }
 
+bool RecordDecoder::ResolveAlternative(const RuleText& text, Rule& rule, std::string& error) {
+  for (int l = 0; l < LayoutCount() && rule.alternative < 0; ++l) {
+    int node = plans_[l].NodeOfItem(FieldPlan::FindItem(plans_[l].Layout(), text.target));
+    if (node < 0) continue;
+    rule.layout = l;
+    rule.alternative = plans_[l].Nodes()[node].alternative;
+    if (rule.alternative < 0) {
+      error = "--select: " + text.target + " is neither a record nor a REDEFINES alternative";
+      return false;
+    }
+  }
+  if (rule.alternative < 0) {
+    error = "--select: no record or REDEFINES alternative named " + text.target;
+    return false;
+  }
+  if (rule.fallback) {
+    error = "--select: " + text.target + ":* names an alternative; a fallback names a record";
+    return false;
+  }
+  return true;
+}
+
 bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const DecodeSetup& setup, const CodePage& page,
                           std::string& error) {
   plans_.clear();
@@ -139,9 +161,11 @@ bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const Decode
     }
     used.push_back(record);
   }
+  PlanOptions options = setup.options;
+  options.family = page.Family();
   plans_.resize(used.size());
   for (size_t i = 0; i < used.size(); ++i) {
-    if (!plans_[i].Compile(records[used[i]], setup.options, error)) return false;
+    if (!plans_[i].Compile(records[used[i]], options, error)) return false;
   }
   alternative_rules_.resize(plans_.size());
   for (const RuleText& text : texts) {
@@ -149,28 +173,8 @@ bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const Decode
     rule.fallback = text.fallback;
     rule.value = text.value;
     int record = FindRecord(records, text.target);
-    if (record >= 0) {
-      rule.layout = static_cast<int>(std::find(used.begin(), used.end(), record) - used.begin());
-    } else {
-      for (int l = 0; l < LayoutCount() && rule.alternative < 0; ++l) {
-        int node = plans_[l].NodeOfItem(FieldPlan::FindItem(plans_[l].Layout(), text.target));
-        if (node < 0) continue;
-        rule.layout = l;
-        rule.alternative = plans_[l].Nodes()[node].alternative;
-        if (rule.alternative < 0) {
-          error = "--select: " + text.target + " is neither a record nor a REDEFINES alternative";
-          return false;
-        }
-      }
-      if (rule.alternative < 0) {
-        error = "--select: no record or REDEFINES alternative named " + text.target;
-        return false;
-      }
-      if (rule.fallback) {
-        error = "--select: " + text.target + ":* names an alternative; a fallback names a record";
-        return false;
-      }
-    }
+    if (record >= 0) rule.layout = static_cast<int>(std::find(used.begin(), used.end(), record) - used.begin());
+    else if (!ResolveAlternative(text, rule, error)) return false;
     if (!rule.fallback && !ResolveRuleField(rule, text.field, error)) return false;
     if (rule.alternative >= 0) alternative_rules_[rule.layout].push_back(rule);
     else record_rules_.push_back(rule);
@@ -183,7 +187,7 @@ bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const Decode
 
 int64_t RecordDecoder::MaxLength() const {
   int64_t most = 0;
-  for (const FieldPlan& plan : plans_) most = std::max(most, plan.Layout().max_length);
+  for (const FieldPlan& plan : plans_) most = std::max(most, plan.MaxLength());
   return most;
 }
 
@@ -358,7 +362,7 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   }
   // Outside every table a node moves by the shortfall of the ODO tables before it.
   if (n.depth_arrays == (n.is_array ? 1 : 0)) delta = plan_->Shift(n.shift_index, odo_);
-  if constexpr (kJson) writer.Key(n.key);
+  if constexpr (kJson) writer.RawKey(n.json_key);
   bool framed = n.alternative >= 0 && mode == AlternativeMode::kNormal;
   if (framed) frames_.push_back({writer.Mark(), node, false});
   path_.emplace_back(node, 0);

@@ -28,6 +28,12 @@
 #include "decode/record_writers.h"
 #include "layout/record_layout.h"
 
+// A --select rule as written: "TARGET:FIELD=VALUE" or "TARGET:*".
+struct RuleText {
+  std::string target, field, value;
+  bool fallback = false;
+};
+
 enum class DecodeFormat : uint8_t { kJsonLines = 0, kCsv = 1 };
 
 enum class DecodeStatus : uint8_t {
@@ -63,7 +69,8 @@ struct DecodeSetup {
 
 class RecordDecoder {
  public:
-  // Compiles the plans of the records used and the --select rules. False
+  // Compiles the plans of the records used and the --select rules; the
+  // code page family of the options is that of PAGE. False
   // with a one-line error (an unknown --record, --select record or field, a
   // malformed rule, an ODO count that is not in its record).
   bool Setup(const std::vector<RecordLayout>& records, const DecodeSetup& setup, const CodePage& page,
@@ -121,8 +128,7 @@ class RecordDecoder {
     int node = 0;
     bool invalid = false;
   };
-  bool AddRule(const std::vector<RecordLayout>& records, std::string_view text, std::vector<Rule>& pending,
-               std::vector<std::string>& names, std::string& error);
+  bool ResolveAlternative(const RuleText& text, Rule& rule, std::string& error);
   bool ResolveRuleField(Rule& rule, std::string_view field, std::string& error);
   bool Matches(const Rule& rule, const uint8_t* data, int64_t length);
   void ChooseAlternatives(int layout, const uint8_t* data, int64_t length);

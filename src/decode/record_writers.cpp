@@ -170,20 +170,27 @@ void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
 void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
   out_ += ',';
   if (error_count > 0) {
-    std::string text;
+    // Quoted whole, its quotes doubled: paths and reasons may hold commas.
+    auto part = [this](std::string_view text) {
+      for (char c : text) {
+        if (c == '"') out_ += '"';
+        out_ += c;
+      }
+    };
+    out_ += '"';
     for (size_t i = 0; i < error_count; ++i) {
       const FieldError& e = errors[i];
-      if (i > 0) text += "; ";
-      text += e.path;
-      text += " at ";
-      record_text::AppendInteger(text, e.offset);
-      text += ": ";
-      text += e.reason;
-      text += " [";
-      record_text::AppendHex(text, e.bytes, e.length);
-      text += e.alternative ? "] (alternative)" : "]";
+      if (i > 0) out_ += "; ";
+      part(e.path);
+      out_ += " at ";
+      record_text::AppendInteger(out_, e.offset);
+      out_ += ": ";
+      part(e.reason);
+      out_ += " [";
+      record_text::AppendHex(out_, e.bytes, e.length);
+      out_ += e.alternative ? "] (alternative)" : "]";
     }
-    record_text::AppendCsvField(out_, text);
+    out_ += '"';
   }
   out_ += "\r\n";
 }

@@ -50,6 +50,11 @@ class JsonLineWriter {
   // Opens the object with _record, _offset and _layout.
   void BeginRecord(int64_t number, int64_t offset, std::string_view layout);
   void Key(std::string_view key);
+  // A key already quoted and escaped, with its colon (PlanNode::json_key).
+  void RawKey(std::string_view json_key) {
+    Separate();
+    out_ += json_key;
+  }
   void Element();
   void BeginObject();
   void EndObject();
