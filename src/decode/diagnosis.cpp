@@ -293,6 +293,7 @@ std::vector<std::string> DiagnoseDescriptors(const DiagnosisInput& input) {
   const RecordFormat format = input.framing.format;
   if (format == RecordFormat::kLine) return lines;
   const std::string_view area = RecordArea(input);
+  if (area.empty()) return lines;
   const std::vector<DescriptorFit> fits = FitDescriptors(area, SampleIsWholeFile(input), input.framing);
   const std::string first = Hex(area, input.framing.record_prefix, kHexBytesShown);
   if (IsFixed(format)) {

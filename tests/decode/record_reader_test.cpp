@@ -397,24 +397,40 @@ TEST_F(ReaderTest, RecordsOfVaryingLength) {
   EXPECT_EQ(SplitFixedRecords(o, 7, 4).size(), 1u) << "no split without fixed positions";
 }
 
+// A read that fails stops the reader with the error number; the bytes from
+// the record it was framing on are unread, so the account still adds up.
 TEST_F(ReaderTest, ReadErrorStopsWithItsNumber) {
-  FramingOptions o;
-  o.record_length = 1000;
-  const std::string bytes((RecordReader::kWindowBytes / 1000 + 5) * 1000, 'x');
-  dir_.WriteFile("data.bin", bytes);
-  dos::DataFile file;
-  ASSERT_EQ(file.Open((dir_.Path() / "data.bin").string()), 0);
-  fault::Fault f;
-  f.op = fault::Op::kRead;
-  f.nth = 2;
-  f.error = EIO;
-  fault::Install(f);
-  const Result r = ReadWith(file, o);
-  fault::Clear();
-  EXPECT_EQ(r.stop, StopReason::kReadError);
-  EXPECT_EQ(r.read_error, dos::kErrDeviceIo);
-  EXPECT_GT(r.records.size(), 0u);
-  EXPECT_EQ(r.account.Total(), static_cast<int64_t>(bytes.size()));
+  FramingOptions fixed;
+  fixed.record_length = 997;
+  fixed.record_prefix = 3;
+  FramingOptions variable;
+  variable.format = RecordFormat::kVariable;
+  FramingOptions lines;
+  lines.format = RecordFormat::kLine;
+  std::string v, text;
+  while (v.size() < 9u << 20) v += Rdw(std::string(1000 + v.size() % 7, 'v'));
+  while (text.size() < 9u << 20) text += std::string(80 + text.size() % 13, 't') + "\n";
+  const struct {
+    FramingOptions options;
+    std::string bytes;
+  } cases[] = {{fixed, std::string(9u << 20, 'x')}, {variable, v}, {lines, text}};
+  for (const auto& c : cases) {
+    dir_.WriteFile("data.bin", c.bytes);
+    dos::DataFile file;
+    ASSERT_EQ(file.Open((dir_.Path() / "data.bin").string()), 0);
+    fault::Fault f;
+    f.op = fault::Op::kRead;
+    f.nth = 2;
+    f.error = EIO;
+    fault::Install(f);
+    const Result r = ReadWith(file, c.options);
+    fault::Clear();
+    EXPECT_EQ(r.stop, StopReason::kReadError);
+    EXPECT_EQ(r.read_error, dos::kErrDeviceIo);
+    EXPECT_GT(r.records.size(), 0u);
+    EXPECT_EQ(r.account.Total(), static_cast<int64_t>(c.bytes.size()));
+    EXPECT_EQ(r.account.unread, static_cast<int64_t>(c.bytes.size()) - r.stop_offset);
+  }
 }
 
 }  // namespace
