@@ -323,6 +323,35 @@ std::vector<std::string> DiagnoseDescriptors(const DiagnosisInput& input) {
   return lines;
 }
 
+std::vector<std::string> DiagnoseLines(const DiagnosisInput& input) {
+  std::vector<std::string> lines;
+  const std::string_view area = RecordArea(input);
+  if (area.empty()) return lines;
+  int64_t line_ends = 0;
+  int64_t control = 0;  // bytes no text file holds: binary fields, LOW-VALUES
+  int64_t off_stride = 0;  // line ends that are not the last byte of a fixed record
+  const int64_t stride = FixedRecordStride(input.framing);
+  for (std::size_t i = 0; i < area.size(); ++i) {
+    const auto b = static_cast<uint8_t>(area[i]);
+    if (b == '\n') {
+      ++line_ends;
+      if (stride > 0 && static_cast<int64_t>(i + 1) % stride != 0) ++off_stride;
+    }
+    if ((b < 0x20 || b == 0x7F) && b != '\n' && b != '\r' && b != '\t') ++control;
+  }
+  if (input.framing.format == RecordFormat::kLine) {
+    if (line_ends == 0 && input.file_size > kSampleBytes)
+      lines.push_back("No line end in the first " + Plural(static_cast<int64_t>(area.size()), "byte") +
+                      ": the file may hold fixed-length records (--recfm=F).");
+    return lines;
+  }
+  const bool mostly_text = static_cast<double>(control) <= 0.001 * static_cast<double>(area.size());
+  if (stride > 0 && line_ends >= 2 && off_stride > 0 && mostly_text)
+    lines.push_back("The file looks like text lines (" + Plural(line_ends, "line end") + " in the first " +
+                    Plural(static_cast<int64_t>(area.size()), "byte") + ", not at the end of each record): try --recfm=LINE.");
+  return lines;
+}
+
 std::vector<std::string> DiagnoseEncoding(const DiagnosisInput& input) {
   std::vector<std::string> lines;
   if (!input.encoding_given) return lines;
@@ -371,10 +400,11 @@ std::vector<std::string> DiagnoseRecordLength(const DiagnosisInput& input) {
 
 std::vector<std::string> Diagnose(const DiagnosisInput& input) {
   std::vector<std::string> lines = DiagnoseDescriptors(input);
-  // A file of descriptor words read as fixed records: its size and fields
-  // say nothing more.
-  const bool descriptors_explain = !lines.empty() && IsFixed(input.framing.format);
-  if (!descriptors_explain) {
+  if (lines.empty()) lines = DiagnoseLines(input);
+  // A file of descriptor words or lines read as fixed records: its size and
+  // fields say nothing more.
+  const bool framing_explains = !lines.empty() && IsFixed(input.framing.format);
+  if (!framing_explains) {
     for (auto part : {DiagnoseFileSize, DiagnoseRecordLength}) {
       std::vector<std::string> more = part(input);
       lines.insert(lines.end(), more.begin(), more.end());

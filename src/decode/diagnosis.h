@@ -103,6 +103,8 @@ std::vector<std::string> Diagnose(const DiagnosisInput& input);
 std::vector<std::string> DiagnoseFileSize(const DiagnosisInput& input);
 // Descriptor words where none are expected, or not the ones expected.
 std::vector<std::string> DiagnoseDescriptors(const DiagnosisInput& input);
+// Text lines read as fixed records, or a "line" file without line ends.
+std::vector<std::string> DiagnoseLines(const DiagnosisInput& input);
 // Text that reads as the other code page family.
 std::vector<std::string> DiagnoseEncoding(const DiagnosisInput& input);
 // Most numeric fields invalid under the record length, and a length that

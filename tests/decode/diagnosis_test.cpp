@@ -90,6 +90,23 @@ TEST(Diagnosis, DescriptorWordsNameTheVariantThatFits) {
   EXPECT_EQ(Diagnose(Input(RecordFormat::kFixed, 10, v)).size(), 1u);
 }
 
+TEST(Diagnosis, TextLinesAndFixedRecords) {
+  const std::string text = "SMITH,JOHN,12\nDOE,JANE,7\nROE,RICHARD,1234\n";
+  std::vector<std::string> lines = Diagnose(Input(RecordFormat::kFixed, 14, text));
+  ASSERT_EQ(lines.size(), 1u) << "the size is not reported beside it";
+  EXPECT_TRUE(Mentions(lines, "text lines (3 line ends")) << lines[0];
+  // fixed records that each end in LF are no lines
+  EXPECT_TRUE(DiagnoseLines(Input(RecordFormat::kFixed, 4, "abc\ndef\nghi\n")).empty());
+  std::string binary;  // a binary 10 (00 0A) in each record is no line end
+  for (int i = 0; i < 5; ++i) binary += "NAME " + std::string("\x00\x0A", 2) + "X";
+  EXPECT_TRUE(DiagnoseLines(Input(RecordFormat::kFixed, 7, binary)).empty());
+  const std::string no_lf(kSampleBytes + 100, 'x');
+  DiagnosisInput in = Input(RecordFormat::kLine, 0, no_lf);
+  EXPECT_TRUE(Mentions(Diagnose(in), "No line end in the first"));
+  in = Input(RecordFormat::kLine, 0, "a\nb\n");
+  EXPECT_TRUE(Diagnose(in).empty());
+}
+
 TEST(Diagnosis, EncodingFromTheDisplayBytes) {
   const std::string e1 = Ebcdic("SMITH JOHN  00123"), e2 = Ebcdic("DOE JANE    45678");
   const std::string a1 = "SMITH JOHN  00123", a2 = "Doe, Jane   4567q";

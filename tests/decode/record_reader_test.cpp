@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -188,6 +189,17 @@ TEST_F(ReaderTest, RangesPartitionTheRecords) {
     }
     check(ranges, "cuts from " + std::to_string(cuts[1]));
   }
+  // the same on threads at once, on one open file
+  const std::vector<ByteRange> ranges = SplitFixedRecords(o, file.Size(), 4);
+  std::vector<Result> parts(ranges.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < ranges.size(); ++i)
+    threads.emplace_back([&, i] { parts[i] = ReadWith(file, o, &ranges[i]); });
+  for (std::thread& t : threads) t.join();
+  std::size_t next = 0;
+  for (const Result& part : parts)
+    for (const Seen& s : part.records) EXPECT_EQ(s.data, whole.records[next++].data);
+  EXPECT_EQ(next, whole.records.size());
   const ByteRange skipped = FixedRecordRange(o, file.Size(), 10, 5);
   const Result part = ReadWith(file, o, &skipped);
   ASSERT_EQ(part.records.size(), 5u);
