@@ -103,7 +103,8 @@ TEST(Diagnosis, TextLinesAndFixedRecords) {
   const std::string no_lf(kSampleBytes + 100, 'x');
   DiagnosisInput in = Input(RecordFormat::kLine, 0, no_lf);
   EXPECT_TRUE(Mentions(Diagnose(in), "No line end in the first"));
-  in = Input(RecordFormat::kLine, 0, "a\nb\n");
+  const std::string two_lines = "a\nb\n";
+  in = Input(RecordFormat::kLine, 0, two_lines);
   EXPECT_TRUE(Diagnose(in).empty());
 }
 
@@ -128,7 +129,8 @@ TEST(Diagnosis, EncodingFromTheDisplayBytes) {
   EXPECT_EQ(g.family, CodePageFamily::kEbcdic);
   EXPECT_EQ(g.bytes_examined, 17);
 
-  DiagnosisInput in = Input(RecordFormat::kFixed, 17, e1 + e2);
+  const std::string both = e1 + e2;
+  DiagnosisInput in = Input(RecordFormat::kFixed, 17, both);
   in.sample_records = {e1, e2};
   in.display_fields = fields;
   in.read_as = CodePageFamily::kAscii;
