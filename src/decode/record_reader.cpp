@@ -262,11 +262,14 @@ bool RecordReader::Next(FramedRecord& record) {
 const uint8_t* RecordReader::At(int64_t offset) const { return window_->At(offset); }
 
 bool RecordReader::Ensure(int64_t offset, int64_t length) {
+  if (offset >= window_->Begin() && offset + length <= window_->End()) return true;
   const int err = window_->Hold(file_, offset, length, covered_end_);
   if (err == 0) return true;
-  if (err < 0) return Halt(StopReason::kFileShrank, offset);
+  // The record or block being framed starts at position_: its bytes are
+  // all unread.
+  if (err < 0) return Halt(StopReason::kFileShrank, position_);
   read_error_ = static_cast<int16_t>(err);
-  return Halt(StopReason::kReadError, offset);
+  return Halt(StopReason::kReadError, position_);
 }
 
 bool RecordReader::Halt(StopReason reason, int64_t offset) {
@@ -343,7 +346,7 @@ bool RecordReader::NextFixed(FramedRecord& record) {
   if (options_.length_of) {
     const int64_t available = std::min(area_end_ - data_offset, options_.record_length);
     if (available <= 0) return DeliverRest(record, start, area_end_, RecordStatus::kTruncated);
-    if (!Ensure(data_offset, available)) return false;
+    if (!Ensure(start, data_offset - start + available)) return false;
     data_length = options_.length_of(At(data_offset), available);
     if (data_length == 0) return DeliverRest(record, start, area_end_, RecordStatus::kTruncated);
     if (data_length < 0 || data_length > options_.record_length) return Halt(StopReason::kUnframable, start);

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -188,6 +191,17 @@ TEST_F(ReaderTest, RangesPartitionTheRecords) {
     }
     check(ranges, "cuts from " + std::to_string(cuts[1]));
   }
+  // the same on threads at once, on one open file
+  const std::vector<ByteRange> ranges = SplitFixedRecords(o, file.Size(), 4);
+  std::vector<Result> parts(ranges.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < ranges.size(); ++i)
+    threads.emplace_back([&, i] { parts[i] = ReadWith(file, o, &ranges[i]); });
+  for (std::thread& t : threads) t.join();
+  std::size_t next = 0;
+  for (const Result& part : parts)
+    for (const Seen& s : part.records) EXPECT_EQ(s.data, whole.records[next++].data);
+  EXPECT_EQ(next, whole.records.size());
   const ByteRange skipped = FixedRecordRange(o, file.Size(), 10, 5);
   const Result part = ReadWith(file, o, &skipped);
   ASSERT_EQ(part.records.size(), 5u);
@@ -397,24 +411,76 @@ TEST_F(ReaderTest, RecordsOfVaryingLength) {
   EXPECT_EQ(SplitFixedRecords(o, 7, 4).size(), 1u) << "no split without fixed positions";
 }
 
+// A read that fails stops the reader with the error number; the bytes from
+// the record it was framing on are unread, so the account still adds up.
 TEST_F(ReaderTest, ReadErrorStopsWithItsNumber) {
-  FramingOptions o;
-  o.record_length = 1000;
-  const std::string bytes((RecordReader::kWindowBytes / 1000 + 5) * 1000, 'x');
-  dir_.WriteFile("data.bin", bytes);
-  dos::DataFile file;
-  ASSERT_EQ(file.Open((dir_.Path() / "data.bin").string()), 0);
-  fault::Fault f;
-  f.op = fault::Op::kRead;
-  f.nth = 2;
-  f.error = EIO;
-  fault::Install(f);
-  const Result r = ReadWith(file, o);
-  fault::Clear();
-  EXPECT_EQ(r.stop, StopReason::kReadError);
-  EXPECT_EQ(r.read_error, dos::kErrDeviceIo);
-  EXPECT_GT(r.records.size(), 0u);
-  EXPECT_EQ(r.account.Total(), static_cast<int64_t>(bytes.size()));
+  FramingOptions fixed;
+  fixed.record_length = 997;
+  fixed.record_prefix = 3;
+  FramingOptions variable;
+  variable.format = RecordFormat::kVariable;
+  FramingOptions lines;
+  lines.format = RecordFormat::kLine;
+  std::string v, text;
+  while (v.size() < 9u << 20) v += Rdw(std::string(1000 + v.size() % 7, 'v'));
+  while (text.size() < 9u << 20) text += std::string(80 + text.size() % 13, 't') + "\n";
+  const struct {
+    FramingOptions options;
+    std::string bytes;
+  } cases[] = {{fixed, std::string(9u << 20, 'x')}, {variable, v}, {lines, text}};
+  for (const auto& c : cases) {
+    dir_.WriteFile("data.bin", c.bytes);
+    dos::DataFile file;
+    ASSERT_EQ(file.Open((dir_.Path() / "data.bin").string()), 0);
+    fault::Fault f;
+    f.op = fault::Op::kRead;
+    f.nth = 2;
+    f.error = EIO;
+    fault::Install(f);
+    const Result r = ReadWith(file, c.options);
+    fault::Clear();
+    EXPECT_EQ(r.stop, StopReason::kReadError);
+    EXPECT_EQ(r.read_error, dos::kErrDeviceIo);
+    EXPECT_GT(r.records.size(), 0u);
+    EXPECT_EQ(r.account.Total(), static_cast<int64_t>(c.bytes.size()));
+    EXPECT_EQ(r.account.unread, static_cast<int64_t>(c.bytes.size()) - r.stop_offset);
+  }
+}
+
+// Any bytes under any options: no crash, records in order without overlap,
+// and every byte accounted.
+TEST_F(ReaderTest, AnyBytesAreAccounted) {
+  std::mt19937 random(25);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes(static_cast<std::size_t>(pick(3000)), '\0');
+    for (char& c : bytes) c = static_cast<char>(pick(4) == 0 ? pick(256) : pick(3) == 0 ? 0 : pick(40));
+    FramingOptions o;
+    o.format = static_cast<RecordFormat>(pick(5));
+    o.record_length = o.format == RecordFormat::kFixed || o.format == RecordFormat::kFixedBlocked ? 1 + pick(50) : pick(60);
+    o.descriptor_order = static_cast<DescriptorOrder>(pick(2));
+    o.descriptor_length = static_cast<DescriptorLength>(pick(2));
+    o.header_bytes = pick(3) == 0 ? pick(12) : 0;
+    o.trailer_bytes = pick(3) == 0 ? pick(12) : 0;
+    if (o.format != RecordFormat::kLine) {
+      o.record_prefix = pick(4) == 0 ? pick(4) : 0;
+      o.record_suffix = pick(4) == 0 ? pick(3) : 0;
+    }
+    if (o.format == RecordFormat::kFixed && pick(3) == 0) {
+      o.length_of = [max = o.record_length](const uint8_t* data, int64_t available) -> int64_t {
+        const int64_t n = data[0] % 64;
+        return n == 63 ? -1 : std::min<int64_t>(1 + n, std::min(max, available + 1));
+      };
+    }
+    const Result r = Read(bytes, o);
+    int64_t at = -1;
+    for (const Seen& seen : r.records) {
+      ASSERT_GT(seen.offset, at) << round;
+      ASSERT_GE(seen.data_offset, seen.offset) << round;
+      ASSERT_LE(seen.offset + seen.file_bytes, static_cast<int64_t>(bytes.size())) << round;
+      at = seen.offset + seen.file_bytes - 1;
+    }
+  }
 }
 
 }  // namespace
