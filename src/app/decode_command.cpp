@@ -62,7 +62,15 @@ int DecodeCommand::Run(const std::vector<std::string>& args) {
   }
   if (const int rc = session_.Prepare(options_); rc != 0) return rc;
   if (options_.schema != DecodeSchema::kNone) return WriteSchema();
+  if (const int rc = session_.Diagnose(); rc != 0) return rc;
+  for (const std::string& line : session_.Diagnosis()) console::WriteErrorLine("karto: decode: " + line);
   if (options_.dump > 0) return DumpRecord();
+  if (!session_.Fits()) {
+    console::WriteErrorLine(
+        "karto: decode: nothing decoded: most numeric fields of the first records are invalid under this layout "
+        "(--dump=1 shows the first record field by field)");
+    return decode_exit::kBadData;
+  }
   if (const int rc = OpenOutputs(); rc != 0) return rc;
   return DecodeFiles();
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/status.h"
+#include "decode/diagnosis.h"
 #include "platform/dos_files.h"
 
 namespace {
@@ -84,35 +85,75 @@ int DecodeSession::ChooseCodePage() {
     if (const int rc = LoadLayouts(options_.binary_storage == BinaryStorage::kUnset ? BinaryStorage::kByte
                                                                                   : options_.binary_storage))
       return rc;
-    const std::string chosen = GuessEncoding();
-    guessed_ = chosen;
+    guessed_ = GuessEncoding();
     std::string error;
-    CodePage::Make(chosen, page_, error);
-    if (!options_.quiet) console::WriteErrorLine("karto: decode: encoding " + chosen + " (from the data)");
+    CodePage::Make(guessed_, page_, error);
   }
   return LoadLayouts(StorageRule());
 }
-// EBCDIC 037 or ASCII, from the bytes of the first file where the first
-// record has its text fields: EBCDIC letters, digits and blanks (0x40,
-// 0x81-0xE9, 0xF0-0xF9) against printable ASCII (0x20-0x7E).
+namespace {
+
+// Numeric fields of a plan: the ones the sample checks count.
+int64_t NumericFieldCount(const FieldPlan& plan) {
+  int64_t count = 0;
+  for (const PlanNode& node : plan.Nodes())
+    if (node.kind == PlanNode::Kind::kField && (node.spec.kind == FieldKind::kZoned || node.spec.kind == FieldKind::kPacked))
+      count += node.occurs_max;
+  return count;
+}
+
+// The DISPLAY fields of a layout (text and zoned numbers alike, the first
+// occurrence of each), where the bytes of a code page show.
+std::vector<FieldBytes> DisplayFields(const RecordLayout& layout) {
+  std::vector<FieldBytes> fields;
+  for (const LayoutItem& item : layout.items) {
+    if (!item.children.empty() && !item.IsCondition()) continue;
+    if (item.type != DataType::kAlphanumeric && item.type != DataType::kNumeric) continue;
+    if (item.size > 0) fields.push_back({item.offset, item.size});
+  }
+  return fields;
+}
+
+}  // namespace
+
+// The framing the options give, but for the record length.
+FramingOptions DecodeSession::BaseFraming() const {
+  FramingOptions framing;
+  framing.format = FramingFormat(options_.recfm);
+  framing.descriptor_order = options_.rdw_little ? DescriptorOrder::kLittle : DescriptorOrder::kBig;
+  framing.descriptor_length = options_.rdw_exclusive ? DescriptorLength::kExclusive : DescriptorLength::kInclusive;
+  framing.header_bytes = options_.header_bytes;
+  framing.trailer_bytes = options_.trailer_bytes;
+  framing.record_prefix = options_.record_prefix;
+  framing.record_suffix = options_.record_suffix;
+  framing.pad_byte = page_.Space();
+  return framing;
+}
+
+// The first records of the first file, framed as the options say with the
+// first record's length: a sample for the checks before decoding.
+std::vector<std::string> DecodeSession::SampleRecords(int64_t record_length) const {
+  FramingOptions framing = BaseFraming();
+  framing.record_length = IsFixedRecfm(options_.recfm) || options_.recfm == DecodeRecfm::kLine ? record_length : 0;
+  std::vector<std::string> records;
+  if (!CheckFraming(framing).empty()) return records;
+  RecordReader reader(*files_.front(), framing);
+  FramedRecord record;
+  while (records.size() < kSampleRecordCount && reader.Next(record))
+    records.emplace_back(reinterpret_cast<const char*>(record.data), static_cast<std::size_t>(record.length));
+  return records;
+}
+
+// EBCDIC 037 or ASCII, from the DISPLAY bytes of the first records.
 std::string DecodeSession::GuessEncoding() {
   const RecordLayout& layout = layouts_.records.front();
-  const int64_t length = std::max<int64_t>(1, layout.max_length);
-  std::vector<uint8_t> sample(static_cast<std::size_t>(std::min<int64_t>(length * 64, int64_t{1} << 20)));
-  int64_t got = 0;
-  if (files_.front()->Read(options_.header_bytes, static_cast<int64_t>(sample.size()), sample.data(), got) != 0)
-    got = 0;
-  int64_t ebcdic = 0, ascii = 0;
-  for (const LayoutItem& item : layout.items) {
-    if (item.children.size() > 0 || item.IsCondition() || item.type != DataType::kAlphanumeric) continue;
-    for (int64_t at = item.offset; at < item.offset + item.storage && at < got; ++at) {
-      const uint8_t b = sample[static_cast<std::size_t>(at)];
-      ebcdic += b == 0x40 || (b >= 0x81 && b <= 0xE9) || b >= 0xF0;
-      ascii += b >= 0x20 && b <= 0x7E;
-    }
-  }
-  return ebcdic > ascii ? "cp037" : "ascii";
+  const std::vector<std::string> records = SampleRecords(std::max<int64_t>(1, layout.max_length));
+  const std::vector<std::string_view> views(records.begin(), records.end());
+  const EncodingGuess guess = ::GuessEncoding(views, DisplayFields(layout));
+  if (!options_.quiet) console::WriteErrorLine("karto: decode: " + DescribeEncodingGuess(guess));
+  return guess.decided && guess.family == CodePageFamily::kEbcdic ? "cp037" : "ascii";
 }
+
 int DecodeSession::SetUpDecoder() {
   DecodeSetup setup;
   setup.record = options_.record;
@@ -127,14 +168,7 @@ int DecodeSession::SetUpDecoder() {
   setup.options.decimal_point_is_comma = options_.decimal_comma;
   std::string error;
   if (!decoder_.Setup(layouts_.records, setup, page_, error)) return BadUsage(error);
-  framing_.format = FramingFormat(options_.recfm);
-  framing_.descriptor_order = options_.rdw_little ? DescriptorOrder::kLittle : DescriptorOrder::kBig;
-  framing_.descriptor_length = options_.rdw_exclusive ? DescriptorLength::kExclusive : DescriptorLength::kInclusive;
-  framing_.header_bytes = options_.header_bytes;
-  framing_.trailer_bytes = options_.trailer_bytes;
-  framing_.record_prefix = options_.record_prefix;
-  framing_.record_suffix = options_.record_suffix;
-  framing_.pad_byte = page_.Space();
+  framing_ = BaseFraming();
   if (IsFixedRecfm(options_.recfm) || options_.recfm == DecodeRecfm::kLine) {
     if (options_.lrecl > 0 && options_.lrecl < decoder_.MinLength())
       return BadUsage("--lrecl=" + std::to_string(options_.lrecl) + " is below the record's minimum size of " +
@@ -143,6 +177,63 @@ int DecodeSession::SetUpDecoder() {
   } else {
     framing_.record_length = options_.lrecl;
   }
+  if (IsFixedRecfm(options_.recfm) && options_.lrecl == 0 && HasOdo()) {
+    // Each record is as long as its counts make it.
+    framing_.length_of = [this](const uint8_t* data, int64_t available) -> int64_t {
+      std::string reason;
+      const int64_t length = length_decoder_.RecordLength(data, available, reason);
+      if (length < 0) return available < length_decoder_.MinLength() ? 0 : -1;
+      return length <= available ? length : 0;
+    };
+    length_decoder_ = decoder_;
+  }
   if (const std::string problem = CheckFraming(framing_); !problem.empty()) return BadUsage(problem);
+  return 0;
+}
+
+bool DecodeSession::HasOdo() const {
+  for (int i = 0; i < decoder_.LayoutCount(); ++i)
+    if (decoder_.Plan(i).HasOdo()) return true;
+  return false;
+}
+
+// The share of the numeric fields of the sample records that are invalid
+// when the file is cut into records of RECORD_LENGTH bytes.
+double DecodeSession::InvalidShare(int64_t record_length) {
+  const std::vector<std::string> records = SampleRecords(record_length);
+  int64_t fields = 0, invalid = 0;
+  RecordDecoder decoder = decoder_;
+  std::vector<std::string> outputs(static_cast<std::size_t>(decoder.OutputCount()));
+  for (const std::string& record : records) {
+    const RecordOutcome& outcome = decoder.Decode(reinterpret_cast<const uint8_t*>(record.data()),
+                                                  static_cast<int64_t>(record.size()), 1, 0, outputs);
+    if (outcome.layout < 0) continue;
+    fields += NumericFieldCount(decoder.Plan(outcome.layout));
+    invalid += outcome.field_errors + outcome.alternative_errors;
+  }
+  if (fields == 0) return -1;
+  return std::min(1.0, static_cast<double>(invalid) / static_cast<double>(fields));
+}
+
+int DecodeSession::Diagnose() {
+  const dos::DataFile& file = *files_.front();
+  std::string start(static_cast<std::size_t>(std::min<int64_t>(kSampleBytes, file.Size())), '\0');
+  int64_t got = 0;
+  if (const int16_t e = file.Read(0, static_cast<int64_t>(start.size()), reinterpret_cast<uint8_t*>(start.data()), got))
+    return FileError(file.Path(), e);
+  start.resize(static_cast<std::size_t>(got));
+  DiagnosisInput input;
+  input.file_size = file.Size();
+  input.framing = framing_;
+  input.start = start;
+  const std::vector<std::string> records = SampleRecords(framing_.record_length);
+  input.sample_records.assign(records.begin(), records.end());
+  input.display_fields = DisplayFields(decoder_.Plan(0).Layout());
+  input.read_as = page_.Family();
+  input.encoding_given = options_.encoding != "auto";
+  if (IsFixedRecfm(options_.recfm)) input.invalid_share = [this](int64_t length) { return InvalidShare(length); };
+  diagnosis_ = ::Diagnose(input);
+  const double share = IsFixedRecfm(options_.recfm) ? InvalidShare(framing_.record_length) : -1;
+  fits_ = diagnosis_.empty() || share < kMisfitShare;
   return 0;
 }

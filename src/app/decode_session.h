@@ -29,6 +29,13 @@ class DecodeSession {
   RecordDecoder& Decoder() { return decoder_; }
   const FramingOptions& Framing() const { return framing_; }
   const std::vector<std::unique_ptr<dos::DataFile>>& Files() const { return files_; }
+  // Checks the first file against the layout (Prepare does not): the lines
+  // that explain a mismatch, and whether the file fits well enough to be
+  // decoded (the sample's numeric fields mostly valid). 0, or the error
+  // number of a failed read.
+  int Diagnose();
+  const std::vector<std::string>& Diagnosis() const { return diagnosis_; }
+  bool Fits() const { return fits_; }
   // The encoding chosen for "auto", empty when it was given.
   const std::string& GuessedEncoding() const { return guessed_; }
 
@@ -44,6 +51,13 @@ class DecodeSession {
   int ChooseCodePage();
   int SetUpDecoder();
   std::string GuessEncoding();
+  FramingOptions BaseFraming() const;
+  std::vector<std::string> SampleRecords(int64_t record_length) const;
+  bool HasOdo() const;
+  double InvalidShare(int64_t record_length);
+  // Half the numeric fields of the sample invalid: a file that does not fit.
+  static constexpr double kMisfitShare = 0.5;
+  static constexpr std::size_t kSampleRecordCount = 32;
   BinaryStorage StorageRule() const;
 
   DecodeOptions options_;
@@ -53,4 +67,8 @@ class DecodeSession {
   FramingOptions framing_;
   std::vector<std::unique_ptr<dos::DataFile>> files_;
   std::string guessed_;
+  // Finds each record's length for fixed files with OCCURS DEPENDING ON.
+  RecordDecoder length_decoder_;
+  std::vector<std::string> diagnosis_;
+  bool fits_ = true;
 };
