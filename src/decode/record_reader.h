@@ -86,7 +86,10 @@ enum class RecordStatus : uint8_t {
   kOk = 0,
   kTruncated = 1,          // the last record: fewer bytes than its length says
   kLengthOutOfRange = 2,   // V/VB: a descriptor length above the largest allowed (the record is skipped)
-  kInconsistentBlock = 3,  // VB: bytes of a block that hold no whole record (records overrun the block or leave bytes)
+  // VB: the rest of a block from a record that does not fit it (a record
+  // running past the block's end, a record descriptor that is none, bytes
+  // left over that are not zeros); the reader goes on with the next block.
+  kInconsistentBlock = 3,
   kLineTooLong = 4,        // LINE: a line longer than record_length
 };
 
@@ -109,7 +112,8 @@ struct FramedRecord {
   const uint8_t* data = nullptr;
   // Data bytes at data: for a LINE record padded to record_length (so it
   // can exceed the bytes in the file); for a truncated record what there
-  // is; for kLineTooLong at least the first 256 bytes or record_length.
+  // is; for kLineTooLong the whole line, or, for a line longer than the
+  // window, its first max(record_length, 256) bytes.
   int64_t length = 0;
   RecordStatus status = RecordStatus::kOk;
 };
@@ -117,7 +121,9 @@ struct FramedRecord {
 // Where the bytes of a file (or of a reader's range) went. Every byte is in
 // exactly one of these, so Total() is the size of what was read: a reader
 // over the whole file ends with Total() == file size, also when it
-// stopped. A caller that leaves out a record delivered kOk (no --select
+// stopped; a reader over a range accounts for that range's part (see
+// ByteRange), and the rest of the file is the caller's (skipped records,
+// other processes' ranges). A caller that leaves out a record delivered kOk (no --select
 // match, an ODO count out of range) moves its file_bytes from good_records
 // to bad_records itself (MoveToBad).
 struct ByteAccount {
