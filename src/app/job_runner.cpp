@@ -418,7 +418,7 @@ void JobRunner::StartDocumentStream() {
   if (!CollectsDetails() || WritesToConsole()) return;
   if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
   if (document_open_error_ != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage == BinaryStorage::kWord,
+  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage,
                                                  job_.details.ScratchFileName());
   if (stream->Start()) document_stream_ = std::move(stream);
 }
@@ -503,7 +503,7 @@ NextStep JobRunner::AddToDocument() {
     streamed_outcome_.reset();
   } else {
     outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, job_.source_label,
-                                    job_.binary_storage == BinaryStorage::kWord);
+                                    job_.binary_storage);
   }
   if (outcome.error != 0)
     return ReportFileError(outcome.failed_file.empty() ? shown : ShownFileName(outcome.failed_file), outcome.error);
@@ -705,7 +705,7 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   job_.in_batch = true;
   job_.show_cobol_file = options.listing;
   job_.append = options.append;
-  job_.binary_storage = options.word_storage ? BinaryStorage::kWord : BinaryStorage::kByte;
+  job_.binary_storage = options.binary_storage;
   if (options.output != "-") job_.output_file_name = private_dir::DosNameOfHostPath(options.output);
   // The work file goes to a directory of this run's own: runs in one
   // directory never meet, and nothing is left behind.

@@ -17,6 +17,9 @@ class EntryPipeline {
   struct Step {
     Status status;        // the parse status of the sentence
     int16_t write_error;  // the error number of a failed work-file write, or 0
+    // The entry has a PICTURE under a floating-point group USAGE and was
+    // laid out as that usage (see GroupSizes::PictureSetAside).
+    bool picture_set_aside = false;
   };
   // Parses one sentence into entry(). An accepted entry is recorded, after a
   // generated level-01 record when the source has not begun with one, so

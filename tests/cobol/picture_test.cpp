@@ -75,12 +75,13 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
       {"PIC S99PP SIGN TRAILING SEPARATE", 2, true, 3, 3, Status::kOk},
       // usages that take no picture
       {"USAGE POINTER PIC X", 1, false, 8, 8, Status::kOk},
-      {"FLOAT-SHORT", 0, false, 4, 4, Status::kOk},
-      {"FLOAT-LONG", 0, false, 8, 8, Status::kOk},
+      // Picture-less floats, like POINTER, are sized by the group table.
+      {"FLOAT-SHORT", 0, false, 0, 0, Status::kOk},
+      {"FLOAT-LONG", 0, false, 0, 0, Status::kOk},
       {"PIC 9 COMP-1", 1, false, 4, 4, Status::kOk},
       {"PIC 9 COMP-2", 1, false, 8, 8, Status::kOk},
-      {"COMP-1", 0, false, 4, 4, Status::kOk},
-      {"COMP-2", 0, false, 8, 8, Status::kOk},
+      {"COMP-1", 0, false, 0, 0, Status::kOk},
+      {"COMP-2", 0, false, 0, 0, Status::kOk},
       {"PIC S9(5) SIGN LEADING SEPARATE", 5, true, 6, 6, Status::kOk},
       {"PIC S9(5) SIGN TRAILING SEPARATE", 5, true, 6, 6, Status::kOk},
       {"PIC S9(5) SIGN LEADING", 5, true, 5, 5, Status::kOk},
