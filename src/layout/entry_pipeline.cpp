@@ -63,6 +63,14 @@ int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
   return work_file_.Write(record_count_, record_image_);
 }
 
+std::string EntryPipeline::PictureSetAsideWarning(const DataEntry& entry) {
+  std::string name = FieldText(entry.data_name);
+  name.erase(name.find_last_not_of(' ') + 1);
+  const bool long_float = entry.data_type == DataType::kComp2;
+  return "Item " + name + " has a PICTURE inside a floating-point group: laid out as " +
+         (long_float ? "COMP-2, 8 bytes" : "COMP-1, 4 bytes");
+}
+
 void EntryPipeline::Finish() {
   InitializeEntry(entry_);
   SetField(entry_.level, "01");

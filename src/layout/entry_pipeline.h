@@ -39,6 +39,8 @@ class EntryPipeline {
   // Records an entry whose size is already set: the group step and the
   // work-file write.
   int16_t RecordSizedEntry(DataEntry& entry);
+  // The warning for an entry whose step had picture_set_aside.
+  static std::string PictureSetAsideWarning(const DataEntry& entry);
   // Ends the source: every group still open is closed. Entry() is then the
   // empty level-01 entry that stands for the end.
   void Finish();
