@@ -121,6 +121,23 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
   }
 }
 
+// The 1-2-4-8 rule rounds binary byte counts up to 1, 2, 4 or 8 (a count of
+// 0 to 1, as word storage makes it 2) and leaves COMP-X alone.
+TEST(PictureAnalysis, OneTwoFourEightRule) {
+  struct Case {
+    const char* clauses;
+    int32_t size;
+  } cases[] = {
+      {"PIC S9(2) COMP", 1},   {"PIC 9(3) COMP", 2},     {"PIC S9(5) COMP", 4},   {"PIC 9(7) COMP-4", 4},
+      {"PIC S9(9) BINARY", 4}, {"PIC S9(10) COMP", 8},   {"PIC 9(18) COMP-5", 8}, {"PIC X(3) COMP-5", 4},
+      {"PIC X COMP-5", 1},     {"PIC 9(7) COMP-X", 3},   {"PIC 9(19) COMP", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clauses);
+    EXPECT_EQ(Analyse(c.clauses, BinaryStorage::kOneTwoFourEight).rec.size, c.size);
+  }
+}
+
 TEST(PictureAnalysis, RepeatFactorReadsLeadingNumber) {
   struct Case {
     std::string picture;
