@@ -10,6 +10,15 @@
 
 namespace cobol_source {
 
+bool IsFixedIndicator(char c) {
+  switch (c) {
+    case ' ': case '*': case '/': case '-': case 'D': case 'd': case '$':
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 constexpr std::size_t kProgramTextWidth = 65;  // columns 8-72
@@ -95,6 +104,7 @@ bool HasCodeInSequenceArea(std::string_view physical) {
 
 // A `*>` outside a literal that does not stand in column 7.
 bool HasFloatingComment(std::string_view physical) {
+  if (physical.find("*>") == std::string_view::npos) return false;
   char quote = 0;
   for (std::size_t i = 0; i + 1 < physical.size(); ++i) {
     const char c = physical[i];
@@ -112,6 +122,15 @@ bool HasFloatingComment(std::string_view physical) {
 bool HasCodeBeyondColumn72(std::string_view physical) {
   if (physical.size() > 80 && !TrimLeft(physical.substr(80)).empty()) return true;
   return physical.size() > 72 && !IsBlank(physical[71]) && !IsBlank(physical[72]);
+}
+
+// ShowsFreeFormat for a line known to be no directive.
+bool ShowsFreeFormatText(std::string_view physical) {
+  const char indicator = physical.size() > 6 ? physical[6] : ' ';
+  if (!IsFixedIndicator(indicator)) return true;
+  // A comment line may hold anything.
+  if (indicator == '*' || indicator == '/') return false;
+  return HasCodeInSequenceArea(physical) || HasFloatingComment(physical) || HasCodeBeyondColumn72(physical);
 }
 
 void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
@@ -142,7 +161,7 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
     // trimmed: the same first characters, blanks after them.
     line.indicator = '*';
   } else if (!line.is_blank) {
-    line.shows_free_format = ShowsFreeFormat(physical);
+    line.shows_free_format = ShowsFreeFormatText(physical);
   }
 }
 
@@ -199,24 +218,9 @@ void ClassifyLine(std::string_view physical_line, SourceFormat format, Classifie
     ClassifyFixedLine(physical_line, line);
 }
 
-bool IsFixedIndicator(char c) {
-  switch (c) {
-    case ' ': case '*': case '/': case '-': case 'D': case 'd': case '$':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool ShowsFreeFormat(std::string_view physical_line) {
   const std::string_view directive = TrimLeft(physical_line.substr(std::min<std::size_t>(6, physical_line.size()), 66));
-  if (IsDirectiveText(directive)) return false;
-  const char indicator = physical_line.size() > 6 ? physical_line[6] : ' ';
-  if (!IsFixedIndicator(indicator)) return true;
-  // A comment line may hold anything.
-  if (indicator == '*' || indicator == '/') return false;
-  return HasCodeInSequenceArea(physical_line) || HasFloatingComment(physical_line) ||
-         HasCodeBeyondColumn72(physical_line);
+  return !IsDirectiveText(directive) && ShowsFreeFormatText(physical_line);
 }
 
 ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format) {
