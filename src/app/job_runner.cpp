@@ -41,10 +41,6 @@ namespace {
 
 constexpr int16_t kBeepFrequency = 800;
 constexpr int16_t kBeepTicks = 8;
-// For a source read in fixed format that looks like free format.
-constexpr const char* kFreeFormatHint =
-    "The source looks like free format, or sits a column to the left: read it with --free, "
-    "or start it with a line holding >>SOURCE FORMAT IS FREE from column 8";
 
 // What the caller of a job step does next.
 enum class NextStep { kGoOn, kEndRun };
@@ -385,7 +381,7 @@ NextStep JobRunner::ReadSource() {
     return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
     sound::PlayTone(kBeepFrequency, kBeepTicks);
-    if (analysis.LooksLikeFreeFormat()) ShowMessage(kFreeFormatHint);
+    if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
     ShowMessage(failure.message);
     return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
                                                                                  : cobol_source::kBadReplacingError,
@@ -395,11 +391,9 @@ NextStep JobRunner::ReadSource() {
   if (!sink_stopped && !analysis.LastLineEndedEntry()) status = Status::kOk;
   if (status == Status::kLogicalEof) status = Status::kOk;
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
-  // Whatever stops the job, or leaves lines or everything out.
-  if (analysis.LooksLikeFreeFormat() && (status != Status::kOk || dropped_lines > 0 || pipeline.RecordCount() == 0))
-    ShowMessage(kFreeFormatHint);
-  else if (pipeline.RecordCount() == 0 && analysis.HasTextInSequenceArea())
-    ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
+  if (const std::string hint = analysis.FormatHint(status != Status::kOk || dropped_lines > 0, pipeline.RecordCount() == 0);
+      !hint.empty())
+    ShowMessage(hint);
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.Entry();

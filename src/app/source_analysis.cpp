@@ -278,6 +278,15 @@ SourceAnalysis::SourceAnalysis(const cobol_source::SourceOptions& options, Binar
 
 SourceAnalysis::~SourceAnalysis() = default;
 
+std::string SourceAnalysis::FormatHint(bool incomplete, bool no_entries) const {
+  if (looks_free_ && (incomplete || no_entries))
+    return "The source looks like free format, or sits a column to the left: read it with --free, "
+           "or start it with a line holding >>SOURCE FORMAT IS FREE from column 8";
+  if (no_entries && text_in_sequence_area_)
+    return "No data entries found, but columns 1-6 hold text: is the source in free format (--free)?";
+  return "";
+}
+
 unsigned SourceAnalysis::DefaultWorkerThreads() {
   // The job's own thread lays out the entries; with fewer than three
   // processors the hand-overs would cost more than they give.

@@ -76,6 +76,10 @@ class SourceAnalysis {
   // After Run: the source, read so far in fixed format, looks like free
   // format (CopyExpander::LooksLikeFreeFormat).
   bool LooksLikeFreeFormat() const { return looks_free_; }
+  // After Run: the line that tells how the source may have to be read, for
+  // a job that stops or leaves lines out (incomplete) or finds no entry;
+  // empty when there is nothing to tell.
+  std::string FormatHint(bool incomplete, bool no_entries) const;
   // After Run: the delimiter in force at the last item handed on (or, when
   // the source ended, at its end).
   const QuoteState& Quote() const { return quote_; }
