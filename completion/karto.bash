@@ -9,7 +9,7 @@ _karto() {
       COMPREPLY=($(compgen -W "report json csv" -- "$cur"))
       return 0 ;;
     -b|--binary)
-      COMPREPLY=($(compgen -W "byte word" -- "$cur"))
+      COMPREPLY=($(compgen -W "byte word 1-2-4-8" -- "$cur"))
       return 0 ;;
     -I|--copy-dir)
       COMPREPLY=($(compgen -d -- "$cur"))
@@ -21,7 +21,7 @@ _karto() {
   case "$cur" in
     --format=*|--binary=*)
       local opt="${cur%%=*}" val="${cur#*=}" words
-      [ "$opt" = --format ] && words="report json csv" || words="byte word"
+      [ "$opt" = --format ] && words="report json csv" || words="byte word 1-2-4-8"
       COMPREPLY=($(compgen -P "$opt=" -W "$words" -- "$val"))
       return 0 ;;
     -*)

@@ -63,7 +63,7 @@ std::string Document(DocumentFormat format, const std::vector<DataEntry>& entrie
   StringSink sink;
   LayoutDocument document(format, sink);
   FUZZCHECK(document.Begin() == 0, "begin");
-  document.BeginSource("IN.CPY", false);
+  document.BeginSource("IN.CPY", BinaryStorage::kByte);
   for (std::size_t n = 0; n < entries.size(); ++n) FUZZCHECK(document.AddEntry(entries[n], store.Get(n)) == 0, "add");
   FUZZCHECK(store.Error() == 0, "store failed with %d", store.Error());
   FUZZCHECK(document.EndSource() == 0 && document.End() == 0, "end");

@@ -143,7 +143,7 @@ const std::vector<OptionRule>& Rules() {
        Choice(&O::binary_storage, std::vector<std::pair<std::string, BinaryStorage>>{
                                       {"byte", BinaryStorage::kByte},
                                       {"word", BinaryStorage::kWord},
-                                      {"1-2-4-8", static_cast<BinaryStorage>(103)}})},
+                                      {"1-2-4-8", BinaryStorage::kOneTwoFourEight}})},
       {"quiet", 'q', false, Flag(&O::quiet)},
       {"no-progress", 0, false, [](O& o, const std::string&, std::string&) { o.progress = false; return true; }},
   };

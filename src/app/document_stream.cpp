@@ -7,12 +7,12 @@
 #include "app/record_channel.h"
 #include "report/details_queue.h"
 
-DocumentStream::DocumentStream(LayoutDocument& document, std::string source_name, bool word_storage,
+DocumentStream::DocumentStream(LayoutDocument& document, std::string source_name, BinaryStorage binary_storage,
                                std::string details_file_name)
     : channel_(std::make_unique<RecordChannel>()),
       document_(document),
       source_name_(std::move(source_name)),
-      word_storage_(word_storage),
+      binary_storage_(binary_storage),
       details_file_name_(std::move(details_file_name)) {}
 
 DocumentStream::~DocumentStream() { Abandon(); }
@@ -24,7 +24,7 @@ bool DocumentStream::Start() {
     std::string empty_record;
     DetailsStore::AppendRecord(empty_record, EntryDetails{});
     bool store_failed = false;
-    document_.BeginSource(source_name_, word_storage_);
+    document_.BeginSource(source_name_, binary_storage_);
     int32_t records = 0;
     int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
       if (item.kind == StreamItem::Kind::kDetails) {

@@ -18,7 +18,7 @@ class DocumentStream {
   // worker until Finish or Abandon. Details waiting for their records go to
   // the scratch file details_file_name beyond a memory budget (see
   // DetailsQueue).
-  DocumentStream(LayoutDocument& document, std::string source_name, bool word_storage, std::string details_file_name);
+  DocumentStream(LayoutDocument& document, std::string source_name, BinaryStorage binary_storage, std::string details_file_name);
   ~DocumentStream();  // abandons a stream that was not finished
   DocumentStream(const DocumentStream&) = delete;
   DocumentStream& operator=(const DocumentStream&) = delete;
@@ -56,6 +56,6 @@ class DocumentStream {
   std::vector<std::string> spare_;
   LayoutDocument& document_;
   std::string source_name_;
-  bool word_storage_;
+  BinaryStorage binary_storage_;
   std::string details_file_name_;
 };

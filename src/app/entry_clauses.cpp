@@ -93,7 +93,8 @@ bool IsUsageWord(std::string_view w) {
       "COMPUTATIONAL-2", "COMP-3",        "COMPUTATIONAL-3", "COMP-4",        "COMPUTATIONAL-4", "COMP-5",
       "COMPUTATIONAL-5", "COMP-X",        "COMPUTATIONAL-X", "COMP-6",        "COMPUTATIONAL-6", "COMP-N",
       "DISPLAY",         "NATIONAL",      "PACKED-DECIMAL", "INDEX",          "POINTER",         "BINARY-CHAR",
-      "BINARY-SHORT",    "BINARY-LONG",   "BINARY-DOUBLE", "FLOAT-SHORT",     "FLOAT-LONG",
+      "BINARY-SHORT",    "BINARY-LONG",   "BINARY-DOUBLE", "FLOAT-SHORT",     "FLOAT-LONG",      "PROGRAM-POINTER",
+      "PROCEDURE-POINTER", "FUNCTION-POINTER",
   };
   const char first = w.empty() ? ' ' : static_cast<char>(w[0] & ~0x20);
   if (first != 'B' && first != 'C' && first != 'D' && first != 'N' && first != 'P' && first != 'I' && first != 'F')

@@ -93,11 +93,13 @@ OptionsOutcome ParseOptions(const std::vector<std::string>& args, RunOptions& op
       case 'b': {
         const std::string value = optarg;
         if (value == "byte") {
-          options.word_storage = false;
+          options.binary_storage = BinaryStorage::kByte;
         } else if (value == "word") {
-          options.word_storage = true;
+          options.binary_storage = BinaryStorage::kWord;
+        } else if (value == "1-2-4-8") {
+          options.binary_storage = BinaryStorage::kOneTwoFourEight;
         } else {
-          error = "unknown binary storage '" + value + "' (byte or word)";
+          error = "unknown binary storage '" + value + "' (byte, word or 1-2-4-8)";
           return OptionsOutcome::kBadUsage;
         }
         break;
@@ -153,7 +155,8 @@ std::string UsageText() {
          "  -f, --format=FORMAT     report (default), json or csv\n"
          "  -l, --listing           list the source after the report\n"
          "  -a, --append            append the report to FILE instead of replacing it\n"
-         "  -b, --binary=RULE       storage of COMP and BINARY items: byte (default) or word\n"
+         "  -b, --binary=RULE       storage of COMP and BINARY items: byte (default),\n"
+         "                          word (2, 4 or 8 bytes) or 1-2-4-8 (1, 2, 4 or 8)\n"
          "  -I, --copy-dir=DIR      look for COPY members in DIR (may be repeated)\n"
          "      --free, --fixed     source reference format\n"
          "  -q, --quiet             no banner and no count lines on standard error\n"
@@ -161,8 +164,9 @@ std::string UsageText() {
          "      --version           show the version and exit\n"
          "\n"
          "Without arguments karto runs interactively. Exit status: 0 when the layout\n"
-         "was written, 8 for a bad command line, a file error number (53 file not\n"
-         "found, 70 access denied, 76 path not found, ...) when a file fails.\n";
+         "was written, 8 for a bad command line, 13 when COPY members were missing,\n"
+         "14 when lines were left out for their column 7, a file error number (53\n"
+         "file not found, 70 access denied, 76 path not found, ...) when a file fails.\n";
 }
 
 std::string VersionText() { return "karto 1.50\n"; }

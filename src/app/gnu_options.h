@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cobol/data_type.h"
 #include "cobol/free_format.h"
 
 enum class OutputFormat { kReport, kJson, kCsv };
@@ -15,7 +16,7 @@ struct RunOptions {
   OutputFormat format = OutputFormat::kReport;
   bool listing = false;
   bool append = false;
-  bool word_storage = false;
+  BinaryStorage binary_storage = BinaryStorage::kByte;
   bool quiet = false;
   // Where COPY members are looked for, in order, and the reference format
   // the sources start in.

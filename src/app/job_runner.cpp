@@ -139,10 +139,13 @@ class JobRunner {
   NextStep FinishRun();
   NextStep FinishLayoutRun();
   void WriteClosingLine();
-  // A report without some of its COPY members is written but not complete.
+  // A report without some of its COPY members, or without lines left out
+  // for their column 7, is written but not complete; missing members say
+  // more, so their code wins.
   int ExitCodeOfRun() const {
-    return job_.status == StatusCode(Status::kOk) && job_.missing_members > 0 ? cobol_source::kExitMissingCopyMembers
-                                                                              : job_.status;
+    if (job_.status != StatusCode(Status::kOk)) return job_.status;
+    if (job_.missing_members > 0) return cobol_source::kExitMissingCopyMembers;
+    return job_.dropped_lines > 0 ? exit_code::kLinesDropped : job_.status;
   }
 };
 
@@ -330,6 +333,7 @@ NextStep JobRunner::ReadSource() {
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool toolarge = false;
+  int dropped_lines = 0;
   // A rejected entry is left out, unless it is the last thing the source
   // holds: then the job stops with its status.
   Status status = Status::kOk;
@@ -350,16 +354,18 @@ NextStep JobRunner::ReadSource() {
   const cobol_source::ExpandFailure failure =
       analysis.Run(job_.input_file_name, job_.input_file, [&](SourceItem& item) {
         if (document_stream_) details_uses.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
-        if (item.kind == SourceItem::Kind::kMissingMember) {
-          // The job goes on without the member; the report says where it was.
+        if (item.kind != SourceItem::Kind::kEntry) {
+          // The job goes on without the member or the line; the report says
+          // where it was.
           status = Status::kOk;
           ShowMessage(item.text);
           job_.report_notes.push_back({pipeline.RecordCount(), item.text});
-          ++job_.missing_members;
+          ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines);
           return true;
         }
         const int32_t recorded = pipeline.RecordCount();
         const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
+        if (step.picture_set_aside) ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline.Entry()));
         int16_t error = step.write_error;
         // A document's records follow their details, which go at the end of
         // each group of items.
@@ -391,11 +397,13 @@ NextStep JobRunner::ReadSource() {
         return true;
       }, document_stream_ ? SourceAnalysis::DetailsSink(send_details) : SourceAnalysis::DetailsSink());
   job_.quote = analysis.Quote();
+  job_.dropped_lines += dropped_lines;
   if (write_error != 0) return ReportFileError(job_.work_file_name, write_error);
   if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
     return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
     sound::Beep();
+    if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
     ShowMessage(failure.message);
     return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
                                                                                  : cobol_source::kBadReplacingError,
@@ -404,9 +412,10 @@ NextStep JobRunner::ReadSource() {
   // Lines after the last entry (blank lines, comments) leave the job as good.
   if (!sink_stopped && !analysis.LastLineEndedEntry()) status = Status::kOk;
   if (status == Status::kLogicalEof) status = Status::kOk;
-  if (pipeline.RecordCount() == 0 && analysis.HasTextInSequenceArea())
-    ShowMessage("No data entries found, but columns 1-6 hold text: is the source in free format (--free)?");
   if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
+  if (const std::string hint = analysis.FormatHint(status != Status::kOk || dropped_lines > 0, pipeline.RecordCount() == 0);
+      !hint.empty())
+    ShowMessage(hint);
   job_.status = StatusCode(status);
   pipeline.Finish();
   job_.data_name = pipeline.Entry();
@@ -440,7 +449,7 @@ void JobRunner::StartDocumentStream() {
   if (!CollectsDetails() || WritesToConsole()) return;
   if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
   if (document_open_error_ != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage == BinaryStorage::kWord,
+  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage,
                                                  job_.details.ScratchFileName());
   if (stream->Start()) document_stream_ = std::move(stream);
 }
@@ -526,7 +535,7 @@ NextStep JobRunner::AddToDocument() {
     streamed_outcome_.reset();
   } else {
     outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, job_.source_label,
-                                    job_.binary_storage == BinaryStorage::kWord);
+                                    job_.binary_storage);
   }
   if (outcome.error != 0)
     return ReportFileError(outcome.failed_file.empty() ? shown : ShownFileName(outcome.failed_file), outcome.error);
@@ -746,7 +755,7 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   job_.in_batch = true;
   job_.show_cobol_file = options.listing;
   job_.append = options.append;
-  job_.binary_storage = options.word_storage ? BinaryStorage::kWord : BinaryStorage::kByte;
+  job_.binary_storage = options.binary_storage;
   if (options.output != "-") job_.output_file_name = private_dir::DosNameOfHostPath(options.output);
   // The work file goes to a directory of this run's own: runs in one
   // directory never meet, and nothing is left behind.

@@ -44,8 +44,10 @@ struct JobState {
   cobol_source::SourceOptions source_options;
   // COPY members not found in this job, noted in the report at their place.
   std::vector<ReportNote> report_notes;
-  // COPY members not found in the whole run.
+  // COPY members not found in the whole run, and lines left out for what
+  // their column 7 holds.
   int missing_members = 0;
+  int dropped_lines = 0;
   // Batch mode: "Processing:" has been written and its line is still open.
   bool line_open = false;
   PageHeader page_header;

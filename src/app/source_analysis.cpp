@@ -42,8 +42,26 @@ struct ReadResult {
   cobol_source::ExpandFailure why;
   QuoteState quote;
   bool text_in_sequence_area = false;
+  bool looks_free = false;
   bool last_line_ended_entry = false;
 };
+
+// The warning for a fixed-format line left out for its column 7.
+std::string DroppedLineWarning(const cobol_source::SourceOrigin& origin, char column7) {
+  std::string text = "Line " + std::to_string(origin.line);
+  if (origin.in_member) text += " of " + origin.file;
+  text += " left out: column 7 holds ";
+  if (column7 == '\t') {
+    text += "a tab";
+  } else if (static_cast<unsigned char>(column7) > ' ' && static_cast<unsigned char>(column7) < 127) {
+    text += '\'';
+    text += column7;
+    text += '\'';
+  } else {
+    text += "character " + std::to_string(static_cast<unsigned char>(column7));
+  }
+  return text + ", not an indicator";
+}
 
 // Reads the source and the members it copies into items: a sentence of
 // the lines that take part, or the warning for a member not found.
@@ -57,13 +75,16 @@ ReadResult ReadItems(const cobol_source::SourceOptions& options, QuoteState quot
   ReadResult result;
   result.why = expander.Expand(source_name, source, [&](const cobol_source::ExpandedLine& line) {
     last_line_ended_entry = false;
-    if (line.kind == cobol_source::ExpandedLine::Kind::kMissingMember) {
+    const bool missing = line.kind == cobol_source::ExpandedLine::Kind::kMissingMember;
+    // Free-format lines and directives carry a blank or an asterisk here.
+    if (missing || !cobol_source::IsFixedIndicator(line.indicator)) {
       SourceItem* item = slots.Acquire();
       if (item == nullptr) return false;
-      item->kind = SourceItem::Kind::kMissingMember;
-      item->text = line.text;
+      item->kind = missing ? SourceItem::Kind::kMissingMember : SourceItem::Kind::kDroppedLine;
+      item->text = missing ? line.text : DroppedLineWarning(expander.Origin(line), line.indicator);
       item->quote = quote;
       item->text_in_sequence_area = expander.HasTextInSequenceArea();
+      item->looks_free = expander.LooksLikeFreeFormat();
       return slots.Commit();
     }
     if (sentence.empty()) {
@@ -79,6 +100,7 @@ ReadResult ReadItems(const cobol_source::SourceOptions& options, QuoteState quot
     sentence.clear();
     item->quote = quote;
     item->text_in_sequence_area = expander.HasTextInSequenceArea();
+    item->looks_free = expander.LooksLikeFreeFormat();
     if (collect_details) {
       const cobol_source::SourceOrigin origin = expander.Origin(start_file, start_line);
       item->line_text.clear();
@@ -94,6 +116,7 @@ ReadResult ReadItems(const cobol_source::SourceOptions& options, QuoteState quot
   });
   result.quote = quote;
   result.text_in_sequence_area = expander.HasTextInSequenceArea();
+  result.looks_free = expander.LooksLikeFreeFormat();
   result.last_line_ended_entry = last_line_ended_entry;
   return result;
 }
@@ -255,6 +278,15 @@ SourceAnalysis::SourceAnalysis(const cobol_source::SourceOptions& options, Binar
 
 SourceAnalysis::~SourceAnalysis() = default;
 
+std::string SourceAnalysis::FormatHint(bool incomplete, bool no_entries) const {
+  if (looks_free_ && (incomplete || no_entries))
+    return "The source looks like free format, or sits a column to the left: read it with --free, "
+           "or start it with a line holding >>SOURCE FORMAT IS FREE from column 8";
+  if (no_entries && text_in_sequence_area_)
+    return "No data entries found, but columns 1-6 hold text: is the source in free format (--free)?";
+  return "";
+}
+
 unsigned SourceAnalysis::DefaultWorkerThreads() {
   // The job's own thread lays out the entries; with fewer than three
   // processors the hand-overs would cost more than they give.
@@ -331,11 +363,13 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
   if (slots.Stopped()) {
     quote_ = slots.Item().quote;
     text_in_sequence_area_ = slots.Item().text_in_sequence_area;
+    looks_free_ = slots.Item().looks_free;
     last_line_ended_entry_ = false;
     return {};
   }
   quote_ = result.quote;
   text_in_sequence_area_ = result.text_in_sequence_area;
+  looks_free_ = result.looks_free;
   last_line_ended_entry_ = result.last_line_ended_entry;
   return result.why;
 }
@@ -438,6 +472,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
         stopped = true;
         quote_ = b->items[i].quote;
         text_in_sequence_area_ = b->items[i].text_in_sequence_area;
+        looks_free_ = b->items[i].looks_free;
       }
     }
     if (send_details && b->count > 0 && !details_sink(b->details)) stopped = true;
@@ -456,6 +491,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
   }
   quote_ = result.quote;
   text_in_sequence_area_ = result.text_in_sequence_area;
+  looks_free_ = result.looks_free;
   last_line_ended_entry_ = result.last_line_ended_entry;
   why = result.why;
   return true;

@@ -20,20 +20,23 @@ namespace dos {
 class TextReader;
 }
 
-// One thing the source says, in its order: a data description entry, or a
-// COPY member that was not found.
+// One thing the source says, in its order: a data description entry, a
+// COPY member that was not found, or a fixed-format line left out because
+// its column 7 holds no indicator.
 struct SourceItem {
-  enum class Kind : uint8_t { kEntry, kMissingMember };
+  enum class Kind : uint8_t { kEntry, kMissingMember, kDroppedLine };
   Kind kind = Kind::kEntry;
-  // kEntry: the sentence as the parser left it. kMissingMember: the warning.
+  // kEntry: the sentence as the parser left it. Otherwise the warning.
   std::string text;
   // kEntry: the entry, parsed and sized, and the status of its parse.
   DataEntry entry{};
   Status status = Status::kOk;
   // The literal delimiter in force once the sentence was complete.
   QuoteState quote;
-  // Whether a line read so far held text in columns 1-6.
+  // Whether a line read so far held text in columns 1-6, and whether the
+  // source read so far looks like free format.
   bool text_in_sequence_area = false;
+  bool looks_free = false;
   // A run that collects details: where the sentence starts and what its
   // clauses say. The views of details point into the strings below.
   EntryDetails details;
@@ -70,6 +73,13 @@ class SourceAnalysis {
 
   // After Run: whether a line that took part held text in columns 1-6.
   bool HasTextInSequenceArea() const { return text_in_sequence_area_; }
+  // After Run: the source, read so far in fixed format, looks like free
+  // format (CopyExpander::LooksLikeFreeFormat).
+  bool LooksLikeFreeFormat() const { return looks_free_; }
+  // After Run: the line that tells how the source may have to be read, for
+  // a job that stops or leaves lines out (incomplete) or finds no entry;
+  // empty when there is nothing to tell.
+  std::string FormatHint(bool incomplete, bool no_entries) const;
   // After Run: the delimiter in force at the last item handed on (or, when
   // the source ended, at its end).
   const QuoteState& Quote() const { return quote_; }
@@ -94,5 +104,6 @@ class SourceAnalysis {
   bool collect_details_;
   unsigned worker_threads_;
   bool text_in_sequence_area_ = false;
+  bool looks_free_ = false;
   bool last_line_ended_entry_ = false;
 };

@@ -324,6 +324,8 @@ ExpandFailure CopyExpander::Expand(const std::string& source_name, dos::TextRead
   file_names_.clear();
   replace_sets_.clear();
   text_in_sequence_area_ = false;
+  fixed_lines_ = 0;
+  free_looking_lines_ = 0;
   missing_members_ = 0;
   source_dir_ = DirectoryOf(source_name);
   int16_t err = 0;
@@ -373,6 +375,10 @@ ExpandFailure CopyExpander::ExpandFile(const std::string& name, dos::TextReader&
     ClassifyLine(physical, format, line);
     if (line.switch_to) format = *line.switch_to;
     if (!in_member && line.has_text_in_sequence_area && line.TakesPart()) text_in_sequence_area_ = true;
+    if (!in_member && !line.is_free && !line.is_blank) {
+      ++fixed_lines_;
+      if (line.shows_free_format) ++free_looking_lines_;
+    }
     if (!buffering && (line.is_free || (line.TakesPart() && MayHoldStatement(line.text)))) {
       buffering = true;
       first_buffered = number;

@@ -97,6 +97,10 @@ class CopyExpander {
   // True when a fixed-format line of the source holds something other than
   // digits and blanks in columns 1-6: text that may be free format.
   bool HasTextInSequenceArea() const { return text_in_sequence_area_; }
+  // True when at least half the lines of the source that are not blank
+  // were read in fixed format and look like free format (ShowsFreeFormat):
+  // the source is most likely free format, or sits a column to the left.
+  bool LooksLikeFreeFormat() const { return free_looking_lines_ > 0 && 2 * free_looking_lines_ >= fixed_lines_; }
   // The number of COPY members that were not found.
   int MissingMembers() const { return missing_members_; }
 
@@ -129,6 +133,10 @@ class CopyExpander {
   // REPLACE statements in force, oldest first.
   std::vector<std::vector<Replacement>> replace_sets_;
   bool text_in_sequence_area_ = false;
+  // Lines of the source (not of its members) read in fixed format that are
+  // not blank, and those of them that look like free format.
+  int64_t fixed_lines_ = 0;
+  int64_t free_looking_lines_ = 0;
   int missing_members_ = 0;
 };
 

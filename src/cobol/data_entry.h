@@ -37,7 +37,8 @@ struct DataEntry {
   std::string full_picture;
   // In memory only, for the layout of the record: the USAGE written on the
   // entry (kAlphanumeric for DISPLAY, kUnset for none), the bytes of a usage
-  // that takes no picture (POINTER 8, INDEX 4, BINARY-LONG 4, ...; else 0),
+  // that takes no picture (COMP-1 4, COMP-2 8, POINTER 8, INDEX 4,
+  // BINARY-LONG 4, ...; else 0),
   // SYNCHRONIZED, and whether the entry has a SIGN clause of its own.
   DataType usage = DataType::kUnset;
   int16_t usage_size = 0;

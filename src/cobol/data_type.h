@@ -43,9 +43,20 @@ constexpr int16_t kMaxDataTypeCode = 25;
 constexpr int16_t DataTypeCode(DataType type) { return static_cast<int16_t>(type); }
 
 // How USAGE BINARY and COMP items are stored: at their smallest byte count,
-// or in 2, 4 or 8 bytes. The values are those the work file holds.
+// in 2, 4 or 8 bytes, or in 1, 2, 4 or 8 bytes. The values are those the
+// work file holds.
 enum class BinaryStorage : int16_t {
   kUnset = 0,
   kByte = 101,
   kWord = 102,
+  kOneTwoFourEight = 103,
 };
+
+// The rule as the command line and the JSON document name it.
+constexpr const char* BinaryStorageName(BinaryStorage storage) {
+  switch (storage) {
+    case BinaryStorage::kWord: return "word";
+    case BinaryStorage::kOneTwoFourEight: return "1-2-4-8";
+    default: return "byte";
+  }
+}

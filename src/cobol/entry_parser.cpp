@@ -149,10 +149,10 @@ constexpr Keyword kKeywords[] = {
     {"COMP", Clause::kUsage, DataType::kComp},
     {"COMPUTATIONAL", Clause::kUsage, DataType::kComp},
     {"BINARY", Clause::kUsage, DataType::kComp},
-    {"COMP-1", Clause::kUsage, DataType::kComp1},
-    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1},
-    {"COMP-2", Clause::kUsage, DataType::kComp2},
-    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2},
+    {"COMP-1", Clause::kUsage, DataType::kComp1, 4},
+    {"COMPUTATIONAL-1", Clause::kUsage, DataType::kComp1, 4},
+    {"COMP-2", Clause::kUsage, DataType::kComp2, 8},
+    {"COMPUTATIONAL-2", Clause::kUsage, DataType::kComp2, 8},
     {"COMP-3", Clause::kUsage, DataType::kComp3},
     {"COMPUTATIONAL-3", Clause::kUsage, DataType::kComp3},
     {"PACKED-DECIMAL", Clause::kUsage, DataType::kPackedDecimal},
@@ -170,14 +170,15 @@ constexpr Keyword kKeywords[] = {
     {"NATIONAL", Clause::kUsage, DataType::kNational},
     {"POINTER", Clause::kUsage, DataType::kPointer, 8},
     {"PROCEDURE-POINTER", Clause::kUsage, DataType::kPointer, 8},
+    {"PROGRAM-POINTER", Clause::kUsage, DataType::kPointer, 8},
     {"FUNCTION-POINTER", Clause::kUsage, DataType::kPointer, 8},
     {"INDEX", Clause::kUsage, DataType::kIndex, 4},
     {"BINARY-CHAR", Clause::kUsage, DataType::kComp5, 1},
     {"BINARY-SHORT", Clause::kUsage, DataType::kComp5, 2},
     {"BINARY-LONG", Clause::kUsage, DataType::kComp5, 4},
     {"BINARY-DOUBLE", Clause::kUsage, DataType::kComp5, 8},
-    {"FLOAT-SHORT", Clause::kUsage, DataType::kComp1},
-    {"FLOAT-LONG", Clause::kUsage, DataType::kComp2},
+    {"FLOAT-SHORT", Clause::kUsage, DataType::kComp1, 4},
+    {"FLOAT-LONG", Clause::kUsage, DataType::kComp2, 8},
     // Clauses that carry nothing for the layout.
     {"USAGE"}, {"VALUE"}, {"VALUES"}, {"JUST"}, {"JUSTIFIED"}, {"BLANK"}, {"EXTERNAL"}, {"GLOBAL"},
     {"COMP-6"}, {"COMPUTATIONAL-6"},
@@ -387,18 +388,15 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
 
   if (!has_picture) {
     switch (data_type) {
-      // Floating-point items never have a picture: they stand alone.
-      case DataType::kComp1:
-      case DataType::kComp2:
-        break;
       case DataType::kComp: data_name.data_type = DataType::kGroupComp; break;
       case DataType::kComp3: data_name.data_type = DataType::kGroupComp3; break;
       case DataType::kPackedDecimal: data_name.data_type = DataType::kGroupPackedDecimal; break;
       case DataType::kComp4: data_name.data_type = DataType::kGroupComp4; break;
       case DataType::kComp5: data_name.data_type = DataType::kGroupComp5; break;
       case DataType::kCompX: data_name.data_type = DataType::kGroupCompX; break;
-      // POINTER, INDEX and BINARY-xxx take no picture either; such an entry
-      // becomes an item of its usage's size unless members follow it.
+      // COMP-1, COMP-2, POINTER, INDEX and BINARY-xxx take no picture; such
+      // an entry becomes an item of its usage's size unless members follow
+      // it, and then its members are items of that usage.
       default: data_name.data_type = DataType::kGroupItem; break;
     }
   }

@@ -10,6 +10,15 @@
 
 namespace cobol_source {
 
+bool IsFixedIndicator(char c) {
+  switch (c) {
+    case ' ': case '*': case '/': case '-': case 'D': case 'd': case '$':
+      return true;
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 constexpr std::size_t kProgramTextWidth = 65;  // columns 8-72
@@ -84,10 +93,52 @@ std::string_view WithoutInlineComment(std::string_view text) {
   return text;
 }
 
+// Columns 1-6 hold code rather than a sequence number or a tag: words
+// apart, a period, or a `*>` comment.
+bool HasCodeInSequenceArea(std::string_view physical) {
+  const std::string_view area = TrimRight(physical.substr(0, std::min<std::size_t>(6, physical.size())));
+  const std::string_view code = TrimLeft(area);
+  if (code.empty()) return false;
+  return code.substr(0, 2) == "*>" || code.find_first_of(" \t.") != std::string_view::npos;
+}
+
+// A `*>` outside a literal that does not stand in column 7.
+bool HasFloatingComment(std::string_view physical) {
+  if (physical.find("*>") == std::string_view::npos) return false;
+  char quote = 0;
+  for (std::size_t i = 0; i + 1 < physical.size(); ++i) {
+    const char c = physical[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '*' && physical[i + 1] == '>' && i != 6) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasCodeBeyondColumn72(std::string_view physical) {
+  if (physical.size() > 80 && !TrimLeft(physical.substr(80)).empty()) return true;
+  return physical.size() > 72 && !IsBlank(physical[71]) && !IsBlank(physical[72]);
+}
+
+// ShowsFreeFormat for a line known to be no directive.
+bool ShowsFreeFormatText(std::string_view physical) {
+  const char indicator = physical.size() > 6 ? physical[6] : ' ';
+  if (!IsFixedIndicator(indicator)) return true;
+  // A comment line may hold anything.
+  if (indicator == '*' || indicator == '/') return false;
+  return HasCodeInSequenceArea(physical) || HasFloatingComment(physical) || HasCodeBeyondColumn72(physical);
+}
+
 void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.is_free = false;
   line.switch_to.reset();
   line.has_text_in_sequence_area = false;
+  line.shows_free_format = false;
+  line.is_blank = TrimLeft(physical).empty();
   line.indicator = physical.size() > 6 ? physical[6] : ' ';
   // Columns 8-72 written over the text kept from the line before.
   const std::size_t copied = physical.size() > 7 ? std::min(kProgramTextWidth, physical.size() - 7) : 0;
@@ -109,6 +160,8 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
     // With a blank indicator the directive area trimmed is the program text
     // trimmed: the same first characters, blanks after them.
     line.indicator = '*';
+  } else if (!line.is_blank) {
+    line.shows_free_format = ShowsFreeFormatText(physical);
   }
 }
 
@@ -116,6 +169,8 @@ void ClassifyFreeLine(std::string_view physical, ClassifiedLine& line) {
   line.is_free = true;
   line.switch_to.reset();
   line.has_text_in_sequence_area = false;
+  line.shows_free_format = false;
+  line.is_blank = TrimLeft(physical).empty();
   line.indicator = '*';
   line.text.clear();
   if (!physical.empty() && (physical[0] == '*' || physical[0] == '/')) return;
@@ -161,6 +216,11 @@ void ClassifyLine(std::string_view physical_line, SourceFormat format, Classifie
     ClassifyFreeLine(physical_line, line);
   else
     ClassifyFixedLine(physical_line, line);
+}
+
+bool ShowsFreeFormat(std::string_view physical_line) {
+  const std::string_view directive = TrimLeft(physical_line.substr(std::min<std::size_t>(6, physical_line.size()), 66));
+  return !IsDirectiveText(directive) && ShowsFreeFormatText(physical_line);
 }
 
 ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format) {

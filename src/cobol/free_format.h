@@ -25,11 +25,28 @@ struct ClassifiedLine {
   std::optional<SourceFormat> switch_to;
   // Fixed format: columns 1-6 hold something other than digits and blanks.
   bool has_text_in_sequence_area = false;
+  // Fixed format: the line looks as if written in free format (see
+  // ShowsFreeFormat) or is blank, so that a source's lines can be weighed.
+  bool shows_free_format = false;
+  bool is_blank = false;
 
   bool TakesPart() const { return indicator == ' ' || indicator == '-'; }
 };
 
 ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format);
+
+// The characters column 7 of fixed format may hold: blank, `*` and `/`
+// (comments), `-` (continuation), `D` or `d` (debugging) and `$` (a
+// directive). A line with anything else there is left out.
+bool IsFixedIndicator(char c);
+
+// A physical line that fixed format would misread, as free format is
+// written: code running into column 7 (which then holds no indicator),
+// columns 1-6 holding code (a blank or a period between words, or `*>`),
+// a `*>` comment anywhere but in column 7, or code beyond column 72 (text
+// past column 80, or a word running on from column 72 into 73). Directive
+// and comment lines show nothing.
+bool ShowsFreeFormat(std::string_view physical_line);
 // The same into a line kept from before, reusing its text's storage.
 void ClassifyLine(std::string_view physical_line, SourceFormat format, ClassifiedLine& line);
 

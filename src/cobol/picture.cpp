@@ -113,6 +113,20 @@ int32_t BinaryByteCount(int64_t digits, bool issigned) {
   return 8;
 }
 
+// The byte count as the storage rule stores it: word storage rounds up to
+// 2, 4 or 8 bytes, the 1-2-4-8 rule to 1, 2, 4 or 8; a count of 0 (no
+// digits, or more than 18) becomes the rule's smallest size.
+int64_t RoundBinarySize(int64_t size, BinaryStorage binary_storage) {
+  switch (binary_storage) {
+    case BinaryStorage::kWord:
+      return size <= 2 ? 2 : size <= 4 ? 4 : 8;
+    case BinaryStorage::kOneTwoFourEight:
+      return size <= 1 ? 1 : size <= 2 ? 2 : size <= 4 ? 4 : 8;
+    default:
+      return size;
+  }
+}
+
 }  // namespace
 
 int16_t CountDigits(std::string_view picture) {
@@ -130,7 +144,6 @@ Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
   Status status = Status::kOk;
   int64_t size = 0;
   const char first_symbol = PictureSymbol(data_name.picture[0]);
-  const bool word_storage = binary_storage == BinaryStorage::kWord;
   switch (data_name.data_type) {
     case DataType::kComp5:
     case DataType::kComp:
@@ -146,7 +159,7 @@ Status ComputeEntrySize(DataEntry& data_name, BinaryStorage binary_storage) {
         size = CountItemPositions(data_name);
       else
         size = BinaryByteCount(data_name.digits, data_name.is_signed);
-      if (word_storage) size = size <= 2 ? 2 : size <= 4 ? 4 : 8;
+      size = RoundBinarySize(size, binary_storage);
       break;
     }
     case DataType::kPointer:

@@ -28,4 +28,7 @@ constexpr int16_t StatusCode(Status status) { return static_cast<int16_t>(status
 
 namespace exit_code {
 constexpr int16_t kBadCommandLine = 8;
+// The report was written, but fixed-format lines whose column 7 holds no
+// indicator were left out of it.
+constexpr int16_t kLinesDropped = 14;
 }  // namespace exit_code

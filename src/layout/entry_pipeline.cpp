@@ -15,7 +15,7 @@ EntryPipeline::EntryPipeline(BinaryStorage binary_storage, WorkFile& work_file)
 EntryPipeline::Step EntryPipeline::AddSentence(std::string& sentence, char quote_character) {
   InitializeEntry(entry_);
   const Status status = parser_.Parse(sentence, entry_, quote_character);
-  if (status != Status::kOk) return {status, 0};
+  if (status != Status::kOk) return {status, 0, false};
   return RecordParsedEntry(status, true);
 }
 
@@ -28,7 +28,7 @@ void EntryPipeline::SizeEntry(DataEntry& entry, BinaryStorage binary_storage) {
 
 EntryPipeline::Step EntryPipeline::AddSizedEntry(DataEntry& entry, Status status) {
   std::swap(entry_, entry);
-  if (status != Status::kOk) return {status, 0};
+  if (status != Status::kOk) return {status, 0, false};
   return RecordParsedEntry(status, false);
 }
 
@@ -39,10 +39,11 @@ EntryPipeline::Step EntryPipeline::RecordParsedEntry(Status status, bool needs_s
     SetField(generated_level_01_.level, "01");
     SetField(generated_level_01_.data_name, "SYSTEM-GENERATED-01-DATANAME");
     generated_level_01_.data_type = DataType::kGroupItem;
-    if (int16_t e = RecordEntry(generated_level_01_)) return {status, e};
+    if (int16_t e = RecordEntry(generated_level_01_)) return {status, e, false};
     needs_level_01_ = false;
   }
-  return {status, needs_size ? RecordEntry(entry_) : RecordSizedEntry(entry_)};
+  const int16_t write_error = needs_size ? RecordEntry(entry_) : RecordSizedEntry(entry_);
+  return {status, write_error, groups_.PictureSetAside()};
 }
 
 int16_t EntryPipeline::RecordEntry(DataEntry& entry) {
@@ -60,6 +61,14 @@ int16_t EntryPipeline::RecordSizedEntry(DataEntry& entry) {
   const DataEntryImage image = EncodeEntry(entry);
   record_image_.assign(reinterpret_cast<const char*>(image.data()), image.size());
   return work_file_.Write(record_count_, record_image_);
+}
+
+std::string EntryPipeline::PictureSetAsideWarning(const DataEntry& entry) {
+  std::string name = FieldText(entry.data_name);
+  name.erase(name.find_last_not_of(' ') + 1);
+  const bool long_float = entry.data_type == DataType::kComp2;
+  return "Item " + name + " has a PICTURE inside a floating-point group: laid out as " +
+         (long_float ? "COMP-2, 8 bytes" : "COMP-1, 4 bytes");
 }
 
 void EntryPipeline::Finish() {

@@ -17,6 +17,9 @@ class EntryPipeline {
   struct Step {
     Status status;        // the parse status of the sentence
     int16_t write_error;  // the error number of a failed work-file write, or 0
+    // The entry has a PICTURE under a floating-point group USAGE and was
+    // laid out as that usage (see GroupSizes::PictureSetAside).
+    bool picture_set_aside = false;
   };
   // Parses one sentence into entry(). An accepted entry is recorded, after a
   // generated level-01 record when the source has not begun with one, so
@@ -36,6 +39,8 @@ class EntryPipeline {
   // Records an entry whose size is already set: the group step and the
   // work-file write.
   int16_t RecordSizedEntry(DataEntry& entry);
+  // The warning for an entry whose step had picture_set_aside.
+  static std::string PictureSetAsideWarning(const DataEntry& entry);
   // Ends the source: every group still open is closed. Entry() is then the
   // empty level-01 entry that stands for the end.
   void Finish();

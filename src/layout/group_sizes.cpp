@@ -30,6 +30,8 @@ DataType MemberTypeForUsage(DataType usage) {
   }
 }
 
+bool IsFloatUsage(DataType usage) { return usage == DataType::kComp1 || usage == DataType::kComp2; }
+
 // The USAGE written on a group entry, also for the group codes of the parser.
 DataType GroupUsage(const DataEntry& entry) {
   if (entry.usage != DataType::kUnset) return entry.usage;
@@ -177,6 +179,7 @@ void GroupSizes::Close(WorkFile& work_file) {
 
 void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file) {
   const int16_t level = saturating::LevelNumber(entry);
+  picture_set_aside_ = false;
 
   if (level == 88) {
     // A condition name sits on the item it follows, wherever that item
@@ -237,6 +240,13 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
       entry.data_type = t;
       ComputeEntrySize(entry, binary_storage);
     }
+  }
+  // Under a floating-point USAGE an item takes no PICTURE. One written all
+  // the same is laid out as the usage says, and the caller is told.
+  if (!is_group && entry.usage == DataType::kUnset && IsFloatUsage(parent.usage)) {
+    entry.data_type = parent.usage;
+    ComputeEntrySize(entry, binary_storage);
+    picture_set_aside_ = true;
   }
   if (entry.data_type == DataType::kNumeric && entry.is_signed && !entry.has_sign_clause && parent.has_sign &&
       (parent.sign_separate || parent.sign_leading)) {

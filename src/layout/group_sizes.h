@@ -24,6 +24,10 @@ class GroupSizes {
   // Closes every open group, as at the end of the source.
   void CloseAll(WorkFile& work_file);
 
+  // After Add: the entry has a PICTURE under a floating-point USAGE (COMP-1,
+  // COMP-2), which takes none; it was laid out as that usage all the same.
+  bool PictureSetAside() const { return picture_set_aside_; }
+
   bool HasOpenGroup() const;
   bool IsOpen(int level) const;
 
@@ -76,4 +80,5 @@ class GroupSizes {
   // The last entry that is neither a condition nor a RENAMES, and its offset.
   int32_t last_record_ = 0;
   int32_t last_offset_ = 0;
+  bool picture_set_aside_ = false;
 };

@@ -682,7 +682,7 @@ void DetailsStore::Clear() {
 LayoutDocument::LayoutDocument(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {}
 LayoutDocument::~LayoutDocument() = default;
 
-void LayoutDocument::BeginSource(const std::string& name, bool word_storage) {
+void LayoutDocument::BeginSource(const std::string& name, BinaryStorage binary_storage) {
   source_ = std::make_unique<SourceWriter>(format_, out_);
   if (format_ == DocumentFormat::kCsv) return;
   std::string prefix = first_source_ ? "\n" : ",\n";
@@ -691,7 +691,9 @@ void LayoutDocument::BeginSource(const std::string& name, bool word_storage) {
   // host gives it, any byte that is not UTF-8 replaced.
   prefix += "{\"name\":";
   prefix += Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
-  prefix += word_storage ? ",\"storage\":\"word\",\"records\":[" : ",\"storage\":\"byte\",\"records\":[";
+  prefix += ",\"storage\":\"";
+  prefix += BinaryStorageName(binary_storage);
+  prefix += "\",\"records\":[";
   source_->Start(prefix);
 }
 
@@ -704,13 +706,13 @@ int16_t LayoutDocument::EndSource() {
 }
 
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
-                                    const std::string& source_name, bool word_storage) {
+                                    const std::string& source_name, BinaryStorage binary_storage) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
-  document.BeginSource(source_name, word_storage);
+  document.BeginSource(source_name, binary_storage);
   DataEntryImage image;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))

@@ -113,7 +113,7 @@ class LayoutDocument {
   LayoutDocument(const LayoutDocument&) = delete;
   LayoutDocument& operator=(const LayoutDocument&) = delete;
   int16_t Begin();
-  void BeginSource(const std::string& name, bool word_storage);
+  void BeginSource(const std::string& name, BinaryStorage binary_storage);
   int16_t AddEntry(const DataEntry& entry, const EntryDetails& details);
   int16_t EndSource();
   int16_t End();
@@ -130,7 +130,7 @@ class LayoutDocument {
 // failed write has an empty file name: the caller knows the document's; a
 // failure of the store names its scratch file.
 ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
-                                    const std::string& source_name, bool word_storage);
+                                    const std::string& source_name, BinaryStorage binary_storage);
 
 // The same, with the source's records going to BUILDER as values instead
 // of into a document. A failure names the work file or the scratch file.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/notices.h"
+#include "common/status.h"
 #include "run_karto.h"
 #include "support/tempdir.h"
 
@@ -189,12 +190,14 @@ TEST_F(Batch, HostileSourcesEndCleanly) {
     temp_dir_.WriteFile("IN.CBL", c.source);
     const run_karto::Result r = run_karto::Run({"IN.CBL;OUT.RPT;Y;N;B"});
     EXPECT_EQ(r.signal, 0) << c.what;
-    EXPECT_EQ(r.exit_code, 0) << c.what;
     if (c.count.empty()) {
+      // Garbage lines are left out, each with a warning.
+      EXPECT_TRUE(r.exit_code == 0 || r.exit_code == exit_code::kLinesDropped) << c.what << r.exit_code;
       EXPECT_TRUE(EndsWith(r.out, " datanames processed." + kEndOfJob + "\r\n") ||
                   r.out.find("Can't Continue - Status=") != std::string::npos)
           << c.what << r.out;
     } else {
+      EXPECT_EQ(r.exit_code, 0) << c.what;
       EXPECT_EQ(r.out, JoinCrLf({kBanner, "Processing:IN.CBL;OUT.RPT;Y;N;B" + c.count + " datanames processed." + kEndOfJob}))
           << c.what;
     }

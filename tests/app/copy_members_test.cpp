@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report_items.h"
+#include "common/status.h"
 #include "run_karto.h"
 #include "support/tempdir.h"
 
@@ -239,12 +240,23 @@ TEST_F(CopyRuns, FreeTwinReportsTheSameLinesAsTheFixedExample) {
 }
 
 TEST_F(CopyRuns, FreeTextReadAsFixedGetsAHint) {
+  // The second line's column 7 holds no indicator: it is left out, and the
+  // source as a whole looks like free format.
   temp_dir_.WriteFile("IN.CPY", "01 R.\n05 A PIC X.\n");
   const run_karto::Result r = run_karto::Run({"IN.CPY;OUT.RPT;N;N;B"});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.out.find("\r\nNo data entries found, but columns 1-6 hold text: is the source in free format (--free)?\r\n"),
+  EXPECT_EQ(r.exit_code, exit_code::kLinesDropped);
+  EXPECT_NE(r.out.find("\r\nLine 2 left out: column 7 holds 'I', not an indicator\r\nThe source looks like free format, "
+                       "or sits a column to the left: read it with --free, or start it with a line holding >>SOURCE "
+                       "FORMAT IS FREE from column 8\r\n"),
             std::string::npos)
       << r.out;
+  // Text in columns 1-6 alone, with no entry found, keeps the older line.
+  temp_dir_.WriteFile("IN.CPY", "AB0010 WORKING-STORAGE SECTION.\nAB0020*COMMENT\n");
+  const run_karto::Result tagged = run_karto::Run({"IN.CPY;OUT.RPT;N;N;B"});
+  EXPECT_EQ(tagged.exit_code, 0);
+  EXPECT_NE(tagged.out.find("\r\nNo data entries found, but columns 1-6 hold text: is the source in free format (--free)?\r\n"),
+            std::string::npos)
+      << tagged.out;
 }
 
 }  // namespace

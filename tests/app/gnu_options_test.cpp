@@ -43,7 +43,8 @@ TEST(OptionCommandLine, OptionsSetTheRun) {
                            o, error),
               OptionsOutcome::kRun)
         << error;
-    EXPECT_TRUE(o.listing && o.append && o.quiet && o.word_storage);
+    EXPECT_TRUE(o.listing && o.append && o.quiet);
+    EXPECT_EQ(o.binary_storage, BinaryStorage::kWord);
     EXPECT_EQ(o.output, "out.rpt");
     EXPECT_EQ(o.format, OutputFormat::kReport);
     EXPECT_EQ(o.copy_dirs, (std::vector<std::string>{"cpy", "lib"}));

@@ -298,6 +298,9 @@ TEST_F(Options, DocumentFitsTheShippedSchema) {
     const json doc = Document({"-q", "-f", "json", "-b", "word", source});
     EXPECT_EQ(check.Check(doc), "") << source;
   }
+  const json rule = Document({"-q", "-f", "json", "-b", "1-2-4-8", "ORDER.CPY"});
+  EXPECT_EQ(rule["sources"][0]["storage"], "1-2-4-8");
+  EXPECT_EQ(check.Check(rule), "");
   // The check itself tells a misfit.
   json doc = Document({"-q", "-f", "json", "ORDER.CPY"});
   doc["sources"][0]["records"][0].erase("offset");

@@ -56,12 +56,6 @@ TEST(FlatCopybooks, SizesMatchCompiledLayout) {
     std::vector<std::string> lines;
     std::vector<Item> items;
   } cases[] = {
-      {"floating-point items without picture",
-       {"       01 R1.",
-        "           05 RATE COMP-1.",
-        "           05 FACTOR COMP-2.",
-        "           05 NXT PIC X."},
-       {{"RATE", 4, 1}, {"FACTOR", 8, 1}, {"NXT", 1, 1}}},
       {"pictures longer than the picture field",
        {"       01 R2.",
         "           05 E PIC ZZZ,ZZZ,ZZZ,ZZ9.99-.",

@@ -71,7 +71,8 @@ TEST_F(EntryParserTest, LevelNamePictureTypeOccursAndStatus) {
       // usages without a picture: an item, or a group when members follow
       {"05 P USAGE POINTER.", Status::kOk, "05", "P", "", DataType::kGroupItem, 1},
       {"05 P BINARY-LONG SIGNED.", Status::kOk, "05", "P", "", DataType::kGroupComp5, 1},
-      {"05 P FLOAT-LONG.", Status::kOk, "05", "P", "", DataType::kComp2, 1},
+      {"05 P FLOAT-LONG.", Status::kOk, "05", "P", "", DataType::kGroupItem, 1},
+      {"05 P USAGE PROGRAM-POINTER.", Status::kOk, "05", "P", "", DataType::kGroupItem, 1},
       // an entry without a data name is FILLER, its clauses read from word 2
       {"05 PIC X(3).", Status::kOk, "05", "FILLER", "X(3)", DataType::kAlphanumeric, 1},
       {"05 pic x(3).", Status::kOk, "05", "FILLER", "x(3)", DataType::kAlphanumeric, 1},
@@ -101,8 +102,10 @@ TEST_F(EntryParserTest, LevelNamePictureTypeOccursAndStatus) {
       {"05 GRP COMP-5.", Status::kOk, "05", "GRP", "", DataType::kGroupComp5, 1},
       {"05 GRP COMP-X.", Status::kOk, "05", "GRP", "", DataType::kGroupCompX, 1},
       // floating-point items have no picture and stand alone
-      {"05 RATE COMP-1.", Status::kOk, "05", "RATE", "", DataType::kComp1, 1},
-      {"05 FACTOR COMPUTATIONAL-2.", Status::kOk, "05", "FACTOR", "", DataType::kComp2, 1},
+      // Without a picture a floating-point entry is a group until the group
+      // table finds it has no members, as for POINTER.
+      {"05 RATE COMP-1.", Status::kOk, "05", "RATE", "", DataType::kGroupItem, 1},
+      {"05 FACTOR COMPUTATIONAL-2.", Status::kOk, "05", "FACTOR", "", DataType::kGroupItem, 1},
       {"05 RATE PIC 9 COMP-1.", Status::kOk, "05", "RATE", "9", DataType::kComp1, 1},
       // levels by character order
       {"1 A PIC X.", Status::kOk, "01", "A", "X", DataType::kAlphanumeric, 1},

@@ -14,6 +14,7 @@ using cobol_source::ClassifiedLine;
 using cobol_source::ClassifyLine;
 using cobol_source::SourceFormat;
 using cobol_source::SourceFormatDirective;
+using cobol_source::ShowsFreeFormat;
 
 TEST(FormatDirectives, AcceptedAndRejectedForms) {
   struct Case {
@@ -106,6 +107,40 @@ TEST(FreeContinuation, LiteralsJoinedOverLines) {
   EXPECT_EQ(Joined({"05 M VALUE \"A \" -", "\"B\"."}), (L{"05 M VALUE \"A \" -", "\"B\"."}));
   EXPECT_EQ(Joined({"05 M VALUE \"A", "\"B\"."}), (L{"05 M VALUE \"A", "\"B\"."}));
   EXPECT_EQ(Joined({"05 M VALUE \"A \"-", "'B'."}), (L{"05 M VALUE \"A \"-", "'B'."}));
+}
+
+}  // namespace
+
+namespace {
+
+// What makes a line read in fixed format look as if written in free format.
+TEST(FixedFormatSigns, LinesThatLookFree) {
+  struct Case {
+    std::string line;
+    bool free;
+  } cases[] = {
+      {"           05  A  PIC X.", false},
+      {"000100     05  A  PIC X.", false},
+      {"CUST01     05  A  PIC X.", false},      // a tag, not code
+      {"      *    05  A  PIC X. *> old", false},  // a comment line holds anything
+      {"      *> a comment", false},
+      {"      D    05  A  PIC X.", false},
+      {"       >>SOURCE FORMAT IS FREE", false},
+      {"", false},
+      {"      05 A PIC X(5).", true},            // level number in column 7
+      {"01 REC.", true},                       // code in columns 1-6
+      {"*> comment", true},
+      {"           05  A  PIC X.  *> note", true},
+      {"           05  A  PIC X.  \"*>\"", false},  // inside a literal
+      {"       01  R." + std::string(67, ' ') + " 05 A PIC X.", true},  // past column 80
+      {"       01  R." + std::string(58, ' ') + "AB", true},           // a word across 72 and 73
+      {"       01  R." + std::string(59, ' ') + "SEQ00010", false},    // identification area
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShowsFreeFormat(c.line), c.free) << "[" << c.line << "]";
+  }
+  for (char c : std::string(" */-Dd$")) EXPECT_TRUE(cobol_source::IsFixedIndicator(c)) << c;
+  for (char c : std::string("0A>\tx")) EXPECT_FALSE(cobol_source::IsFixedIndicator(c)) << c;
 }
 
 }  // namespace

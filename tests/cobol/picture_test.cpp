@@ -75,12 +75,13 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
       {"PIC S99PP SIGN TRAILING SEPARATE", 2, true, 3, 3, Status::kOk},
       // usages that take no picture
       {"USAGE POINTER PIC X", 1, false, 8, 8, Status::kOk},
-      {"FLOAT-SHORT", 0, false, 4, 4, Status::kOk},
-      {"FLOAT-LONG", 0, false, 8, 8, Status::kOk},
+      // Picture-less floats, like POINTER, are sized by the group table.
+      {"FLOAT-SHORT", 0, false, 0, 0, Status::kOk},
+      {"FLOAT-LONG", 0, false, 0, 0, Status::kOk},
       {"PIC 9 COMP-1", 1, false, 4, 4, Status::kOk},
       {"PIC 9 COMP-2", 1, false, 8, 8, Status::kOk},
-      {"COMP-1", 0, false, 4, 4, Status::kOk},
-      {"COMP-2", 0, false, 8, 8, Status::kOk},
+      {"COMP-1", 0, false, 0, 0, Status::kOk},
+      {"COMP-2", 0, false, 0, 0, Status::kOk},
       {"PIC S9(5) SIGN LEADING SEPARATE", 5, true, 6, 6, Status::kOk},
       {"PIC S9(5) SIGN TRAILING SEPARATE", 5, true, 6, 6, Status::kOk},
       {"PIC S9(5) SIGN LEADING", 5, true, 5, 5, Status::kOk},
@@ -117,6 +118,23 @@ TEST(PictureAnalysis, DigitsSignAndSizeByUsageAndStorage) {
     const AnalysedEntry w = Analyse(c.clauses, BinaryStorage::kWord);
     EXPECT_EQ(w.rec.size, c.wordsize);
     EXPECT_EQ(w.status, c.status);
+  }
+}
+
+// The 1-2-4-8 rule rounds binary byte counts up to 1, 2, 4 or 8 (a count of
+// 0 to 1, as word storage makes it 2) and leaves COMP-X alone.
+TEST(PictureAnalysis, OneTwoFourEightRule) {
+  struct Case {
+    const char* clauses;
+    int32_t size;
+  } cases[] = {
+      {"PIC S9(2) COMP", 1},   {"PIC 9(3) COMP", 2},     {"PIC S9(5) COMP", 4},   {"PIC 9(7) COMP-4", 4},
+      {"PIC S9(9) BINARY", 4}, {"PIC S9(10) COMP", 8},   {"PIC 9(18) COMP-5", 8}, {"PIC X(3) COMP-5", 4},
+      {"PIC X COMP-5", 1},     {"PIC 9(7) COMP-X", 3},   {"PIC 9(19) COMP", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clauses);
+    EXPECT_EQ(Analyse(c.clauses, BinaryStorage::kOneTwoFourEight).rec.size, c.size);
   }
 }
 

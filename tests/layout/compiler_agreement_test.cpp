@@ -397,3 +397,71 @@ TEST(OracleLayout, TablePaddingNeverMovesAnItemOutOfItsAreaOrGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+const BinaryStorage kAllRules[] = {BinaryStorage::kByte, BinaryStorage::kWord, BinaryStorage::kOneTwoFourEight};
+
+// Binary items of 1 to 18 digits (COMP, BINARY, COMP-4, COMP-5, COMP-X,
+// signed and unsigned), each followed by a one-byte item, under the three
+// storage rules; the expected layouts are the compiler's, one file a rule.
+TEST(OracleLayout, BinaryItemsOfEveryDigitCountUnderEachRule) {
+  const std::string text = ReadCopybook("binsizes.cpy");
+  for (BinaryStorage storage : kAllRules) {
+    SCOPED_TRACE(BinaryStorageName(storage));
+    const Analysis a = Job(storage).Run(text);
+    EXPECT_EQ(a.status, Status::kOk);
+    EXPECT_EQ(FormatLayoutLines(a.record_files), ReadCopybook(std::string("binsizes.") + BinaryStorageName(storage)));
+  }
+}
+
+// A group with a floating-point USAGE passes it to its members, which are
+// items of 4 or 8 bytes; the group is the sum of them. PROGRAM-POINTER and
+// POINTER take 8 bytes; a group USAGE COMP reaches numeric items at any
+// depth. The same under every storage rule.
+TEST(OracleLayout, FloatingPointGroupsAndPointers) {
+  const Analysis first = Job(BinaryStorage::kByte).Run(ReadCopybook("floatgrp.cpy"));
+  const char* expected = R"(01 FREC 37 0
+05 FGRP 16 0
+10 FA 8 0
+10 FB 8 8
+05 FGRP1 4 16
+10 FC 4 16
+05 PP 8 20
+05 PT 8 28
+05 TAIL 1 36
+01 FREC2 41 0
+05 G 28 0
+10 A 4 0
+10 S 8 4
+15 S1 8 4
+10 T 8 12
+15 T1 4 12
+15 T2 4 16
+05 H 8 28
+10 H1 8 28
+05 K 4 36
+10 K1 4 36
+15 K11 4 36
+05 Z 1 40
+01 UREC 8 0
+05 U1 2 0
+05 UG 2 2
+10 U2 2 2
+05 U3 4 4
+)";
+  for (BinaryStorage storage : kAllRules) {
+    SCOPED_TRACE(BinaryStorageName(storage));
+    const Analysis a = Job(storage).Run(ReadCopybook("floatgrp.cpy"));
+    EXPECT_EQ(a.status, Status::kOk);
+    EXPECT_EQ(FormatLayoutLines(a.record_files), expected);
+  }
+  // The members are items of the group's usage, the groups are groups.
+  ASSERT_EQ(first.record_files.size(), 28u);
+  EXPECT_EQ(first.record_files[1].data_type, DataType::kGroupItem);  // FGRP
+  EXPECT_EQ(first.record_files[2].data_type, DataType::kComp2);      // FA
+  EXPECT_EQ(first.record_files[5].data_type, DataType::kComp1);      // FC
+  EXPECT_EQ(first.record_files[6].data_type, DataType::kPointer);    // PP
+}
+
+}  // namespace

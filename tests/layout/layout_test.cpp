@@ -1,6 +1,7 @@
 // Group sizes and offsets through the work file.
 #include <gtest/gtest.h>
 
+#include "layout/entry_pipeline.h"
 #include "layout/offsets.h"
 #include "layout/layout_fixture.h"
 #include "layout/work_file.h"
@@ -174,6 +175,35 @@ TEST_F(LayoutTest, GroupUsagePassesToNumericMembersAtAnyDepth) {
   EXPECT_EQ(bare[1].data_type, DataType::kGroupItem);
   EXPECT_EQ(bare[1].size, 0);
   EXPECT_EQ(bare[2].offset, 0);
+}
+
+// Under a floating-point group an item takes no PICTURE. One written all the
+// same is laid out as the group's usage, and the step says so; an item with
+// a USAGE of its own keeps it. FUNCTION-POINTER is 8 bytes like POINTER.
+TEST_F(LayoutTest, PictureUnderAFloatingPointGroupTakesTheGroupsUsage) {
+  const auto got = AnalyseSentences({"01 R.", "05 G COMP-2.", "10 A PIC 9(4).", "10 B PIC X(3).", "10 C.",
+                                     "10 D PIC S9(3) COMP-3.", "05 H FLOAT-SHORT.", "10 E PIC 9.",
+                                     "05 FP USAGE FUNCTION-POINTER.", "05 Z PIC X."});
+  ASSERT_EQ(got.size(), 10u);
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{39, 0}, {26, 0}, {8, 0}, {8, 8}, {8, 16},
+                                                             {2, 24}, {4, 26}, {4, 26}, {8, 30}, {1, 38}};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(std::make_pair(got[i].size, got[i].offset), expected[i]) << NameOf(got[i]);
+  }
+  EXPECT_EQ(got[2].data_type, DataType::kComp2);
+  EXPECT_EQ(got[3].data_type, DataType::kComp2);
+  EXPECT_EQ(got[5].data_type, DataType::kComp3);
+  EXPECT_EQ(got[7].data_type, DataType::kComp1);
+
+  WorkFile work_file;
+  ASSERT_EQ(work_file.Create("KARTO@@.WRK", kDataEntrySize), 0);
+  EntryPipeline pipeline(BinaryStorage::kByte, work_file);
+  std::vector<bool> set_aside;
+  for (std::string s : {"01 R.", "05 G COMP-1.", "10 A PIC 9(4).", "10 B.", "10 D PIC 9 COMP.", "05 N PIC 9."})
+    set_aside.push_back(pipeline.AddSentence(s).picture_set_aside);
+  EXPECT_EQ(set_aside, (std::vector<bool>{false, false, true, false, false, false}));
+  pipeline.Finish();
+  work_file.Close();
 }
 
 // A level-77 item stands alone: it closes the open groups and adds to none,

@@ -272,7 +272,7 @@ std::string Document(DocumentFormat format, const std::string& picture, const st
   StringSink sink;
   LayoutDocument document(format, sink);
   EXPECT_EQ(document.Begin(), 0);
-  document.BeginSource("IN.CPY", false);
+  document.BeginSource("IN.CPY", BinaryStorage::kByte);
   Details item;
   item.picture = picture;
   Details condition;
