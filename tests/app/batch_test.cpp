@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "common/notices.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {
