@@ -1,5 +1,5 @@
-      * An ASCII record of signed zoned numbers (sign in the last digit).
-      * 24 bytes.
+      * An ASCII record of signed zoned numbers (the sign in the last
+      * digit). 24 bytes.
        01  AZ-REC.
            05  AZ-KEY            PIC X(6).
            05  AZ-AMOUNT         PIC S9(4)V99.

@@ -1,6 +1,6 @@
-      * Writes four VAR-REC records of 1, 5, 2 and 3 items to VARYING.DAT
-      * (record sequential, variable length: each record after a 4-byte
-      * header holding its length).
+      * Writes four VAR-REC records of 1, 5, 2 and 3 items to
+      * VARYING.DAT (record sequential, variable length: each record
+      * after a 4-byte header holding its length).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. WRITE-VARYING.
        ENVIRONMENT DIVISION.
