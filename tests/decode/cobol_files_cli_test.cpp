@@ -60,7 +60,9 @@ const std::vector<ExpectedRecord> kMixed = {
      {"M-C5-4", {"num", "32767"}},
      {"M-C5-8", {"num", "99999999"}},
      {"M-FLOAT", {"f32", "-0.25"}},
-     {"M-DOUBLE", {"f64", "0.1"}},
+     // GnuCOBOL's MOVE 0.1 stores the double just below the nearest one
+     // (3FB9999999999999); the file holds that value.
+     {"M-DOUBLE", {"f64", "0.09999999999999999"}},
      {"M-ITEM[0].M-CODE", {"str", "x1"}},
      {"M-ITEM[0].M-QTY", {"num", "-999"}},
      {"M-ITEM[1].M-CODE", {"str", "y2"}},

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -320,9 +321,33 @@ std::vector<std::string> ErrorEntries(const Flat& record) {
   return out;
 }
 
-std::string SummaryLine(const std::string& err) {
-  const auto lines = Lines(err);
-  return lines.empty() ? "" : lines.back();
+bool HasNumber(const std::string& text, long n) {
+  std::string plain = std::to_string(n), grouped;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0 && plain[i - 1] != '-') grouped += ',';
+    grouped += plain[i];
+  }
+  for (const std::string& form : {plain, grouped}) {
+    for (std::size_t at = text.find(form); at != std::string::npos; at = text.find(form, at + 1)) {
+      const bool starts = at == 0 || !(std::isdigit(static_cast<unsigned char>(text[at - 1])) ||
+                                       text[at - 1] == ',' || text[at - 1] == '.');
+      const std::size_t end = at + form.size();
+      const bool ends = end == text.size() || !(std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                                (text[end] == ',' && end + 1 < text.size() &&
+                                                 std::isdigit(static_cast<unsigned char>(text[end + 1]))));
+      if (starts && ends) return true;
+    }
+  }
+  return false;
+}
+
+std::string LineWithNumbers(const std::string& text, const std::vector<long>& numbers) {
+  for (const std::string& line : Lines(text)) {
+    bool all = true;
+    for (long n : numbers) all = all && HasNumber(line, n);
+    if (all) return line;
+  }
+  return "";
 }
 
 }  // namespace decode_cli

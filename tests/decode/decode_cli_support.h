@@ -83,7 +83,10 @@ std::vector<Flat> JsonRecords(const std::string& out);
 // (for looking up path, offset and hex in it).
 std::vector<std::string> ErrorEntries(const Flat& record);
 
-// The last line of standard error: the run's summary.
-std::string SummaryLine(const std::string& err);
+// True when TEXT holds the number N as a number of its own, written
+// plainly or with thousands separators ("300000", "300,000").
+bool HasNumber(const std::string& text, long n);
+// The line of TEXT that holds all these numbers, or "" when none does.
+std::string LineWithNumbers(const std::string& text, const std::vector<long>& numbers);
 
 }  // namespace decode_cli

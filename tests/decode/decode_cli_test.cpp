@@ -77,16 +77,25 @@ class DecodeCli : public ::testing::Test {
     decode_cli::WriteFile("types.cpy", kTwoTypesCopybook);
   }
 
-  // Every line of stderr's summary must mention the file's size, and the
-  // run must name each left-out record by number and offset.
-  static void ExpectLeftOut(const run_karto::Result& r, int record, long offset) {
-    EXPECT_NE(r.err.find(std::to_string(record)), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(std::to_string(offset)), std::string::npos) << r.err;
+  // A left-out record is reported on one line with its number and its
+  // offset (of its descriptor or of its data, for V) and, for F, its first
+  // bytes in hex.
+  static void ExpectLeftOut(const run_karto::Result& r, long record, std::vector<long> offsets,
+                            const std::string& hex = "") {
+    std::string line;
+    for (long offset : offsets) {
+      if (line.empty()) line = decode_cli::LineWithNumbers(r.err, {record, offset});
+    }
+    EXPECT_NE(line, "") << "no line naming record " << record << " at offset " << offsets[0] << " in\n" << r.err;
+    if (!hex.empty() && !line.empty()) {
+      std::string upper = line;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_NE(upper.find(hex), std::string::npos) << "no " << hex << " in " << line;
+    }
   }
+  // The summary accounts for every byte: it shows the file's size.
   static void ExpectSummaryAccounts(const run_karto::Result& r, long file_size) {
-    EXPECT_NE(decode_cli::SummaryLine(r.err).find(std::to_string(file_size)), std::string::npos)
-        << "summary without the file's size " << file_size << ":\n"
-        << r.err;
+    EXPECT_TRUE(decode_cli::HasNumber(r.err, file_size)) << "no file size " << file_size << " in\n" << r.err;
   }
 
   test_support::TempDir dir_;
@@ -120,7 +129,7 @@ TEST_F(DecodeCli, TruncatedLastRecordIsLeftOut) {
     const auto r = decode_cli::Decode({"-e", "ascii", "-f", format, "fixed.cpy", "t.dat"});
     EXPECT_EQ(r.exit_code, kBadData) << r.err;
     EXPECT_EQ(decode_cli::Lines(r.out).size(), std::string(format) == "csv" ? 4u : 3u) << r.out;
-    ExpectLeftOut(r, 4, 30);
+    ExpectLeftOut(r, 4, {30}, "30303034");
     ExpectSummaryAccounts(r, 36);
   }
 }
@@ -141,7 +150,7 @@ TEST_F(DecodeCli, DescriptorOutOfRangeStopsAtItsOffset) {
     const auto r = decode_cli::Decode({"-e", "ascii", "--recfm=V", "odo.cpy", "v.dat"});
     EXPECT_EQ(r.exit_code, kBadData) << c.what << r.err;
     EXPECT_EQ(decode_cli::Lines(r.out).size(), 2u) << c.what << r.out;
-    EXPECT_NE(r.err.find("16"), std::string::npos) << c.what << ": no offset 16 in\n" << r.err;
+    EXPECT_TRUE(decode_cli::HasNumber(r.err, 16)) << c.what << ": no offset 16 in\n" << r.err;
     ExpectSummaryAccounts(r, static_cast<long>(data.size()));
   }
 }
@@ -158,8 +167,8 @@ TEST_F(DecodeCli, DependingOnCountOutOfRangeLeavesTheRecordOut) {
   EXPECT_EQ(recs[0].at("O-ITEM[0]"), "s:AA");
   EXPECT_EQ(recs[1].at("O-ITEM[2]"), "s:CC");
   EXPECT_EQ(recs[1].at("_record"), "n:4");
-  ExpectLeftOut(r, 2, 7);
-  ExpectLeftOut(r, 3, 26);
+  ExpectLeftOut(r, 2, {7, 11});
+  ExpectLeftOut(r, 3, {26, 30});
   ExpectSummaryAccounts(r, static_cast<long>(data.size()));
 }
 
@@ -179,7 +188,7 @@ TEST_F(DecodeCli, RecordMatchingNoSelectIsLeftOut) {
   EXPECT_EQ(recs[1].at("_layout"), "s:B-REC");
   EXPECT_EQ(recs[1].at("B-TEXT"), "s:wxyz");
   EXPECT_EQ(recs[2].at("_record"), "n:4");
-  ExpectLeftOut(r, 3, 10);
+  ExpectLeftOut(r, 3, {10}, "43393939");
   ExpectSummaryAccounts(r, 20);
 
   args.insert(args.begin(), "--unmatched=skip");

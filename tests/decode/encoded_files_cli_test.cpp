@@ -87,7 +87,7 @@ TEST_P(EncodedFiles, DecodeToTheEncodedValues) {
     }
   }
   // The summary accounts for every byte of the file.
-  EXPECT_NE(decode_cli::SummaryLine(json.err).find(std::to_string(s.file_size)), std::string::npos) << json.err;
+  EXPECT_TRUE(decode_cli::HasNumber(json.err, s.file_size)) << "no file size " << s.file_size << " in\n" << json.err;
 
   std::vector<std::string> csv_args = {"-f", "csv"};
   csv_args.insert(csv_args.end(), s.args.begin(), s.args.end());
