@@ -198,6 +198,77 @@ TEST_F(DecodeCli, RecordMatchingNoSelectIsLeftOut) {
   ExpectSummaryAccounts(skipped, 20);
 }
 
+// A numeric field of spaces or of LOW-VALUES is null and counted as
+// empty, not an error; a REDEFINES alternative that does not fit a record
+// is null with its entry, and alone leaves the run clean.
+TEST_F(DecodeCli, EmptyNumbersAndInvalidAlternativesKeepTheRunClean) {
+  decode_cli::WriteFile("t.dat", FixedRecord(1) + std::string("    ") + std::string(3, '\0') + "ABC");
+  const auto r = decode_cli::Decode({"-e", "ascii", "fixed.cpy", "t.dat"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  auto recs = decode_cli::JsonRecords(r.out);
+  ASSERT_EQ(recs.size(), 2u) << r.out;
+  EXPECT_EQ(recs[1].at("T-ID"), "null");
+  EXPECT_EQ(recs[1].at("T-AMT"), "null");
+  EXPECT_EQ(recs[1].at("T-NAME"), "s:ABC");
+  EXPECT_TRUE(decode_cli::ErrorEntries(recs[1]).empty());
+
+  decode_cli::WriteFile("alt.cpy",
+                        "       01  R-REC.\n"
+                        "           05  R-TEXT       PIC X(4).\n"
+                        "           05  R-NUM REDEFINES R-TEXT PIC S9(7) COMP-3.\n");
+  decode_cli::WriteFile("alt.dat", std::string("ABCD") + std::string("\x01\x23\x45\x6c", 4));
+  const auto alt = decode_cli::Decode({"-e", "ascii", "alt.cpy", "alt.dat"});
+  EXPECT_EQ(alt.exit_code, 0) << alt.err;
+  recs = decode_cli::JsonRecords(alt.out);
+  ASSERT_EQ(recs.size(), 2u) << alt.out;
+  EXPECT_EQ(recs[0].at("R-TEXT"), "s:ABCD");
+  EXPECT_EQ(recs[0].at("R-NUM"), "null");
+  const auto entries = decode_cli::ErrorEntries(recs[0]);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_NE(entries[0].find("R-NUM"), std::string::npos) << entries[0];
+  EXPECT_NE(entries[0].find("41424344"), std::string::npos) << entries[0];
+  EXPECT_EQ(recs[1].at("R-NUM"), "n:123456");
+}
+
+// Text lines end in LF or CR LF; a short line is padded with spaces.
+TEST_F(DecodeCli, LineRecordsWithLfAndCrLf) {
+  decode_cli::WriteFile("text.cpy",
+                        "       01  L-REC.\n"
+                        "           05  L-CODE       PIC X(3).\n"
+                        "           05  L-QTY        PIC S9(3).\n"
+                        "           05  L-NOTE       PIC X(6).\n");
+  const std::string text = "AB 12uhello!\r\nCD 001\nEF\r\n";
+  decode_cli::WriteFile("t.txt", text);
+  const auto r = decode_cli::Decode({"-e", "ascii", "--recfm=LINE", "text.cpy", "t.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto recs = decode_cli::JsonRecords(r.out);
+  ASSERT_EQ(recs.size(), 3u) << r.out;
+  EXPECT_EQ(recs[0].at("L-QTY"), "n:-125");
+  EXPECT_EQ(recs[0].at("L-NOTE"), "s:hello!");
+  EXPECT_EQ(recs[1].at("L-QTY"), "n:1");
+  EXPECT_EQ(recs[1].at("L-NOTE"), "s:");
+  EXPECT_EQ(recs[2].at("L-CODE"), "s:EF");
+  EXPECT_EQ(recs[2].at("L-QTY"), "null");  // spaces: empty
+  ExpectSummaryAccounts(r, static_cast<long>(text.size()));
+}
+
+// Bytes around the records (a file header and trailer, a prefix and a
+// suffix on each record) are skipped and counted.
+TEST_F(DecodeCli, HeaderTrailerPrefixAndSuffixBytes) {
+  std::string data = "HEADER!!";
+  for (int n = 1; n <= 3; ++n) data += "<" + FixedRecord(n) + "\n";
+  data += "END";
+  decode_cli::WriteFile("t.dat", data);
+  const auto r = decode_cli::Decode({"-e", "ascii", "--header-bytes=8", "--trailer-bytes=3", "--record-prefix=1",
+                                     "--record-suffix=1", "fixed.cpy", "t.dat"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto recs = decode_cli::JsonRecords(r.out);
+  ASSERT_EQ(recs.size(), 3u) << r.out;
+  EXPECT_EQ(recs[2].at("T-ID"), "n:3");
+  EXPECT_EQ(recs[2].at("T-NAME"), "s:N33");
+  ExpectSummaryAccounts(r, static_cast<long>(data.size()));
+}
+
 TEST_F(DecodeCli, BadOptionsExitEightAndWriteNothing) {
   decode_cli::WriteFile("t.dat", FixedFile(3));
   decode_cli::WriteFile("none.cpy", "      * no record here\n       77  LONE-ITEM    PIC X.\n");
