@@ -101,6 +101,23 @@ TEST_P(EncodedFiles, DecodeToTheEncodedValues) {
   }
 }
 
+// Without -e, EBCDIC text in the first records picks cp037, said on
+// standard error; the output is the one -e cp037 gives.
+TEST(EncodedFile, AutomaticEncodingFindsEbcdic) {
+  SKIP_UNLESS_DECODE_PRESENT();
+  test_support::TempDir dir;
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(Encode("cp037_F", s, error)) << error;
+  const auto given = decode_cli::Decode(s.args);
+  ASSERT_EQ(s.args[0], "-e");
+  const std::vector<std::string> without(s.args.begin() + 2, s.args.end());
+  const auto chosen = decode_cli::Decode(without);
+  EXPECT_EQ(chosen.exit_code, 0) << chosen.err;
+  EXPECT_EQ(chosen.out, given.out);
+  EXPECT_NE(chosen.err.find("037"), std::string::npos) << chosen.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, EncodedFiles,
     ::testing::Values("ibm_examples", "ascii_overpunch", "ascii_zoned70", "odo_v", "odo_vb", "bad_fields",
