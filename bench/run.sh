@@ -14,9 +14,14 @@
 # the runs before it does not land in its time, and the runs of one size take
 # turns.
 #
+# Then the decode benchmark (bench/decode/run.sh: a 1 GB F file and a VB
+# file decoded to JSON Lines and CSV beside cat and a GnuCOBOL reader).
+#
 # Environment: KARTO=path of a built karto (default: builds build-bench),
 # BENCH_SIZES="1000 30000 200000 2000000", BENCH_REPEAT=5 (best of n is
-# kept), BENCH_STRICT=1 to exit 1 when a target is missed.
+# kept), BENCH_STRICT=1 to exit 1 when a target is missed, BENCH_DECODE=0
+# to leave the decode benchmark out (BENCH_DECODE_MB sets its file size,
+# BENCH_DECODE_REPEAT its best of n, default 1).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -109,4 +114,10 @@ awk -v strict="${BENCH_STRICT:-0}" '
     if (("csv-200000" in wall) && ("karto-200000" in wall))
       check("csv 200k / report job (wall)", wall["csv-200000"] / wall["karto-200000"], 1.5)
     exit (strict == 1 && missed) ? 1 : 0
-  }' results
+  }' results || status=$?
+
+if [ "${BENCH_DECODE:-1}" != 0 ]; then
+  echo
+  KARTO="$KARTO" bash "$here/decode/run.sh" || status=$?
+fi
+exit "${status:-0}"

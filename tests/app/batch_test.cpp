@@ -11,7 +11,7 @@
 
 #include "common/notices.h"
 #include "common/status.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "report_items.h"
 #include "common/status.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

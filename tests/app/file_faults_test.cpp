@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;

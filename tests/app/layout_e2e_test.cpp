@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "report_items.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "cobol/copy_expander.h"
 #include "report/layout_document.h"
 #include "report/layout_report.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

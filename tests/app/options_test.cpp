@@ -20,7 +20,7 @@
 
 #include "cobol/copy_expander.h"
 #include "report_items.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

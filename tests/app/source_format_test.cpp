@@ -8,7 +8,7 @@
 
 #include "cobol/copy_expander.h"
 #include "common/status.h"
-#include "run_karto.h"
+#include "support/run_karto.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "run_karto.h"
+#include "support/run_karto.h"
 
 #include <csignal>
 #include <cstdio>
