@@ -10,6 +10,12 @@
 
 namespace {
 
+// More values than this in one record is not a layout but a fault: the plan
+// is refused rather than written out for ever.
+constexpr int64_t kMaxValues = int64_t{1} << 24;
+
+int64_t SaturatingProduct(int64_t a, int64_t b) { return b != 0 && a > kMaxValues / b ? kMaxValues + 1 : a * b; }
+
 // The picture with its repeat factors written out ("9(3)V99" -> "999V99"),
 // symbols in upper case.
 std::string ExpandPicture(std::string_view picture) {
@@ -253,7 +259,8 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
   if (group) {
     for (int child : item.children) {
       int c = AddNode(child, index, options);
-      if (c >= 0) columns += nodes_[c].columns * nodes_[c].occurs_max;
+      if (c < 0) continue;
+      columns = std::min(columns + SaturatingProduct(nodes_[c].columns, nodes_[c].occurs_max), kMaxValues + 1);
     }
   }
   nodes_[index].columns = columns;
@@ -405,7 +412,13 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     int n = AddNode(0, -1, options);
     if (n >= 0) top_.push_back(n);
   }
-  for (int n : top_) columns_ += nodes_[n].columns * nodes_[n].occurs_max;
+  for (int n : top_) {
+    columns_ = std::min(columns_ + SaturatingProduct(nodes_[n].columns, nodes_[n].occurs_max), kMaxValues + 1);
+  }
+  if (columns_ > kMaxValues) {
+    error = "the record " + Name() + " has more than " + std::to_string(kMaxValues) + " values";
+    return false;
+  }
   NameKeys();
   for (PlanNode& node : nodes_) {
     record_text::AppendJsonString(node.json_key, node.key);

@@ -199,7 +199,9 @@ int64_t RecordDecoder::MinLength() const {
 
 void RecordDecoder::AppendHeaders(std::vector<std::string>& outputs) const {
   if (format_ != OutputFormat::kCsv) return;
-  for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) AppendCsvHeader(plans_[i], outputs[i]);
+  for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) {
+    AppendCsvHeader(plans_[i], outputs[i]);
+  }
 }
 
 bool RecordDecoder::Matches(const Rule& rule, const uint8_t* data, int64_t length) {
