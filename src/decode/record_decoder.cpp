@@ -419,6 +419,7 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
     outcome_.status = RecordStatus::kBad;
     return outcome_;
   }
+  if (outputs.size() < static_cast<size_t>(OutputCount())) outputs.resize(OutputCount());
   std::string& out = outputs[format_ == OutputFormat::kCsv ? layout : 0];
   size_t start = out.size();
   data_ = data;
