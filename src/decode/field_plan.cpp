@@ -140,6 +140,18 @@ bool ParseCount(std::string_view text, int64_t& value) {
   return true;
 }
 
+// True when some item below the group at INDEX has a name of its own.
+bool HoldsNamedItems(const RecordLayout& layout, int index) {
+  for (size_t i = index + 1; i < layout.items.size(); ++i) {
+    const LayoutItem& below = layout.items[i];
+    int up = below.parent;
+    while (up > index) up = layout.items[up].parent;
+    if (up != index) return false;
+    if (!below.IsFiller() && !below.IsCondition() && below.level != 66) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PictureFacts AnalysePicture(std::string_view picture, DataType type, bool decimal_point_is_comma) {
@@ -224,19 +236,8 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
   const LayoutItem& item = layout_->items[item_index];
   if (item.IsCondition() || item.type == DataType::kRenames || item.level == 66 || item.level == 88) return -1;
   bool group = item.IsGroup() && !item.children.empty();
-  if (item.IsFiller() && !options.fillers) {
-    if (!group) return -1;
-    // A FILLER group stays only for the named items it holds.
-    bool named = false;
-    for (size_t i = item_index + 1; i < layout_->items.size(); ++i) {
-      const LayoutItem& below = layout_->items[i];
-      int up = below.parent;
-      while (up > item_index) up = layout_->items[up].parent;
-      if (up != item_index) break;
-      if (!below.IsFiller() && !below.IsCondition() && below.level != 66) { named = true; break; }
-    }
-    if (!named) return -1;
-  }
+  // A FILLER group stays only for the named items it holds.
+  if (item.IsFiller() && !options.fillers && (!group || !HoldsNamedItems(*layout_, item_index))) return -1;
   int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   {
