@@ -313,6 +313,18 @@ void FieldPlan::NameColumns() {
   }
 }
 
+int FieldPlan::ShiftIndex(int64_t offset, int self) const {
+  // The ODO tables outside tables that end at or before OFFSET, the one
+  // around SELF (or SELF itself) not counted.
+  int k = 0;
+  for (int t : top_odos_) {
+    const PlanNode& table = nodes_[odos_[t].node];
+    bool around = self >= odos_[t].node && self < table.end;
+    if (!around && table.offset + table.size * table.occurs_max <= offset) ++k;
+  }
+  return k;
+}
+
 bool FieldPlan::LinkOdo(std::string& error) {
   for (size_t n = 0; n < nodes_.size(); ++n) {
     PlanNode& node = nodes_[n];
@@ -341,18 +353,9 @@ bool FieldPlan::LinkOdo(std::string& error) {
   }
   std::sort(top_odos_.begin(), top_odos_.end(),
             [&](int a, int b) { return nodes_[odos_[a].node].offset < nodes_[odos_[b].node].offset; });
-  auto shift_index = [&](int64_t offset, int self) {
-    int k = 0;
-    for (int t : top_odos_) {
-      const PlanNode& table = nodes_[odos_[t].node];
-      bool around = self >= odos_[t].node && self < table.end;
-      if (!around && table.offset + table.size * table.occurs_max <= offset) ++k;
-    }
-    return k;
-  };
   if (top_odos_.empty()) return true;
-  for (size_t n = 0; n < nodes_.size(); ++n) nodes_[n].shift_index = shift_index(nodes_[n].offset, static_cast<int>(n));
-  for (OdoTable& table : odos_) table.count_shift_index = shift_index(table.count_offset, -1);
+  for (size_t n = 0; n < nodes_.size(); ++n) nodes_[n].shift_index = ShiftIndex(nodes_[n].offset, static_cast<int>(n));
+  for (OdoTable& table : odos_) table.count_shift_index = ShiftIndex(table.count_offset, -1);
   return true;
 }
 

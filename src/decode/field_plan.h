@@ -157,6 +157,7 @@ class FieldPlan {
   void NameKeys();
   void NameColumns();
   bool LinkOdo(std::string& error);
+  int ShiftIndex(int64_t offset, int self) const;
   void LinkAlternatives();
 
   const RecordLayout* layout_ = nullptr;

@@ -138,6 +138,8 @@ class RecordDecoder {
   template <class Writer>
   void EmitNode(Writer& writer, int node, int64_t delta);
   template <class Writer>
+  void EmitTable(Writer& writer, int node, int64_t delta);
+  template <class Writer>
   void EmitOccurrence(Writer& writer, int node, int64_t delta);
   template <class Writer>
   void EmitField(Writer& writer, const PlanNode& node, int64_t delta);
