@@ -124,8 +124,8 @@ std::string FormatFieldMap(const FieldMap& map, int64_t number, int64_t file_off
     AppendPadded(out, label, path_width, false);
     out += "  ";
     if (!row.is_group) {
-      std::string hex = row.hex.size() > static_cast<size_t>(kHexShown * 2) ? row.hex.substr(0, kHexShown * 2 - 3) + "..."
-                                                                            : row.hex;
+      const size_t shown = static_cast<size_t>(kHexShown * 2);
+      std::string hex = row.hex.size() > shown ? row.hex.substr(0, shown - 3) + "..." : row.hex;
       AppendPadded(out, hex, static_cast<size_t>(kHexShown * 2), false);
       out += "  ";
       if (row.outcome == FieldOutcome::kInvalid) out += "INVALID: " + row.reason;

@@ -38,7 +38,9 @@ struct FieldMap {
 };
 
 // Maps the record in DATA (LENGTH bytes) through LAYOUT. False with error
-// set when the layout cannot be compiled.
+// set when the layout cannot be compiled. Through a set-up RecordDecoder:
+// int l = decoder.Select(data, length); then BuildFieldMap with
+// decoder.Plan(l).Layout(), decoder.Plan(l).Options() and decoder.Page().
 bool BuildFieldMap(const RecordLayout& layout, const PlanOptions& options, const CodePage& page,
                    const uint8_t* data, int64_t length, FieldMap& map, std::string& error);
 

@@ -10,6 +10,12 @@
 
 namespace {
 
+// More values than this in one record is not a layout but a fault: the plan
+// is refused rather than written out for ever.
+constexpr int64_t kMaxValues = int64_t{1} << 24;
+
+int64_t SaturatingProduct(int64_t a, int64_t b) { return b != 0 && a > kMaxValues / b ? kMaxValues + 1 : a * b; }
+
 // The picture with its repeat factors written out ("9(3)V99" -> "999V99"),
 // symbols in upper case.
 std::string ExpandPicture(std::string_view picture) {
@@ -134,6 +140,18 @@ bool ParseCount(std::string_view text, int64_t& value) {
   return true;
 }
 
+// True when some item below the group at INDEX has a name of its own.
+bool HoldsNamedItems(const RecordLayout& layout, int index) {
+  for (size_t i = index + 1; i < layout.items.size(); ++i) {
+    const LayoutItem& below = layout.items[i];
+    int up = below.parent;
+    while (up > index) up = layout.items[up].parent;
+    if (up != index) return false;
+    if (!below.IsFiller() && !below.IsCondition() && below.level != 66) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PictureFacts AnalysePicture(std::string_view picture, DataType type, bool decimal_point_is_comma) {
@@ -218,19 +236,8 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
   const LayoutItem& item = layout_->items[item_index];
   if (item.IsCondition() || item.type == DataType::kRenames || item.level == 66 || item.level == 88) return -1;
   bool group = item.IsGroup() && !item.children.empty();
-  if (item.IsFiller() && !options.fillers) {
-    if (!group) return -1;
-    // A FILLER group stays only for the named items it holds.
-    bool named = false;
-    for (size_t i = item_index + 1; i < layout_->items.size(); ++i) {
-      const LayoutItem& below = layout_->items[i];
-      int up = below.parent;
-      while (up > item_index) up = layout_->items[up].parent;
-      if (up != item_index) break;
-      if (!below.IsFiller() && !below.IsCondition() && below.level != 66) { named = true; break; }
-    }
-    if (!named) return -1;
-  }
+  // A FILLER group stays only for the named items it holds.
+  if (item.IsFiller() && !options.fillers && (!group || !HoldsNamedItems(*layout_, item_index))) return -1;
   int index = static_cast<int>(nodes_.size());
   nodes_.emplace_back();
   {
@@ -253,7 +260,8 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
   if (group) {
     for (int child : item.children) {
       int c = AddNode(child, index, options);
-      if (c >= 0) columns += nodes_[c].columns * nodes_[c].occurs_max;
+      if (c < 0) continue;
+      columns = std::min(columns + SaturatingProduct(nodes_[c].columns, nodes_[c].occurs_max), kMaxValues + 1);
     }
   }
   nodes_[index].columns = columns;
@@ -305,6 +313,18 @@ void FieldPlan::NameColumns() {
   }
 }
 
+int FieldPlan::ShiftIndex(int64_t offset, int self) const {
+  // The ODO tables outside tables that end at or before OFFSET, the one
+  // around SELF (or SELF itself) not counted.
+  int k = 0;
+  for (int t : top_odos_) {
+    const PlanNode& table = nodes_[odos_[t].node];
+    bool around = self >= odos_[t].node && self < table.end;
+    if (!around && table.offset + table.size * table.occurs_max <= offset) ++k;
+  }
+  return k;
+}
+
 bool FieldPlan::LinkOdo(std::string& error) {
   for (size_t n = 0; n < nodes_.size(); ++n) {
     PlanNode& node = nodes_[n];
@@ -333,18 +353,9 @@ bool FieldPlan::LinkOdo(std::string& error) {
   }
   std::sort(top_odos_.begin(), top_odos_.end(),
             [&](int a, int b) { return nodes_[odos_[a].node].offset < nodes_[odos_[b].node].offset; });
-  auto shift_index = [&](int64_t offset, int self) {
-    int k = 0;
-    for (int t : top_odos_) {
-      const PlanNode& table = nodes_[odos_[t].node];
-      bool around = self >= odos_[t].node && self < table.end;
-      if (!around && table.offset + table.size * table.occurs_max <= offset) ++k;
-    }
-    return k;
-  };
   if (top_odos_.empty()) return true;
-  for (size_t n = 0; n < nodes_.size(); ++n) nodes_[n].shift_index = shift_index(nodes_[n].offset, static_cast<int>(n));
-  for (OdoTable& table : odos_) table.count_shift_index = shift_index(table.count_offset, -1);
+  for (size_t n = 0; n < nodes_.size(); ++n) nodes_[n].shift_index = ShiftIndex(nodes_[n].offset, static_cast<int>(n));
+  for (OdoTable& table : odos_) table.count_shift_index = ShiftIndex(table.count_offset, -1);
   return true;
 }
 
@@ -405,7 +416,13 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     int n = AddNode(0, -1, options);
     if (n >= 0) top_.push_back(n);
   }
-  for (int n : top_) columns_ += nodes_[n].columns * nodes_[n].occurs_max;
+  for (int n : top_) {
+    columns_ = std::min(columns_ + SaturatingProduct(nodes_[n].columns, nodes_[n].occurs_max), kMaxValues + 1);
+  }
+  if (columns_ > kMaxValues) {
+    error = "the record " + Name() + " has more than " + std::to_string(kMaxValues) + " values";
+    return false;
+  }
   NameKeys();
   for (PlanNode& node : nodes_) {
     record_text::AppendJsonString(node.json_key, node.key);

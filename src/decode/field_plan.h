@@ -2,6 +2,13 @@
 // data: one node per output item in source order (groups, tables and
 // elementary fields), each with its place in the record, its decoding spec
 // and its output key, the tables depending on a count and the REDEFINES sets.
+//
+// The nodes are in source order (pre-order): the members of group node g
+// are g+1, then each next member at the previous one's `end`, up to g's
+// `end`. A node's bytes in a record: its `offset` plus, outside every
+// table, Shift(shift_index) for the ODO tables before it, or inside a table
+// the delta of the occurrence around it (the table's delta plus i times its
+// `size`). The decoder, the field map and the viewer all walk it this way.
 #pragma once
 
 #include <cstdint>
@@ -86,8 +93,7 @@ struct Alternative {
 
 // The counts of one record's ODO tables and how far each node moves
 // because of the tables before it that are shorter than their maximum.
-class OdoState {
- public:
+struct OdoState {
   std::vector<int32_t> counts;     // per OdoTable
   std::vector<int64_t> shortfall;  // by PlanNode::shift_index: bytes the node moves down
 };
@@ -109,7 +115,9 @@ class FieldPlan {
   const std::vector<int>& TopNodes() const { return top_; }
   // The node of a layout item, -1 when it is not output (condition, RENAMES,
   // FILLER without fillers, the record itself).
-  int NodeOfItem(int item) const { return item >= 0 && item < static_cast<int>(node_of_item_.size()) ? node_of_item_[item] : -1; }
+  int NodeOfItem(int item) const {
+    return item >= 0 && item < static_cast<int>(node_of_item_.size()) ? node_of_item_[item] : -1;
+  }
   // CSV columns of the whole record (metadata not counted).
   int64_t Columns() const { return columns_; }
   bool HasOdo() const { return !odos_.empty(); }
@@ -149,6 +157,7 @@ class FieldPlan {
   void NameKeys();
   void NameColumns();
   bool LinkOdo(std::string& error);
+  int ShiftIndex(int64_t offset, int self) const;
   void LinkAlternatives();
 
   const RecordLayout* layout_ = nullptr;

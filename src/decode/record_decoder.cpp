@@ -199,7 +199,9 @@ int64_t RecordDecoder::MinLength() const {
 
 void RecordDecoder::AppendHeaders(std::vector<std::string>& outputs) const {
   if (format_ != DecodeFormat::kCsv) return;
-  for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) AppendCsvHeader(plans_[i], outputs[i]);
+  for (int i = 0; i < LayoutCount() && i < static_cast<int>(outputs.size()); ++i) {
+    AppendCsvHeader(plans_[i], outputs[i]);
+  }
 }
 
 bool RecordDecoder::Matches(const Rule& rule, const uint8_t* data, int64_t length) {
@@ -352,6 +354,30 @@ void RecordDecoder::EmitOccurrence(Writer& writer, int node, int64_t delta) {
 }
 
 template <class Writer>
+void RecordDecoder::EmitTable(Writer& writer, int node, int64_t delta) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
+  const PlanNode& n = plan_->Nodes()[node];
+  int32_t count = n.occurs_max;
+  if (n.odo >= 0) {
+    count = plan_->Odos()[n.odo].count_per_occurrence
+                ? plan_->ReadCount(n.odo, data_, length_, delta, *page_, outcome_.reason, scratch_)
+                : odo_.counts[n.odo];
+    if (count < 0) {
+      bad_ = true;
+      count = 0;
+    }
+  }
+  if constexpr (kJson) writer.BeginArray();
+  for (int32_t i = 0; i < count && !bad_; ++i) {
+    path_.back().second = i + 1;
+    if constexpr (kJson) writer.Element();
+    EmitOccurrence(writer, node, delta + i * n.size);
+  }
+  if constexpr (kJson) writer.EndArray();
+  else writer.Nulls((n.occurs_max - count) * n.columns);
+}
+
+template <class Writer>
 void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   const PlanNode& n = plan_->Nodes()[node];
@@ -366,28 +392,8 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   bool framed = n.alternative >= 0 && mode == AlternativeMode::kNormal;
   if (framed) frames_.push_back({writer.Mark(), node, false});
   path_.emplace_back(node, 0);
-  if (n.is_array) {
-    int32_t count = n.occurs_max;
-    if (n.odo >= 0) {
-      count = plan_->Odos()[n.odo].count_per_occurrence
-                  ? plan_->ReadCount(n.odo, data_, length_, delta, *page_, outcome_.reason, scratch_)
-                  : odo_.counts[n.odo];
-      if (count < 0) {
-        bad_ = true;
-        count = 0;
-      }
-    }
-    if constexpr (kJson) writer.BeginArray();
-    for (int32_t i = 0; i < count && !bad_; ++i) {
-      path_.back().second = i + 1;
-      if constexpr (kJson) writer.Element();
-      EmitOccurrence(writer, node, delta + i * n.size);
-    }
-    if constexpr (kJson) writer.EndArray();
-    else writer.Nulls((n.occurs_max - count) * n.columns);
-  } else {
-    EmitOccurrence(writer, node, delta);
-  }
+  if (n.is_array) EmitTable(writer, node, delta);
+  else EmitOccurrence(writer, node, delta);
   path_.pop_back();
   if (framed) {
     AltFrame frame = frames_.back();
@@ -417,6 +423,7 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
     outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
+  if (outputs.size() < static_cast<size_t>(OutputCount())) outputs.resize(OutputCount());
   std::string& out = outputs[format_ == DecodeFormat::kCsv ? layout : 0];
   size_t start = out.size();
   data_ = data;

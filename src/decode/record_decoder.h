@@ -98,8 +98,10 @@ class RecordDecoder {
   // layout matches or a count cannot be read.
   int64_t RecordLength(const uint8_t* data, int64_t available, std::string& reason);
 
-  // Decodes one record and appends it to outputs[OutputIndex]. The outcome
-  // stays valid until the next call.
+  // Decodes one record and appends it to its output: outputs[0] for JSON
+  // Lines, outputs[outcome.layout] for CSV (OUTPUTS grows to OutputCount()
+  // when shorter). Nothing is appended for a bad or unmatched record. The
+  // outcome stays valid until the next call.
   const RecordOutcome& Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
                               std::vector<std::string>& outputs);
   // Resolves ODO counts and REDEFINES choices of the record for LAYOUT
@@ -135,6 +137,8 @@ class RecordDecoder {
 
   template <class Writer>
   void EmitNode(Writer& writer, int node, int64_t delta);
+  template <class Writer>
+  void EmitTable(Writer& writer, int node, int64_t delta);
   template <class Writer>
   void EmitOccurrence(Writer& writer, int node, int64_t delta);
   template <class Writer>

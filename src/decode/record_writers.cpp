@@ -31,7 +31,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  bool quote = false;
+  for (char c : text) quote |= c == ',' || c == '"' || c == '\r' || c == '\n';
+  if (!quote) {
     out += text;
     return;
   }

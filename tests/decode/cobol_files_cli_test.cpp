@@ -140,7 +140,6 @@ const std::vector<ExpectedRecord> kLines = {
 class CobolFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    SKIP_UNLESS_DECODE_PRESENT();
     if (!decode_cli::HaveProgram("cobc")) GTEST_SKIP() << "cobc (GnuCOBOL) is not installed: run scripts/deps.sh";
   }
 

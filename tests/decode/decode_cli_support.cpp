@@ -11,16 +11,6 @@
 
 namespace decode_cli {
 
-bool DecodePresent() {
-  // Without the command, --help anywhere prints the layout tool's help and
-  // exits 0 too: that help does not name decode.
-  static const bool present = [] {
-    const run_karto::Result r = run_karto::Run({"decode", "--help"});
-    return r.exit_code == 0 && r.out.find("decode") != std::string::npos;
-  }();
-  return present;
-}
-
 std::string DataDir() { return std::string(KARTO_SOURCE_DIR) + "/tests/decode/data"; }
 
 run_karto::Result Decode(const std::vector<std::string>& args) {

@@ -13,18 +13,6 @@
 
 namespace decode_cli {
 
-// True when `karto decode --help` exits 0 with a help that names decode,
-// i.e. the command exists in this build.
-bool DecodePresent();
-
-// Every test of the command starts with this; it goes once the command is
-// in.
-#define SKIP_UNLESS_DECODE_PRESENT()                                                   \
-  do {                                                                                 \
-    if (!decode_cli::DecodePresent())                                                  \
-      GTEST_SKIP() << "karto decode is not built yet: 'karto decode --help' fails or does not name it";   \
-  } while (0)
-
 // The folder of the test data (copybooks, COBOL programs, the encoder).
 std::string DataDir();
 

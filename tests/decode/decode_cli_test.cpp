@@ -71,7 +71,6 @@ std::string VRecord(const std::string& data) {
 class DecodeCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    SKIP_UNLESS_DECODE_PRESENT();
     decode_cli::WriteFile("fixed.cpy", kFixedCopybook);
     decode_cli::WriteFile("odo.cpy", kOdoCopybook);
     decode_cli::WriteFile("types.cpy", kTwoTypesCopybook);

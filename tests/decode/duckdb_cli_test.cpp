@@ -37,7 +37,6 @@ const fs = require('fs');
 )js";
 
 TEST(DuckDb, CsvLoadsWithTheEmittedTableAndSumsExactly) {
-  SKIP_UNLESS_DECODE_PRESENT();
   if (!decode_cli::HaveProgram("npm") || !decode_cli::HaveProgram("node")) {
     GTEST_SKIP() << "npm or node is not installed: the DuckDB check needs @duckdb/node-api from npm";
   }

@@ -51,7 +51,6 @@ bool Encode(const std::string& name, Scenario& s, std::string& error) {
 class EncodedFiles : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    SKIP_UNLESS_DECODE_PRESENT();
     if (!decode_cli::HaveProgram("python3")) GTEST_SKIP() << "python3 is not installed";
   }
   test_support::TempDir dir_;
@@ -104,7 +103,6 @@ TEST_P(EncodedFiles, DecodeToTheEncodedValues) {
 // Without -e, EBCDIC text in the first records picks cp037, said on
 // standard error; the output is the one -e cp037 gives.
 TEST(EncodedFile, AutomaticEncodingFindsEbcdic) {
-  SKIP_UNLESS_DECODE_PRESENT();
   test_support::TempDir dir;
   Scenario s;
   std::string error;

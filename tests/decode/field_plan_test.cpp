@@ -48,20 +48,26 @@ TEST(FieldPlanTest, UsagesAndOptionsGiveKindsOrdersAndFormats) {
     FloatFormat format;
   };
   using F = CodePageFamily;
+  using T = DataType;
+  using C5 = Comp5Order;
+  using FC = FloatChoice;
+  using K = FieldKind;
+  using O = ByteOrder;
+  using FF = FloatFormat;
   const Case cases[] = {
-      {DataType::kComp, F::kAscii, Comp5Order::kLittle, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kBig, FloatFormat::kIeeeLittle},
-      {DataType::kComp4, F::kEbcdic, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kBig, FloatFormat::kIbmHex},
-      {DataType::kComp5, F::kAscii, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kLittle, FloatFormat::kIeeeLittle},
-      {DataType::kComp5, F::kEbcdic, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kBig, FloatFormat::kIbmHex},
-      {DataType::kComp5, F::kAscii, Comp5Order::kBig, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kBig, FloatFormat::kIeeeLittle},
+      {T::kComp, F::kAscii, C5::kLittle, FC::kByCodePage, K::kBinary, O::kBig, FF::kIeeeLittle},
+      {T::kComp4, F::kEbcdic, C5::kByCodePage, FC::kByCodePage, K::kBinary, O::kBig, FF::kIbmHex},
+      {T::kComp5, F::kAscii, C5::kByCodePage, FC::kByCodePage, K::kBinary, O::kLittle, FF::kIeeeLittle},
+      {T::kComp5, F::kEbcdic, C5::kByCodePage, FC::kByCodePage, K::kBinary, O::kBig, FF::kIbmHex},
+      {T::kComp5, F::kAscii, C5::kBig, FC::kByCodePage, K::kBinary, O::kBig, FF::kIeeeLittle},
       // COMP-X is big-endian whatever the machine.
-      {DataType::kCompX, F::kAscii, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kBinary, ByteOrder::kBig, FloatFormat::kIeeeLittle},
-      {DataType::kComp1, F::kEbcdic, Comp5Order::kByCodePage, FloatChoice::kIeeeBig, FieldKind::kFloat, ByteOrder::kBig, FloatFormat::kIeeeBig},
-      {DataType::kComp2, F::kAscii, Comp5Order::kByCodePage, FloatChoice::kIbmHex, FieldKind::kFloat, ByteOrder::kBig, FloatFormat::kIbmHex},
-      {DataType::kPackedDecimal, F::kAscii, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kPacked, ByteOrder::kBig, FloatFormat::kIeeeLittle},
-      {DataType::kPointer, F::kAscii, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kPointer, ByteOrder::kLittle, FloatFormat::kIeeeLittle},
-      {DataType::kNational, F::kEbcdic, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kNational, ByteOrder::kBig, FloatFormat::kIbmHex},
-      {DataType::kEditedNumeric, F::kEbcdic, Comp5Order::kByCodePage, FloatChoice::kByCodePage, FieldKind::kEdited, ByteOrder::kBig, FloatFormat::kIbmHex},
+      {T::kCompX, F::kAscii, C5::kByCodePage, FC::kByCodePage, K::kBinary, O::kBig, FF::kIeeeLittle},
+      {T::kComp1, F::kEbcdic, C5::kByCodePage, FC::kIeeeBig, K::kFloat, O::kBig, FF::kIeeeBig},
+      {T::kComp2, F::kAscii, C5::kByCodePage, FC::kIbmHex, K::kFloat, O::kBig, FF::kIbmHex},
+      {T::kPackedDecimal, F::kAscii, C5::kByCodePage, FC::kByCodePage, K::kPacked, O::kBig, FF::kIeeeLittle},
+      {T::kPointer, F::kAscii, C5::kByCodePage, FC::kByCodePage, K::kPointer, O::kLittle, FF::kIeeeLittle},
+      {T::kNational, F::kEbcdic, C5::kByCodePage, FC::kByCodePage, K::kNational, O::kBig, FF::kIbmHex},
+      {T::kEditedNumeric, F::kEbcdic, C5::kByCodePage, FC::kByCodePage, K::kEdited, O::kBig, FF::kIbmHex},
   };
   for (const Case& c : cases) {
     LayoutItem item;

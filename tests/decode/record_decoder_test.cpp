@@ -187,6 +187,29 @@ TEST(RecordDecoderTest, OdoCountOutsideItsRangeMakesTheRecordBad) {
   }
 }
 
+TEST(RecordDecoderTest, OdoTableInsideATableCountsEachOccurrence) {
+  // 05 G OCCURS 2. 10 K PIC 9. 10 V PIC X OCCURS 0 TO 2 DEPENDING ON K.
+  LayoutMaker m("NEST", 6);
+  m.Add(5, "G", DataType::kGroupItem, 3, 0);
+  m.Occurs(2, 2);
+  m.Add(10, "K", DataType::kNumeric, 1, 0, "9");
+  m.Add(10, "V", DataType::kAlphanumeric, 1, 1, "X");
+  m.Occurs(0, 2, "K");
+  DecodeRun run;
+  run.records = {m.Done()};
+  std::string error;
+  ASSERT_TRUE(run.Setup(AsciiSetup(), error)) << error;
+  EXPECT_EQ(run.Decode(Bytes("1a 2bc")).status, DecodeStatus::kClean);
+  json parsed = json::parse(run.outputs[0]);
+  EXPECT_EQ(parsed["G"][0]["V"], json::array({"a"}));
+  EXPECT_EQ(parsed["G"][1]["V"], json::array({"b", "c"}));
+  run.outputs[0].clear();
+  RecordOutcome outcome = run.Decode(Bytes("1a 3bc"));
+  EXPECT_EQ(outcome.status, DecodeStatus::kBad);
+  EXPECT_NE(outcome.reason.find("is 3, outside 0 to 2"), std::string::npos) << outcome.reason;
+  EXPECT_TRUE(run.outputs[0].empty());
+}
+
 TEST(RecordDecoderTest, CsvRowsKeepTheMaximumColumnsOfAnOdoTable) {
   DecodeRun run;
   run.records = {Orders()};
@@ -313,15 +336,17 @@ TEST(RecordDecoderTest, SelectRulesPickTheLayoutOfEachRecord) {
   EXPECT_EQ(run.Decode(Bytes("X00000")).layout, 1);
 }
 
-TEST(RecordDecoderTest, NumericSelectValuesCompareByValue) {
+TEST(RecordDecoderTest, SelectValuesCompareByValueAndMayBeQuoted) {
   DecodeRun run;
   run.records = {Detail(), Header()};
   DecodeSetup setup = AsciiSetup();
-  setup.select = {"DTL:CODE=7", "HDR:*"};
+  setup.select = {"DTL:CODE=7", "HDR:TYPE='H'"};
   std::string error;
   ASSERT_TRUE(run.Setup(setup, error)) << error;
   EXPECT_EQ(run.Decode(Bytes("D00705")).layout, 0);
-  EXPECT_EQ(run.Decode(Bytes("D07005")).layout, 1);
+  EXPECT_EQ(run.Decode(Bytes("D07005")).status, DecodeStatus::kBad);
+  // A value may be quoted as in a VALUE clause.
+  EXPECT_EQ(run.Decode(Bytes("H07005")).layout, 1);
 }
 
 TEST(RecordDecoderTest, BadSelectRulesAndRecordsAreOneLineErrors) {
