@@ -38,6 +38,7 @@ class DecodeCommand {
 
  private:
   int OpenOutputs();
+  std::string OutputPath(int i);
   int WriteSchema();
   int WriteWhole(const std::string& text);
   int DumpRecord();
@@ -137,13 +138,20 @@ int DecodeCommand::DumpRecord() {
 
 
 
+// The path of output I: -o's, or with CSV of several record types
+// OUT.RECORD.csv.
+std::string DecodeCommand::OutputPath(int i) {
+  if (session_.Decoder().OutputCount() <= 1) return options_.output;
+  return CsvOutputName(options_.output, session_.Decoder().OutputName(i));
+}
+
 int DecodeCommand::OpenOutputs() {
   const int count = session_.Decoder().OutputCount();
   if (count > 1 && options_.output == "-")
     return DecodeSession::BadUsage("CSV of several record types needs -o OUT (one file OUT.RECORD.csv per record type)");
   for (int i = 0; i < count; ++i) {
     auto out = std::make_unique<dos::DataOutput>();
-    const std::string path = count > 1 ? CsvOutputName(options_.output, session_.Decoder().OutputName(i)) : options_.output;
+    const std::string path = OutputPath(i);
     const int16_t e = path == "-" ? out->OpenStandardOutput() : out->Create(path);
     if (e != 0) return DecodeSession::FileError(path, e);
     outputs_.push_back(std::move(out));
@@ -177,12 +185,13 @@ int DecodeCommand::DecodeFiles() {
   }
   DecodeJob job(session_.Decoder(), session_.Page(), RunSettings(), outputs);
   int rc = job.Run(session_.Files());
+  if (job.WriteError() != 0) DecodeSession::FileError(OutputPath(static_cast<int>(job.FailedOutput())), job.WriteError());
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     if (rc != 0 && rc != decode_exit::kBadData) {
       outputs_[i]->Abandon();
       continue;
     }
-    if (const int16_t e = outputs_[i]->Close()) rc = DecodeSession::FileError(options_.output, e);
+    if (const int16_t e = outputs_[i]->Close()) rc = DecodeSession::FileError(OutputPath(static_cast<int>(i)), e);
   }
   return rc;
 }

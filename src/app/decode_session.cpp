@@ -28,6 +28,8 @@ int DecodeSession::Prepare(const DecodeOptions& options) {
                            &DecodeSession::ChooseCodePage, &DecodeSession::SetUpDecoder}) {
     if (const int rc = (this->*step)(); rc != 0) return rc;
   }
+  // What "auto" chose, once the options are known to be good.
+  if (!guess_line_.empty() && !options_.quiet) console::WriteErrorLine(guess_line_);
   return 0;
 }
 
@@ -150,7 +152,7 @@ std::string DecodeSession::GuessEncoding() {
   const std::vector<std::string> records = SampleRecords(std::max<int64_t>(1, layout.max_length));
   const std::vector<std::string_view> views(records.begin(), records.end());
   const EncodingGuess guess = ::GuessEncoding(views, DisplayFields(layout));
-  if (!options_.quiet) console::WriteErrorLine("karto: decode: " + DescribeEncodingGuess(guess));
+  guess_line_ = "karto: decode: " + DescribeEncodingGuess(guess);
   return guess.decided && guess.family == CodePageFamily::kEbcdic ? "cp037" : "ascii";
 }
 

@@ -67,6 +67,7 @@ class DecodeSession {
   FramingOptions framing_;
   std::vector<std::unique_ptr<dos::DataFile>> files_;
   std::string guessed_;
+  std::string guess_line_;
   // Finds each record's length for fixed files with OCCURS DEPENDING ON.
   RecordDecoder length_decoder_;
   std::vector<std::string> diagnosis_;

@@ -29,7 +29,6 @@ std::string Hex(const uint8_t* data, int64_t length) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
   for (int64_t i = 0; i < length; ++i) {
-    if (i > 0) text += ' ';
     text += kDigits[data[i] >> 4];
     text += kDigits[data[i] & 0xF];
   }
@@ -258,7 +257,10 @@ bool DecodeJob::TakeChunk(const dos::DataFile& file, Chunk& chunk) {
 int16_t DecodeJob::WriteOutputs(std::vector<std::string>& buffers) {
   for (std::size_t i = 0; i < buffers.size() && i < outputs_.size(); ++i) {
     if (buffers[i].empty()) continue;
-    if (int16_t e = outputs_[i]->Write(buffers[i].data(), buffers[i].size())) return e;
+    if (int16_t e = outputs_[i]->Write(buffers[i].data(), buffers[i].size())) {
+      failed_output_ = i;
+      return e;
+    }
     buffers[i].clear();
   }
   return 0;

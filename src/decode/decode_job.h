@@ -58,6 +58,10 @@ class DecodeJob {
   int Run(const std::vector<std::unique_ptr<dos::DataFile>>& files);
 
   const DecodeTotals& Totals() const { return totals_; }
+  // The error number of the first failed write to an output, or 0; which
+  // output failed.
+  int16_t WriteError() const { return write_error_; }
+  std::size_t FailedOutput() const { return failed_output_; }
 
  private:
   struct Chunk;
@@ -78,6 +82,7 @@ class DecodeJob {
   std::vector<dos::DataOutput*> outputs_;
   DecodeTotals totals_;
   int16_t write_error_ = 0;
+  std::size_t failed_output_ = 0;
   int16_t read_error_ = 0;
   bool bad_data_ = false;
   // Progress.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <cmath>
 #include <sstream>
 
 namespace decode_cli {
@@ -229,8 +230,11 @@ bool SameFloat(const std::string& kind, const std::string& actual, const std::st
   const double a = std::strtod(actual.c_str(), &end);
   if (actual.empty() || *end != '\0') return false;
   const double e = std::strtod(expected.c_str(), nullptr);
-  if (kind == "f32") return static_cast<float>(a) == static_cast<float>(e);
-  return a == e;
+  // The decoder writes the shortest text that reads back to the same value
+  // in the field's own format; an IBM short float holds 21 to 24 bits, a
+  // long one 53 to 56, so the text is within half a unit of that precision.
+  const double tolerance = std::fabs(e) * (kind == "f32" ? std::ldexp(1.0, -21) : std::ldexp(1.0, -52));
+  return std::fabs(a - e) <= tolerance;
 }
 
 // The value of a path in a record, also when the record's fields sit under
