@@ -14,9 +14,10 @@
 namespace {
 
 // Bytes of records per chunk of a threaded run: large enough that handing
-// a chunk over costs nothing, small enough that the chunks in flight stay
-// within a few tens of MB.
-constexpr int64_t kChunkBytes = int64_t{2} << 20;
+// a chunk over costs little, small enough that the chunks in flight (two per
+// thread, with their output of some five times the input) stay within a
+// few tens of MB.
+constexpr int64_t kChunkBytes = int64_t{128} << 10;
 // A sequential run writes its buffers out beyond this size.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 // Bytes of a bad record shown in hex.

@@ -29,7 +29,9 @@ class OrderedChunks {
   // deliver stopped the run.
   static bool Run(int64_t chunk_count, int threads, const Work& work, const Deliver& deliver) {
     if (threads <= 1 || chunk_count <= 1) return RunHere(chunk_count, work, deliver);
-    OrderedChunks runner(chunk_count, threads * 2);
+    // A few chunks beyond one per thread keep every thread busy while the
+    // oldest waits to be delivered.
+    OrderedChunks runner(chunk_count, threads + 4);
     return runner.RunThreads(threads, work, deliver);
   }
 

@@ -224,7 +224,11 @@ RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& opti
   if (IsFixed(options_.format)) unit = options_.record_prefix + options_.record_length + options_.record_suffix;
   if (IsVariable(options_.format))
     unit = options_.record_prefix + kDescriptorBytes + kLongestVariableRecord + options_.record_suffix;
-  window_ = std::make_unique<Window>(std::max(kWindowBytes, unit));
+  // A reader of a small range of fixed records (a thread's chunk) needs no
+  // more window than its range and one record.
+  int64_t window = kWindowBytes;
+  if (IsFixed(options_.format) && range.end - range.begin < window) window = range.end - range.begin + unit;
+  window_ = std::make_unique<Window>(std::max(window, unit));
   if (options_.format == RecordFormat::kLine)
     line_copy_.resize(static_cast<std::size_t>(std::max(options_.record_length, kLongLineHead)));
   const int64_t stride = FixedRecordStride(options_);
