@@ -1,9 +1,41 @@
 # bash completion for karto
+_karto_decode() {
+  local cur="$1" prev="$2"
+  case "$prev" in
+    -f|--format) COMPREPLY=($(compgen -W "jsonl csv" -- "$cur")); return 0 ;;
+    -e|--encoding)
+      COMPREPLY=($(compgen -W "auto ascii latin1 utf8 cp437 cp037 cp273 cp277 cp278 cp280 cp284 cp285 cp297 cp500 cp871 cp875 cp1047 cp1140 cp1141 cp1142 cp1143 cp1144 cp1145 cp1146 cp1147 cp1148 cp1149" -- "$cur"))
+      return 0 ;;
+    -b|--binary) COMPREPLY=($(compgen -W "byte word 1-2-4-8" -- "$cur")); return 0 ;;
+    -I|--copy-dir) COMPREPLY=($(compgen -d -- "$cur")); return 0 ;;
+    -o|--output) COMPREPLY=($(compgen -f -- "$cur")); return 0 ;;
+  esac
+  case "$cur" in
+    --recfm=*) COMPREPLY=($(compgen -P "--recfm=" -W "F FB V VB LINE" -- "${cur#*=}")); return 0 ;;
+    --rdw-order=*) COMPREPLY=($(compgen -P "--rdw-order=" -W "big little" -- "${cur#*=}")); return 0 ;;
+    --rdw-length=*) COMPREPLY=($(compgen -P "--rdw-length=" -W "inclusive exclusive" -- "${cur#*=}")); return 0 ;;
+    --comp5=*) COMPREPLY=($(compgen -P "--comp5=" -W "big little" -- "${cur#*=}")); return 0 ;;
+    --float=*) COMPREPLY=($(compgen -P "--float=" -W "ibm ieee-big ieee-little" -- "${cur#*=}")); return 0 ;;
+    --schema=*) COMPREPLY=($(compgen -P "--schema=" -W "duckdb json" -- "${cur#*=}")); return 0 ;;
+    --format=*) COMPREPLY=($(compgen -P "--format=" -W "jsonl csv" -- "${cur#*=}")); return 0 ;;
+    --unmatched=*) COMPREPLY=($(compgen -P "--unmatched=" -W "skip error" -- "${cur#*=}")); return 0 ;;
+    -*)
+      COMPREPLY=($(compgen -W "-o --output= -r --record= --select= --unmatched= --recfm= --lrecl= --rdw-order= --rdw-length= --header-bytes= --trailer-bytes= --record-prefix= --record-suffix= -e --encoding= --comp5= --float= --keep-spaces --fillers --decimal-comma -f --format= --schema= --dump= --max-errors= -j --jobs= --skip= --count= --byte-range= -I --copy-dir= --free --fixed -b --binary= -q --quiet --no-progress --help" -- "$cur"))
+      [[ "${COMPREPLY[0]:-}" == *= ]] && compopt -o nospace 2>/dev/null
+      return 0 ;;
+  esac
+  COMPREPLY=($(compgen -f -- "$cur"))
+}
+
 _karto() {
   local cur prev
   COMPREPLY=()
   cur="${COMP_WORDS[COMP_CWORD]}"
   prev="${COMP_WORDS[COMP_CWORD-1]}"
+  if [ "${COMP_WORDS[1]:-}" = decode ] && [ "$COMP_CWORD" -gt 1 ]; then
+    _karto_decode "$cur" "$prev"
+    return 0
+  fi
   case "$prev" in
     -f|--format)
       COMPREPLY=($(compgen -W "report json csv" -- "$cur"))
@@ -29,6 +61,10 @@ _karto() {
       [[ "${COMPREPLY[0]:-}" == *= ]] && compopt -o nospace 2>/dev/null
       return 0 ;;
   esac
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    COMPREPLY=($(compgen -W "decode" -- "$cur") $(compgen -f -- "$cur"))
+    return 0
+  fi
   COMPREPLY=($(compgen -f -- "$cur"))
 }
 complete -o filenames -F _karto karto
