@@ -176,7 +176,7 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, C
       }
     }
     if (!sequential) continue;
-    if ((t.records & 4095) == 0) ShowProgress(record.offset, false);
+    if ((record.number & 4095) == 0) ShowProgress(record.offset, false);
     if (settings_.max_errors >= 0 && t.with_errors + t.left_out >= settings_.max_errors) {
       chunk.stop_run = true;
       break;
@@ -196,6 +196,7 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, C
 }
 
 int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) {
+  in_order_ = true;
   Chunk chunk;
   chunk.Reset(decoder_, outputs_.size());
   // A fixed range already leaves the records that --skip and --count pass over.
@@ -208,6 +209,7 @@ int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) 
 }
 
 int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges) {
+  in_order_ = false;
   OrderedChunks<Chunk>::Run(
       static_cast<int64_t>(ranges.size()), settings_.threads,
       [&](int64_t n, Chunk& chunk) {
@@ -251,7 +253,8 @@ bool DecodeJob::TakeChunk(const dos::DataFile& file, Chunk& chunk) {
     totals_.stopped = true;
     chunk.stop = StopReason::kEnd;
   }
-  ShowProgress(totals_.bytes.Total(), false);
+  // A sequential run shows its progress by the offset of its records.
+  if (!in_order_) ShowProgress(totals_.bytes.Total() - bytes_before_file_, false);
   return write_error_ == 0 && !totals_.stopped;
 }
 

@@ -88,6 +88,7 @@ class DecodeJob {
   // Progress.
   int64_t total_bytes_ = 0;
   int64_t bytes_before_file_ = 0;
+  bool in_order_ = false;
   double started_ = 0;
   double last_drawn_ = 0;
 };
