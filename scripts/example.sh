@@ -10,3 +10,7 @@ rc=0
 ../build/karto "CUSTOMER.CPY;CUSTOMER.RPT;N;N;B" || rc=$?
 echo "exit code: $rc"
 tr -d '\r\f' < CUSTOMER.RPT
+# And the data side: the example EBCDIC accounts file through its copybook.
+echo
+echo "karto decode ACCOUNTS.CPY ACCOUNTS.DAT:"
+../build/karto decode ACCOUNTS.CPY ACCOUNTS.DAT
