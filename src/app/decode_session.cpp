@@ -156,6 +156,25 @@ std::string DecodeSession::GuessEncoding() {
   return guess.decided && guess.family == CodePageFamily::kEbcdic ? "cp037" : "ascii";
 }
 
+// True when the copybook's SPECIAL-NAMES say DECIMAL-POINT IS COMMA (read
+// from its first megabytes, letter case ignored), so that numeric-edited
+// fields are read with a decimal comma.
+bool DecodeSession::SourceSaysDecimalComma() const {
+  dos::DataFile source;
+  if (source.Open(options_.copybook) != 0) return false;
+  std::string text(static_cast<std::size_t>(std::min<int64_t>(source.Size(), kSourceScanBytes)), '\0');
+  int64_t got = 0;
+  if (source.Read(0, static_cast<int64_t>(text.size()), reinterpret_cast<uint8_t*>(text.data()), got) != 0) return false;
+  text.resize(static_cast<std::size_t>(got));
+  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : (c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+  for (std::size_t at = text.find("DECIMAL-POINT"); at != std::string::npos; at = text.find("DECIMAL-POINT", at + 1)) {
+    std::size_t next = text.find_first_not_of(' ', at + 13);
+    if (next != std::string::npos && text.compare(next, 3, "IS ") == 0) next = text.find_first_not_of(' ', next + 3);
+    if (next != std::string::npos && text.compare(next, 5, "COMMA") == 0) return true;
+  }
+  return false;
+}
+
 int DecodeSession::SetUpDecoder() {
   DecodeSetup setup;
   setup.record = options_.record;
@@ -167,7 +186,7 @@ int DecodeSession::SetUpDecoder() {
   setup.options.float_format = options_.float_format;
   setup.options.keep_spaces = options_.keep_spaces;
   setup.options.fillers = options_.fillers;
-  setup.options.decimal_point_is_comma = options_.decimal_comma;
+  setup.options.decimal_point_is_comma = options_.decimal_comma || SourceSaysDecimalComma();
   std::string error;
   if (!decoder_.Setup(layouts_.records, setup, page_, error)) return BadUsage(error);
   framing_ = BaseFraming();

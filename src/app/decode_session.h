@@ -54,6 +54,8 @@ class DecodeSession {
   FramingOptions BaseFraming() const;
   std::vector<std::string> SampleRecords(int64_t record_length) const;
   bool HasOdo() const;
+  bool SourceSaysDecimalComma() const;
+  static constexpr int64_t kSourceScanBytes = int64_t{4} << 20;
   double InvalidShare(int64_t record_length);
   // Half the numeric fields of the sample invalid: a file that does not fit.
   static constexpr double kMisfitShare = 0.5;

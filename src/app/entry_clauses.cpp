@@ -57,7 +57,10 @@ std::string_view NextWord(std::string_view text, std::size_t& at) {
     if (at == n) break;
     const char c = text[at];
     const uint8_t kind = kCharClass[static_cast<unsigned char>(c)];
-    if (kind == 1) break;
+    // A comma separates words only before a blank, as the entry parser
+    // reads it: inside a picture ("ZZ.ZZ9,99") it is one of its symbols.
+    const bool in_word = c == ',' && at + 1 < n && !IsSeparator(text[at + 1]);
+    if (kind == 1 && !in_word) break;
     ++at;
     if (kind != 2) continue;
     // The literal runs to its closing quote; two quotes stand for one.
