@@ -131,17 +131,19 @@ void Viewer::DrawTableView() {
   std::vector<TableLine> lines;
   model_.Lines(table_top_, BodyRows(), lines);
   canvas_.Fill(1, 1, canvas_.Columns(), ' ', Paint::kHeading);
-  canvas_.Put(1, 1, "  Record", Paint::kHeading);
+  // The record numbers' column: room for the largest number known.
+  const int number_width = std::max<int>(8, static_cast<int>(std::to_string(model_.Source().Count()).size()) + 1);
+  canvas_.Put(1, 1, RightAligned("Record", number_width), Paint::kHeading);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int r = static_cast<int>(i) + 2;
     const bool current = lines[i].number == model_.Record().number;
     const Paint base = current ? Paint::kSelected : Paint::kNormal;
     canvas_.Fill(r, 1, canvas_.Columns(), ' ', base);
-    canvas_.Put(r, 1, Fit(RightAligned(std::to_string(lines[i].number), 8), 8),
+    canvas_.Put(r, 1, RightAligned(std::to_string(lines[i].number), number_width),
                 lines[i].bad ? (current ? Paint::kInvalidSelected : Paint::kInvalid) : base);
     if (lines[i].bad) canvas_.Put(r, 1, std::string(1, kInvalidMarker), current ? Paint::kInvalidSelected : Paint::kInvalid);
   }
-  int column = 10;
+  int column = number_width + 2;
   for (std::size_t c = static_cast<std::size_t>(first_column_); c < names.size() && column <= canvas_.Columns(); ++c) {
     canvas_.Put(1, column, Fit(names[c], widths[c]), Paint::kHeading);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -280,13 +282,23 @@ std::string Viewer::RecordText() const {
 void Viewer::DrawStatus() {
   const int row = canvas_.Rows() - 1;
   canvas_.Fill(row, 1, canvas_.Columns(), ' ', Paint::kStatus);
-  std::string rest = " | " + RecordText();
+  std::vector<std::string> parts = {RecordText()};
   if (model_.HasRecord()) {
-    rest += " | @" + std::to_string(model_.Record().offset);
-    rest += " | 01 " + model_.Layouts()[static_cast<std::size_t>(model_.Layout())].Name() +
-            (model_.Chosen() >= 0 ? "*" : "");
+    parts.push_back("@" + std::to_string(model_.Record().offset));
+    parts.push_back("01 " + model_.Layouts()[static_cast<std::size_t>(model_.Layout())].Name() +
+                    (model_.Chosen() >= 0 ? "*" : ""));
   }
-  rest += " | " + info_.encoding + " | " + info_.recfm;
+  parts.push_back(info_.encoding);
+  parts.push_back(info_.recfm);
+  // Bars between the parts while the file name keeps room; else spaces,
+  // and the name loses its start.
+  std::string rest;
+  for (const char* separator : {" | ", "  "}) {
+    rest.clear();
+    for (const std::string& part : parts) rest += separator + part;
+    if (canvas_.Columns() - 1 - static_cast<int>(rest.size()) >= std::min<int>(12, static_cast<int>(info_.file.size())))
+      break;
+  }
   std::string file = info_.file;
   const int room = canvas_.Columns() - 1 - static_cast<int>(rest.size());
   if (room < static_cast<int>(file.size())) file = room > 4 ? "<" + file.substr(file.size() - room + 1) : "";
