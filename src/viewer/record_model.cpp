@@ -179,16 +179,21 @@ ScanResult RecordModel::NextInvalid(int64_t& reached) {
       reached);
 }
 
-std::vector<std::string> RecordModel::Columns() const {
-  std::vector<std::string> columns;
-  for (const ViewRow& row : rows_)
-    if (!row.field.is_group) columns.push_back(row.field.path);
+std::vector<RecordModel::Column> RecordModel::Columns() const {
+  std::vector<Column> columns;
+  for (const ViewRow& row : rows_) {
+    if (row.field.is_group) continue;
+    Column column;
+    column.path = row.field.path;
+    column.name = RowName(row.field);
+    column.width = std::clamp(static_cast<int>(std::max<int64_t>(column.name.size(), row.field.length)), 8, 24);
+    columns.push_back(std::move(column));
+  }
   return columns;
 }
 
-void RecordModel::Lines(int64_t first, int count, std::vector<TableLine>& lines) {
+void RecordModel::Lines(int64_t first, int count, const std::vector<Column>& columns, std::vector<TableLine>& lines) {
   lines.clear();
-  const std::vector<std::string> columns = Columns();
   std::unique_ptr<RecordReader> reader = source_.ReaderAt(first);
   FramedRecord framed;
   std::string note;
@@ -204,8 +209,8 @@ void RecordModel::Lines(int64_t first, int count, std::vector<TableLine>& lines)
   for (TableLine& line : lines) {
     std::unordered_map<std::string, const FieldMapRow*> by_path;
     for (const FieldMapRow& row : line.map.rows) by_path.emplace(row.path, &row);
-    for (const std::string& column : columns) {
-      auto it = by_path.find(column);
+    for (const Column& column : columns) {
+      auto it = by_path.find(column.path);
       line.cells.push_back(it == by_path.end() ? nullptr : it->second);
     }
   }

@@ -81,10 +81,16 @@ class RecordModel {
   ScanResult NextInvalid(int64_t& reached);
   static constexpr int64_t kScanStep = 200000;
 
-  // The table view: columns are the elementary items of the current
-  // record's layout (paths), lines the records from FIRST on.
-  std::vector<std::string> Columns() const;
-  void Lines(int64_t first, int count, std::vector<TableLine>& lines);
+  // The table view: its columns, the elementary items of the current
+  // record's layout; its lines, the records from FIRST on, each with the
+  // cells of COLUMNS (found by path) its own layout has.
+  struct Column {
+    std::string path;
+    std::string name;  // with its subscripts
+    int width = 0;     // room for the name, the field's characters or "!INVALID"
+  };
+  std::vector<Column> Columns() const;
+  void Lines(int64_t first, int count, const std::vector<Column>& columns, std::vector<TableLine>& lines);
 
  private:
   int LayoutOf(const uint8_t* data, int64_t length, std::string& note);

@@ -195,8 +195,7 @@ void Viewer::Bottom() {
 
 void Viewer::NextRecord() {
   if (mode_ == Mode::kTable) {
-    ++first_column_;
-    first_column_ = std::min(first_column_, std::max(0, static_cast<int>(model_.Columns().size()) - 1));
+    first_column_ = std::min(first_column_ + 1, std::max(0, static_cast<int>(table_columns_.size()) - 1));
     return;
   }
   MoveRecord(1);
@@ -275,7 +274,7 @@ void Viewer::ShowScan(ScanResult result, int64_t reached, const std::string& wha
       message_ = what + " not found up to the last record";
       break;
     case ScanResult::kPaused:
-      message_ = what + " not found up to record " + std::to_string(reached) + "; press the key again to go on";
+      message_ = what + " not found up to record " + std::to_string(reached) + "; press again to go on";
       break;
   }
   MoveSelection(0);
@@ -335,6 +334,7 @@ void Viewer::ToggleTable() {
   mode_ = mode_ == Mode::kTable ? Mode::kRecord : Mode::kTable;
   if (mode_ == Mode::kTable) {
     table_top_ = std::max<int64_t>(1, model_.Record().number);
+    table_columns_ = model_.Columns();
     first_column_ = 0;
   }
 }
@@ -361,6 +361,7 @@ void Viewer::PickKey(int16_t key) {
     model_.Choose(pick_ - 1);
     selected_ = 0;
     top_ = 0;
+    if (mode_ == Mode::kTable) table_columns_ = model_.Columns();
     message_ = "01 " + model_.Layouts()[static_cast<std::size_t>(model_.Layout())].Name() +
                (pick_ == 0 ? " by the --select rules" : " chosen");
   }

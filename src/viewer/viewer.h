@@ -111,6 +111,7 @@ class Viewer {
   int selected_ = 0;
   int top_ = 0;
   int64_t table_top_ = 1;
+  std::vector<RecordModel::Column> table_columns_;  // fixed when the table opens
   int first_column_ = 0;
   int64_t dump_top_ = 0;
   int pick_ = 0;

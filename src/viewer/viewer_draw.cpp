@@ -119,17 +119,8 @@ void Viewer::DrawRecordView() {
 }
 
 void Viewer::DrawTableView() {
-  const std::vector<std::string> paths = model_.Columns();
-  std::vector<std::string> names;
-  std::vector<int> widths;
-  for (const ViewRow& row : model_.Rows()) {
-    if (row.field.is_group) continue;
-    names.push_back(RowName(row.field));
-    // Room for the name, the field's characters, or "!INVALID".
-    widths.push_back(std::clamp(static_cast<int>(std::max<int64_t>(names.back().size(), row.field.length)), 8, 24));
-  }
   std::vector<TableLine> lines;
-  model_.Lines(table_top_, BodyRows(), lines);
+  model_.Lines(table_top_, BodyRows(), table_columns_, lines);
   canvas_.Fill(1, 1, canvas_.Columns(), ' ', Paint::kHeading);
   // The record numbers' column: room for the largest number known.
   const int number_width = std::max<int>(8, static_cast<int>(std::to_string(model_.Source().Count()).size()) + 1);
@@ -144,8 +135,10 @@ void Viewer::DrawTableView() {
     if (lines[i].bad) canvas_.Put(r, 1, std::string(1, kInvalidMarker), current ? Paint::kInvalidSelected : Paint::kInvalid);
   }
   int column = number_width + 2;
-  for (std::size_t c = static_cast<std::size_t>(first_column_); c < names.size() && column <= canvas_.Columns(); ++c) {
-    canvas_.Put(1, column, Fit(names[c], widths[c]), Paint::kHeading);
+  for (std::size_t c = static_cast<std::size_t>(first_column_); c < table_columns_.size() && column <= canvas_.Columns();
+       ++c) {
+    const int width = table_columns_[c].width;
+    canvas_.Put(1, column, Fit(table_columns_[c].name, width), Paint::kHeading);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const FieldMapRow* cell = c < lines[i].cells.size() ? lines[i].cells[c] : nullptr;
       if (!cell) continue;
@@ -154,9 +147,9 @@ void Viewer::DrawTableView() {
       Paint paint = current ? Paint::kSelected : Paint::kNormal;
       if (invalid) paint = current ? Paint::kInvalidSelected : Paint::kInvalid;
       const std::string text = invalid ? std::string(1, kInvalidMarker) + "INVALID" : ValueText(*cell);
-      canvas_.Put(static_cast<int>(i) + 2, column, Fit(text, widths[c]), paint);
+      canvas_.Put(static_cast<int>(i) + 2, column, Fit(text, width), paint);
     }
-    column += widths[c] + 1;
+    column += width + 1;
   }
   if (lines.empty()) canvas_.Put(3, 3, "No record to show.", Paint::kNormal);
 }

@@ -47,8 +47,10 @@ void ViewerTest::OpenFiles(const std::string& copybook, const std::string& data,
   model_ = std::make_unique<RecordModel>(*source_, session_->Records(), session_->Decoder(), session_->Page(),
                                          session_->Decoder().Plan(0).Options());
   ASSERT_TRUE(model_->Setup(error)) << error;
-  source_->StartCounting();
-  source_->WaitForCount();
+  if (count_) {
+    source_->StartCounting();
+    source_->WaitForCount();
+  }
   ViewerInfo info;
   info.file = data;
   info.recfm = "F";

@@ -38,6 +38,8 @@ class ViewerTest : public ::testing::Test {
   std::string Status() const { return Row(viewer_->Screen().Rows() - 1); }
   std::string MessageLine() const { return Row(viewer_->Screen().Rows()); }
 
+  // Whether Open starts the count of a variable file and waits for it.
+  bool count_ = true;
   std::unique_ptr<test_support::TempDir> dir_;
   std::unique_ptr<DecodeSession> session_;
   std::unique_ptr<RecordSource> source_;

@@ -280,6 +280,32 @@ TEST_F(RecordViewTest, MouseClickSelectsAndWheelScrolls) {
   EXPECT_EQ(viewer_->Selected(), 4);
 }
 
+TEST_F(ViewerTest, SelectRulesPickEachRecordsLayout) {
+  const char copybook[] =
+      "       01  HEAD-REC.\n"
+      "           05  REC-TYPE       PIC X.\n"
+      "           05  TITLE          PIC X(9).\n"
+      "       01  LINE-REC.\n"
+      "           05  REC-TYPE       PIC X.\n"
+      "           05  AMOUNT         PIC 9(5).\n"
+      "           05  FILLER         PIC X(4).\n";
+  Open(copybook, "HREPORT   L00042    X?????????L00007    ",
+       {"--encoding=ascii", "--select=HEAD-REC:REC-TYPE=H", "--select=LINE-REC:REC-TYPE=L"});
+  EXPECT_NE(Status().find("01 HEAD-REC |"), std::string::npos) << Status();
+  EXPECT_NE(Row(RowWith("TITLE")).find("REPORT"), std::string::npos);
+  Keys({'+'});
+  EXPECT_NE(Status().find("01 LINE-REC |"), std::string::npos) << Status();
+  EXPECT_NE(Row(RowWith("AMOUNT")).find(" 42"), std::string::npos);
+  EXPECT_NE(RowWith("05 FILLER"), 0) << "fillers have their rows";
+  Keys({'+'});
+  EXPECT_NE(MessageLine().find("no --select rule matches this record"), std::string::npos) << MessageLine();
+  Keys({'+', 't', keys::kHome});
+  EXPECT_NE(Row(1).find("AMOUNT"), std::string::npos) << "the columns of the current record's layout";
+  EXPECT_EQ(Row(1).find("TITLE"), std::string::npos);
+  EXPECT_EQ(Row(2).substr(0, 20), "       1 H          ") << "a record of another layout: its own columns only";
+  EXPECT_EQ(Row(3).substr(0, 20), "       2 L        42");
+}
+
 TEST_F(ViewerTest, TextOutsideAsciiShowsAsItsCharacter) {
   std::string data = Customers(1);
   data[6] = '\xE9';  // e acute in Latin-1
@@ -373,6 +399,22 @@ TEST_F(ViewerTest, VariableFileCountedAndIndexedGoesToRecordsAndOffsets) {
   EXPECT_EQ(Current(), 3001) << "no record after it has an invalid field";
   Keys({'t', keys::kEnd});
   EXPECT_EQ(Current(), count);
+}
+
+TEST_F(ViewerTest, VariableFileIsShownAndMovedInWhileItIsCounted) {
+  count_ = false;
+  Open(kCopybook, VariableFile(2000), {"--encoding=ascii", "--recfm=V"});
+  EXPECT_NE(Status().find("record 1 of 0+ (counting 0%)"), std::string::npos) << Status();
+  Keys({'g', '1', '5', '0', '0', keys::kEnter});
+  EXPECT_EQ(Current(), 1500);
+  Keys({'t', keys::kEnd});
+  EXPECT_NE(MessageLine().find("still being counted"), std::string::npos) << MessageLine();
+  source_->StartCounting();
+  source_->WaitForCount();
+  viewer_->Draw();
+  EXPECT_NE(Status().find("record 1500 of 2000 "), std::string::npos) << Status();
+  Keys({keys::kEnd});
+  EXPECT_EQ(Current(), 2000);
 }
 
 TEST_F(ViewerTest, VariableFileWithABrokenDescriptorSaysWhereTheCountStopped) {
