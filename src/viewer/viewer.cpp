@@ -70,7 +70,26 @@ void Viewer::Open() {
     back_ = Mode::kRecord;
     mode_ = Mode::kDialog;
   }
+  NoteCountStop();
   Draw();
+}
+
+// Once the count of a variable file ends early: a dialog saying where and
+// why (over the view, or added to the dialog already open).
+void Viewer::NoteCountStop() {
+  const RecordSource& source = model_.Source();
+  if (count_noted_ || !source.CountDone()) return;
+  count_noted_ = true;
+  const std::string stop = source.CountStop();
+  if (stop.empty()) return;
+  const std::string line = "the records end after record " + std::to_string(source.Count()) + ": " + stop;
+  if (mode_ == Mode::kDialog) {
+    dialog_.push_back(line);
+    return;
+  }
+  if (mode_ == Mode::kRecord || mode_ == Mode::kTable || mode_ == Mode::kDump) back_ = mode_;
+  dialog_ = {line};
+  mode_ = Mode::kDialog;
 }
 
 void Viewer::HandleKey(int16_t key) {
@@ -418,6 +437,7 @@ void Viewer::Run() {
         // progress is drawn as it comes.
         if (counted != model_.Source().CountedBytes()) {
           counted = model_.Source().CountedBytes();
+          NoteCountStop();
           Draw();
           canvas_.Present();
         }

@@ -84,6 +84,7 @@ class Viewer {
   void GoToText(const std::string& text);
   void Search();
   void ShowScan(ScanResult result, int64_t reached, const std::string& what);
+  void NoteCountStop();
   void MoveSelection(int delta);
   void MoveRecord(int64_t delta);
   void MoveTable(int64_t delta);
@@ -121,4 +122,5 @@ class Viewer {
   std::string search_value_;
   std::string message_;
   std::vector<std::string> dialog_;
+  bool count_noted_ = false;  // a count that stopped early was shown in a dialog
 };

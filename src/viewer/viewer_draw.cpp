@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/curses_terminal.h"
+
 namespace {
 
 constexpr char kInvalidMarker = '!';      // an invalid field
@@ -53,6 +55,15 @@ std::string ValueText(const FieldMapRow& row) {
   if (row.outcome == FieldOutcome::kInvalid) return "INVALID";
   if (row.outcome == FieldOutcome::kEmpty) return "(empty)";
   return row.value;
+}
+
+// The dump's character of a byte's code point: itself in code page 437,
+// '.' for a control character or one the screen cannot show.
+uint8_t DumpCharacter(char32_t c) {
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return '.';
+  if (c < 0x80) return static_cast<uint8_t>(c);
+  const int16_t b = terminal::Cp437Of(c);
+  return b > 0 ? static_cast<uint8_t>(b) : '.';
 }
 
 std::string HexByte(uint8_t b) {
@@ -183,19 +194,7 @@ void Viewer::DrawDump() {
       const uint8_t b = record.data[static_cast<std::size_t>(at)];
       const Paint paint = marked ? Paint::kMarked : Paint::kNormal;
       canvas_.Put(r, hex_column, HexByte(b), paint);
-      const char32_t c = model_.Page().ToUnicode(b);
-      std::string utf8;
-      if (c >= 0x20 && c < 0x7F) utf8 = std::string(1, static_cast<char>(c));
-      const std::string shown = utf8.empty() ? std::string(1, '.') : utf8;
-      if (c >= 0xA0 && c != 0xFFFD) {
-        // One character outside ASCII, through the UTF-8 the canvas reads.
-        std::string text;
-        if (c < 0x800) text = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        else text = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
-        canvas_.Put(r, char_column, text, paint, 1);
-      } else {
-        canvas_.Put(r, char_column, shown, paint, 1);
-      }
+      canvas_.SetCell(r, char_column, DumpCharacter(model_.Page().ToUnicode(b)), paint);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "viewer_fixture.h"
 
@@ -421,6 +422,9 @@ TEST_F(ViewerTest, VariableFileWithABrokenDescriptorSaysWhereTheCountStopped) {
   std::string data = VariableFile(5);
   data[3 * (kRecordLength + 4) + 2] = 0x33;  // the reserved bytes of record 4's descriptor
   Open(kCopybook, data, {"--encoding=ascii", "--recfm=V"});
+  EXPECT_EQ(viewer_->CurrentMode(), Viewer::Mode::kDialog);
+  EXPECT_NE(RowWith("the records end after record 3: a descriptor word"), 0);
+  Keys({keys::kEnter});
   EXPECT_NE(Status().find("record 1 of 3 "), std::string::npos) << Status();
   Keys({'g', '4', keys::kEnter});
   EXPECT_EQ(Current(), 1);
@@ -429,22 +433,34 @@ TEST_F(ViewerTest, VariableFileWithABrokenDescriptorSaysWhereTheCountStopped) {
   EXPECT_NE(MessageLine().find("descriptor word that cannot be followed at offset 90"), std::string::npos) << MessageLine();
 }
 
-TEST_F(ViewerTest, RunsOnTheTextScreenWithScriptedKeys) {
+TEST_F(ViewerTest, RunsOnTheTextScreenWithScriptedKeysAndTheMouse) {
   Open(kCopybook, Customers(30), {"--encoding=ascii"});
+  mouse::SetPresent(true);
   keyboard::PushKeys({keys::kDownArrow, keys::kRightArrow, keys::kRightArrow});
   int polls = 0;
   keyboard::SetIdleHook([&] {
-    // The keys are done: what the text screen shows now, then q.
-    if (polls++ == 0) {
-      EXPECT_NE(text_screen::TextAt(23).find("record 3 of 30"), std::string::npos) << text_screen::TextAt(23);
-      EXPECT_NE(text_screen::TextAt(3).find("NAME 3"), std::string::npos) << text_screen::TextAt(3);
-      EXPECT_EQ(text_screen::AttributeAt(3, 5), PaintAttribute(Paint::kSelected, text_screen::HasColors()));
-      keyboard::PushKeys({'q'});
+    // Each time the keys run out: what the text screen shows, then the next event.
+    switch (polls++) {
+      case 0:
+        EXPECT_NE(text_screen::TextAt(23).find("record 3 of 30"), std::string::npos) << text_screen::TextAt(23);
+        EXPECT_NE(text_screen::TextAt(3).find("NAME 3"), std::string::npos) << text_screen::TextAt(3);
+        EXPECT_EQ(text_screen::AttributeAt(3, 5), PaintAttribute(Paint::kSelected, text_screen::HasColors()));
+        mouse::PostPress(5, 10);  // the fourth row of items
+        break;
+      case 1:
+        EXPECT_EQ(viewer_->Selected(), 3);
+        EXPECT_EQ(text_screen::AttributeAt(5, 5), PaintAttribute(Paint::kSelected, text_screen::HasColors()));
+        mouse::PostWheel(2);
+        break;
+      case 2:
+        EXPECT_EQ(viewer_->Selected(), 5);
+        keyboard::PushKeys({'q'});
+        break;
     }
   });
   viewer_->Run();
   EXPECT_TRUE(viewer_->Done());
-  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(polls, 3);
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
 }
 
