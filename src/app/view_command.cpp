@@ -65,6 +65,7 @@ int ViewFile(DecodeSession& session, const DecodeOptions& options) {
     return terminal::kNoTerminal;
   }
   text_screen::ClearScreen();
+  text_screen::SetCursorVisible(false);
   source.StartCounting();
   Viewer viewer(model, info, text_screen::kRows - 1, text_screen::kColumns);
   viewer.Open();

@@ -20,8 +20,14 @@ std::string StopText(const RecordReader& reader) {
 
 }  // namespace
 
-RecordSource::RecordSource(const dos::DataFile& file, const FramingOptions& framing, int64_t expected)
-    : file_(file), framing_(framing), expected_(expected), stride_(FixedRecordStride(framing)) {
+RecordSource::RecordSource(const dos::DataFile& file, const FramingOptions& framing, int64_t expected,
+                           IndexShape shape)
+    : file_(file),
+      framing_(framing),
+      expected_(expected),
+      stride_(FixedRecordStride(framing)),
+      every_(std::max<int64_t>(shape.every, 1)),
+      most_(std::max<std::size_t>(shape.most, 2)) {
   const int64_t size = file.Size();
   area_begin_ = std::min(std::max<int64_t>(framing.header_bytes, 0), size);
   area_end_ = size - std::min(std::max<int64_t>(framing.trailer_bytes, 0), size - area_begin_);
@@ -45,6 +51,11 @@ void RecordSource::StartCounting() {
 
 void RecordSource::WaitForCount() { counter_.Join(); }
 
+std::size_t RecordSource::PlaceCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return places_.size();
+}
+
 std::string RecordSource::CountStop() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return stop_;
@@ -58,10 +69,7 @@ void RecordSource::CountRecords(std::atomic<bool>& cancel) {
     const RecordReader::Place place = reader.Where();
     if (!reader.Next(record)) break;
     ++count;
-    if (record.number % kIndexEvery == 1 && record.number > 1) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      places_.push_back(place);
-    }
+    if (record.number > 1) KeepPlace(place);
     if (count % 4096 == 0) {
       count_ = count;
       counted_bytes_ = record.offset + record.file_bytes;
@@ -75,6 +83,20 @@ void RecordSource::CountRecords(std::atomic<bool>& cancel) {
   count_ = count;
   counted_bytes_ = file_.Size();
   done_ = true;
+}
+
+// Keeps the place of every every_-th record; when the places grow too
+// many, every second one goes and the step doubles.
+void RecordSource::KeepPlace(const RecordReader::Place& place) {
+  if ((place.number - 1) % every_ != 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  places_.push_back(place);
+  if (places_.size() < most_) return;
+  every_ *= 2;
+  std::size_t kept = 0;
+  for (const RecordReader::Place& p : places_)
+    if ((p.number - 1) % every_ == 0) places_[kept++] = p;
+  places_.resize(kept);
 }
 
 RecordReader::Place RecordSource::NearestPlace(int64_t number) const {

@@ -1,7 +1,8 @@
 // The records of one data file for the viewer, by number and by byte
 // offset: a fixed-length file is reckoned (record N starts at the header
 // plus N-1 strides), a variable-length or line file is counted by a
-// background thread that keeps every 1024th record's place, so that going
+// background thread that keeps every 1024th record's place (every 2048th,
+// 4096th... once the index would grow past 65,536 places), so that going
 // to a record reads from the nearest kept place on. Only the records asked
 // for are read; memory is bounded by the reader's window and the index.
 #pragma once
@@ -31,7 +32,14 @@ class RecordSource {
  public:
   // FILE must stay open while the source is used. EXPECTED is the length a
   // record should have (the layout's), for the missing bytes of a short one.
-  RecordSource(const dos::DataFile& file, const FramingOptions& framing, int64_t expected);
+  // The index keeps every EVERY-th record's place, at most MOST places.
+  struct IndexShape {
+    int64_t every = 1024;
+    std::size_t most = 65536;
+  };
+  RecordSource(const dos::DataFile& file, const FramingOptions& framing, int64_t expected)
+      : RecordSource(file, framing, expected, IndexShape()) {}
+  RecordSource(const dos::DataFile& file, const FramingOptions& framing, int64_t expected, IndexShape shape);
   ~RecordSource();
   RecordSource(const RecordSource&) = delete;
   RecordSource& operator=(const RecordSource&) = delete;
@@ -61,10 +69,12 @@ class RecordSource {
   // A reader whose next record is record NUMBER (or the end).
   std::unique_ptr<RecordReader> ReaderAt(int64_t number);
 
-  static constexpr int64_t kIndexEvery = 1024;
+  // Places kept so far (for tests of the index).
+  std::size_t PlaceCount() const;
 
  private:
   void CountRecords(std::atomic<bool>& cancel);
+  void KeepPlace(const RecordReader::Place& place);
   RecordReader::Place NearestPlace(int64_t number) const;
   RecordReader::Place NearestPlaceByOffset(int64_t offset) const;
   static void Copy(const FramedRecord& framed, int64_t expected, ViewRecord& record);
@@ -80,7 +90,9 @@ class RecordSource {
   std::atomic<bool> done_{false};
   std::atomic<bool> cancel_{false};
   mutable std::mutex mutex_;
-  std::vector<RecordReader::Place> places_;  // record 1, 1025, 2049, ...
+  std::vector<RecordReader::Place> places_;  // record 1, 1 + every_, 1 + 2 * every_, ...
+  int64_t every_;
+  std::size_t most_;
   std::string stop_;
   worker::Thread counter_;
 };

@@ -375,7 +375,7 @@ std::string VariableFile(int count) {
 }
 
 TEST_F(ViewerTest, VariableFileCountedAndIndexedGoesToRecordsAndOffsets) {
-  const int count = 3 * static_cast<int>(RecordSource::kIndexEvery) + 10;
+  const int count = 3 * 1024 + 10;  // past the third place of the index
   Open(kCopybook, VariableFile(count), {"--encoding=ascii", "--recfm=V"});
   EXPECT_TRUE(source_->CountDone());
   EXPECT_NE(Status().find("record 1 of " + std::to_string(count) + " "), std::string::npos) << Status();
@@ -400,6 +400,27 @@ TEST_F(ViewerTest, VariableFileCountedAndIndexedGoesToRecordsAndOffsets) {
   EXPECT_EQ(Current(), 3001) << "no record after it has an invalid field";
   Keys({'t', keys::kEnd});
   EXPECT_EQ(Current(), count);
+}
+
+TEST_F(ViewerTest, IndexThinsOutAndStillFindsEveryRecord) {
+  Open(kCopybook, VariableFile(5000), {"--encoding=ascii", "--recfm=V"});
+  RecordSource source(*session_->Files().front(), session_->Framing(), kRecordLength, {8, 16});
+  source.StartCounting();
+  source.WaitForCount();
+  EXPECT_EQ(source.Count(), 5000);
+  EXPECT_LT(source.PlaceCount(), 16u);
+  EXPECT_GE(source.PlaceCount(), 8u);
+  ViewRecord record;
+  std::string error;
+  for (int n : {1, 2, 8, 9, 10, 511, 512, 513, 1023, 4097, 4999, 5000}) {
+    ASSERT_TRUE(source.Fetch(n, record, error)) << n << ": " << error;
+    EXPECT_EQ(record.number, n);
+    EXPECT_EQ(record.offset, int64_t{n - 1} * (kRecordLength + 4));
+    EXPECT_EQ(std::string(record.data.begin(), record.data.end()), CustomerRecord(n));
+    EXPECT_EQ(source.NumberAt(record.offset + 5, error), n);
+  }
+  EXPECT_FALSE(source.Fetch(5001, record, error));
+  EXPECT_EQ(error, "there is no record 5001");
 }
 
 TEST_F(ViewerTest, VariableFileIsShownAndMovedInWhileItIsCounted) {
