@@ -8,7 +8,6 @@
 #include "common/status.h"
 #include "platform/console.h"
 #include "platform/curses_terminal.h"
-#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "viewer/record_model.h"
 #include "viewer/record_source.h"
