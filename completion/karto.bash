@@ -32,7 +32,8 @@ _karto() {
   COMPREPLY=()
   cur="${COMP_WORDS[COMP_CWORD]}"
   prev="${COMP_WORDS[COMP_CWORD-1]}"
-  if [ "${COMP_WORDS[1]:-}" = decode ] && [ "$COMP_CWORD" -gt 1 ]; then
+  # karto view takes the options of decode that say how the data is read.
+  if { [ "${COMP_WORDS[1]:-}" = decode ] || [ "${COMP_WORDS[1]:-}" = view ]; } && [ "$COMP_CWORD" -gt 1 ]; then
     _karto_decode "$cur" "$prev"
     return 0
   fi
@@ -62,7 +63,7 @@ _karto() {
       return 0 ;;
   esac
   if [ "$COMP_CWORD" -eq 1 ]; then
-    COMPREPLY=($(compgen -W "decode" -- "$cur") $(compgen -f -- "$cur"))
+    COMPREPLY=($(compgen -W "decode view" -- "$cur") $(compgen -f -- "$cur"))
     return 0
   fi
   COMPREPLY=($(compgen -f -- "$cur"))

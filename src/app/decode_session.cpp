@@ -33,8 +33,8 @@ int DecodeSession::Prepare(const DecodeOptions& options) {
   return 0;
 }
 
-int DecodeSession::BadUsage(const std::string& what) {
-  console::WriteErrorLine("karto: decode: " + what + "; try 'karto decode --help'");
+int DecodeSession::BadUsage(const std::string& what, const std::string& command) {
+  console::WriteErrorLine("karto: " + command + ": " + what + "; try 'karto " + command + " --help'");
   return exit_code::kBadCommandLine;
 }
 int DecodeSession::FileError(const std::string& path, int16_t error) {
@@ -43,10 +43,10 @@ int DecodeSession::FileError(const std::string& path, int16_t error) {
 }
 int DecodeSession::CheckOptions() {
   if (options_.has_byte_range && !IsFixedRecfm(options_.recfm))
-    return BadUsage("--byte-range needs records of one fixed length (--recfm=F or FB)");
+    return BadUsage("--byte-range needs records of one fixed length (--recfm=F or FB)", command_);
   if (options_.encoding != "auto") {
     std::string error;
-    if (!CodePage::Make(options_.encoding, page_, error)) return BadUsage("unknown encoding '" + options_.encoding + "'");
+    if (!CodePage::Make(options_.encoding, page_, error)) return BadUsage("unknown encoding '" + options_.encoding + "'", command_);
   }
   return 0;
 }
@@ -78,7 +78,7 @@ int DecodeSession::LoadLayouts(BinaryStorage storage) {
   }
   // A layout without its COPY members would shift every field after them.
   if (layouts_.exit_code != 0) return layouts_.exit_code;
-  if (layouts_.records.empty()) return BadUsage(options_.copybook + " holds no level-01 record");
+  if (layouts_.records.empty()) return BadUsage(options_.copybook + " holds no level-01 record", command_);
   return 0;
 }
 int DecodeSession::ChooseCodePage() {
@@ -152,7 +152,7 @@ std::string DecodeSession::GuessEncoding() {
   const std::vector<std::string> records = SampleRecords(std::max<int64_t>(1, layout.max_length));
   const std::vector<std::string_view> views(records.begin(), records.end());
   const EncodingGuess guess = ::GuessEncoding(views, DisplayFields(layout));
-  guess_line_ = "karto: decode: " + DescribeEncodingGuess(guess);
+  guess_line_ = "karto: " + command_ + ": " + DescribeEncodingGuess(guess);
   return guess.decided && guess.family == CodePageFamily::kEbcdic ? "cp037" : "ascii";
 }
 
@@ -188,12 +188,12 @@ int DecodeSession::SetUpDecoder() {
   setup.options.fillers = options_.fillers;
   setup.options.decimal_point_is_comma = options_.decimal_comma || SourceSaysDecimalComma();
   std::string error;
-  if (!decoder_.Setup(layouts_.records, setup, page_, error)) return BadUsage(error);
+  if (!decoder_.Setup(layouts_.records, setup, page_, error)) return BadUsage(error, command_);
   framing_ = BaseFraming();
   if (IsFixedRecfm(options_.recfm) || options_.recfm == DecodeRecfm::kLine) {
     if (options_.lrecl > 0 && options_.lrecl < decoder_.MinLength())
       return BadUsage("--lrecl=" + std::to_string(options_.lrecl) + " is below the record's minimum size of " +
-                      std::to_string(decoder_.MinLength()));
+                      std::to_string(decoder_.MinLength()), command_);
     framing_.record_length = options_.lrecl > 0 ? options_.lrecl : decoder_.MaxLength();
   } else {
     framing_.record_length = options_.lrecl;
@@ -208,7 +208,7 @@ int DecodeSession::SetUpDecoder() {
     };
     length_decoder_ = decoder_;
   }
-  if (const std::string problem = CheckFraming(framing_); !problem.empty()) return BadUsage(problem);
+  if (const std::string problem = CheckFraming(framing_); !problem.empty()) return BadUsage(problem, command_);
   return 0;
 }
 

@@ -22,6 +22,8 @@ class DecodeSession {
   // on standard error (8 for a bad option, a file error number, the layout
   // run's code).
   int Prepare(const DecodeOptions& options);
+  // The subcommand its messages name ("decode" unless set).
+  void SetCommand(const std::string& command) { command_ = command; }
 
   const DecodeOptions& Options() const { return options_; }
   const std::vector<RecordLayout>& Records() const { return layouts_.records; }
@@ -39,8 +41,8 @@ class DecodeSession {
   // The encoding chosen for "auto", empty when it was given.
   const std::string& GuessedEncoding() const { return guessed_; }
 
-  // "karto: decode: WHAT; try 'karto decode --help'" on standard error; 8.
-  static int BadUsage(const std::string& what);
+  // "karto: COMMAND: WHAT; try 'karto COMMAND --help'" on standard error; 8.
+  static int BadUsage(const std::string& what, const std::string& command = "decode");
   // "karto: PATH: the error's text" on standard error; the error number.
   static int FileError(const std::string& path, int16_t error);
 
@@ -68,6 +70,7 @@ class DecodeSession {
   RecordDecoder decoder_;
   FramingOptions framing_;
   std::vector<std::unique_ptr<dos::DataFile>> files_;
+  std::string command_ = "decode";
   std::string guessed_;
   std::string guess_line_;
   // Finds each record's length for fixed files with OCCURS DEPENDING ON.

@@ -4,6 +4,7 @@
 
 #include "app/decode_command.h"
 #include "app/decode_options.h"
+#include "app/view_command.h"
 
 #include <cstdlib>
 #include <memory>
@@ -858,6 +859,7 @@ int RunForRecordLayouts(const RunOptions& options, BinaryStorage storage, std::v
 
 int RunArguments(const std::vector<std::string>& args) {
   if (IsDecodeCommandLine(args)) return RunDecode(std::vector<std::string>(args.begin() + 1, args.end()));
+  if (IsViewCommandLine(args)) return RunView(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!IsOptionCommandLine(args)) {
     std::string tail;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -52,6 +52,7 @@ class FieldMapper {
     row.offset = at;
     row.length = n.size;
     row.alternative = n.alternative >= 0;
+    row.item = n.item;
     if (!row.is_group) {
       if (at < 0 || at + n.spec.length > length_) {
         row.outcome = FieldOutcome::kInvalid;
@@ -89,6 +90,11 @@ bool BuildFieldMap(const RecordLayout& layout, const PlanOptions& options, const
   all.fillers = true;
   FieldPlan plan;
   if (!plan.Compile(layout, all, error)) return false;
+  BuildFieldMap(plan, page, data, length, map);
+  return true;
+}
+
+void BuildFieldMap(const FieldPlan& plan, const CodePage& page, const uint8_t* data, int64_t length, FieldMap& map) {
   map.rows.clear();
   map.note.clear();
   OdoState odo;
@@ -98,7 +104,6 @@ bool BuildFieldMap(const RecordLayout& layout, const PlanOptions& options, const
   }
   FieldMapper mapper(plan, page, data, length, odo, map);
   for (int n : plan.TopNodes()) mapper.MapNode(n, 0, 0, std::string());
-  return true;
 }
 
 std::string FormatFieldMap(const FieldMap& map, int64_t number, int64_t file_offset, std::string_view layout) {

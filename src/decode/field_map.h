@@ -28,6 +28,7 @@ struct FieldMapRow {
   FieldOutcome outcome = FieldOutcome::kValue;  // fields
   std::string reason;      // kInvalid: why
   bool alternative = false;  // one of a REDEFINES set
+  int item = -1;           // its index in the layout's items
 };
 
 struct FieldMap {
@@ -43,6 +44,10 @@ struct FieldMap {
 // decoder.Plan(l).Layout(), decoder.Plan(l).Options() and decoder.Page().
 bool BuildFieldMap(const RecordLayout& layout, const PlanOptions& options, const CodePage& page,
                    const uint8_t* data, int64_t length, FieldMap& map, std::string& error);
+
+// The same through PLAN, compiled once for many records (with fillers, for
+// every item to have its row).
+void BuildFieldMap(const FieldPlan& plan, const CodePage& page, const uint8_t* data, int64_t length, FieldMap& map);
 
 // The map as text lines: a heading naming the record's number, offset and
 // layout, then one line per row: offset in the record, length, the path

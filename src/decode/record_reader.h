@@ -206,6 +206,25 @@ class RecordReader {
   // The account so far; complete once Next returned false.
   const ByteAccount& Account() const { return account_; }
 
+  // Where the reader stands between two records, so that a later reader
+  // over the same file and options can go on from there (a viewer keeps
+  // such places as an index of a variable-length file).
+  struct Place {
+    int64_t position = 0;    // the next byte to frame
+    int64_t block_end = -1;  // VB: the end of the block it is in, -1 between blocks
+    int64_t number = 1;      // the number of the next record
+  };
+  Place Where() const { return {position_, block_end_, next_number_}; }
+  // Goes on from PLACE (from Where of a reader over the same file and
+  // options). The account then covers only what is read from there.
+  void GoTo(const Place& place) {
+    position_ = place.position;
+    block_end_ = place.block_end;
+    next_number_ = place.number;
+    done_ = false;
+    stop_ = StopReason::kEnd;
+  }
+
   // The window's size in bytes (memory a reader holds).
   static constexpr int64_t kWindowBytes = int64_t{4} << 20;
 
