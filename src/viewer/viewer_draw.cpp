@@ -19,7 +19,7 @@ struct RecordColumns {
 // Widths of the record view's columns for a screen COLUMNS wide: those of
 // 80 columns, the extra shared by the name, the hex and the value.
 RecordColumns ColumnsFor(int columns) {
-  RecordColumns widths{19, 16, 5, 4, 10, 0};
+  RecordColumns widths{21, 15, 5, 4, 8, 0};
   const int extra = std::max(0, columns - 80);
   widths.name += extra / 4;
   widths.hex += extra / 4;

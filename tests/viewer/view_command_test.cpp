@@ -89,7 +89,7 @@ TEST_F(ViewCommandTmux, GigabyteFileOpensGoesToItsLastRecordAndQuits) {
   ASSERT_TRUE(server_->WaitForScreen("view", "record 10737419 of 10737419 ")) << screen();
   const std::string last = screen();
   EXPECT_NE(last.find("@1073741800"), std::string::npos) << last;
-  EXPECT_NE(last.find("00A3D70B   10737419"), std::string::npos) << last;
+  EXPECT_NE(last.find("00A3D70B 10737419"), std::string::npos) << last;
   server_->Tmux("send-keys -t view q");
   ASSERT_TRUE(server_->WaitForScreen("view", "EXITED 0")) << screen();
   // The viewer's screen is gone: the shell's screen is back as it was.

@@ -423,6 +423,42 @@ TEST_F(ViewerTest, IndexThinsOutAndStillFindsEveryRecord) {
   EXPECT_EQ(error, "there is no record 5001");
 }
 
+// VB: blocks of up to five V records, each block led by a block
+// descriptor word of the same form.
+std::string BlockedFile(int count) {
+  std::string data;
+  for (int first = 1; first <= count; first += 5) {
+    std::string block;
+    for (int n = first; n < first + 5 && n <= count; ++n) {
+      const std::string record = CustomerRecord(n);
+      const int length = static_cast<int>(record.size()) + 4;
+      block += std::string{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0} + record;
+    }
+    const int length = static_cast<int>(block.size()) + 4;
+    data += std::string{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0} + block;
+  }
+  return data;
+}
+
+TEST_F(ViewerTest, BlockedFileIndexedInsideItsBlocks) {
+  Open(kCopybook, BlockedFile(103), {"--encoding=ascii", "--recfm=VB"});
+  EXPECT_NE(Status().find("record 1 of 103 "), std::string::npos) << Status();
+  // Places every 3 records fall inside blocks as well as at their starts.
+  RecordSource source(*session_->Files().front(), session_->Framing(), kRecordLength, {3, 1000});
+  source.StartCounting();
+  source.WaitForCount();
+  ViewRecord record;
+  std::string error;
+  for (int n = 1; n <= 103; ++n) {
+    ASSERT_TRUE(source.Fetch(n, record, error)) << n << ": " << error;
+    EXPECT_EQ(std::string(record.data.begin(), record.data.end()), CustomerRecord(n)) << n;
+    const int block = (n - 1) / 5;
+    EXPECT_EQ(record.offset, block * (4 + 5 * (kRecordLength + 4)) + 4 + (n - 1) % 5 * (kRecordLength + 4)) << n;
+  }
+  // A block descriptor's offset: the first record of its block.
+  EXPECT_EQ(source.NumberAt(4 + 5 * (kRecordLength + 4), error), 6);
+}
+
 TEST_F(ViewerTest, VariableFileIsShownAndMovedInWhileItIsCounted) {
   count_ = false;
   Open(kCopybook, VariableFile(2000), {"--encoding=ascii", "--recfm=V"});
