@@ -58,7 +58,10 @@ int ViewFile(DecodeSession& session, const DecodeOptions& options) {
   info.file = file.Path();
   info.recfm = RecfmName(options.recfm);
   info.encoding = session.Page().Name() + (session.GuessedEncoding().empty() ? "" : " (auto)");
-  info.notes = OpeningNotes(source);
+  // The decoder's diagnosis when the file and the layout do not fit; else
+  // what the framing alone can tell.
+  if (const int rc = session.Diagnose(); rc != 0) return rc;
+  info.notes = session.Diagnosis().empty() ? OpeningNotes(source) : session.Diagnosis();
   if (terminal::Start() != 0) {
     console::WriteErrorLine("karto: view: needs a terminal (standard input and output)");
     return terminal::kNoTerminal;
