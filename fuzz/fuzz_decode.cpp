@@ -19,9 +19,9 @@
 // - JSON Lines: one line per record written, each a JSON object with
 //   _record, _offset and _layout as the record's; every member as the
 //   layout has it: no key twice, left-out alternatives absent, groups as
-//   objects, tables as arrays of their count, numbers as JSON numbers (a
-//   float may be "inf" or "nan"), text as strings, null where invalid;
-//   _errors, when present, a non-empty array of entries;
+//   objects, tables as arrays of their count, numbers as JSON numbers
+//   (an infinity or NaN is invalid, so never a string), text as strings,
+//   null where invalid; _errors, when present, a non-empty array of entries;
 // - CSV: a strict RFC 4180 reading of each output; every row has the
 //   header's number of fields and its _record and _offset;
 // - the field map and its text, the DuckDB tables and the JSON Schema
@@ -477,12 +477,6 @@ bool ReadCsvRow(const std::string& text, size_t& pos, std::vector<std::string>& 
   }
 }
 
-bool IsFloatWord(const Json& v) {
-  if (!v.is_string()) return false;
-  const std::string& s = v.get_ref<const std::string&>();
-  return s == "inf" || s == "-inf" || s == "nan" || s == "-nan" || s == "+inf";
-}
-
 // Checks a JSON value against plan node N of the record just decoded.
 class JsonShape {
  public:
@@ -530,8 +524,7 @@ class JsonShape {
     }
     if (v.is_null()) return;
     if (IsNumericKind(n.spec.kind)) {
-      FUZZCHECK(v.is_number() || (n.spec.kind == FieldKind::kFloat && IsFloatWord(v)),
-                "numeric field %s is %s", n.key.c_str(), v.dump().c_str());
+      FUZZCHECK(v.is_number(), "numeric field %s is %s", n.key.c_str(), v.dump().c_str());
     } else {
       FUZZCHECK(v.is_string(), "text field %s is %s", n.key.c_str(), v.dump().c_str());
     }
