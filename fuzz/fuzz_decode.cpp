@@ -23,7 +23,10 @@
 //   (an infinity or NaN is invalid, so never a string), text as strings,
 //   null where invalid; _errors, when present, a non-empty array of entries;
 // - CSV: a strict RFC 4180 reading of each output; every row has the
-//   header's number of fields and its _record and _offset;
+//   header's number of fields and its _record and _offset; with
+//   FUZZ_UNIQUE_COLUMNS set, no column name twice in a header (not yet the
+//   case: a repeated name's key "NAME_2" meets the subscript of a table of
+//   the same name, "NAME_2");
 // - the field map and its text, the DuckDB tables and the JSON Schema
 //   (which parses) of the same layouts.
 #include <cstdint>
@@ -822,6 +825,10 @@ void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bo
               outputs[i].c_str());
     header_fields[i] = fields.size();
     headers.push_back(fields);
+    if (std::getenv("FUZZ_UNIQUE_COLUMNS") != nullptr) {
+      std::set<std::string> unique(fields.begin(), fields.end());
+      FUZZCHECK(unique.size() == fields.size(), "a CSV header names a column twice: %s", outputs[i].c_str());
+    }
     FUZZCHECK(fields.size() >= 3 && fields[0] == "_record" && fields[1] == "_offset" && fields.back() == "_errors",
               "a CSV header: %s", outputs[i].c_str());
   }
