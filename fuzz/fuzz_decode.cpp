@@ -23,7 +23,9 @@
 //   (an infinity or NaN is invalid, so never a string), text as strings,
 //   null where invalid; _errors, when present, a non-empty array of entries;
 // - CSV: a strict RFC 4180 reading of each output; every row has the
-//   header's number of fields and its _record and _offset; with
+//   header's number of fields and its _record and _offset, and between
+//   them the values of the record's JSON line (numbers as written there),
+//   column for column, empty for null, absent and beyond a table's count; with
 //   FUZZ_UNIQUE_COLUMNS set, no column name twice in a header (not yet the
 //   case: a repeated name's key "NAME_2" meets the subscript of a table of
 //   the same name, "NAME_2");
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <memory>
 #include <string>
@@ -429,7 +432,7 @@ class LayoutMaker {
 
 // What the inputs reached, shown at exit when FUZZ_VERBOSE is set.
 struct Reach {
-  long inputs = 0, setup_failed = 0, framing_refused = 0, records = 0, clean = 0, with_errors = 0, bad = 0;
+  long inputs = 0, csv_compared = 0, setup_failed = 0, framing_refused = 0, records = 0, clean = 0, with_errors = 0, bad = 0;
   long by_format[5] = {};
 };
 Reach& Reached() {
@@ -537,8 +540,115 @@ class JsonShape {
   const FieldPlan& plan_;
 };
 
+// A JSON value as written, numbers kept as their text (the DOM would turn
+// 12.50 into 12.5): what a CSV field of the same record must hold.
+struct RawJson {
+  enum class Type { kNull, kText, kNumber, kObject, kArray, kOther } type = Type::kNull;
+  std::string text;
+  std::vector<std::string> keys;
+  std::vector<RawJson> elements;  // of an array, or the members of an object (their keys in keys)
+  const RawJson* Member(const std::string& key) const {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) return &elements[i];
+    }
+    return nullptr;
+  }
+};
+
+class RawJsonBuilder : public nlohmann::json_sax<Json> {
+ public:
+  RawJson root;
+  bool null() override { return Put(RawJson::Type::kNull, ""); }
+  bool boolean(bool) override { return Put(RawJson::Type::kOther, ""); }
+  bool number_integer(number_integer_t v) override { return Put(RawJson::Type::kNumber, std::to_string(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Put(RawJson::Type::kNumber, std::to_string(v)); }
+  bool number_float(number_float_t, const string_t& s) override { return Put(RawJson::Type::kNumber, s); }
+  bool string(string_t& s) override { return Put(RawJson::Type::kText, s); }
+  bool binary(binary_t&) override { return Put(RawJson::Type::kOther, ""); }
+  bool start_object(std::size_t) override { return Open(RawJson::Type::kObject); }
+  bool key(string_t& k) override {
+    key_ = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(RawJson::Type::kArray); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  RawJson* Add() {
+    if (open_.empty()) return &root;
+    RawJson* top = open_.back();
+    if (top->type == RawJson::Type::kObject) top->keys.push_back(key_);
+    top->elements.emplace_back();
+    return &top->elements.back();
+  }
+  bool Put(RawJson::Type type, std::string text) {
+    RawJson* v = Add();
+    v->type = type;
+    v->text = std::move(text);
+    return true;
+  }
+  bool Open(RawJson::Type type) {
+    RawJson* v = Add();
+    v->type = type;
+    open_.push_back(v);
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+  std::vector<RawJson*> open_;  // members and elements are added only to the innermost, so these stay put
+  std::string key_;
+};
+
+// The CSV fields of a record from its JSON object, column by column as the
+// CSV writer lays them out: empty for null, absent (left-out) and the
+// elements of a table beyond its count.
+class CsvFromJson {
+ public:
+  CsvFromJson(const FieldPlan& plan, std::vector<std::string>& out) : plan_(plan), out_(out) {}
+  void Record(const RawJson& object) {
+    for (int n : plan_.TopNodes()) Node(object.Member(plan_.Nodes()[n].key), n);
+  }
+
+ private:
+  void Empty(int64_t count) {
+    for (int64_t i = 0; i < count; ++i) out_.emplace_back();
+  }
+  void Node(const RawJson* v, int node) {
+    const PlanNode& n = plan_.Nodes()[node];
+    if (v == nullptr || v->type == RawJson::Type::kNull) {
+      Empty(n.columns * n.occurs_max);
+      return;
+    }
+    if (!n.is_array) {
+      Occurrence(v, node);
+      return;
+    }
+    for (const RawJson& e : v->elements) Occurrence(&e, node);
+    Empty((n.occurs_max - static_cast<int64_t>(v->elements.size())) * n.columns);
+  }
+  void Occurrence(const RawJson* v, int node) {
+    const PlanNode& n = plan_.Nodes()[node];
+    if (n.kind == PlanNode::Kind::kField) {
+      out_.push_back(v->type == RawJson::Type::kNull ? std::string() : v->text);
+      return;
+    }
+    if (v->type == RawJson::Type::kNull) {
+      Empty(n.columns);
+      return;
+    }
+    for (int c = node + 1; c < n.end; c = plan_.Nodes()[c].end) Node(v->Member(plan_.Nodes()[c].key), c);
+  }
+  const FieldPlan& plan_;
+  std::vector<std::string>& out_;
+};
+
+// Checks one JSON line; EXPECTED receives the CSV fields of its columns.
 void CheckJsonLine(const std::string& line, const FramedRecord& record, const RecordDecoder& decoder,
-                   const RecordOutcome& outcome) {
+                   const RecordOutcome& outcome, std::vector<std::string>& expected) {
   Json j = Json::parse(line, nullptr, false);
   FUZZCHECK(!j.is_discarded(), "a JSON line does not parse: %s", line.c_str());
   FUZZCHECK(j.is_object(), "a JSON line is no object: %s", line.c_str());
@@ -564,11 +674,15 @@ void CheckJsonLine(const std::string& line, const FramedRecord& record, const Re
   j.erase("_layout");
   if (plan.TopNodes().empty()) {
     FUZZCHECK(j.empty(), "members without nodes: %s", line.c_str());
+    expected.clear();
     return;
   }
   JsonShape shape(decoder, plan);
   // The members of the record are the top nodes, which follow one another.
   shape.Members(j, plan.TopNodes().front(), static_cast<int>(plan.Nodes().size()));
+  RawJsonBuilder raw;
+  FUZZCHECK(Json::sax_parse(line, &raw), "a JSON line the SAX reader refuses: %s", line.c_str());
+  CsvFromJson(plan, expected).Record(raw.root);
 }
 
 // ---- The run ----
@@ -786,7 +900,11 @@ void CheckSchemas(const RecordDecoder& decoder, const std::vector<std::vector<st
 
 // Frames the file and decodes every record in FORMAT, checking the framing
 // and the output.
-void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bool first_pass) {
+// Records decoded to JSON Lines: by record number, the fields their CSV rows
+// must have between _offset and _errors.
+using ExpectedRows = std::map<int64_t, std::vector<std::string>>;
+
+void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bool first_pass, ExpectedRows& rows) {
   DecodeSetup setup = c.setup;
   setup.format = format;
   RecordDecoder decoder;
@@ -896,7 +1014,8 @@ void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bo
       FUZZCHECK(!line.empty() && line.back() == '\n' && line.find('\n') == line.size() - 1,
                 "record %lld is not one line: %s", static_cast<long long>(count), line.c_str());
       line.pop_back();
-      CheckJsonLine(line, record, decoder, outcome);
+      std::vector<std::string>& expected = rows[record.number];
+      CheckJsonLine(line, record, decoder, outcome, expected);
     } else {
       size_t i = static_cast<size_t>(outcome.layout);
       size_t pos = before[i];
@@ -907,6 +1026,15 @@ void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bo
       FUZZCHECK(fields[0] == std::to_string(record.number) && fields[1] == std::to_string(record.data_offset),
                 "record %lld: CSV row starts %s,%s", static_cast<long long>(count), fields[0].c_str(),
                 fields[1].c_str());
+      if (auto e = rows.find(record.number); e != rows.end()) {
+        FUZZCHECK(e->second.size() + 3 == fields.size(), "record %lld: %zu CSV fields, %zu from its JSON line",
+                  static_cast<long long>(count), fields.size(), e->second.size() + 3);
+        ++Reached().csv_compared;
+        for (size_t k = 0; k < e->second.size(); ++k) {
+          FUZZCHECK(fields[k + 2] == e->second[k], "record %lld column %zu: CSV '%s', JSON '%s'",
+                    static_cast<long long>(count), k + 2, fields[k + 2].c_str(), e->second[k].c_str());
+        }
+      }
       FUZZCHECK(fields.back().empty() == (outcome.field_errors + outcome.alternative_errors == 0),
                 "record %lld: _errors column '%s' with %d+%d errors", static_cast<long long>(count),
                 fields.back().c_str(), outcome.field_errors, outcome.alternative_errors);
@@ -948,9 +1076,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       const Reach& r = Reached();
       std::fprintf(stderr,
                    "inputs %ld, setup refused %ld, framing refused %ld; records %ld: clean %ld, with errors %ld, "
-                   "left out %ld; by format F %ld FB %ld V %ld VB %ld LINE %ld\n",
+                   "left out %ld; CSV rows compared with JSON %ld; by format F %ld FB %ld V %ld VB %ld LINE %ld\n",
                    r.inputs, r.setup_failed, r.framing_refused, r.records, r.clean, r.with_errors, r.bad,
-                   r.by_format[0], r.by_format[1], r.by_format[2], r.by_format[3], r.by_format[4]);
+                   r.csv_compared, r.by_format[0], r.by_format[1], r.by_format[2], r.by_format[3], r.by_format[4]);
     });
   }
   return 0;
@@ -979,7 +1107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZCHECK(file.Open(path) == 0, "cannot open %s", path.c_str());
   FUZZCHECK(file.Size() == static_cast<int64_t>(file_size), "the file has %lld bytes, %zu written",
             static_cast<long long>(file.Size()), file_size);
-  RunFormat(c, file, DecodeFormat::kJsonLines, true);
-  RunFormat(c, file, DecodeFormat::kCsv, false);
+  ExpectedRows rows;
+  RunFormat(c, file, DecodeFormat::kJsonLines, true, rows);
+  RunFormat(c, file, DecodeFormat::kCsv, false, rows);
   return 0;
 }
