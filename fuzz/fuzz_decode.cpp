@@ -727,7 +727,9 @@ std::string SomeField(Settings& in, const RecordLayout& layout) {
 
 std::string SomeAlternative(Settings& in, const RecordLayout& layout) {
   for (size_t i = 1; i < layout.items.size(); ++i) {
-    if (!layout.items[i].redefines.empty() && in.OneIn(2)) return layout.items[i].name;
+    const LayoutItem& item = layout.items[i];
+    // A FILLER or a repeated name cannot be named in a rule.
+    if (!item.redefines.empty() && !item.IsFiller() && item.name != "DUP" && in.OneIn(2)) return item.name;
   }
   return "";
 }
@@ -910,6 +912,7 @@ void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bo
   RecordDecoder decoder;
   std::string error;
   if (!decoder.Setup(c.layouts, setup, *c.page, error)) {
+    if (const char* v = std::getenv("FUZZ_VERBOSE"); v != nullptr && v[0] == '2') std::fprintf(stderr, "setup: %s\n", error.c_str());
     ++Reached().setup_failed;
     return;
   }
