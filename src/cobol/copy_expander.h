@@ -112,6 +112,8 @@ class CopyExpander {
     std::string name;
   };
   using ReplacingChain = std::vector<const std::vector<Replacement>*>;
+  // The expansion of one file, step by step (in the .cpp).
+  class FileExpansion;
 
   // Expands one file; chain holds the REPLACING phrases that apply to it,
   // innermost first.
