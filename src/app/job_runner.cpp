@@ -130,13 +130,21 @@ class JobRunner {
   // Likewise a JSON or CSV document written to a file.
   void StartDocumentStream();
   int16_t OpenDocument();
+  // Reads the source through the analysis into the work file (and the
+  // stream of the job); SourceReading holds the steps of one reading.
+  class SourceReading;
   NextStep ReadSource();
+  // A COPY statement that stopped the job.
+  NextStep StopAtCopyFailure(const cobol_source::ExpandFailure& failure, const SourceAnalysis& analysis);
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
   NextStep WriteReport();
   NextStep AddToDocument();
   NextStep AddToLayouts();
   NextStep FinishRun();
+  NextStep FinishDocumentRun();
+  int16_t WriteReportTrailer(ReportSink& out) const;
+  int16_t AppendReportTrailer();
   NextStep FinishLayoutRun();
   void WriteClosingLine();
   // A report without some of its COPY members, or without lines left out
@@ -296,142 +304,202 @@ NextStep JobRunner::CheckJobStart() {
   return StopRun(job_.status, job_.message);
 }
 
+// The reading of one source: each item the analysis hands on goes into the
+// work file and, once its values are final, to the stream of the job; what
+// went wrong is kept until the reading has stopped.
+class JobRunner::SourceReading {
+ public:
+  explicit SourceReading(JobRunner& runner)
+      : runner_(runner), job_(runner.job_), pipeline_(job_.binary_storage, job_.work_file) {}
+
+  // An item of the analysis; false stops the reading.
+  bool AddItem(SourceItem& item);
+  // The details of the items since the last group, for the document.
+  bool AddDetails(std::string& records);
+  // Hands the records whose values are final to the stream of the job.
+  int16_t SendFinalRecords();
+  // The job's status once the reading has stopped.
+  Status FinalStatus(const SourceAnalysis& analysis);
+  // The records and notes still held back, and the end of the stream.
+  int16_t FinishStreams(Status status);
+
+  EntryPipeline& Pipeline() { return pipeline_; }
+  int16_t WriteError() const { return write_error_; }
+  int DroppedLines() const { return dropped_lines_; }
+
+ private:
+  // A missing member or a line left out: the job goes on without it, and
+  // the report says where it was.
+  void AddNotice(const SourceItem& item);
+  // A document keeps the details of the records an entry made.
+  void CollectDetails(const SourceItem& item, int32_t recorded);
+  void SendNotesBefore(int32_t record);
+
+  JobRunner& runner_;
+  JobState& job_;
+  EntryPipeline pipeline_;
+  // The records and notes handed to the stream so far.
+  int32_t records_sent_ = 0;
+  std::size_t notes_sent_ = 0;
+  std::string image_;
+  // Unlike other rejected entries, a table too large to be recorded cannot
+  // just be left out: every item after it would be placed wrong.
+  bool too_large_ = false;
+  int dropped_lines_ = 0;
+  // A rejected entry is left out, unless it is the last thing the source
+  // holds: then the job stops with its status.
+  Status status_ = Status::kOk;
+  int16_t write_error_ = 0;
+  bool sink_stopped_ = false;
+  // What becomes of the details of each item since the last group.
+  std::string details_uses_;
+};
+
+void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
+  for (; notes_sent_ < job_.report_notes.size() && job_.report_notes[notes_sent_].after_record < record; ++notes_sent_)
+    runner_.report_stream_->AddNote(job_.report_notes[notes_sent_].text);
+}
+
+int16_t JobRunner::SourceReading::SendFinalRecords() {
+  for (const int32_t final_count = pipeline_.FinalRecordCount(); records_sent_ < final_count;) {
+    ++records_sent_;
+    if (runner_.report_stream_) SendNotesBefore(records_sent_);
+    if (int16_t e = job_.work_file.Read(records_sent_, image_)) return e;
+    if (runner_.report_stream_)
+      runner_.report_stream_->AddRecord(image_);
+    else
+      runner_.document_stream_->AddRecord(image_);
+  }
+  return 0;
+}
+
+bool JobRunner::SourceReading::AddDetails(std::string& records) {
+  runner_.document_stream_->AddDetails(details_uses_, records);
+  details_uses_.clear();
+  if (const int16_t e = SendFinalRecords()) {
+    write_error_ = e;
+    sink_stopped_ = true;
+    return false;
+  }
+  return true;
+}
+
+void JobRunner::SourceReading::AddNotice(const SourceItem& item) {
+  status_ = Status::kOk;
+  runner_.ShowMessage(item.text);
+  job_.report_notes.push_back({pipeline_.RecordCount(), item.text});
+  ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines_);
+}
+
+void JobRunner::SourceReading::CollectDetails(const SourceItem& item, int32_t recorded) {
+  // A generated level-01 record comes first and has no text of its own.
+  const bool generated = pipeline_.RecordCount() - recorded > 1;
+  if (runner_.document_stream_) {
+    details_uses_.back() = static_cast<char>(generated ? DocumentStream::DetailsUse::kAfterGenerated
+                                                       : DocumentStream::DetailsUse::kRecord);
+    return;
+  }
+  if (generated) job_.details.Add(EntryDetails{});
+  job_.details.Add(item.details);
+}
+
+bool JobRunner::SourceReading::AddItem(SourceItem& item) {
+  if (runner_.document_stream_) details_uses_.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
+  if (item.kind != SourceItem::Kind::kEntry) {
+    AddNotice(item);
+    return true;
+  }
+  const int32_t recorded = pipeline_.RecordCount();
+  const EntryPipeline::Step step = pipeline_.AddSizedEntry(item.entry, item.status);
+  if (step.picture_set_aside) runner_.ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline_.Entry()));
+  int16_t error = step.write_error;
+  // A document's records follow their details, which go at the end of
+  // each group of items.
+  if (error == 0 && runner_.report_stream_) error = SendFinalRecords();
+  if (error != 0) {
+    // Reported once the reading has stopped: the source is still open
+    // on the reading thread until then.
+    write_error_ = error;
+    sink_stopped_ = true;
+    return false;
+  }
+  if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
+  status_ = step.status;
+  if (status_ == Status::kLogicalEof) {
+    sink_stopped_ = true;
+    return false;
+  }
+  if (status_ == Status::kOccursTooLarge) too_large_ = true;
+  return true;
+}
+
+Status JobRunner::SourceReading::FinalStatus(const SourceAnalysis& analysis) {
+  Status status = status_;
+  // Lines after the last entry (blank lines, comments) leave the job as good.
+  if (!sink_stopped_ && !analysis.LastLineEndedEntry()) status = Status::kOk;
+  if (status == Status::kLogicalEof) status = Status::kOk;
+  if (too_large_ && status == Status::kOk) status = Status::kOccursTooLarge;
+  return status;
+}
+
+int16_t JobRunner::SourceReading::FinishStreams(Status status) {
+  const bool streams = runner_.report_stream_ || runner_.document_stream_;
+  if (streams && status == Status::kOk) {
+    if (int16_t e = SendFinalRecords()) return e;
+  }
+  // A stream left unfinished is abandoned as it goes.
+  if (runner_.report_stream_ && status == Status::kOk) {
+    runner_.report_stream_->EndRecords();
+    for (; notes_sent_ < job_.report_notes.size(); ++notes_sent_)
+      runner_.report_stream_->AddNote(job_.report_notes[notes_sent_].text);
+    runner_.streamed_outcome_ = runner_.report_stream_->Finish();
+  }
+  runner_.report_stream_.reset();
+  if (runner_.document_stream_ && status == Status::kOk) runner_.streamed_outcome_ = runner_.document_stream_->Finish();
+  runner_.document_stream_.reset();
+  return 0;
+}
+
+NextStep JobRunner::StopAtCopyFailure(const cobol_source::ExpandFailure& failure, const SourceAnalysis& analysis) {
+  if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
+    return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
+  sound::Beep();
+  if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
+  ShowMessage(failure.message);
+  return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
+                                                                               : cobol_source::kBadReplacingError,
+                 failure.message);
+}
+
 NextStep JobRunner::ReadSource() {
   if (job_.input_file.IsAtEnd()) {
     job_.status = StatusCode(Status::kEmptyInputFile);
     return NextStep::kGoOn;
   }
   job_.report_notes.clear();
-  EntryPipeline pipeline(job_.binary_storage, job_.work_file);
-  const bool collect = CollectsDetails();
+  SourceReading reading(*this);
   streamed_outcome_.reset();
   StartReportStream();
   StartDocumentStream();
-  const bool streams = report_stream_ || document_stream_;
-  // The records and notes handed to the stream so far.
-  int32_t records_sent = 0;
-  std::size_t notes_sent = 0;
-  std::string image;
-  auto send_final_records = [&]() -> int16_t {
-    for (const int32_t final_count = pipeline.FinalRecordCount(); records_sent < final_count;) {
-      ++records_sent;
-      if (report_stream_) {
-        for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
-             ++notes_sent)
-          report_stream_->AddNote(job_.report_notes[notes_sent].text);
-      }
-      if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
-      if (report_stream_)
-        report_stream_->AddRecord(image);
-      else
-        document_stream_->AddRecord(image);
-    }
-    return 0;
-  };
-  SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, collect,
+  SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, CollectsDetails(),
                           SourceAnalysis::DefaultWorkerThreads());
-  // Unlike other rejected entries, a table too large to be recorded cannot
-  // just be left out: every item after it would be placed wrong.
-  bool toolarge = false;
-  int dropped_lines = 0;
-  // A rejected entry is left out, unless it is the last thing the source
-  // holds: then the job stops with its status.
-  Status status = Status::kOk;
-  int16_t write_error = 0;
-  bool sink_stopped = false;
-  // What becomes of the details of each item since the last group.
-  std::string details_uses;
-  const auto send_details = [&](std::string& records) {
-    document_stream_->AddDetails(details_uses, records);
-    details_uses.clear();
-    if (const int16_t e = send_final_records()) {
-      write_error = e;
-      sink_stopped = true;
-      return false;
-    }
-    return true;
-  };
-  const cobol_source::ExpandFailure failure =
-      analysis.Run(job_.input_file_name, job_.input_file, [&](SourceItem& item) {
-        if (document_stream_) details_uses.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
-        if (item.kind != SourceItem::Kind::kEntry) {
-          // The job goes on without the member or the line; the report says
-          // where it was.
-          status = Status::kOk;
-          ShowMessage(item.text);
-          job_.report_notes.push_back({pipeline.RecordCount(), item.text});
-          ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines);
-          return true;
-        }
-        const int32_t recorded = pipeline.RecordCount();
-        const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
-        if (step.picture_set_aside) ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline.Entry()));
-        int16_t error = step.write_error;
-        // A document's records follow their details, which go at the end of
-        // each group of items.
-        if (error == 0 && report_stream_) error = send_final_records();
-        if (error != 0) {
-          // Reported once the reading has stopped: the source is still open
-          // on the reading thread until then.
-          write_error = error;
-          sink_stopped = true;
-          return false;
-        }
-        if (collect && pipeline.RecordCount() > recorded) {
-          // A generated level-01 record comes first and has no text of its own.
-          if (document_stream_) {
-            details_uses.back() = static_cast<char>(pipeline.RecordCount() - recorded > 1
-                                                        ? DocumentStream::DetailsUse::kAfterGenerated
-                                                        : DocumentStream::DetailsUse::kRecord);
-          } else {
-            if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
-            job_.details.Add(item.details);
-          }
-        }
-        status = step.status;
-        if (status == Status::kLogicalEof) {
-          sink_stopped = true;
-          return false;
-        }
-        if (status == Status::kOccursTooLarge) toolarge = true;
-        return true;
-      }, document_stream_ ? SourceAnalysis::DetailsSink(send_details) : SourceAnalysis::DetailsSink());
+  const auto add_details = [&reading](std::string& records) { return reading.AddDetails(records); };
+  const cobol_source::ExpandFailure failure = analysis.Run(
+      job_.input_file_name, job_.input_file, [&reading](SourceItem& item) { return reading.AddItem(item); },
+      document_stream_ ? SourceAnalysis::DetailsSink(add_details) : SourceAnalysis::DetailsSink());
   job_.quote = analysis.Quote();
-  job_.dropped_lines += dropped_lines;
-  if (write_error != 0) return ReportFileError(job_.work_file_name, write_error);
-  if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
-    return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
-  if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
-    sound::Beep();
-    if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
-    ShowMessage(failure.message);
-    return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
-                                                                                 : cobol_source::kBadReplacingError,
-                   failure.message);
-  }
-  // Lines after the last entry (blank lines, comments) leave the job as good.
-  if (!sink_stopped && !analysis.LastLineEndedEntry()) status = Status::kOk;
-  if (status == Status::kLogicalEof) status = Status::kOk;
-  if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
-  if (const std::string hint = analysis.FormatHint(status != Status::kOk || dropped_lines > 0, pipeline.RecordCount() == 0);
+  job_.dropped_lines += reading.DroppedLines();
+  if (reading.WriteError() != 0) return ReportFileError(job_.work_file_name, reading.WriteError());
+  if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) return StopAtCopyFailure(failure, analysis);
+  const Status status = reading.FinalStatus(analysis);
+  if (const std::string hint =
+          analysis.FormatHint(status != Status::kOk || reading.DroppedLines() > 0, reading.Pipeline().RecordCount() == 0);
       !hint.empty())
     ShowMessage(hint);
   job_.status = StatusCode(status);
-  pipeline.Finish();
-  job_.data_name = pipeline.Entry();
-  if (streams && status == Status::kOk) {
-    if (int16_t e = send_final_records()) return ReportFileError(job_.work_file_name, e);
-  }
-  // A stream left unfinished is abandoned as it goes.
-  if (report_stream_ && status == Status::kOk) {
-    report_stream_->EndRecords();
-    for (; notes_sent < job_.report_notes.size(); ++notes_sent)
-      report_stream_->AddNote(job_.report_notes[notes_sent].text);
-    streamed_outcome_ = report_stream_->Finish();
-  }
-  report_stream_.reset();
-  if (document_stream_ && status == Status::kOk) streamed_outcome_ = document_stream_->Finish();
-  document_stream_.reset();
+  reading.Pipeline().Finish();
+  job_.data_name = reading.Pipeline().Entry();
+  if (const int16_t e = reading.FinishStreams(status)) return ReportFileError(job_.work_file_name, e);
   return NextStep::kGoOn;
 }
 
@@ -642,46 +710,56 @@ NextStep JobRunner::FinishLayoutRun() {
   return NextStep::kEndRun;
 }
 
-NextStep JobRunner::FinishRun() {
-  if (document_) {
-    int16_t e = document_->End();
-    if (!WritesToConsole()) {
-      const int16_t closed = file_sink_.Close();
-      if (e == 0) e = closed;
-      if (e == 0) e = report_stage_.Commit();
-    }
-    if (e != 0) return ReportFileError(job_.options.output, e);
-    if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
-    WriteClosingLine();
-    exit_code_ = ExitCodeOfRun();
-    return NextStep::kEndRun;
+// JSON and CSV: the document's end, then the closing line.
+NextStep JobRunner::FinishDocumentRun() {
+  int16_t e = document_->End();
+  if (!WritesToConsole()) {
+    const int16_t closed = file_sink_.Close();
+    if (e == 0) e = closed;
+    if (e == 0) e = report_stage_.Commit();
   }
-  const auto write_trailer = [this](ReportSink& out) {
-    int16_t e = out.WriteLine("");
-    if (IsBatch()) {
-      if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
-      for (std::string_view line : notice::kCreditLines)
-        if (e == 0) e = out.WriteLine(std::string(line));
-      if (e == 0) e = out.WriteLine("");
-    }
-    if (e == 0) e = out.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
-    if (e == 0) e = out.Write("\f");
-    return e;
-  };
+  if (e != 0) return ReportFileError(job_.options.output, e);
+  if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
+  WriteClosingLine();
+  exit_code_ = ExitCodeOfRun();
+  return NextStep::kEndRun;
+}
+
+// The lines that end the report: batch mode names the program's credits.
+int16_t JobRunner::WriteReportTrailer(ReportSink& out) const {
+  int16_t e = out.WriteLine("");
+  if (IsBatch()) {
+    if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
+    for (std::string_view line : notice::kCreditLines)
+      if (e == 0) e = out.WriteLine(std::string(line));
+    if (e == 0) e = out.WriteLine("");
+  }
+  if (e == 0) e = out.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
+  if (e == 0) e = out.Write("\f");
+  return e;
+}
+
+// The trailer appended to the report file.
+int16_t JobRunner::AppendReportTrailer() {
+  int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
+  FileSink report_file;
+  if (e == 0) e = report_file.Open(job_.output_file_name, true);
+  if (e == 0) {
+    e = WriteReportTrailer(report_file);
+    // The writer keeps its first failure and reports it here.
+    const int16_t closed = report_file.Close();
+    if (e == 0) e = closed;
+  }
+  return e;
+}
+
+NextStep JobRunner::FinishRun() {
+  if (document_) return FinishDocumentRun();
   const std::string shown = job_.options_mode ? job_.options.output : job_.output_file_name;
   if (WritesToConsole()) {
-    write_trailer(console_sink_);
-  } else {
-    int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
-    FileSink report_file;
-    if (e == 0) e = report_file.Open(job_.output_file_name, true);
-    if (e == 0) {
-      e = write_trailer(report_file);
-      // The writer keeps its first failure and reports it here.
-      const int16_t closed = report_file.Close();
-      if (e == 0) e = closed;
-    }
-    if (e != 0) return ReportFileError(shown, e);
+    WriteReportTrailer(console_sink_);
+  } else if (const int16_t e = AppendReportTrailer()) {
+    return ReportFileError(shown, e);
   }
   if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
   if (const int16_t e = report_stage_.IsActive() ? report_stage_.Commit() : 0; e != 0) return ReportFileError(shown, e);
