@@ -5,6 +5,7 @@
 
 #include "cobol/data_entry.h"
 #include "app/job_runner.h"
+#include "common/exit_codes.h"
 #include "common/notices.h"
 #include "common/number_text.h"
 #include "cobol/word_splitter.h"

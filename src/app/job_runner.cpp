@@ -18,6 +18,7 @@
 #include "app/source_analysis.h"
 #include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
+#include "common/exit_codes.h"
 #include "common/notices.h"
 #include "common/number_text.h"
 #include "dir_window/dir_window.h"
@@ -152,7 +153,7 @@ class JobRunner {
   // more, so their code wins.
   int ExitCodeOfRun() const {
     if (job_.status != StatusCode(Status::kOk)) return job_.status;
-    if (job_.missing_members > 0) return cobol_source::kExitMissingCopyMembers;
+    if (job_.missing_members > 0) return exit_code::kMissingCopyMembers;
     return job_.dropped_lines > 0 ? exit_code::kLinesDropped : job_.status;
   }
 };
@@ -466,8 +467,8 @@ NextStep JobRunner::StopAtCopyFailure(const cobol_source::ExpandFailure& failure
   sound::Beep();
   if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
   ShowMessage(failure.message);
-  return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
-                                                                               : cobol_source::kBadReplacingError,
+  return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? exit_code::kCopyChain
+                                                                               : exit_code::kBadReplacing,
                  failure.message);
 }
 
@@ -791,7 +792,7 @@ int16_t JobRunner::StartInteractive() {
     console::WriteErrorLine(
         "karto: interactive mode needs a terminal; for a batch run give the job as "
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
-    return terminal::kNoTerminal;
+    return exit_code::kNoTerminal;
   }
   form_context_.lookup = [this](const std::string& file_mask, bool keep_directory) {
     return directory_window_.Run(file_mask, keep_directory);
