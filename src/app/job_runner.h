@@ -10,6 +10,7 @@
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
+#include "common/binary_storage.h"
 #include "layout/record_layout.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"

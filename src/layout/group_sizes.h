@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "common/binary_storage.h"
 
 class WorkFile;
 
