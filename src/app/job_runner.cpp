@@ -34,6 +34,7 @@
 #include "report/layout_document.h"
 #include "report/layout_report.h"
 #include "report/source_listing.h"
+#include "ui/entry_error_screen.h"
 #include "ui/input_form.h"
 #include "ui/message_box.h"
 #include "ui/notice_box.h"
@@ -539,11 +540,11 @@ int16_t JobRunner::OpenDocument() {
 NextStep JobRunner::CheckAnalysisStatus() {
   if (job_.status == StatusCode(Status::kOk)) return NextStep::kGoOn;
   EndOpenLine();
-  if (job_.options_mode) {
-    // The line of batch mode, on standard error.
-    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) WriteErrorLine(line);
+  if (IsBatch()) {
+    // Standard output for the DOS tail, standard error for a run with options.
+    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) WriteBatchLine(line);
   } else {
-    ReportEntryError(job_.data_name, job_.status, IsBatch());
+    ShowEntryError(job_.data_name, job_.status);
   }
   sound::Beep();
   const std::string text = "Can't Continue - Status=" + number_text::Signed(job_.status);
