@@ -47,6 +47,36 @@ namespace {
 // What the caller of a job step does next.
 enum class NextStep { kGoOn, kEndRun };
 
+// The kinds of run: a batch run from the DOS command tail (its messages on
+// standard output), a batch run with options (its messages on standard
+// error), and the interactive run on the terminal.
+enum class RunKind { kTail, kOptions, kInteractive };
+
+// What the interactive run needs besides the job.
+struct InteractiveRunState {
+  // The answer to "Analyze another file Y/N?".
+  std::string answer;
+  // The colours the terminal had, given back at the end.
+  int16_t saved_video_attribute = 7;
+  // What the shell shows once the terminal is given back, so the reason
+  // for the end stays readable (true: standard error).
+  std::vector<std::pair<bool, std::string>> closing_messages;
+  // The editor, error box and directory window that the forms share.
+  FormContext form_context;
+  DirectoryWindow directory_window;
+};
+
+// What a run with options needs besides the job.
+struct OptionsRunState {
+  RunOptions options;
+  std::size_t next_source = 0;
+  std::string source_label;      // the source as the user named it
+  std::string private_dir_name;  // the run's own scratch directory
+  // The text of the open "Processing:" line, written to standard error once
+  // the line is complete.
+  std::string open_line_text;
+};
+
 class JobRunner {
  public:
   int Run(const std::string& tail);
@@ -57,14 +87,14 @@ class JobRunner {
 
  private:
   JobState job_;
+  // Until a command tail or options say otherwise, the run is interactive.
+  RunKind kind_ = RunKind::kInteractive;
+  TailRunState tail_;
+  OptionsRunState options_run_;
+  InteractiveRunState interactive_;
+  // Batch mode: "Processing:" has been written and its line is still open.
+  bool line_open_ = false;
   int exit_code_ = 0;
-  // Interactive mode: what the shell shows once the terminal is given back,
-  // so the reason for the end stays readable (true: standard error).
-  std::vector<std::pair<bool, std::string>> closing_messages_;
-  // Interactive mode: the editor, error box and directory window that the
-  // forms of the run share.
-  FormContext form_context_;
-  DirectoryWindow directory_window_;
   // The report of the run until it is complete: a failed run leaves the
   // earlier file as it was.
   dos::StagedOutput report_stage_;
@@ -74,9 +104,6 @@ class JobRunner {
   // A failure to open the document before the analysis, reported after it.
   int16_t document_open_error_ = 0;
   std::unique_ptr<LayoutDocument> document_;
-  // The text of the open "Processing:" line of a run with options, written
-  // to standard error once the line is complete.
-  std::string open_line_text_;
   // The report or document of the job in hand while the analysis writes
   // it (a run has one or the other), and how writing it went once it is
   // complete.
@@ -89,16 +116,23 @@ class JobRunner {
   std::string* messages_ = nullptr;
   BinaryStorage layout_storage_ = BinaryStorage::kUnset;
 
-  bool IsBatch() const { return job_.in_batch; }
+  bool IsBatch() const { return kind_ != RunKind::kInteractive; }
   // A file as the user named it: a run with options names its source and
   // output by the paths given.
   std::string ShownFileName(const std::string& file) const {
-    if (job_.options_mode && file == job_.input_file_name) return job_.source_label;
-    if (job_.options_mode && file == job_.output_file_name) return job_.options.output;
+    if (kind_ != RunKind::kOptions) return file;
+    if (file == job_.input_file_name) return options_run_.source_label;
+    if (file == job_.output_file_name) return options_run_.options.output;
     return file;
   }
-  bool CollectsDetails() const { return job_.options_mode && job_.options.format != OutputFormat::kReport; }
-  bool WritesToConsole() const { return job_.options_mode && job_.options.output == "-"; }
+  // The report's name in messages of the end of the run.
+  const std::string& ShownOutputName() const {
+    return kind_ == RunKind::kOptions ? options_run_.options.output : job_.output_file_name;
+  }
+  bool CollectsDetails() const {
+    return kind_ == RunKind::kOptions && options_run_.options.format != OutputFormat::kReport;
+  }
+  bool WritesToConsole() const { return kind_ == RunKind::kOptions && options_run_.options.output == "-"; }
   // Messages of a batch run: standard output for the DOS tail, standard
   // error for a run with options.
   void WriteBatchLine(const std::string& text);
@@ -121,10 +155,14 @@ class JobRunner {
   // Creates the work file and names it for removal at a signal.
   int16_t CreateWorkFile();
   bool AskForAnotherFile();
-  void PrepareNextJob();
+  bool StartNextJob();
+  void ShowBanner();
+  void ChooseSource();
   int RunJobs();
 
   NextStep CheckJobStart();
+  // The "Processing:" line of batch mode, or the message row cleared.
+  void AnnounceJob();
   // A report file (not standard output, not JSON or CSV) is written while
   // the source is analysed: the records of each level-01 record go to it
   // once the layout can no longer change them.
@@ -141,12 +179,15 @@ class JobRunner {
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
   NextStep WriteReport();
+  NextStep WriteReportToConsole();
   NextStep AddToDocument();
   NextStep AddToLayouts();
   NextStep FinishRun();
   NextStep FinishDocumentRun();
-  int16_t WriteReportTrailer(ReportSink& out) const;
-  int16_t AppendReportTrailer();
+  NextStep FinishInteractiveRun();
+  NextStep CompleteReport(bool with_credits);
+  static int16_t WriteReportTrailer(ReportSink& out, bool with_credits);
+  int16_t AppendReportTrailer(bool with_credits);
   NextStep FinishLayoutRun();
   void WriteClosingLine();
   // A report without some of its COPY members, or without lines left out
@@ -169,17 +210,17 @@ void JobRunner::WriteErrorLine(const std::string& text) {
 }
 
 void JobRunner::WriteBatchLine(const std::string& text) {
-  if (job_.options_mode)
+  if (kind_ == RunKind::kOptions)
     WriteErrorLine(text);
   else
     console::WriteLine(text);
 }
 
 void JobRunner::EndOpenLine() {
-  if (!job_.line_open) return;
-  job_.line_open = false;
-  if (job_.options_mode)
-    WriteErrorLine(open_line_text_);
+  if (!line_open_) return;
+  line_open_ = false;
+  if (kind_ == RunKind::kOptions)
+    WriteErrorLine(options_run_.open_line_text);
   else
     console::WriteLine("");
 }
@@ -204,7 +245,7 @@ void JobRunner::ShowAlert(const std::string& text) {
   if (IsBatch())
     WriteMessageLine(text);
   else
-    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
+    interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn, text);
 }
 
 void JobRunner::CloseAllFiles() {
@@ -224,7 +265,7 @@ NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
     EndOpenLine();
   } else {
     text_screen::NewLine();
-    if (!lastwords.empty()) closing_messages_.emplace_back(false, lastwords);
+    if (!lastwords.empty()) interactive_.closing_messages.emplace_back(false, lastwords);
   }
   exit_code_ = code;
   return NextStep::kEndRun;
@@ -242,8 +283,8 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
     WriteErrorLine(text);
   } else {
     sound::Beep();
-    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
-    closing_messages_.emplace_back(true, text);
+    interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn, text);
+    interactive_.closing_messages.emplace_back(true, text);
   }
   return StopRun(err, "");
 }
@@ -257,42 +298,52 @@ int JobRunner::EndProgram() {
     console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + number_text::Signed(e));
     exit_code_ = e;
   }
-  if (!IsBatch()) {
-    terminal::Stop();
-    for (const auto& [iserror, text] : closing_messages_) {
-      if (iserror)
-        console::WriteErrorLine(text);
-      else
-        console::WriteLine(text);
-    }
-  }
-  if (job_.options_mode) {
-    CloseAllFiles();
-    job_.details.Clear();
-    interrupt::SetFileToRemove("");
-    interrupt::SetDirectoryToRemove("");
-    private_dir::Remove(job_.private_dir_name);
+  switch (kind_) {
+    case RunKind::kInteractive:
+      terminal::Stop();
+      for (const auto& [iserror, text] : interactive_.closing_messages) {
+        if (iserror)
+          console::WriteErrorLine(text);
+        else
+          console::WriteLine(text);
+      }
+      break;
+    case RunKind::kOptions:
+      CloseAllFiles();
+      job_.details.Clear();
+      interrupt::SetFileToRemove("");
+      interrupt::SetDirectoryToRemove("");
+      private_dir::Remove(options_run_.private_dir_name);
+      break;
+    case RunKind::kTail:
+      break;
   }
   return exit_code_;
 }
 
-NextStep JobRunner::CheckJobStart() {
-  if (job_.status == StatusCode(Status::kOk)) {
-    if (IsBatch()) {
-      if (job_.options_mode) {
-        // Written when the line is complete: standard error has no open lines.
-        open_line_text_ = "Processing:" + job_.source_label;
-        job_.line_open = !job_.options.quiet;
-      } else {
-        job_.message = "Processing:" + job_.command_tail;
-        console::Write(job_.message);
-        job_.line_open = true;
-      }
-    } else {
+void JobRunner::AnnounceJob() {
+  switch (kind_) {
+    case RunKind::kOptions:
+      // Written when the line is complete: standard error has no open lines.
+      options_run_.open_line_text = "Processing:" + options_run_.source_label;
+      line_open_ = !options_run_.options.quiet;
+      break;
+    case RunKind::kTail:
+      job_.message = "Processing:" + tail_.command_tail;
+      console::Write(job_.message);
+      line_open_ = true;
+      break;
+    case RunKind::kInteractive:
       // Empty in the first job, blanks later: clears the message row.
       SetTextAttribute(kMessageAttribute);
       PrintInMessageArea(job_.message);
-    }
+      break;
+  }
+}
+
+NextStep JobRunner::CheckJobStart() {
+  if (job_.status == StatusCode(Status::kOk)) {
+    AnnounceJob();
     return NextStep::kGoOn;
   }
   if (job_.status == StatusCode(Status::kNoCobolFileSelected)) {
@@ -519,7 +570,7 @@ void JobRunner::StartDocumentStream() {
   if (!CollectsDetails() || WritesToConsole()) return;
   if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
   if (document_open_error_ != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage,
+  auto stream = std::make_unique<DocumentStream>(*document_, options_run_.source_label, job_.binary_storage,
                                                  job_.details.ScratchFileName());
   if (stream->Start()) document_stream_ = std::move(stream);
 }
@@ -532,7 +583,7 @@ int16_t JobRunner::OpenDocument() {
     if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return e;
     sink = &file_sink_;
   }
-  const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
+  const DocumentFormat format = options_run_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
   document_ = std::make_unique<LayoutDocument>(format, *sink);
   return document_->Begin();
 }
@@ -553,21 +604,24 @@ NextStep JobRunner::CheckAnalysisStatus() {
   return StopRun(job_.status, text);
 }
 
+// A report on standard output, with the listing after it.
+NextStep JobRunner::WriteReportToConsole() {
+  OffsetWalk walk = OffsetWalk::FromRecords();
+  ReportOutcome outcome =
+      WriteLayoutReport(options_run_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
+  if (outcome.error == 0 && job_.show_cobol_file)
+    outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, options_run_.source_label);
+  if (outcome.error != 0)
+    return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
+  job_.entry_count = outcome.entry_count;
+  return NextStep::kGoOn;
+}
+
 NextStep JobRunner::WriteReport() {
-  if (!WritesToConsole() && !report_stage_.IsActive()) {
+  if (WritesToConsole()) return WriteReportToConsole();
+  if (!report_stage_.IsActive()) {
     if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append))
       return ReportFileError(ShownFileName(job_.output_file_name), e);
-  }
-  if (WritesToConsole()) {
-    OffsetWalk walk = OffsetWalk::FromRecords();
-    ReportOutcome outcome =
-        WriteLayoutReport(job_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
-    if (outcome.error == 0 && job_.show_cobol_file)
-      outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, job_.source_label);
-    if (outcome.error != 0)
-      return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
-    job_.entry_count = outcome.entry_count;
-    return NextStep::kGoOn;
   }
   // The page header names the source as the user gave it.
   const std::string shown = ShownFileName(job_.input_file_name);
@@ -594,7 +648,7 @@ NextStep JobRunner::WriteReport() {
 // records, the end of the run closes it.
 NextStep JobRunner::AddToDocument() {
   if (layouts_) return AddToLayouts();
-  const std::string shown = job_.options.output;
+  const std::string shown = options_run_.options.output;
   if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
   if (!document_) {
     if (int16_t e = OpenDocument()) return ReportFileError(shown, e);
@@ -604,7 +658,7 @@ NextStep JobRunner::AddToDocument() {
     outcome = *streamed_outcome_;
     streamed_outcome_.reset();
   } else {
-    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, job_.source_label,
+    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, options_run_.source_label,
                                     job_.binary_storage);
   }
   if (outcome.error != 0)
@@ -616,7 +670,7 @@ NextStep JobRunner::AddToDocument() {
 
 // A run for values: the source's records join those of the sources before.
 NextStep JobRunner::AddToLayouts() {
-  RecordLayoutBuilder builder(job_.source_label, job_.binary_storage);
+  RecordLayoutBuilder builder(options_run_.source_label, job_.binary_storage);
   const ReportOutcome outcome = AddWorkFileToLayout(builder, job_.work_file_name, job_.details);
   if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
@@ -638,18 +692,21 @@ NextStep JobRunner::FinishJob() {
   if (job_.status != 0) return ReportFileError(job_.work_file_name, job_.status);
 
   job_.message = number_text::Count(job_.entry_count) + " datanames processed.";
-  if (job_.options_mode) {
-    // Each source's line is complete now; the last one's waits for the end
-    // of the run, when the output is in place.
-    open_line_text_ += job_.message;
-    if (job_.line_open && job_.next_source < job_.options.sources.size()) EndOpenLine();
-    return NextStep::kGoOn;
-  }
-  // Batch mode: the report gets its trailer before it takes its name, and
-  // the closing line comes only then. Interactive mode: each report is
-  // complete at the end of its job.
-  if (!IsBatch()) {
-    if (int16_t e = report_stage_.Commit()) return ReportFileError(job_.output_file_name, e);
+  switch (kind_) {
+    case RunKind::kOptions:
+      // Each source's line is complete now; the last one's waits for the end
+      // of the run, when the output is in place.
+      options_run_.open_line_text += job_.message;
+      if (line_open_ && options_run_.next_source < options_run_.options.sources.size()) EndOpenLine();
+      break;
+    case RunKind::kTail:
+      // The report gets its trailer before it takes its name, and the
+      // closing line comes only then.
+      break;
+    case RunKind::kInteractive:
+      // Each report is complete at the end of its job.
+      if (int16_t e = report_stage_.Commit()) return ReportFileError(job_.output_file_name, e);
+      break;
   }
   return NextStep::kGoOn;
 }
@@ -665,16 +722,16 @@ bool JobRunner::AskForAnotherFile() {
   for (;;) {
     const int16_t key = keyboard::ReadKey();
     // An extended key reads as a zero byte and its scan code.
-    job_.answer = key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
-    job_.answer = UpperCase(job_.answer);
+    interactive_.answer = key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
+    interactive_.answer = UpperCase(interactive_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
-    if (key > 0 && job_.answer.find_first_of("YN") != std::string::npos) break;
+    if (key > 0 && interactive_.answer.find_first_of("YN") != std::string::npos) break;
   }
-  text_screen::Print(job_.answer);
+  text_screen::Print(interactive_.answer);
   // Keys typed ahead of the answer do not carry over into the next form.
   keyboard::FlushKeys();
-  return job_.answer != "N";
+  return interactive_.answer != "N";
 }
 
 int16_t JobRunner::CreateWorkFile() {
@@ -685,24 +742,36 @@ int16_t JobRunner::CreateWorkFile() {
   return status;
 }
 
-void JobRunner::PrepareNextJob() {
-  job_.status = CreateWorkFile();
-  if (job_.status != StatusCode(Status::kOk)) {
-    if (IsBatch()) return;  // the next job stops at its status check
-    // The next form still comes up: Escape there ends the run as usual,
-    // F10 ends it at the status check.
-    form_context_.error_box.Show(kErrorRow, kErrorColumn,
-                                 "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
-    return;
+// The next job of the run, when there is one: a run with options goes on
+// with its next source (appended to the output), the interactive run when
+// the user asks for another file; a run from the command tail has one job.
+bool JobRunner::StartNextJob() {
+  switch (kind_) {
+    case RunKind::kTail:
+      return false;
+    case RunKind::kOptions:
+      if (options_run_.next_source >= options_run_.options.sources.size()) return false;
+      // A work file that cannot be made stops the next job at its status
+      // check.
+      job_.status = CreateWorkFile();
+      if (job_.status == StatusCode(Status::kOk)) job_.append = true;
+      return true;
+    case RunKind::kInteractive:
+      if (!AskForAnotherFile()) return false;
+      job_.status = CreateWorkFile();
+      if (job_.status != StatusCode(Status::kOk)) {
+        // The next form still comes up: Escape there ends the run as usual,
+        // F10 ends it at the status check.
+        interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn,
+                                                 "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
+        return true;
+      }
+      job_.input_file_name.clear();
+      job_.output_file_name.clear();
+      job_.message.assign(job_.message.size(), ' ');
+      return true;
   }
-  // The next source of a run with options goes after this one.
-  if (job_.options_mode) {
-    job_.append = true;
-    return;
-  }
-  job_.input_file_name.clear();
-  job_.output_file_name.clear();
-  job_.message.assign(job_.message.size(), ' ');
+  return false;
 }
 
 // A run for values has no output to close.
@@ -720,17 +789,17 @@ NextStep JobRunner::FinishDocumentRun() {
     if (e == 0) e = closed;
     if (e == 0) e = report_stage_.Commit();
   }
-  if (e != 0) return ReportFileError(job_.options.output, e);
+  if (e != 0) return ReportFileError(options_run_.options.output, e);
   if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
   WriteClosingLine();
   exit_code_ = ExitCodeOfRun();
   return NextStep::kEndRun;
 }
 
-// The lines that end the report: batch mode names the program's credits.
-int16_t JobRunner::WriteReportTrailer(ReportSink& out) const {
+// The lines that end the report, with the program's credits in batch mode.
+int16_t JobRunner::WriteReportTrailer(ReportSink& out, bool with_credits) {
   int16_t e = out.WriteLine("");
-  if (IsBatch()) {
+  if (with_credits) {
     if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
     for (std::string_view line : notice::kCreditLines)
       if (e == 0) e = out.WriteLine(std::string(line));
@@ -742,12 +811,12 @@ int16_t JobRunner::WriteReportTrailer(ReportSink& out) const {
 }
 
 // The trailer appended to the report file.
-int16_t JobRunner::AppendReportTrailer() {
+int16_t JobRunner::AppendReportTrailer(bool with_credits) {
   int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
   FileSink report_file;
   if (e == 0) e = report_file.Open(job_.output_file_name, true);
   if (e == 0) {
-    e = WriteReportTrailer(report_file);
+    e = WriteReportTrailer(report_file, with_credits);
     // The writer keeps its first failure and reports it here.
     const int16_t closed = report_file.Close();
     if (e == 0) e = closed;
@@ -755,37 +824,54 @@ int16_t JobRunner::AppendReportTrailer() {
   return e;
 }
 
-NextStep JobRunner::FinishRun() {
-  if (document_) return FinishDocumentRun();
-  const std::string shown = job_.options_mode ? job_.options.output : job_.output_file_name;
+// The report's trailer written, the output flushed and the report given its
+// name; kEndRun once a failure has been reported.
+NextStep JobRunner::CompleteReport(bool with_credits) {
+  const std::string& shown = ShownOutputName();
   if (WritesToConsole()) {
-    WriteReportTrailer(console_sink_);
-  } else if (const int16_t e = AppendReportTrailer()) {
+    WriteReportTrailer(console_sink_, with_credits);
+  } else if (const int16_t e = AppendReportTrailer(with_credits)) {
     return ReportFileError(shown, e);
   }
   if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
   if (const int16_t e = report_stage_.IsActive() ? report_stage_.Commit() : 0; e != 0) return ReportFileError(shown, e);
+  return NextStep::kGoOn;
+}
+
+NextStep JobRunner::FinishRun() {
+  if (document_) return FinishDocumentRun();
+  if (!IsBatch()) return FinishInteractiveRun();
+  if (CompleteReport(true) == NextStep::kEndRun) return NextStep::kEndRun;
   WriteClosingLine();
-  if (!IsBatch()) {
-    text_screen::NewLine();
-    text_screen::NewLine();
-    SetTextAttribute(job_.saved_video_attribute);
-  }
   exit_code_ = ExitCodeOfRun();
-  if (!IsBatch()) closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + number_text::Signed(exit_code_));
+  return NextStep::kEndRun;
+}
+
+// The screen is left in the colours it had; the shell is told the exit code.
+NextStep JobRunner::FinishInteractiveRun() {
+  if (CompleteReport(false) == NextStep::kEndRun) return NextStep::kEndRun;
+  text_screen::NewLine();
+  text_screen::NewLine();
+  SetTextAttribute(interactive_.saved_video_attribute);
+  exit_code_ = ExitCodeOfRun();
+  interactive_.closing_messages.emplace_back(false, "End of Job KARTO; ErrorLevel=" + number_text::Signed(exit_code_));
   return NextStep::kEndRun;
 }
 
 // The line that ends a batch run, once its output is in place.
 void JobRunner::WriteClosingLine() {
-  if (!IsBatch()) return;
-  if (job_.options_mode) {
-    if (job_.line_open) open_line_text_ += " End of Job " + std::string(notice::kProgramName);
-    EndOpenLine();
-    return;
+  switch (kind_) {
+    case RunKind::kOptions:
+      if (line_open_) options_run_.open_line_text += " End of Job " + std::string(notice::kProgramName);
+      EndOpenLine();
+      break;
+    case RunKind::kTail:
+      console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
+      line_open_ = false;
+      break;
+    case RunKind::kInteractive:
+      break;
   }
-  console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
-  job_.line_open = false;
 }
 
 int16_t JobRunner::StartInteractive() {
@@ -795,10 +881,10 @@ int16_t JobRunner::StartInteractive() {
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
     return exit_code::kNoTerminal;
   }
-  form_context_.lookup = [this](const std::string& file_mask, bool keep_directory) {
-    return directory_window_.Run(file_mask, keep_directory);
+  interactive_.form_context.lookup = [this](const std::string& file_mask, bool keep_directory) {
+    return interactive_.directory_window.Run(file_mask, keep_directory);
   };
-  job_.saved_video_attribute = text_screen::GetAttribute();
+  interactive_.saved_video_attribute = text_screen::GetAttribute();
   SetTextAttribute(kScreenAttribute);
   text_screen::ClearScreen();
   return 0;
@@ -807,17 +893,17 @@ int16_t JobRunner::StartInteractive() {
 int JobRunner::Run(const std::string& tail) {
   job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
   job_.show_cobol_file = false;
-  job_.in_batch = false;
   job_.append = false;
   InitializeEntry(job_.data_name);
 
   const std::size_t first = tail.find_first_not_of(' ');
-  job_.command_tail = first == std::string::npos ? std::string() : UpperCase(tail.substr(first));
-  if (!job_.command_tail.empty()) {
-    if (int16_t rc = HandleCommandLine(job_)) {
+  tail_.command_tail = first == std::string::npos ? std::string() : UpperCase(tail.substr(first));
+  if (!tail_.command_tail.empty()) {
+    if (int16_t rc = HandleCommandLine(tail_, job_)) {
       CloseAllFiles();
       return rc;
     }
+    kind_ = RunKind::kTail;
   } else if (int16_t rc = StartInteractive()) {
     return rc;
   }
@@ -830,9 +916,8 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   job_.source_options.copy_directories = options.copy_dirs;
   job_.source_options.format = options.source_format;
   InitializeEntry(job_.data_name);
-  job_.options_mode = true;
-  job_.options = options;
-  job_.in_batch = true;
+  kind_ = RunKind::kOptions;
+  options_run_.options = options;
   job_.show_cobol_file = options.listing;
   job_.append = options.append;
   job_.binary_storage = options.binary_storage;
@@ -844,14 +929,14 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
     // A signal takes the directory with it, even one that comes as it is
     // made; the details of a large source wait in it for the document.
     const interrupt::SignalsHeld held;
-    job_.private_dir_name = private_dir::Create(err);
-    if (err == 0) interrupt::SetDirectoryToRemove(job_.private_dir_name);
+    options_run_.private_dir_name = private_dir::Create(err);
+    if (err == 0) interrupt::SetDirectoryToRemove(options_run_.private_dir_name);
   }
-  job_.work_file_name = job_.private_dir_name + "\\" + karto::kWorkFileName;
+  job_.work_file_name = options_run_.private_dir_name + "\\" + karto::kWorkFileName;
   if (err != 0) {
     job_.work_file_name = karto::kWorkFileName;
   } else {
-    job_.details.SetScratchFile(job_.private_dir_name + "\\" + karto::kDetailsFileName);
+    job_.details.SetScratchFile(options_run_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
   if (layouts_) job_.binary_storage = layout_storage_;
   return RunJobs();
@@ -873,12 +958,37 @@ int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, s
   return RunWithOptions(quiet);
 }
 
-int JobRunner::RunJobs() {
-  if (IsBatch()) {
-    if (!job_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
-  } else {
+// The banner of batch mode (left out by --quiet), or the notice box.
+void JobRunner::ShowBanner() {
+  if (!IsBatch()) {
     DrawNoticeBox();
+    return;
   }
+  if (!options_run_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+}
+
+// The source of the job: the next one of a run with options, the one the
+// form of the interactive run asks for; a command tail named it already.
+void JobRunner::ChooseSource() {
+  switch (kind_) {
+    case RunKind::kOptions:
+      options_run_.source_label = options_run_.options.sources[options_run_.next_source++];
+      job_.input_file_name = private_dir::DosNameOfHostPath(options_run_.source_label);
+      break;
+    case RunKind::kInteractive: {
+      bool include_source = job_.show_cobol_file;
+      RunInputForm(interactive_.form_context, job_.input_file_name, job_.output_file_name, include_source,
+                   job_.binary_storage, job_.status);
+      job_.show_cobol_file = include_source;
+      break;
+    }
+    case RunKind::kTail:
+      break;
+  }
+}
+
+int JobRunner::RunJobs() {
+  ShowBanner();
 
   job_.status = CreateWorkFile();
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + number_text::Signed(job_.status));
@@ -887,16 +997,7 @@ int JobRunner::RunJobs() {
     job_.details.Clear();
     job_.quote.StartFile();
 
-    if (job_.options_mode) {
-      job_.source_label = job_.options.sources[job_.next_source++];
-      job_.input_file_name = private_dir::DosNameOfHostPath(job_.source_label);
-    }
-    if (!IsBatch()) {
-      bool include_source = job_.show_cobol_file;
-      RunInputForm(form_context_, job_.input_file_name, job_.output_file_name, include_source, job_.binary_storage,
-                   job_.status);
-      job_.show_cobol_file = include_source;
-    }
+    ChooseSource();
     if (job_.status == StatusCode(Status::kOk)) {
       job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {
@@ -909,12 +1010,7 @@ int JobRunner::RunJobs() {
     if (ReadSource() == NextStep::kEndRun) return EndProgram();
     if (CheckAnalysisStatus() == NextStep::kEndRun) return EndProgram();
     if (FinishJob() == NextStep::kEndRun) return EndProgram();
-    if (job_.options_mode) {
-      if (job_.next_source >= job_.options.sources.size()) break;
-    } else if (IsBatch() || !AskForAnotherFile()) {
-      break;
-    }
-    PrepareNextJob();
+    if (!StartNextJob()) break;
   }
   if (layouts_)
     FinishLayoutRun();
