@@ -75,6 +75,17 @@ struct OptionsRunState {
   // The text of the open "Processing:" line, written to standard error once
   // the line is complete.
   std::string open_line_text;
+  // Where the output goes, and the JSON or CSV document.
+  ConsoleSink console_sink;
+  FileSink file_sink;
+  // A failure to open the document before the analysis, reported after it.
+  int16_t document_open_error = 0;
+  std::unique_ptr<LayoutDocument> document;
+  // A run for the records as values: where they go, where the lines of
+  // standard error go instead, and the storage rule of binary items.
+  std::vector<RecordLayout>* layouts = nullptr;
+  std::string* messages = nullptr;
+  BinaryStorage layout_storage = BinaryStorage::kUnset;
 };
 
 class JobRunner {
@@ -90,7 +101,6 @@ class JobRunner {
   // Until a command tail or options say otherwise, the run is interactive.
   RunKind kind_ = RunKind::kInteractive;
   TailRunState tail_;
-  OptionsRunState options_run_;
   InteractiveRunState interactive_;
   // Batch mode: "Processing:" has been written and its line is still open.
   bool line_open_ = false;
@@ -98,23 +108,14 @@ class JobRunner {
   // The report of the run until it is complete: a failed run leaves the
   // earlier file as it was.
   dos::StagedOutput report_stage_;
-  // A run with options: where its output goes, and the JSON or CSV document.
-  ConsoleSink console_sink_;
-  FileSink file_sink_;
-  // A failure to open the document before the analysis, reported after it.
-  int16_t document_open_error_ = 0;
-  std::unique_ptr<LayoutDocument> document_;
+  // Declared after the stage, so that its document and file go first.
+  OptionsRunState options_run_;
   // The report or document of the job in hand while the analysis writes
   // it (a run has one or the other), and how writing it went once it is
   // complete.
   std::unique_ptr<ReportStream> report_stream_;
   std::unique_ptr<DocumentStream> document_stream_;
   std::optional<ReportOutcome> streamed_outcome_;
-  // A run for the records as values: where they go, where the lines of
-  // standard error go instead, and the storage rule of binary items.
-  std::vector<RecordLayout>* layouts_ = nullptr;
-  std::string* messages_ = nullptr;
-  BinaryStorage layout_storage_ = BinaryStorage::kUnset;
 
   bool IsBatch() const { return kind_ != RunKind::kInteractive; }
   // A file as the user named it: a run with options names its source and
@@ -201,9 +202,9 @@ class JobRunner {
 };
 
 void JobRunner::WriteErrorLine(const std::string& text) {
-  if (messages_) {
-    *messages_ += text;
-    *messages_ += '\n';
+  if (options_run_.messages) {
+    *options_run_.messages += text;
+    *options_run_.messages += '\n';
   } else {
     console::WriteErrorLine(text);
   }
@@ -294,7 +295,7 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
 int JobRunner::EndProgram() {
   // A lost line of standard output is a failed run too.
   // A run for values leaves standard output to its caller.
-  if (const int16_t e = layouts_ ? 0 : console::Flush(); e != 0 && exit_code_ == 0) {
+  if (const int16_t e = options_run_.layouts ? 0 : console::Flush(); e != 0 && exit_code_ == 0) {
     console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + number_text::Signed(e));
     exit_code_ = e;
   }
@@ -545,9 +546,8 @@ NextStep JobRunner::ReadSource() {
   if (reading.WriteError() != 0) return ReportFileError(job_.work_file_name, reading.WriteError());
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) return StopAtCopyFailure(failure, analysis);
   const Status status = reading.FinalStatus(analysis);
-  if (const std::string hint =
-          analysis.FormatHint(status != Status::kOk || reading.DroppedLines() > 0, reading.Pipeline().RecordCount() == 0);
-      !hint.empty())
+  const bool incomplete = status != Status::kOk || reading.DroppedLines() > 0;
+  if (const std::string hint = analysis.FormatHint(incomplete, reading.Pipeline().RecordCount() == 0); !hint.empty())
     ShowMessage(hint);
   job_.status = StatusCode(status);
   reading.Pipeline().Finish();
@@ -568,24 +568,26 @@ void JobRunner::StartReportStream() {
 
 void JobRunner::StartDocumentStream() {
   if (!CollectsDetails() || WritesToConsole()) return;
-  if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
-  if (document_open_error_ != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*document_, options_run_.source_label, job_.binary_storage,
+  if (!options_run_.document && options_run_.document_open_error == 0)
+    options_run_.document_open_error = OpenDocument();
+  if (options_run_.document_open_error != 0) return;
+  auto stream = std::make_unique<DocumentStream>(*options_run_.document, options_run_.source_label, job_.binary_storage,
                                                  job_.details.ScratchFileName());
   if (stream->Start()) document_stream_ = std::move(stream);
 }
 
 // The first source opens the document.
 int16_t JobRunner::OpenDocument() {
-  ReportSink* sink = &console_sink_;
+  ReportSink* sink = &options_run_.console_sink;
   if (!WritesToConsole()) {
     if (int16_t e = report_stage_.Begin(job_.output_file_name, false)) return e;
-    if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return e;
-    sink = &file_sink_;
+    if (int16_t e = options_run_.file_sink.Open(job_.output_file_name, false)) return e;
+    sink = &options_run_.file_sink;
   }
-  const DocumentFormat format = options_run_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
-  document_ = std::make_unique<LayoutDocument>(format, *sink);
-  return document_->Begin();
+  const DocumentFormat format =
+      options_run_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
+  options_run_.document = std::make_unique<LayoutDocument>(format, *sink);
+  return options_run_.document->Begin();
 }
 
 NextStep JobRunner::CheckAnalysisStatus() {
@@ -607,10 +609,11 @@ NextStep JobRunner::CheckAnalysisStatus() {
 // A report on standard output, with the listing after it.
 NextStep JobRunner::WriteReportToConsole() {
   OffsetWalk walk = OffsetWalk::FromRecords();
-  ReportOutcome outcome =
-      WriteLayoutReport(options_run_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
+  ReportOutcome outcome = WriteLayoutReport(options_run_.source_label, job_.work_file_name, options_run_.console_sink,
+                                            job_.page_header, walk, job_.report_notes);
   if (outcome.error == 0 && job_.show_cobol_file)
-    outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, options_run_.source_label);
+    outcome = WriteSourceListing(job_.input_file, job_.input_file_name, options_run_.console_sink, job_.page_header,
+                                 options_run_.source_label);
   if (outcome.error != 0)
     return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
@@ -647,10 +650,10 @@ NextStep JobRunner::WriteReport() {
 // JSON and CSV: the first source opens the document, every source adds its
 // records, the end of the run closes it.
 NextStep JobRunner::AddToDocument() {
-  if (layouts_) return AddToLayouts();
+  if (options_run_.layouts) return AddToLayouts();
   const std::string shown = options_run_.options.output;
-  if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
-  if (!document_) {
+  if (options_run_.document_open_error != 0) return ReportFileError(shown, options_run_.document_open_error);
+  if (!options_run_.document) {
     if (int16_t e = OpenDocument()) return ReportFileError(shown, e);
   }
   ReportOutcome outcome;
@@ -658,7 +661,7 @@ NextStep JobRunner::AddToDocument() {
     outcome = *streamed_outcome_;
     streamed_outcome_.reset();
   } else {
-    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, options_run_.source_label,
+    outcome = AddWorkFileToDocument(*options_run_.document, job_.work_file_name, job_.details, options_run_.source_label,
                                     job_.binary_storage);
   }
   if (outcome.error != 0)
@@ -675,7 +678,7 @@ NextStep JobRunner::AddToLayouts() {
   if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
   job_.details.Clear();
-  for (RecordLayout& record : builder.Finish()) layouts_->push_back(std::move(record));
+  for (RecordLayout& record : builder.Finish()) options_run_.layouts->push_back(std::move(record));
   return NextStep::kGoOn;
 }
 
@@ -722,7 +725,8 @@ bool JobRunner::AskForAnotherFile() {
   for (;;) {
     const int16_t key = keyboard::ReadKey();
     // An extended key reads as a zero byte and its scan code.
-    interactive_.answer = key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
+    interactive_.answer =
+        key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
     interactive_.answer = UpperCase(interactive_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
@@ -762,8 +766,8 @@ bool JobRunner::StartNextJob() {
       if (job_.status != StatusCode(Status::kOk)) {
         // The next form still comes up: Escape there ends the run as usual,
         // F10 ends it at the status check.
-        interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn,
-                                                 "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
+        interactive_.form_context.error_box.Show(
+            kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
         return true;
       }
       job_.input_file_name.clear();
@@ -783,9 +787,9 @@ NextStep JobRunner::FinishLayoutRun() {
 
 // JSON and CSV: the document's end, then the closing line.
 NextStep JobRunner::FinishDocumentRun() {
-  int16_t e = document_->End();
+  int16_t e = options_run_.document->End();
   if (!WritesToConsole()) {
-    const int16_t closed = file_sink_.Close();
+    const int16_t closed = options_run_.file_sink.Close();
     if (e == 0) e = closed;
     if (e == 0) e = report_stage_.Commit();
   }
@@ -829,7 +833,7 @@ int16_t JobRunner::AppendReportTrailer(bool with_credits) {
 NextStep JobRunner::CompleteReport(bool with_credits) {
   const std::string& shown = ShownOutputName();
   if (WritesToConsole()) {
-    WriteReportTrailer(console_sink_, with_credits);
+    WriteReportTrailer(options_run_.console_sink, with_credits);
   } else if (const int16_t e = AppendReportTrailer(with_credits)) {
     return ReportFileError(shown, e);
   }
@@ -839,7 +843,7 @@ NextStep JobRunner::CompleteReport(bool with_credits) {
 }
 
 NextStep JobRunner::FinishRun() {
-  if (document_) return FinishDocumentRun();
+  if (options_run_.document) return FinishDocumentRun();
   if (!IsBatch()) return FinishInteractiveRun();
   if (CompleteReport(true) == NextStep::kEndRun) return NextStep::kEndRun;
   WriteClosingLine();
@@ -938,15 +942,15 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   } else {
     job_.details.SetScratchFile(options_run_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
-  if (layouts_) job_.binary_storage = layout_storage_;
+  if (options_run_.layouts) job_.binary_storage = options_run_.layout_storage;
   return RunJobs();
 }
 
 int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
                              std::string& messages) {
-  layouts_ = &records;
-  messages_ = &messages;
-  layout_storage_ = storage;
+  options_run_.layouts = &records;
+  options_run_.messages = &messages;
+  options_run_.layout_storage = storage;
   RunOptions quiet = options;
   // The records are kept, not written: nothing goes to standard output, and
   // only what went wrong is said.
@@ -964,7 +968,8 @@ void JobRunner::ShowBanner() {
     DrawNoticeBox();
     return;
   }
-  if (!options_run_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+  if (!options_run_.options.quiet)
+    WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
 }
 
 // The source of the job: the next one of a run with options, the one the
@@ -1012,7 +1017,7 @@ int JobRunner::RunJobs() {
     if (FinishJob() == NextStep::kEndRun) return EndProgram();
     if (!StartNextJob()) break;
   }
-  if (layouts_)
+  if (options_run_.layouts)
     FinishLayoutRun();
   else
     FinishRun();
