@@ -5,6 +5,7 @@
 
 #include "cobol/data_entry.h"
 #include "app/job_runner.h"
+#include "common/exit_codes.h"
 #include "common/notices.h"
 #include "common/number_text.h"
 #include "cobol/word_splitter.h"
@@ -67,29 +68,28 @@ std::string WithBackslashes(std::string name) {
 
 }  // namespace
 
-int16_t HandleCommandLine(JobState& job) {
-  job.tail_words.assign(1, std::string());
-  SplitWords(job.command_tail, job.tail_words);
+int16_t HandleCommandLine(TailRunState& tail, JobState& job) {
+  tail.tail_words.assign(1, std::string());
+  SplitWords(tail.command_tail, tail.tail_words);
   // A help request wins over everything else in the tail.
-  if (IsHelpRequest(job.tail_words)) {
+  if (IsHelpRequest(tail.tail_words)) {
     console::WriteLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
     console::WriteLine(kUsageText);
     return exit_code::kBadCommandLine;
   }
-  for (std::size_t i = 1; i < job.tail_words.size() && i <= 2; ++i) job.tail_words[i] = WithBackslashes(job.tail_words[i]);
+  for (std::size_t i = 1; i < tail.tail_words.size() && i <= 2; ++i) tail.tail_words[i] = WithBackslashes(tail.tail_words[i]);
   std::string unchecked_name;
-  job.status = ValidateBatchParameters(job.tail_words, unchecked_name);
+  job.status = ValidateBatchParameters(tail.tail_words, unchecked_name);
   if (!unchecked_name.empty()) {
     console::WriteErrorLine("Error on " + unchecked_name + " - " + dos::ErrorText(job.status) +
                             " - Status=" + number_text::Signed(job.status));
     return job.status;
   }
   if (job.status != StatusCode(Status::kOk)) {
-    console::WriteLine("Commmand line error in:" + job.command_tail);
+    console::WriteLine("Commmand line error in:" + tail.command_tail);
     return exit_code::kBadCommandLine;
   }
-  const std::vector<std::string>& words = job.tail_words;
-  job.in_batch = true;
+  const std::vector<std::string>& words = tail.tail_words;
   job.input_file_name = words[1];
   job.output_file_name = words[2];
   job.show_cobol_file = words[3] == "Y";

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct JobState;
+struct TailRunState;
 
 // The usage line of the help output.
 inline constexpr const char* kUsageText =
@@ -21,8 +22,8 @@ bool IsHelpWord(const std::string& upper_word);
 // is looked up, that name in UNCHECKED_NAME and its file error number.
 int16_t ValidateBatchParameters(const std::vector<std::string>& words, std::string& unchecked_name);
 
-// Runs the command-line handling on a non-empty command tail. Returns 0 when
-// the job settings are filled and the run goes on in batch mode; otherwise
-// the help text or the error line has been written and the result is the
-// exit code (exit_code::kBadCommandLine).
-int16_t HandleCommandLine(JobState& job);
+// Runs the command-line handling on the non-empty command tail of TAIL (its
+// words go there too). Returns 0 when the job settings are filled and the
+// run goes on in batch mode; otherwise the help text or the error line has
+// been written and the result is the exit code (exit_code::kBadCommandLine).
+int16_t HandleCommandLine(TailRunState& tail, JobState& job);

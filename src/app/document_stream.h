@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/binary_storage.h"
 #include "report/layout_document.h"
 #include "report/layout_report.h"
 

@@ -123,6 +123,61 @@ void SetUpper(std::string& text, std::string_view w) {
   for (char& c : text) c = UpperCaseChar(c);
 }
 
+// OCCURS n [TO m] [TIMES] [DEPENDING ON name] from the count (next); the
+// word after the clause.
+std::string_view ReadOccurs(std::string_view text, std::size_t& at, std::string_view next, EntryDetails& details) {
+  details.has_occurs = true;
+  details.occurs_min = details.occurs_max = Count(next);
+  next = NextWord(text, at);
+  if (Is(next, "TO")) {
+    std::size_t peek = at;
+    const std::string_view upper = NextWord(text, peek);
+    if (Count(upper) >= 0) {
+      details.occurs_max = Count(upper);
+      at = peek;
+      next = NextWord(text, at);
+    }
+  }
+  if (Is(next, "TIMES")) next = NextWord(text, at);
+  if (Is(next, "DEPENDING")) {
+    next = NextWord(text, at);
+    if (Is(next, "ON")) next = NextWord(text, at);
+    details.depending_on = next;
+    next = NextWord(text, at);
+  }
+  return next;
+}
+
+// The values of a condition name from the word after VALUE: one value or
+// range a line, to the end of the sentence.
+void ReadConditionValues(std::string_view text, std::size_t& at, std::string_view next, std::string& values) {
+  if (Is(next, "IS") || Is(next, "ARE")) next = NextWord(text, at);
+  while (!next.empty()) {
+    std::string_view after = NextWord(text, at);
+    if ((Is(after, "THRU") || Is(after, "THROUGH"))) {
+      const std::string_view last = NextWord(text, at);
+      values.append(next);
+      values += ' ';
+      values.append(after);
+      values += ' ';
+      values.append(last);
+      values += '\n';
+      after = NextWord(text, at);
+    } else {
+      values.append(next);
+      values += '\n';
+    }
+    next = after;
+  }
+}
+
+// The operand of PICTURE or USAGE, after an optional IS.
+std::string_view ReadOperand(std::string_view text, std::size_t& at, std::string_view next, std::string_view& operand) {
+  if (Is(next, "IS")) next = NextWord(text, at);
+  operand = next;
+  return NextWord(text, at);
+}
+
 }  // namespace
 
 void ReadEntryClauses(const std::string& sentence, EntryDetails& details, std::string& values, std::string& usage_text) {
@@ -141,57 +196,22 @@ void ReadEntryClauses(const std::string& sentence, EntryDetails& details, std::s
   std::string_view w = NextWord(text, at);
   while (!w.empty()) {
     std::string_view next = NextWord(text, at);
+    std::string_view operand;
     if (Is(w, "PIC") || Is(w, "PICTURE")) {
-      if (Is(next, "IS")) next = NextWord(text, at);
-      details.picture = next;
-      next = NextWord(text, at);
+      next = ReadOperand(text, at, next, operand);
+      details.picture = operand;
     } else if (Is(w, "USAGE")) {
-      if (Is(next, "IS")) next = NextWord(text, at);
-      SetUpper(usage_text, next);
-      next = NextWord(text, at);
+      next = ReadOperand(text, at, next, operand);
+      SetUpper(usage_text, operand);
     } else if (IsUsageWord(w)) {
       SetUpper(usage_text, w);
     } else if (Is(w, "OCCURS") && Count(next) >= 0) {
-      details.has_occurs = true;
-      details.occurs_min = details.occurs_max = Count(next);
-      next = NextWord(text, at);
-      if (Is(next, "TO")) {
-        std::size_t peek = at;
-        const std::string_view upper = NextWord(text, peek);
-        if (Count(upper) >= 0) {
-          details.occurs_max = Count(upper);
-          at = peek;
-          next = NextWord(text, at);
-        }
-      }
-      if (Is(next, "TIMES")) next = NextWord(text, at);
-      if (Is(next, "DEPENDING")) {
-        next = NextWord(text, at);
-        if (Is(next, "ON")) next = NextWord(text, at);
-        details.depending_on = next;
-        next = NextWord(text, at);
-      }
+      next = ReadOccurs(text, at, next, details);
     } else if (Is(w, "SYNC") || Is(w, "SYNCHRONIZED")) {
       details.sync = true;
     } else if (condition && (Is(w, "VALUE") || Is(w, "VALUES"))) {
-      if (Is(next, "IS") || Is(next, "ARE")) next = NextWord(text, at);
-      while (!next.empty()) {
-        std::string_view after = NextWord(text, at);
-        if ((Is(after, "THRU") || Is(after, "THROUGH"))) {
-          const std::string_view last = NextWord(text, at);
-          values.append(next);
-          values += ' ';
-          values.append(after);
-          values += ' ';
-          values.append(last);
-          values += '\n';
-          after = NextWord(text, at);
-        } else {
-          values.append(next);
-          values += '\n';
-        }
-        next = after;
-      }
+      ReadConditionValues(text, at, next, values);
+      next = {};
     }
     w = next;
   }

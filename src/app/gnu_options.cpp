@@ -36,6 +36,64 @@ std::string OptionName(int opt, const char* written) {
   return text;
 }
 
+// --format: false, with the error set, for an unknown format.
+bool ReadFormat(const std::string& value, RunOptions& options, std::string& error) {
+  if (value == "report") {
+    options.format = OutputFormat::kReport;
+  } else if (value == "json") {
+    options.format = OutputFormat::kJson;
+  } else if (value == "csv") {
+    options.format = OutputFormat::kCsv;
+  } else {
+    error = "unknown format '" + value + "' (report, json or csv)";
+    return false;
+  }
+  return true;
+}
+
+// --binary: false, with the error set, for an unknown rule.
+bool ReadBinaryStorage(const std::string& value, RunOptions& options, std::string& error) {
+  if (value == "byte") {
+    options.binary_storage = BinaryStorage::kByte;
+  } else if (value == "word") {
+    options.binary_storage = BinaryStorage::kWord;
+  } else if (value == "1-2-4-8") {
+    options.binary_storage = BinaryStorage::kOneTwoFourEight;
+  } else {
+    error = "unknown binary storage '" + value + "' (byte, word or 1-2-4-8)";
+    return false;
+  }
+  return true;
+}
+
+// What --help and --version ask for; they win over everything else.
+struct Requests {
+  bool help = false;
+  bool version = false;
+};
+
+enum class Applied { kOk, kBadArgument, kUnknown };
+
+// One option of the scan, with its argument in arg; kBadArgument with the
+// error set, kUnknown for an option that is not karto's.
+Applied ApplyOption(int opt, const char* arg, RunOptions& options, Requests& requests, std::string& error) {
+  switch (opt) {
+    case 'o': options.output = arg; break;
+    case 'f': return ReadFormat(arg, options, error) ? Applied::kOk : Applied::kBadArgument;
+    case 'l': options.listing = true; break;
+    case 'a': options.append = true; break;
+    case 'b': return ReadBinaryStorage(arg, options, error) ? Applied::kOk : Applied::kBadArgument;
+    case 'I': options.copy_dirs.push_back(arg); break;
+    case kFree: options.source_format = RunOptions::SourceFormat::kFree; break;
+    case kFixed: options.source_format = RunOptions::SourceFormat::kFixed; break;
+    case 'q': options.quiet = true; break;
+    case kHelp: requests.help = true; break;
+    case kVersion: requests.version = true; break;
+    default: return Applied::kUnknown;
+  }
+  return Applied::kOk;
+}
+
 }  // namespace
 
 bool IsOptionCommandLine(const std::vector<std::string>& args) {
@@ -59,79 +117,23 @@ OptionsOutcome ParseOptions(const std::vector<std::string>& args, RunOptions& op
   argv.push_back(nullptr);
   const int argc = static_cast<int>(storage.size());
 
-  bool want_help = false, want_version = false;
+  Requests requests;
   // A fresh scan: getopt keeps its position between calls.
   optind = 0;
   opterr = 0;
   for (;;) {
     const int opt = getopt_long(argc, argv.data(), ":o:f:lab:I:q", kLongOptions, nullptr);
     if (opt == -1) break;
-    switch (opt) {
-      case 'o':
-        options.output = optarg;
-        break;
-      case 'f': {
-        const std::string value = optarg;
-        if (value == "report") {
-          options.format = OutputFormat::kReport;
-        } else if (value == "json") {
-          options.format = OutputFormat::kJson;
-        } else if (value == "csv") {
-          options.format = OutputFormat::kCsv;
-        } else {
-          error = "unknown format '" + value + "' (report, json or csv)";
-          return OptionsOutcome::kBadUsage;
-        }
-        break;
-      }
-      case 'l':
-        options.listing = true;
-        break;
-      case 'a':
-        options.append = true;
-        break;
-      case 'b': {
-        const std::string value = optarg;
-        if (value == "byte") {
-          options.binary_storage = BinaryStorage::kByte;
-        } else if (value == "word") {
-          options.binary_storage = BinaryStorage::kWord;
-        } else if (value == "1-2-4-8") {
-          options.binary_storage = BinaryStorage::kOneTwoFourEight;
-        } else {
-          error = "unknown binary storage '" + value + "' (byte, word or 1-2-4-8)";
-          return OptionsOutcome::kBadUsage;
-        }
-        break;
-      }
-      case 'I':
-        options.copy_dirs.push_back(optarg);
-        break;
-      case kFree:
-        options.source_format = RunOptions::SourceFormat::kFree;
-        break;
-      case kFixed:
-        options.source_format = RunOptions::SourceFormat::kFixed;
-        break;
-      case 'q':
-        options.quiet = true;
-        break;
-      case kHelp:
-        want_help = true;
-        break;
-      case kVersion:
-        want_version = true;
-        break;
-      case ':':
-        error = "option '" + OptionName(optopt, argv[optind - 1]) + "' needs an argument";
-        return OptionsOutcome::kBadUsage;
-      default:
-        error = "unknown option '" + OptionName(optopt, argv[optind - 1]) + "'";
-        return OptionsOutcome::kBadUsage;
+    if (opt == ':') {
+      error = "option '" + OptionName(optopt, argv[optind - 1]) + "' needs an argument";
+      return OptionsOutcome::kBadUsage;
     }
+    const Applied applied = ApplyOption(opt, optarg, options, requests, error);
+    if (applied == Applied::kUnknown) error = "unknown option '" + OptionName(optopt, argv[optind - 1]) + "'";
+    if (applied != Applied::kOk) return OptionsOutcome::kBadUsage;
   }
-  if (want_help) return OptionsOutcome::kHelp;
-  if (want_version) return OptionsOutcome::kVersion;
+  if (requests.help) return OptionsOutcome::kHelp;
+  if (requests.version) return OptionsOutcome::kVersion;
   // getopt moves the operands behind the options in argv.
   for (int i = optind; i < argc; ++i) options.sources.push_back(argv[static_cast<std::size_t>(i)]);
   if (options.sources.empty()) {

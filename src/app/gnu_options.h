@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cobol/data_type.h"
 #include "cobol/free_format.h"
+#include "common/binary_storage.h"
 
 enum class OutputFormat { kReport, kJson, kCsv };
 

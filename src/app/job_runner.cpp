@@ -19,6 +19,7 @@
 #include "app/source_analysis.h"
 #include "cobol/copy_expander.h"
 #include "cobol/entry_error.h"
+#include "common/exit_codes.h"
 #include "common/notices.h"
 #include "common/number_text.h"
 #include "dir_window/dir_window.h"
@@ -34,6 +35,7 @@
 #include "report/layout_document.h"
 #include "report/layout_report.h"
 #include "report/source_listing.h"
+#include "ui/entry_error_screen.h"
 #include "ui/input_form.h"
 #include "ui/message_box.h"
 #include "ui/notice_box.h"
@@ -46,6 +48,47 @@ namespace {
 // What the caller of a job step does next.
 enum class NextStep { kGoOn, kEndRun };
 
+// The kinds of run: a batch run from the DOS command tail (its messages on
+// standard output), a batch run with options (its messages on standard
+// error), and the interactive run on the terminal.
+enum class RunKind { kTail, kOptions, kInteractive };
+
+// What the interactive run needs besides the job.
+struct InteractiveRunState {
+  // The answer to "Analyze another file Y/N?".
+  std::string answer;
+  // The colours the terminal had, given back at the end.
+  int16_t saved_video_attribute = 7;
+  // What the shell shows once the terminal is given back, so the reason
+  // for the end stays readable (true: standard error).
+  std::vector<std::pair<bool, std::string>> closing_messages;
+  // The editor, error box and directory window that the forms share.
+  FormContext form_context;
+  DirectoryWindow directory_window;
+};
+
+// What a run with options needs besides the job.
+struct OptionsRunState {
+  RunOptions options;
+  std::size_t next_source = 0;
+  std::string source_label;      // the source as the user named it
+  std::string private_dir_name;  // the run's own scratch directory
+  // The text of the open "Processing:" line, written to standard error once
+  // the line is complete.
+  std::string open_line_text;
+  // Where the output goes, and the JSON or CSV document.
+  ConsoleSink console_sink;
+  FileSink file_sink;
+  // A failure to open the document before the analysis, reported after it.
+  int16_t document_open_error = 0;
+  std::unique_ptr<LayoutDocument> document;
+  // A run for the records as values: where they go, where the lines of
+  // standard error go instead, and the storage rule of binary items.
+  std::vector<RecordLayout>* layouts = nullptr;
+  std::string* messages = nullptr;
+  BinaryStorage layout_storage = BinaryStorage::kUnset;
+};
+
 class JobRunner {
  public:
   int Run(const std::string& tail);
@@ -56,48 +99,42 @@ class JobRunner {
 
  private:
   JobState job_;
+  // Until a command tail or options say otherwise, the run is interactive.
+  RunKind kind_ = RunKind::kInteractive;
+  TailRunState tail_;
+  InteractiveRunState interactive_;
+  // Batch mode: "Processing:" has been written and its line is still open.
+  bool line_open_ = false;
   int exit_code_ = 0;
-  // Interactive mode: what the shell shows once the terminal is given back,
-  // so the reason for the end stays readable (true: standard error).
-  std::vector<std::pair<bool, std::string>> closing_messages_;
-  // Interactive mode: the editor, error box and directory window that the
-  // forms of the run share.
-  FormContext form_context_;
-  DirectoryWindow directory_window_;
   // The report of the run until it is complete: a failed run leaves the
   // earlier file as it was.
   dos::StagedOutput report_stage_;
-  // A run with options: where its output goes, and the JSON or CSV document.
-  ConsoleSink console_sink_;
-  FileSink file_sink_;
-  // A failure to open the document before the analysis, reported after it.
-  int16_t document_open_error_ = 0;
-  std::unique_ptr<LayoutDocument> document_;
-  // The text of the open "Processing:" line of a run with options, written
-  // to standard error once the line is complete.
-  std::string open_line_text_;
+  // Declared after the stage, so that its document and file go first.
+  OptionsRunState options_run_;
   // The report or document of the job in hand while the analysis writes
   // it (a run has one or the other), and how writing it went once it is
   // complete.
   std::unique_ptr<ReportStream> report_stream_;
   std::unique_ptr<DocumentStream> document_stream_;
   std::optional<ReportOutcome> streamed_outcome_;
-  // A run for the records as values: where they go, where the lines of
-  // standard error go instead, and the storage rule of binary items.
-  std::vector<RecordLayout>* layouts_ = nullptr;
-  std::string* messages_ = nullptr;
-  BinaryStorage layout_storage_ = BinaryStorage::kUnset;
 
-  bool IsBatch() const { return job_.in_batch; }
+  bool IsBatch() const { return kind_ != RunKind::kInteractive; }
   // A file as the user named it: a run with options names its source and
   // output by the paths given.
   std::string ShownFileName(const std::string& file) const {
-    if (job_.options_mode && file == job_.input_file_name) return job_.source_label;
-    if (job_.options_mode && file == job_.output_file_name) return job_.options.output;
+    if (kind_ != RunKind::kOptions) return file;
+    if (file == job_.input_file_name) return options_run_.source_label;
+    if (file == job_.output_file_name) return options_run_.options.output;
     return file;
   }
-  bool CollectsDetails() const { return job_.options_mode && job_.options.format != OutputFormat::kReport; }
-  bool WritesToConsole() const { return job_.options_mode && job_.options.output == "-"; }
+  // The report's name in messages of the end of the run.
+  const std::string& ShownOutputName() const {
+    return kind_ == RunKind::kOptions ? options_run_.options.output : job_.output_file_name;
+  }
+  bool CollectsDetails() const {
+    return kind_ == RunKind::kOptions && options_run_.options.format != OutputFormat::kReport;
+  }
+  bool WritesToConsole() const { return kind_ == RunKind::kOptions && options_run_.options.output == "-"; }
   // Messages of a batch run: standard output for the DOS tail, standard
   // error for a run with options.
   void WriteBatchLine(const std::string& text);
@@ -120,10 +157,14 @@ class JobRunner {
   // Creates the work file and names it for removal at a signal.
   int16_t CreateWorkFile();
   bool AskForAnotherFile();
-  void PrepareNextJob();
+  bool StartNextJob();
+  void ShowBanner();
+  void ChooseSource();
   int RunJobs();
 
   NextStep CheckJobStart();
+  // The "Processing:" line of batch mode, or the message row cleared.
+  void AnnounceJob();
   // A report file (not standard output, not JSON or CSV) is written while
   // the source is analysed: the records of each level-01 record go to it
   // once the layout can no longer change them.
@@ -131,13 +172,24 @@ class JobRunner {
   // Likewise a JSON or CSV document written to a file.
   void StartDocumentStream();
   int16_t OpenDocument();
+  // Reads the source through the analysis into the work file (and the
+  // stream of the job); SourceReading holds the steps of one reading.
+  class SourceReading;
   NextStep ReadSource();
+  // A COPY statement that stopped the job.
+  NextStep StopAtCopyFailure(const cobol_source::ExpandFailure& failure, const SourceAnalysis& analysis);
   NextStep CheckAnalysisStatus();
   NextStep FinishJob();
   NextStep WriteReport();
+  NextStep WriteReportToConsole();
   NextStep AddToDocument();
   NextStep AddToLayouts();
   NextStep FinishRun();
+  NextStep FinishDocumentRun();
+  NextStep FinishInteractiveRun();
+  NextStep CompleteReport(bool with_credits);
+  static int16_t WriteReportTrailer(ReportSink& out, bool with_credits);
+  int16_t AppendReportTrailer(bool with_credits);
   NextStep FinishLayoutRun();
   void WriteClosingLine();
   // A report without some of its COPY members, or without lines left out
@@ -145,32 +197,32 @@ class JobRunner {
   // more, so their code wins.
   int ExitCodeOfRun() const {
     if (job_.status != StatusCode(Status::kOk)) return job_.status;
-    if (job_.missing_members > 0) return cobol_source::kExitMissingCopyMembers;
+    if (job_.missing_members > 0) return exit_code::kMissingCopyMembers;
     return job_.dropped_lines > 0 ? exit_code::kLinesDropped : job_.status;
   }
 };
 
 void JobRunner::WriteErrorLine(const std::string& text) {
-  if (messages_) {
-    *messages_ += text;
-    *messages_ += '\n';
+  if (options_run_.messages) {
+    *options_run_.messages += text;
+    *options_run_.messages += '\n';
   } else {
     console::WriteErrorLine(text);
   }
 }
 
 void JobRunner::WriteBatchLine(const std::string& text) {
-  if (job_.options_mode)
+  if (kind_ == RunKind::kOptions)
     WriteErrorLine(text);
   else
     console::WriteLine(text);
 }
 
 void JobRunner::EndOpenLine() {
-  if (!job_.line_open) return;
-  job_.line_open = false;
-  if (job_.options_mode)
-    WriteErrorLine(open_line_text_);
+  if (!line_open_) return;
+  line_open_ = false;
+  if (kind_ == RunKind::kOptions)
+    WriteErrorLine(options_run_.open_line_text);
   else
     console::WriteLine("");
 }
@@ -195,7 +247,7 @@ void JobRunner::ShowAlert(const std::string& text) {
   if (IsBatch())
     WriteMessageLine(text);
   else
-    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
+    interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn, text);
 }
 
 void JobRunner::CloseAllFiles() {
@@ -215,7 +267,7 @@ NextStep JobRunner::StopRun(int code, const std::string& lastwords) {
     EndOpenLine();
   } else {
     text_screen::NewLine();
-    if (!lastwords.empty()) closing_messages_.emplace_back(false, lastwords);
+    if (!lastwords.empty()) interactive_.closing_messages.emplace_back(false, lastwords);
   }
   exit_code_ = code;
   return NextStep::kEndRun;
@@ -233,8 +285,8 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
     WriteErrorLine(text);
   } else {
     sound::Beep();
-    form_context_.error_box.Show(kErrorRow, kErrorColumn, text);
-    closing_messages_.emplace_back(true, text);
+    interactive_.form_context.error_box.Show(kErrorRow, kErrorColumn, text);
+    interactive_.closing_messages.emplace_back(true, text);
   }
   return StopRun(err, "");
 }
@@ -244,46 +296,56 @@ NextStep JobRunner::ReportFileError(const std::string& name, int16_t err) {
 int JobRunner::EndProgram() {
   // A lost line of standard output is a failed run too.
   // A run for values leaves standard output to its caller.
-  if (const int16_t e = layouts_ ? 0 : console::Flush(); e != 0 && exit_code_ == 0) {
+  if (const int16_t e = options_run_.layouts ? 0 : console::Flush(); e != 0 && exit_code_ == 0) {
     console::WriteErrorLine("Error on standard output - " + dos::ErrorText(e) + " - Status=" + number_text::Signed(e));
     exit_code_ = e;
   }
-  if (!IsBatch()) {
-    terminal::Stop();
-    for (const auto& [iserror, text] : closing_messages_) {
-      if (iserror)
-        console::WriteErrorLine(text);
-      else
-        console::WriteLine(text);
-    }
-  }
-  if (job_.options_mode) {
-    CloseAllFiles();
-    job_.details.Clear();
-    interrupt::SetFileToRemove("");
-    interrupt::SetDirectoryToRemove("");
-    private_dir::Remove(job_.private_dir_name);
+  switch (kind_) {
+    case RunKind::kInteractive:
+      terminal::Stop();
+      for (const auto& [iserror, text] : interactive_.closing_messages) {
+        if (iserror)
+          console::WriteErrorLine(text);
+        else
+          console::WriteLine(text);
+      }
+      break;
+    case RunKind::kOptions:
+      CloseAllFiles();
+      job_.details.Clear();
+      interrupt::SetFileToRemove("");
+      interrupt::SetDirectoryToRemove("");
+      private_dir::Remove(options_run_.private_dir_name);
+      break;
+    case RunKind::kTail:
+      break;
   }
   return exit_code_;
 }
 
-NextStep JobRunner::CheckJobStart() {
-  if (job_.status == StatusCode(Status::kOk)) {
-    if (IsBatch()) {
-      if (job_.options_mode) {
-        // Written when the line is complete: standard error has no open lines.
-        open_line_text_ = "Processing:" + job_.source_label;
-        job_.line_open = !job_.options.quiet;
-      } else {
-        job_.message = "Processing:" + job_.command_tail;
-        console::Write(job_.message);
-        job_.line_open = true;
-      }
-    } else {
+void JobRunner::AnnounceJob() {
+  switch (kind_) {
+    case RunKind::kOptions:
+      // Written when the line is complete: standard error has no open lines.
+      options_run_.open_line_text = "Processing:" + options_run_.source_label;
+      line_open_ = !options_run_.options.quiet;
+      break;
+    case RunKind::kTail:
+      job_.message = "Processing:" + tail_.command_tail;
+      console::Write(job_.message);
+      line_open_ = true;
+      break;
+    case RunKind::kInteractive:
       // Empty in the first job, blanks later: clears the message row.
       SetTextAttribute(kMessageAttribute);
       PrintInMessageArea(job_.message);
-    }
+      break;
+  }
+}
+
+NextStep JobRunner::CheckJobStart() {
+  if (job_.status == StatusCode(Status::kOk)) {
+    AnnounceJob();
     return NextStep::kGoOn;
   }
   if (job_.status == StatusCode(Status::kNoCobolFileSelected)) {
@@ -297,142 +359,201 @@ NextStep JobRunner::CheckJobStart() {
   return StopRun(job_.status, job_.message);
 }
 
+// The reading of one source: each item the analysis hands on goes into the
+// work file and, once its values are final, to the stream of the job; what
+// went wrong is kept until the reading has stopped.
+class JobRunner::SourceReading {
+ public:
+  explicit SourceReading(JobRunner& runner)
+      : runner_(runner), job_(runner.job_), pipeline_(job_.binary_storage, job_.work_file) {}
+
+  // An item of the analysis; false stops the reading.
+  bool AddItem(SourceItem& item);
+  // The details of the items since the last group, for the document.
+  bool AddDetails(std::string& records);
+  // Hands the records whose values are final to the stream of the job.
+  int16_t SendFinalRecords();
+  // The job's status once the reading has stopped.
+  Status FinalStatus(const SourceAnalysis& analysis);
+  // The records and notes still held back, and the end of the stream.
+  int16_t FinishStreams(Status status);
+
+  EntryPipeline& Pipeline() { return pipeline_; }
+  int16_t WriteError() const { return write_error_; }
+  int DroppedLines() const { return dropped_lines_; }
+
+ private:
+  // A missing member or a line left out: the job goes on without it, and
+  // the report says where it was.
+  void AddNotice(const SourceItem& item);
+  // A document keeps the details of the records an entry made.
+  void CollectDetails(const SourceItem& item, int32_t recorded);
+  void SendNotesBefore(int32_t record);
+
+  JobRunner& runner_;
+  JobState& job_;
+  EntryPipeline pipeline_;
+  // The records and notes handed to the stream so far.
+  int32_t records_sent_ = 0;
+  std::size_t notes_sent_ = 0;
+  std::string image_;
+  // Unlike other rejected entries, a table too large to be recorded cannot
+  // just be left out: every item after it would be placed wrong.
+  bool too_large_ = false;
+  int dropped_lines_ = 0;
+  // A rejected entry is left out, unless it is the last thing the source
+  // holds: then the job stops with its status.
+  Status status_ = Status::kOk;
+  int16_t write_error_ = 0;
+  bool sink_stopped_ = false;
+  // What becomes of the details of each item since the last group.
+  std::string details_uses_;
+};
+
+void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
+  for (; notes_sent_ < job_.report_notes.size() && job_.report_notes[notes_sent_].after_record < record; ++notes_sent_)
+    runner_.report_stream_->AddNote(job_.report_notes[notes_sent_].text);
+}
+
+int16_t JobRunner::SourceReading::SendFinalRecords() {
+  for (const int32_t final_count = pipeline_.FinalRecordCount(); records_sent_ < final_count;) {
+    ++records_sent_;
+    if (runner_.report_stream_) SendNotesBefore(records_sent_);
+    if (int16_t e = job_.work_file.Read(records_sent_, image_)) return e;
+    if (runner_.report_stream_)
+      runner_.report_stream_->AddRecord(image_);
+    else
+      runner_.document_stream_->AddRecord(image_);
+  }
+  return 0;
+}
+
+bool JobRunner::SourceReading::AddDetails(std::string& records) {
+  runner_.document_stream_->AddDetails(details_uses_, records);
+  details_uses_.clear();
+  if (const int16_t e = SendFinalRecords()) {
+    write_error_ = e;
+    sink_stopped_ = true;
+    return false;
+  }
+  return true;
+}
+
+void JobRunner::SourceReading::AddNotice(const SourceItem& item) {
+  status_ = Status::kOk;
+  runner_.ShowMessage(item.text);
+  job_.report_notes.push_back({pipeline_.RecordCount(), item.text});
+  ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines_);
+}
+
+void JobRunner::SourceReading::CollectDetails(const SourceItem& item, int32_t recorded) {
+  // A generated level-01 record comes first and has no text of its own.
+  const bool generated = pipeline_.RecordCount() - recorded > 1;
+  if (runner_.document_stream_) {
+    details_uses_.back() = static_cast<char>(generated ? DocumentStream::DetailsUse::kAfterGenerated
+                                                       : DocumentStream::DetailsUse::kRecord);
+    return;
+  }
+  if (generated) job_.details.Add(EntryDetails{});
+  job_.details.Add(item.details);
+}
+
+bool JobRunner::SourceReading::AddItem(SourceItem& item) {
+  if (runner_.document_stream_) details_uses_.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
+  if (item.kind != SourceItem::Kind::kEntry) {
+    AddNotice(item);
+    return true;
+  }
+  const int32_t recorded = pipeline_.RecordCount();
+  const EntryPipeline::Step step = pipeline_.AddSizedEntry(item.entry, item.status);
+  if (step.picture_set_aside) runner_.ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline_.Entry()));
+  int16_t error = step.write_error;
+  // A document's records follow their details, which go at the end of
+  // each group of items.
+  if (error == 0 && runner_.report_stream_) error = SendFinalRecords();
+  if (error != 0) {
+    // Reported once the reading has stopped: the source is still open
+    // on the reading thread until then.
+    write_error_ = error;
+    sink_stopped_ = true;
+    return false;
+  }
+  if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
+  status_ = step.status;
+  if (status_ == Status::kLogicalEof) {
+    sink_stopped_ = true;
+    return false;
+  }
+  if (status_ == Status::kOccursTooLarge) too_large_ = true;
+  return true;
+}
+
+Status JobRunner::SourceReading::FinalStatus(const SourceAnalysis& analysis) {
+  Status status = status_;
+  // Lines after the last entry (blank lines, comments) leave the job as good.
+  if (!sink_stopped_ && !analysis.LastLineEndedEntry()) status = Status::kOk;
+  if (status == Status::kLogicalEof) status = Status::kOk;
+  if (too_large_ && status == Status::kOk) status = Status::kOccursTooLarge;
+  return status;
+}
+
+int16_t JobRunner::SourceReading::FinishStreams(Status status) {
+  const bool streams = runner_.report_stream_ || runner_.document_stream_;
+  if (streams && status == Status::kOk) {
+    if (int16_t e = SendFinalRecords()) return e;
+  }
+  // A stream left unfinished is abandoned as it goes.
+  if (runner_.report_stream_ && status == Status::kOk) {
+    runner_.report_stream_->EndRecords();
+    for (; notes_sent_ < job_.report_notes.size(); ++notes_sent_)
+      runner_.report_stream_->AddNote(job_.report_notes[notes_sent_].text);
+    runner_.streamed_outcome_ = runner_.report_stream_->Finish();
+  }
+  runner_.report_stream_.reset();
+  if (runner_.document_stream_ && status == Status::kOk) runner_.streamed_outcome_ = runner_.document_stream_->Finish();
+  runner_.document_stream_.reset();
+  return 0;
+}
+
+NextStep JobRunner::StopAtCopyFailure(const cobol_source::ExpandFailure& failure, const SourceAnalysis& analysis) {
+  if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
+    return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
+  sound::Beep();
+  if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
+  ShowMessage(failure.message);
+  return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? exit_code::kCopyChain
+                                                                               : exit_code::kBadReplacing,
+                 failure.message);
+}
+
 NextStep JobRunner::ReadSource() {
   if (job_.input_file.IsAtEnd()) {
     job_.status = StatusCode(Status::kEmptyInputFile);
     return NextStep::kGoOn;
   }
   job_.report_notes.clear();
-  EntryPipeline pipeline(job_.binary_storage, job_.work_file);
-  const bool collect = CollectsDetails();
+  SourceReading reading(*this);
   streamed_outcome_.reset();
   StartReportStream();
   StartDocumentStream();
-  const bool streams = report_stream_ || document_stream_;
-  // The records and notes handed to the stream so far.
-  int32_t records_sent = 0;
-  std::size_t notes_sent = 0;
-  std::string image;
-  auto send_final_records = [&]() -> int16_t {
-    for (const int32_t final_count = pipeline.FinalRecordCount(); records_sent < final_count;) {
-      ++records_sent;
-      if (report_stream_) {
-        for (; notes_sent < job_.report_notes.size() && job_.report_notes[notes_sent].after_record < records_sent;
-             ++notes_sent)
-          report_stream_->AddNote(job_.report_notes[notes_sent].text);
-      }
-      if (int16_t e = job_.work_file.Read(records_sent, image)) return e;
-      if (report_stream_)
-        report_stream_->AddRecord(image);
-      else
-        document_stream_->AddRecord(image);
-    }
-    return 0;
-  };
-  SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, collect,
+  SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, CollectsDetails(),
                           SourceAnalysis::DefaultWorkerThreads());
-  // Unlike other rejected entries, a table too large to be recorded cannot
-  // just be left out: every item after it would be placed wrong.
-  bool toolarge = false;
-  int dropped_lines = 0;
-  // A rejected entry is left out, unless it is the last thing the source
-  // holds: then the job stops with its status.
-  Status status = Status::kOk;
-  int16_t write_error = 0;
-  bool sink_stopped = false;
-  // What becomes of the details of each item since the last group.
-  std::string details_uses;
-  const auto send_details = [&](std::string& records) {
-    document_stream_->AddDetails(details_uses, records);
-    details_uses.clear();
-    if (const int16_t e = send_final_records()) {
-      write_error = e;
-      sink_stopped = true;
-      return false;
-    }
-    return true;
-  };
-  const cobol_source::ExpandFailure failure =
-      analysis.Run(job_.input_file_name, job_.input_file, [&](SourceItem& item) {
-        if (document_stream_) details_uses.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
-        if (item.kind != SourceItem::Kind::kEntry) {
-          // The job goes on without the member or the line; the report says
-          // where it was.
-          status = Status::kOk;
-          ShowMessage(item.text);
-          job_.report_notes.push_back({pipeline.RecordCount(), item.text});
-          ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines);
-          return true;
-        }
-        const int32_t recorded = pipeline.RecordCount();
-        const EntryPipeline::Step step = pipeline.AddSizedEntry(item.entry, item.status);
-        if (step.picture_set_aside) ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline.Entry()));
-        int16_t error = step.write_error;
-        // A document's records follow their details, which go at the end of
-        // each group of items.
-        if (error == 0 && report_stream_) error = send_final_records();
-        if (error != 0) {
-          // Reported once the reading has stopped: the source is still open
-          // on the reading thread until then.
-          write_error = error;
-          sink_stopped = true;
-          return false;
-        }
-        if (collect && pipeline.RecordCount() > recorded) {
-          // A generated level-01 record comes first and has no text of its own.
-          if (document_stream_) {
-            details_uses.back() = static_cast<char>(pipeline.RecordCount() - recorded > 1
-                                                        ? DocumentStream::DetailsUse::kAfterGenerated
-                                                        : DocumentStream::DetailsUse::kRecord);
-          } else {
-            if (pipeline.RecordCount() - recorded > 1) job_.details.Add(EntryDetails{});
-            job_.details.Add(item.details);
-          }
-        }
-        status = step.status;
-        if (status == Status::kLogicalEof) {
-          sink_stopped = true;
-          return false;
-        }
-        if (status == Status::kOccursTooLarge) toolarge = true;
-        return true;
-      }, document_stream_ ? SourceAnalysis::DetailsSink(send_details) : SourceAnalysis::DetailsSink());
+  const auto add_details = [&reading](std::string& records) { return reading.AddDetails(records); };
+  const cobol_source::ExpandFailure failure = analysis.Run(
+      job_.input_file_name, job_.input_file, [&reading](SourceItem& item) { return reading.AddItem(item); },
+      document_stream_ ? SourceAnalysis::DetailsSink(add_details) : SourceAnalysis::DetailsSink());
   job_.quote = analysis.Quote();
-  job_.dropped_lines += dropped_lines;
-  if (write_error != 0) return ReportFileError(job_.work_file_name, write_error);
-  if (failure.kind == cobol_source::ExpandFailure::Kind::kFileError)
-    return ReportFileError(ShownFileName(failure.file_name), failure.file_error);
-  if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) {
-    sound::Beep();
-    if (const std::string hint = analysis.FormatHint(true, false); !hint.empty()) ShowMessage(hint);
-    ShowMessage(failure.message);
-    return StopRun(failure.kind == cobol_source::ExpandFailure::Kind::kCopyChain ? cobol_source::kCopyChainError
-                                                                                 : cobol_source::kBadReplacingError,
-                   failure.message);
-  }
-  // Lines after the last entry (blank lines, comments) leave the job as good.
-  if (!sink_stopped && !analysis.LastLineEndedEntry()) status = Status::kOk;
-  if (status == Status::kLogicalEof) status = Status::kOk;
-  if (toolarge && status == Status::kOk) status = Status::kOccursTooLarge;
-  if (const std::string hint = analysis.FormatHint(status != Status::kOk || dropped_lines > 0, pipeline.RecordCount() == 0);
-      !hint.empty())
+  job_.dropped_lines += reading.DroppedLines();
+  if (reading.WriteError() != 0) return ReportFileError(job_.work_file_name, reading.WriteError());
+  if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) return StopAtCopyFailure(failure, analysis);
+  const Status status = reading.FinalStatus(analysis);
+  const bool incomplete = status != Status::kOk || reading.DroppedLines() > 0;
+  if (const std::string hint = analysis.FormatHint(incomplete, reading.Pipeline().RecordCount() == 0); !hint.empty())
     ShowMessage(hint);
   job_.status = StatusCode(status);
-  pipeline.Finish();
-  job_.data_name = pipeline.Entry();
-  if (streams && status == Status::kOk) {
-    if (int16_t e = send_final_records()) return ReportFileError(job_.work_file_name, e);
-  }
-  // A stream left unfinished is abandoned as it goes.
-  if (report_stream_ && status == Status::kOk) {
-    report_stream_->EndRecords();
-    for (; notes_sent < job_.report_notes.size(); ++notes_sent)
-      report_stream_->AddNote(job_.report_notes[notes_sent].text);
-    streamed_outcome_ = report_stream_->Finish();
-  }
-  report_stream_.reset();
-  if (document_stream_ && status == Status::kOk) streamed_outcome_ = document_stream_->Finish();
-  document_stream_.reset();
+  reading.Pipeline().Finish();
+  job_.data_name = reading.Pipeline().Entry();
+  if (const int16_t e = reading.FinishStreams(status)) return ReportFileError(job_.work_file_name, e);
   return NextStep::kGoOn;
 }
 
@@ -448,34 +569,36 @@ void JobRunner::StartReportStream() {
 
 void JobRunner::StartDocumentStream() {
   if (!CollectsDetails() || WritesToConsole()) return;
-  if (!document_ && document_open_error_ == 0) document_open_error_ = OpenDocument();
-  if (document_open_error_ != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*document_, job_.source_label, job_.binary_storage,
+  if (!options_run_.document && options_run_.document_open_error == 0)
+    options_run_.document_open_error = OpenDocument();
+  if (options_run_.document_open_error != 0) return;
+  auto stream = std::make_unique<DocumentStream>(*options_run_.document, options_run_.source_label, job_.binary_storage,
                                                  job_.details.ScratchFileName());
   if (stream->Start()) document_stream_ = std::move(stream);
 }
 
 // The first source opens the document.
 int16_t JobRunner::OpenDocument() {
-  ReportSink* sink = &console_sink_;
+  ReportSink* sink = &options_run_.console_sink;
   if (!WritesToConsole()) {
     if (int16_t e = report_stage_.Begin(job_.output_file_name, false)) return e;
-    if (int16_t e = file_sink_.Open(job_.output_file_name, false)) return e;
-    sink = &file_sink_;
+    if (int16_t e = options_run_.file_sink.Open(job_.output_file_name, false)) return e;
+    sink = &options_run_.file_sink;
   }
-  const DocumentFormat format = job_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
-  document_ = std::make_unique<LayoutDocument>(format, *sink);
-  return document_->Begin();
+  const DocumentFormat format =
+      options_run_.options.format == OutputFormat::kJson ? DocumentFormat::kJson : DocumentFormat::kCsv;
+  options_run_.document = std::make_unique<LayoutDocument>(format, *sink);
+  return options_run_.document->Begin();
 }
 
 NextStep JobRunner::CheckAnalysisStatus() {
   if (job_.status == StatusCode(Status::kOk)) return NextStep::kGoOn;
   EndOpenLine();
-  if (job_.options_mode) {
-    // The line of batch mode, on standard error.
-    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) WriteErrorLine(line);
+  if (IsBatch()) {
+    // Standard output for the DOS tail, standard error for a run with options.
+    if (const std::string line = EntryErrorLine(job_.status); !line.empty()) WriteBatchLine(line);
   } else {
-    ReportEntryError(job_.data_name, job_.status, IsBatch());
+    ShowEntryError(job_.data_name, job_.status);
   }
   sound::Beep();
   const std::string text = "Can't Continue - Status=" + number_text::Signed(job_.status);
@@ -484,21 +607,25 @@ NextStep JobRunner::CheckAnalysisStatus() {
   return StopRun(job_.status, text);
 }
 
+// A report on standard output, with the listing after it.
+NextStep JobRunner::WriteReportToConsole() {
+  OffsetWalk walk = OffsetWalk::FromRecords();
+  ReportOutcome outcome = WriteLayoutReport(options_run_.source_label, job_.work_file_name, options_run_.console_sink,
+                                            job_.page_header, walk, job_.report_notes);
+  if (outcome.error == 0 && job_.show_cobol_file)
+    outcome = WriteSourceListing(job_.input_file, job_.input_file_name, options_run_.console_sink, job_.page_header,
+                                 options_run_.source_label);
+  if (outcome.error != 0)
+    return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
+  job_.entry_count = outcome.entry_count;
+  return NextStep::kGoOn;
+}
+
 NextStep JobRunner::WriteReport() {
-  if (!WritesToConsole() && !report_stage_.IsActive()) {
+  if (WritesToConsole()) return WriteReportToConsole();
+  if (!report_stage_.IsActive()) {
     if (int16_t e = report_stage_.Begin(job_.output_file_name, job_.append))
       return ReportFileError(ShownFileName(job_.output_file_name), e);
-  }
-  if (WritesToConsole()) {
-    OffsetWalk walk = OffsetWalk::FromRecords();
-    ReportOutcome outcome =
-        WriteLayoutReport(job_.source_label, job_.work_file_name, console_sink_, job_.page_header, walk, job_.report_notes);
-    if (outcome.error == 0 && job_.show_cobol_file)
-      outcome = WriteSourceListing(job_.input_file, job_.input_file_name, console_sink_, job_.page_header, job_.source_label);
-    if (outcome.error != 0)
-      return ReportFileError(outcome.failed_file.empty() ? "-" : ShownFileName(outcome.failed_file), outcome.error);
-    job_.entry_count = outcome.entry_count;
-    return NextStep::kGoOn;
   }
   // The page header names the source as the user gave it.
   const std::string shown = ShownFileName(job_.input_file_name);
@@ -524,10 +651,10 @@ NextStep JobRunner::WriteReport() {
 // JSON and CSV: the first source opens the document, every source adds its
 // records, the end of the run closes it.
 NextStep JobRunner::AddToDocument() {
-  if (layouts_) return AddToLayouts();
-  const std::string shown = job_.options.output;
-  if (document_open_error_ != 0) return ReportFileError(shown, document_open_error_);
-  if (!document_) {
+  if (options_run_.layouts) return AddToLayouts();
+  const std::string shown = options_run_.options.output;
+  if (options_run_.document_open_error != 0) return ReportFileError(shown, options_run_.document_open_error);
+  if (!options_run_.document) {
     if (int16_t e = OpenDocument()) return ReportFileError(shown, e);
   }
   ReportOutcome outcome;
@@ -535,7 +662,7 @@ NextStep JobRunner::AddToDocument() {
     outcome = *streamed_outcome_;
     streamed_outcome_.reset();
   } else {
-    outcome = AddWorkFileToDocument(*document_, job_.work_file_name, job_.details, job_.source_label,
+    outcome = AddWorkFileToDocument(*options_run_.document, job_.work_file_name, job_.details, options_run_.source_label,
                                     job_.binary_storage);
   }
   if (outcome.error != 0)
@@ -547,12 +674,12 @@ NextStep JobRunner::AddToDocument() {
 
 // A run for values: the source's records join those of the sources before.
 NextStep JobRunner::AddToLayouts() {
-  RecordLayoutBuilder builder(job_.source_label, job_.binary_storage);
+  RecordLayoutBuilder builder(options_run_.source_label, job_.binary_storage);
   const ReportOutcome outcome = AddWorkFileToLayout(builder, job_.work_file_name, job_.details);
   if (outcome.error != 0) return ReportFileError(ShownFileName(outcome.failed_file), outcome.error);
   job_.entry_count = outcome.entry_count;
   job_.details.Clear();
-  for (RecordLayout& record : builder.Finish()) layouts_->push_back(std::move(record));
+  for (RecordLayout& record : builder.Finish()) options_run_.layouts->push_back(std::move(record));
   return NextStep::kGoOn;
 }
 
@@ -569,18 +696,21 @@ NextStep JobRunner::FinishJob() {
   if (job_.status != 0) return ReportFileError(job_.work_file_name, job_.status);
 
   job_.message = number_text::Count(job_.entry_count) + " datanames processed.";
-  if (job_.options_mode) {
-    // Each source's line is complete now; the last one's waits for the end
-    // of the run, when the output is in place.
-    open_line_text_ += job_.message;
-    if (job_.line_open && job_.next_source < job_.options.sources.size()) EndOpenLine();
-    return NextStep::kGoOn;
-  }
-  // Batch mode: the report gets its trailer before it takes its name, and
-  // the closing line comes only then. Interactive mode: each report is
-  // complete at the end of its job.
-  if (!IsBatch()) {
-    if (int16_t e = report_stage_.Commit()) return ReportFileError(job_.output_file_name, e);
+  switch (kind_) {
+    case RunKind::kOptions:
+      // Each source's line is complete now; the last one's waits for the end
+      // of the run, when the output is in place.
+      options_run_.open_line_text += job_.message;
+      if (line_open_ && options_run_.next_source < options_run_.options.sources.size()) EndOpenLine();
+      break;
+    case RunKind::kTail:
+      // The report gets its trailer before it takes its name, and the
+      // closing line comes only then.
+      break;
+    case RunKind::kInteractive:
+      // Each report is complete at the end of its job.
+      if (int16_t e = report_stage_.Commit()) return ReportFileError(job_.output_file_name, e);
+      break;
   }
   return NextStep::kGoOn;
 }
@@ -596,16 +726,17 @@ bool JobRunner::AskForAnotherFile() {
   for (;;) {
     const int16_t key = keyboard::ReadKey();
     // An extended key reads as a zero byte and its scan code.
-    job_.answer = key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
-    job_.answer = UpperCase(job_.answer);
+    interactive_.answer =
+        key > 0 ? std::string(1, static_cast<char>(key)) : std::string(1, '\0') + static_cast<char>(-key);
+    interactive_.answer = UpperCase(interactive_.answer);
     // Only a typed Y or N answers: the scan code of an extended key may read
     // as a letter (Alt+2 is a zero byte and "y").
-    if (key > 0 && job_.answer.find_first_of("YN") != std::string::npos) break;
+    if (key > 0 && interactive_.answer.find_first_of("YN") != std::string::npos) break;
   }
-  text_screen::Print(job_.answer);
+  text_screen::Print(interactive_.answer);
   // Keys typed ahead of the answer do not carry over into the next form.
   keyboard::FlushKeys();
-  return job_.answer != "N";
+  return interactive_.answer != "N";
 }
 
 int16_t JobRunner::CreateWorkFile() {
@@ -616,24 +747,36 @@ int16_t JobRunner::CreateWorkFile() {
   return status;
 }
 
-void JobRunner::PrepareNextJob() {
-  job_.status = CreateWorkFile();
-  if (job_.status != StatusCode(Status::kOk)) {
-    if (IsBatch()) return;  // the next job stops at its status check
-    // The next form still comes up: Escape there ends the run as usual,
-    // F10 ends it at the status check.
-    form_context_.error_box.Show(kErrorRow, kErrorColumn,
-                                 "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
-    return;
+// The next job of the run, when there is one: a run with options goes on
+// with its next source (appended to the output), the interactive run when
+// the user asks for another file; a run from the command tail has one job.
+bool JobRunner::StartNextJob() {
+  switch (kind_) {
+    case RunKind::kTail:
+      return false;
+    case RunKind::kOptions:
+      if (options_run_.next_source >= options_run_.options.sources.size()) return false;
+      // A work file that cannot be made stops the next job at its status
+      // check.
+      job_.status = CreateWorkFile();
+      if (job_.status == StatusCode(Status::kOk)) job_.append = true;
+      return true;
+    case RunKind::kInteractive:
+      if (!AskForAnotherFile()) return false;
+      job_.status = CreateWorkFile();
+      if (job_.status != StatusCode(Status::kOk)) {
+        // The next form still comes up: Escape there ends the run as usual,
+        // F10 ends it at the status check.
+        interactive_.form_context.error_box.Show(
+            kErrorRow, kErrorColumn, "Bad Open of Workfile/Restart-Status =" + number_text::Signed(job_.status));
+        return true;
+      }
+      job_.input_file_name.clear();
+      job_.output_file_name.clear();
+      job_.message.assign(job_.message.size(), ' ');
+      return true;
   }
-  // The next source of a run with options goes after this one.
-  if (job_.options_mode) {
-    job_.append = true;
-    return;
-  }
-  job_.input_file_name.clear();
-  job_.output_file_name.clear();
-  job_.message.assign(job_.message.size(), ' ');
+  return false;
 }
 
 // A run for values has no output to close.
@@ -643,70 +786,97 @@ NextStep JobRunner::FinishLayoutRun() {
   return NextStep::kEndRun;
 }
 
-NextStep JobRunner::FinishRun() {
-  if (document_) {
-    int16_t e = document_->End();
-    if (!WritesToConsole()) {
-      const int16_t closed = file_sink_.Close();
-      if (e == 0) e = closed;
-      if (e == 0) e = report_stage_.Commit();
-    }
-    if (e != 0) return ReportFileError(job_.options.output, e);
-    if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
-    WriteClosingLine();
-    exit_code_ = ExitCodeOfRun();
-    return NextStep::kEndRun;
+// JSON and CSV: the document's end, then the closing line.
+NextStep JobRunner::FinishDocumentRun() {
+  int16_t e = options_run_.document->End();
+  if (!WritesToConsole()) {
+    const int16_t closed = options_run_.file_sink.Close();
+    if (e == 0) e = closed;
+    if (e == 0) e = report_stage_.Commit();
   }
-  const auto write_trailer = [this](ReportSink& out) {
-    int16_t e = out.WriteLine("");
-    if (IsBatch()) {
-      if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
-      for (std::string_view line : notice::kCreditLines)
-        if (e == 0) e = out.WriteLine(std::string(line));
-      if (e == 0) e = out.WriteLine("");
-    }
-    if (e == 0) e = out.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
-    if (e == 0) e = out.Write("\f");
-    return e;
-  };
-  const std::string shown = job_.options_mode ? job_.options.output : job_.output_file_name;
+  if (e != 0) return ReportFileError(options_run_.options.output, e);
+  if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
+  WriteClosingLine();
+  exit_code_ = ExitCodeOfRun();
+  return NextStep::kEndRun;
+}
+
+// The lines that end the report, with the program's credits in batch mode.
+int16_t JobRunner::WriteReportTrailer(ReportSink& out, bool with_credits) {
+  int16_t e = out.WriteLine("");
+  if (with_credits) {
+    if (e == 0) e = out.WriteLine(std::string(notice::kCreditHeading));
+    for (std::string_view line : notice::kCreditLines)
+      if (e == 0) e = out.WriteLine(std::string(line));
+    if (e == 0) e = out.WriteLine("");
+  }
+  if (e == 0) e = out.WriteLine(std::string(30, ' ') + "*** END OF REPORT ***");
+  if (e == 0) e = out.Write("\f");
+  return e;
+}
+
+// The trailer appended to the report file.
+int16_t JobRunner::AppendReportTrailer(bool with_credits) {
+  int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
+  FileSink report_file;
+  if (e == 0) e = report_file.Open(job_.output_file_name, true);
+  if (e == 0) {
+    e = WriteReportTrailer(report_file, with_credits);
+    // The writer keeps its first failure and reports it here.
+    const int16_t closed = report_file.Close();
+    if (e == 0) e = closed;
+  }
+  return e;
+}
+
+// The report's trailer written, the output flushed and the report given its
+// name; kEndRun once a failure has been reported.
+NextStep JobRunner::CompleteReport(bool with_credits) {
+  const std::string& shown = ShownOutputName();
   if (WritesToConsole()) {
-    write_trailer(console_sink_);
-  } else {
-    int16_t e = report_stage_.IsActive() ? 0 : report_stage_.Begin(job_.output_file_name, true);
-    FileSink report_file;
-    if (e == 0) e = report_file.Open(job_.output_file_name, true);
-    if (e == 0) {
-      e = write_trailer(report_file);
-      // The writer keeps its first failure and reports it here.
-      const int16_t closed = report_file.Close();
-      if (e == 0) e = closed;
-    }
-    if (e != 0) return ReportFileError(shown, e);
+    WriteReportTrailer(options_run_.console_sink, with_credits);
+  } else if (const int16_t e = AppendReportTrailer(with_credits)) {
+    return ReportFileError(shown, e);
   }
   if (const int16_t out = console::Flush()) return ReportFileError("standard output", out);
   if (const int16_t e = report_stage_.IsActive() ? report_stage_.Commit() : 0; e != 0) return ReportFileError(shown, e);
+  return NextStep::kGoOn;
+}
+
+NextStep JobRunner::FinishRun() {
+  if (options_run_.document) return FinishDocumentRun();
+  if (!IsBatch()) return FinishInteractiveRun();
+  if (CompleteReport(true) == NextStep::kEndRun) return NextStep::kEndRun;
   WriteClosingLine();
-  if (!IsBatch()) {
-    text_screen::NewLine();
-    text_screen::NewLine();
-    SetTextAttribute(job_.saved_video_attribute);
-  }
   exit_code_ = ExitCodeOfRun();
-  if (!IsBatch()) closing_messages_.emplace_back(false, "End of Job KARTO; ErrorLevel=" + number_text::Signed(exit_code_));
+  return NextStep::kEndRun;
+}
+
+// The screen is left in the colours it had; the shell is told the exit code.
+NextStep JobRunner::FinishInteractiveRun() {
+  if (CompleteReport(false) == NextStep::kEndRun) return NextStep::kEndRun;
+  text_screen::NewLine();
+  text_screen::NewLine();
+  SetTextAttribute(interactive_.saved_video_attribute);
+  exit_code_ = ExitCodeOfRun();
+  interactive_.closing_messages.emplace_back(false, "End of Job KARTO; ErrorLevel=" + number_text::Signed(exit_code_));
   return NextStep::kEndRun;
 }
 
 // The line that ends a batch run, once its output is in place.
 void JobRunner::WriteClosingLine() {
-  if (!IsBatch()) return;
-  if (job_.options_mode) {
-    if (job_.line_open) open_line_text_ += " End of Job " + std::string(notice::kProgramName);
-    EndOpenLine();
-    return;
+  switch (kind_) {
+    case RunKind::kOptions:
+      if (line_open_) options_run_.open_line_text += " End of Job " + std::string(notice::kProgramName);
+      EndOpenLine();
+      break;
+    case RunKind::kTail:
+      console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
+      line_open_ = false;
+      break;
+    case RunKind::kInteractive:
+      break;
   }
-  console::WriteLine(job_.message + " End of Job " + std::string(notice::kProgramName));
-  job_.line_open = false;
 }
 
 int16_t JobRunner::StartInteractive() {
@@ -714,12 +884,12 @@ int16_t JobRunner::StartInteractive() {
     console::WriteErrorLine(
         "karto: interactive mode needs a terminal; for a batch run give the job as "
         "karto sourcefile;outputfile;includesource(YN);append(YN);compstorage(BW)");
-    return terminal::kNoTerminal;
+    return exit_code::kNoTerminal;
   }
-  form_context_.lookup = [this](const std::string& file_mask, bool keep_directory) {
-    return directory_window_.Run(file_mask, keep_directory);
+  interactive_.form_context.lookup = [this](const std::string& file_mask, bool keep_directory) {
+    return interactive_.directory_window.Run(file_mask, keep_directory);
   };
-  job_.saved_video_attribute = text_screen::GetAttribute();
+  interactive_.saved_video_attribute = text_screen::GetAttribute();
   SetTextAttribute(kScreenAttribute);
   text_screen::ClearScreen();
   return 0;
@@ -728,17 +898,17 @@ int16_t JobRunner::StartInteractive() {
 int JobRunner::Run(const std::string& tail) {
   job_.source_options.copy_path = cobol_source::SplitCopyPath(std::getenv("COBCPY"));
   job_.show_cobol_file = false;
-  job_.in_batch = false;
   job_.append = false;
   InitializeEntry(job_.data_name);
 
   const std::size_t first = tail.find_first_not_of(' ');
-  job_.command_tail = first == std::string::npos ? std::string() : UpperCase(tail.substr(first));
-  if (!job_.command_tail.empty()) {
-    if (int16_t rc = HandleCommandLine(job_)) {
+  tail_.command_tail = first == std::string::npos ? std::string() : UpperCase(tail.substr(first));
+  if (!tail_.command_tail.empty()) {
+    if (int16_t rc = HandleCommandLine(tail_, job_)) {
       CloseAllFiles();
       return rc;
     }
+    kind_ = RunKind::kTail;
   } else if (int16_t rc = StartInteractive()) {
     return rc;
   }
@@ -751,9 +921,8 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   job_.source_options.copy_directories = options.copy_dirs;
   job_.source_options.format = options.source_format;
   InitializeEntry(job_.data_name);
-  job_.options_mode = true;
-  job_.options = options;
-  job_.in_batch = true;
+  kind_ = RunKind::kOptions;
+  options_run_.options = options;
   job_.show_cobol_file = options.listing;
   job_.append = options.append;
   job_.binary_storage = options.binary_storage;
@@ -765,24 +934,24 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
     // A signal takes the directory with it, even one that comes as it is
     // made; the details of a large source wait in it for the document.
     const interrupt::SignalsHeld held;
-    job_.private_dir_name = private_dir::Create(err);
-    if (err == 0) interrupt::SetDirectoryToRemove(job_.private_dir_name);
+    options_run_.private_dir_name = private_dir::Create(err);
+    if (err == 0) interrupt::SetDirectoryToRemove(options_run_.private_dir_name);
   }
-  job_.work_file_name = job_.private_dir_name + "\\" + karto::kWorkFileName;
+  job_.work_file_name = options_run_.private_dir_name + "\\" + karto::kWorkFileName;
   if (err != 0) {
     job_.work_file_name = karto::kWorkFileName;
   } else {
-    job_.details.SetScratchFile(job_.private_dir_name + "\\" + karto::kDetailsFileName);
+    job_.details.SetScratchFile(options_run_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
-  if (layouts_) job_.binary_storage = layout_storage_;
+  if (options_run_.layouts) job_.binary_storage = options_run_.layout_storage;
   return RunJobs();
 }
 
 int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, std::vector<RecordLayout>& records,
                              std::string& messages) {
-  layouts_ = &records;
-  messages_ = &messages;
-  layout_storage_ = storage;
+  options_run_.layouts = &records;
+  options_run_.messages = &messages;
+  options_run_.layout_storage = storage;
   RunOptions quiet = options;
   // The records are kept, not written: nothing goes to standard output, and
   // only what went wrong is said.
@@ -794,12 +963,38 @@ int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, s
   return RunWithOptions(quiet);
 }
 
-int JobRunner::RunJobs() {
-  if (IsBatch()) {
-    if (!job_.options.quiet) WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
-  } else {
+// The banner of batch mode (left out by --quiet), or the notice box.
+void JobRunner::ShowBanner() {
+  if (!IsBatch()) {
     DrawNoticeBox();
+    return;
   }
+  if (!options_run_.options.quiet)
+    WriteBatchLine(std::string(notice::kProgramName) + std::string(notice::kBannerNotice));
+}
+
+// The source of the job: the next one of a run with options, the one the
+// form of the interactive run asks for; a command tail named it already.
+void JobRunner::ChooseSource() {
+  switch (kind_) {
+    case RunKind::kOptions:
+      options_run_.source_label = options_run_.options.sources[options_run_.next_source++];
+      job_.input_file_name = private_dir::DosNameOfHostPath(options_run_.source_label);
+      break;
+    case RunKind::kInteractive: {
+      bool include_source = job_.show_cobol_file;
+      RunInputForm(interactive_.form_context, job_.input_file_name, job_.output_file_name, include_source,
+                   job_.binary_storage, job_.status);
+      job_.show_cobol_file = include_source;
+      break;
+    }
+    case RunKind::kTail:
+      break;
+  }
+}
+
+int JobRunner::RunJobs() {
+  ShowBanner();
 
   job_.status = CreateWorkFile();
   if (job_.status != StatusCode(Status::kOk)) ShowAlert("Bad Open of Workfile-Status =" + number_text::Signed(job_.status));
@@ -808,16 +1003,7 @@ int JobRunner::RunJobs() {
     job_.details.Clear();
     job_.quote.StartFile();
 
-    if (job_.options_mode) {
-      job_.source_label = job_.options.sources[job_.next_source++];
-      job_.input_file_name = private_dir::DosNameOfHostPath(job_.source_label);
-    }
-    if (!IsBatch()) {
-      bool include_source = job_.show_cobol_file;
-      RunInputForm(form_context_, job_.input_file_name, job_.output_file_name, include_source, job_.binary_storage,
-                   job_.status);
-      job_.show_cobol_file = include_source;
-    }
+    ChooseSource();
     if (job_.status == StatusCode(Status::kOk)) {
       job_.open_error = job_.input_file.Open(job_.input_file_name);
       if (job_.open_error != 0) {
@@ -830,14 +1016,9 @@ int JobRunner::RunJobs() {
     if (ReadSource() == NextStep::kEndRun) return EndProgram();
     if (CheckAnalysisStatus() == NextStep::kEndRun) return EndProgram();
     if (FinishJob() == NextStep::kEndRun) return EndProgram();
-    if (job_.options_mode) {
-      if (job_.next_source >= job_.options.sources.size()) break;
-    } else if (IsBatch() || !AskForAnotherFile()) {
-      break;
-    }
-    PrepareNextJob();
+    if (!StartNextJob()) break;
   }
-  if (layouts_)
+  if (options_run_.layouts)
     FinishLayoutRun();
   else
     FinishRun();

@@ -10,6 +10,7 @@
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
 #include "cobol/source_line.h"
+#include "common/binary_storage.h"
 #include "layout/record_layout.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
@@ -17,11 +18,11 @@
 #include "report/layout_report.h"
 #include "report/page_header.h"
 
-// The state of the run and of the job in hand.
+// What every job of a run needs, whatever kind of run it is: the source and
+// the output, the settings, the work file and what the analysis found. The
+// runner keeps what only one kind of run needs (the command tail, the
+// options, the interactive screens) apart from it.
 struct JobState {
-  std::string command_tail;             // command tail, upper case
-  std::vector<std::string> tail_words;  // its words, from 1
-  bool in_batch = false;
   std::string input_file_name;
   std::string output_file_name;
   bool show_cobol_file = false;
@@ -37,9 +38,8 @@ struct JobState {
   QuoteState quote;
   DataEntry data_name{};
   int32_t entry_count = 0;
+  // The message row of the screen, or the "Processing:" line of batch mode.
   std::string message;
-  std::string answer;
-  int16_t saved_video_attribute = 7;
   // How sources are read: COPY directories and the starting format.
   cobol_source::SourceOptions source_options;
   // COPY members not found in this job, noted in the report at their place.
@@ -48,19 +48,16 @@ struct JobState {
   // their column 7 holds.
   int missing_members = 0;
   int dropped_lines = 0;
-  // Batch mode: "Processing:" has been written and its line is still open.
-  bool line_open = false;
   PageHeader page_header;
-
-  // A run given with options rather than the DOS command tail.
-  bool options_mode = false;
-  RunOptions options;
-  std::size_t next_source = 0;
-  std::string source_label;      // the source as the user named it
-  std::string private_dir_name;  // the run's own scratch directory
   // For a JSON or CSV run: what the entry texts of the job say beyond the
   // records, one per record of the work file.
   DetailsStore details;
+};
+
+// What a batch run from the DOS command tail needs besides the job.
+struct TailRunState {
+  std::string command_tail;             // command tail, upper case
+  std::vector<std::string> tail_words;  // its words, from 1
 };
 
 namespace karto {

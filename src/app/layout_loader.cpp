@@ -5,6 +5,7 @@
 #include "app/gnu_options.h"
 #include "app/job_runner.h"
 #include "cobol/copy_expander.h"
+#include "common/exit_codes.h"
 
 LayoutLoad LoadRecordLayouts(const LayoutRequest& request) {
   RunOptions options;
@@ -14,6 +15,6 @@ LayoutLoad LoadRecordLayouts(const LayoutRequest& request) {
   LayoutLoad load;
   load.exit_code = karto::RunForRecordLayouts(options, request.binary_storage, load.records, load.messages);
   // A failed run keeps none of what it read before the failure.
-  if (load.exit_code != 0 && load.exit_code != cobol_source::kExitMissingCopyMembers) load.records.clear();
+  if (load.exit_code != 0 && load.exit_code != exit_code::kMissingCopyMembers) load.records.clear();
   return load;
 }

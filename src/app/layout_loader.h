@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cobol/data_type.h"
 #include "cobol/free_format.h"
+#include "common/binary_storage.h"
 #include "layout/record_layout.h"
 
 struct LayoutRequest {

@@ -374,117 +374,148 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
   return result.why;
 }
 
+namespace {
+
+// The batches the reader fills, one after the other.
+class BatchSlots final : public ItemSlots {
+ public:
+  using Batch = Exchange::Batch;
+  explicit BatchSlots(Exchange& exchange) : exchange_(exchange) {}
+  SourceItem* Acquire() override {
+    if (batch_ == nullptr && (batch_ = exchange_.TakeFree()) == nullptr) return nullptr;
+    if (exchange_.StopRequested()) return nullptr;
+    if (batch_->items.size() <= batch_->count) batch_->items.emplace_back();
+    return &batch_->items[batch_->count];
+  }
+  bool Commit() override {
+    if (++batch_->count == kBatchItems) {
+      exchange_.Filled(batch_);
+      batch_ = nullptr;
+    }
+    return true;
+  }
+  // The batch in hand, or a new one: the reader's last. Null once the
+  // job has stopped.
+  Batch* LastBatch() {
+    if (batch_ == nullptr) batch_ = exchange_.TakeFree();
+    Batch* b = batch_;
+    batch_ = nullptr;
+    return b;
+  }
+
+ private:
+  Exchange& exchange_;
+  Batch* batch_ = nullptr;
+};
+
+// Whatever ends a threaded run, the workers stop and are waited for before
+// the exchange they use goes away.
+struct StopAndWait {
+  Exchange& exchange;
+  std::vector<worker::Thread>& parsers;
+  worker::Thread& reader;
+  ~StopAndWait() {
+    exchange.Stop();
+    reader.Join();
+    for (worker::Thread& t : parsers) t.Join();
+  }
+};
+
+// A parsing thread: parses the filled batches as they come, with their
+// details encoded here, so that the job's thread only passes them on.
+template <typename ParseItem>
+void ParseBatches(Exchange& exchange, const ParseItem& parse, bool send_details) {
+  try {
+    EntryParser parser;
+    while (Exchange::Batch* b = exchange.TakeFilled()) {
+      b->details.clear();
+      for (std::size_t i = 0; i < b->count; ++i) {
+        SourceItem& item = b->items[i];
+        parse(item, parser);
+        if (send_details)
+          DetailsStore::AppendRecord(b->details, item.kind == SourceItem::Kind::kEntry ? item.details : EntryDetails{});
+      }
+      exchange.Parsed(b);
+    }
+  } catch (...) {
+    exchange.Fail(std::current_exception());
+  }
+}
+
+// How handing the parsed batches on ended: the sinks stopped it, and the
+// state of the item the item sink stopped at (copied before its batch went
+// back to the reader).
+struct HandedOn {
+  bool stopped = false;
+  bool item_stopped = false;
+  QuoteState quote;
+  bool text_in_sequence_area = false;
+  bool looks_free = false;
+};
+
+// The job's thread: hands the parsed batches to the sinks in source order.
+HandedOn HandOnBatches(Exchange& exchange, const SourceAnalysis::ItemSink& sink,
+                       const SourceAnalysis::DetailsSink& details_sink) {
+  HandedOn end;
+  for (uint64_t sequence = 0; !end.stopped; ++sequence) {
+    Exchange::Batch* b = exchange.TakeParsed(sequence);
+    if (b == nullptr) break;  // a worker failed
+    for (std::size_t i = 0; i < b->count && !end.stopped; ++i) {
+      if (!sink(b->items[i])) {
+        end.stopped = end.item_stopped = true;
+        end.quote = b->items[i].quote;
+        end.text_in_sequence_area = b->items[i].text_in_sequence_area;
+        end.looks_free = b->items[i].looks_free;
+      }
+    }
+    if (details_sink && b->count > 0 && !details_sink(b->details)) end.stopped = true;
+    const bool last = b->last;
+    exchange.Release(b);
+    if (last) break;
+  }
+  return end;
+}
+
+}  // namespace
+
 bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
                                   const DetailsSink& details_sink, cobol_source::ExpandFailure& why) {
   const bool send_details = static_cast<bool>(details_sink);
-  using Batch = Exchange::Batch;
   Exchange exchange;
   ReadResult result;
-
-  // The batches the reader fills, one after the other.
-  class BatchSlots final : public ItemSlots {
-   public:
-    explicit BatchSlots(Exchange& exchange) : exchange_(exchange) {}
-    SourceItem* Acquire() override {
-      if (batch_ == nullptr && (batch_ = exchange_.TakeFree()) == nullptr) return nullptr;
-      if (exchange_.StopRequested()) return nullptr;
-      if (batch_->items.size() <= batch_->count) batch_->items.emplace_back();
-      return &batch_->items[batch_->count];
-    }
-    bool Commit() override {
-      if (++batch_->count == kBatchItems) {
-        exchange_.Filled(batch_);
-        batch_ = nullptr;
-      }
-      return true;
-    }
-    // The batch in hand, or a new one: the reader's last. Null once the
-    // job has stopped.
-    Batch* LastBatch() {
-      if (batch_ == nullptr) batch_ = exchange_.TakeFree();
-      Batch* b = batch_;
-      batch_ = nullptr;
-      return b;
-    }
-
-   private:
-    Exchange& exchange_;
-    Batch* batch_ = nullptr;
-  };
 
   const unsigned parser_count = std::min(worker_threads_ - 1, kMaxParsers);
   std::vector<worker::Thread> parsers(parser_count);
   worker::Thread reader;
-  // Whatever ends this function, the workers stop and are waited for
-  // before the exchange they use goes away.
-  struct StopAndWait {
-    Exchange& exchange;
-    std::vector<worker::Thread>& parsers;
-    worker::Thread& reader;
-    ~StopAndWait() {
-      exchange.Stop();
-      reader.Join();
-      for (worker::Thread& t : parsers) t.Join();
-    }
-  } stop_and_wait{exchange, parsers, reader};
+  StopAndWait stop_and_wait{exchange, parsers, reader};
 
   unsigned started = 0;
-  for (worker::Thread& t : parsers) {
-    const bool ok = t.Start([this, &exchange, send_details] {
-      try {
-        EntryParser parser;
-        while (Batch* b = exchange.TakeFilled()) {
-          b->details.clear();
-          for (std::size_t i = 0; i < b->count; ++i) {
-            SourceItem& item = b->items[i];
-            Parse(item, parser);
-            // Encoded here, so that the job's thread only passes them on.
-            if (send_details)
-              DetailsStore::AppendRecord(b->details, item.kind == SourceItem::Kind::kEntry ? item.details : EntryDetails{});
-          }
-          exchange.Parsed(b);
-        }
-      } catch (...) {
-        exchange.Fail(std::current_exception());
-      }
-    });
-    if (ok) ++started;
-  }
+  const auto parse = [this](SourceItem& item, EntryParser& parser) { Parse(item, parser); };
+  for (worker::Thread& t : parsers)
+    if (t.Start([&exchange, parse, send_details] { ParseBatches(exchange, parse, send_details); })) ++started;
   if (started == 0) return false;
   const bool reading = reader.Start([&] {
     try {
       BatchSlots slots(exchange);
       result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
-      Batch* last = slots.LastBatch();
-      exchange.ReadingDone(last);
+      exchange.ReadingDone(slots.LastBatch());
     } catch (...) {
       exchange.Fail(std::current_exception());
     }
   });
   if (!reading) return false;
 
-  bool stopped = false;
-  for (uint64_t sequence = 0; !stopped; ++sequence) {
-    Batch* b = exchange.TakeParsed(sequence);
-    if (b == nullptr) break;  // a worker failed
-    for (std::size_t i = 0; i < b->count && !stopped; ++i) {
-      if (!sink(b->items[i])) {
-        stopped = true;
-        quote_ = b->items[i].quote;
-        text_in_sequence_area_ = b->items[i].text_in_sequence_area;
-        looks_free_ = b->items[i].looks_free;
-      }
-    }
-    if (send_details && b->count > 0 && !details_sink(b->details)) stopped = true;
-    const bool last = b->last;
-    exchange.Release(b);
-    if (last) break;
-  }
+  const HandedOn end = HandOnBatches(exchange, sink, details_sink);
   exchange.Stop();
   reader.Join();
   for (worker::Thread& t : parsers) t.Join();
   if (exchange.Failure() != nullptr) std::rethrow_exception(exchange.Failure());
-  if (stopped) {
+  if (end.item_stopped) {
+    quote_ = end.quote;
+    text_in_sequence_area_ = end.text_in_sequence_area;
+    looks_free_ = end.looks_free;
+  }
+  if (end.stopped) {
     last_line_ended_entry_ = false;
     why = {};
     return true;

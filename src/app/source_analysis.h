@@ -13,6 +13,7 @@
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
 #include "cobol/source_line.h"
+#include "common/binary_storage.h"
 #include "common/status.h"
 #include "report/layout_document.h"
 

@@ -3,6 +3,7 @@
 #include "cobol/copy_expander.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "cobol/blank_scan.h"
@@ -355,160 +356,317 @@ std::string CopyExpander::FindMember(const std::string& member_as_written, const
   return "";
 }
 
-ExpandFailure CopyExpander::ExpandFile(const std::string& name, dos::TextReader& reader, SourceFormat format,
-                                       const ReplacingChain& chain, std::vector<OpenFile>& nesting) {
-  const auto file_index = static_cast<uint32_t>(file_names_.size());
-  file_names_.push_back(name);
-  const bool in_member = nesting.size() > 1;
+// The expansion of one file: its lines are handed on as they are read until
+// one may hold a statement (or is free format); from there the rest of the
+// file is read, cut into words, and its COPY and REPLACE statements are
+// carried out between runs of program text.
+class CopyExpander::FileExpansion {
+ public:
+  FileExpansion(CopyExpander& expander, const std::string& name, const ReplacingChain& chain,
+                std::vector<OpenFile>& nesting)
+      : expander_(expander),
+        name_(name),
+        chain_(chain),
+        nesting_(nesting),
+        file_index_(static_cast<uint32_t>(expander.file_names_.size())),
+        in_member_(nesting.size() > 1),
+        words_(tokens_) {}
 
-  // Lines go on as they are read until one may hold a statement, or is free
-  // format; from there the rest of the file is read and cut into words.
-  bool buffering = !chain.empty() || !replace_sets_.empty();
-  int32_t first_buffered = 1;
-  std::vector<ClassifiedLine> lines;
+  // Reads the file; the lines from the first that may hold a statement on
+  // are kept for ExpandStatements.
+  ExpandFailure ReadLines(dos::TextReader& reader, SourceFormat format);
+  // Carries out the statements of the kept lines and hands on the rest.
+  ExpandFailure ExpandStatements();
+
+ private:
+  // Counts the source's fixed-format lines and what they show.
+  void WeighSourceLine(const ClassifiedLine& line);
+  int32_t NumberOf(std::size_t index) const { return static_cast<int32_t>(index) + first_buffered_; }
+  // "(line N)" in the source, "(line N of MEMBER)" in a member.
+  std::string Where(std::size_t token) const;
+  // Lines that take no part are passed on in their place.
+  void PassLinesBefore(std::size_t line);
+  // Program text between statements: replaced, then handed on line by line.
+  void EmitText(std::size_t from, std::size_t to);
+  // Hands on the pieces of text from i that stand on one line; the index
+  // after them.
+  std::size_t EmitTextLine(std::vector<Token>& text, std::size_t i);
+  // A COPY statement whose keyword is token p, its operands from q; no
+  // value to go on with the file, else what the file's expansion returns.
+  std::optional<ExpandFailure> CopyStatement(std::size_t p, std::size_t& q);
+  // Reads the member, library and REPLACING phrase of a COPY statement.
+  void ReadCopyOperands(std::size_t& q, std::string& member, std::string& library,
+                        std::vector<Replacement>& replacing, ExpandFailure& failure);
+  // Expands a member that was found, copied by the statement on line.
+  std::optional<ExpandFailure> IncludeMember(const std::string& found, const std::vector<Replacement>& replacing,
+                                             uint32_t line);
+  // A REPLACE statement, its operands from q.
+  std::optional<ExpandFailure> ReplaceStatement(std::size_t& q);
+  // REPLACING or REPLACE pairs from at; the index after them, or a failure.
+  std::size_t ReadPairs(std::size_t at, std::vector<Replacement>& pairs, const char* statement,
+                        ExpandFailure& failure) const;
+  // One pair from q (LEADING or TRAILING, the text, BY and its text); false
+  // with the failure set when it cannot be read.
+  bool ReadPair(std::size_t& q, Replacement& pair, const char* statement, ExpandFailure& failure) const;
+  // One operand of a pair: ==pseudo-text==, a word or a literal.
+  bool ReadOperand(std::size_t& q, std::vector<Token>& pattern, std::string& text, const char* statement,
+                   ExpandFailure& failure) const;
+  bool ReadPseudoText(std::size_t& q, std::vector<Token>& pattern, std::string& text, const char* statement,
+                      ExpandFailure& failure) const;
+
+  CopyExpander& expander_;
+  const std::string& name_;
+  const ReplacingChain& chain_;
+  std::vector<OpenFile>& nesting_;
+  const uint32_t file_index_;
+  const bool in_member_;
+  int32_t first_buffered_ = 1;
+  std::vector<ClassifiedLine> lines_;
+  std::vector<Token> tokens_;
+  const StatementReader words_;
+  std::size_t next_line_ = 0;
+};
+
+void CopyExpander::FileExpansion::WeighSourceLine(const ClassifiedLine& line) {
+  if (in_member_) return;
+  if (line.has_text_in_sequence_area && line.TakesPart()) expander_.text_in_sequence_area_ = true;
+  if (!line.is_free && !line.is_blank) {
+    ++expander_.fixed_lines_;
+    if (line.shows_free_format) ++expander_.free_looking_lines_;
+  }
+}
+
+ExpandFailure CopyExpander::FileExpansion::ReadLines(dos::TextReader& reader, SourceFormat format) {
+  bool buffering = !chain_.empty() || !expander_.replace_sets_.empty();
   std::string_view physical;
   ClassifiedLine line;
   int32_t number = 0;
   while (!reader.IsAtEnd()) {
-    if (int16_t e = reader.ReadLineView(physical)) return {ExpandFailure::Kind::kFileError, e, name, ""};
+    if (int16_t e = reader.ReadLineView(physical)) return {ExpandFailure::Kind::kFileError, e, name_, ""};
     ++number;
     ClassifyLine(physical, format, line);
     if (line.switch_to) format = *line.switch_to;
-    if (!in_member && line.has_text_in_sequence_area && line.TakesPart()) text_in_sequence_area_ = true;
-    if (!in_member && !line.is_free && !line.is_blank) {
-      ++fixed_lines_;
-      if (line.shows_free_format) ++free_looking_lines_;
-    }
+    WeighSourceLine(line);
     if (!buffering && (line.is_free || (line.TakesPart() && MayHoldStatement(line.text)))) {
       buffering = true;
-      first_buffered = number;
+      first_buffered_ = number;
     }
     if (buffering) {
-      lines.push_back(line);
-    } else if (!Emit(file_index, number, line.indicator, line.text)) {
+      lines_.push_back(line);
+    } else if (!expander_.Emit(file_index_, number, line.indicator, line.text)) {
       return {};
     }
   }
-  if (lines.empty()) return {};
-  JoinFreeContinuations(lines);
-  auto number_of = [&](std::size_t index) { return static_cast<int32_t>(index) + first_buffered; };
+  return {};
+}
 
-  std::vector<Token> tokens;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].TakesPart()) Tokenize(lines[i].text, static_cast<uint32_t>(i), tokens);
-  const StatementReader words(tokens);
+std::string CopyExpander::FileExpansion::Where(std::size_t token) const {
+  std::string text = "(line " + std::to_string(NumberOf(tokens_[token].line));
+  if (in_member_) text += " of " + name_;
+  return text + ")";
+}
 
-  // "(line N)" in the source, "(line N of MEMBER)" in a member.
-  auto where = [&](std::size_t token) {
-    std::string text = "(line " + std::to_string(number_of(tokens[token].line));
-    if (in_member) text += " of " + name;
-    return text + ")";
-  };
+void CopyExpander::FileExpansion::PassLinesBefore(std::size_t line) {
+  for (; next_line_ < line && next_line_ < lines_.size(); ++next_line_)
+    if (!lines_[next_line_].TakesPart())
+      expander_.Emit(file_index_, NumberOf(next_line_), lines_[next_line_].indicator, lines_[next_line_].text);
+}
 
-  // Lines that take no part are passed on in their place.
-  std::size_t next_line = 0;
-  auto pass_lines_before = [&](std::size_t line) {
-    for (; next_line < line && next_line < lines.size(); ++next_line)
-      if (!lines[next_line].TakesPart()) Emit(file_index, number_of(next_line), lines[next_line].indicator, lines[next_line].text);
-  };
+void CopyExpander::FileExpansion::EmitText(std::size_t from, std::size_t to) {
+  if (from >= to) return;
+  std::vector<Token> text(tokens_.begin() + static_cast<std::ptrdiff_t>(from),
+                          tokens_.begin() + static_cast<std::ptrdiff_t>(to));
+  for (const std::vector<Replacement>* set : chain_) text = ApplyReplacements(*set, text);
+  for (const std::vector<Replacement>& set : expander_.replace_sets_) text = ApplyReplacements(set, text);
+  std::size_t i = 0;
+  while (i < text.size() && !expander_.stopped_) i = EmitTextLine(text, i);
+}
 
-  // Program text between statements: replaced, then handed on line by line.
-  auto emit_text = [&](std::size_t from, std::size_t to) {
-    if (from >= to) return;
-    std::vector<Token> text(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
-    for (const std::vector<Replacement>* set : chain) text = ApplyReplacements(*set, text);
-    for (const std::vector<Replacement>& set : replace_sets_) text = ApplyReplacements(set, text);
-    std::size_t i = 0;
-    while (i < text.size() && !stopped_) {
-      const uint32_t line = text[i].line;
-      pass_lines_before(line);
-      if (next_line <= line) next_line = line + 1;
-      // A piece that does not start its line keeps the sentence rules of
-      // Area B; a changed line ends in a blank so that words stay apart.
-      const bool whole = text[i].line_start;
-      bool changed = !whole;
-      std::string out = whole ? "" : "    ";
-      for (; i < text.size() && text[i].line == line; ++i) {
-        out += text[i].text;
-        changed = changed || text[i].replaced;
-      }
-      if (changed && (out.empty() || out.back() != ' ')) out += ' ';
-      Emit(file_index, number_of(line), lines[line].indicator, out);
-    }
-  };
+std::size_t CopyExpander::FileExpansion::EmitTextLine(std::vector<Token>& text, std::size_t i) {
+  const uint32_t line = text[i].line;
+  PassLinesBefore(line);
+  if (next_line_ <= line) next_line_ = line + 1;
+  // A piece that does not start its line keeps the sentence rules of
+  // Area B; a changed line ends in a blank so that words stay apart.
+  const bool whole = text[i].line_start;
+  bool changed = !whole;
+  std::string out = whole ? "" : "    ";
+  for (; i < text.size() && text[i].line == line; ++i) {
+    out += text[i].text;
+    changed = changed || text[i].replaced;
+  }
+  if (changed && (out.empty() || out.back() != ' ')) out += ' ';
+  expander_.Emit(file_index_, NumberOf(line), lines_[line].indicator, out);
+  return i;
+}
 
-  // REPLACING or REPLACE pairs from at; the index after them, or a failure.
-  auto read_pairs = [&](std::size_t at, std::vector<Replacement>& pairs, const char* statement,
-                        ExpandFailure& failure) -> std::size_t {
-    auto operand = [&](std::size_t& q, std::vector<Token>& pattern, std::string& text) -> bool {
-      if (words.IsKind(q, Kind::kPseudo)) {
-        std::size_t close = q + 1;
-        while (close < words.End() && !words.IsKind(close, Kind::kPseudo)) ++close;
-        if (close == words.End()) {
-          failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
-                     std::string(statement) + " text opened with == is not closed " + where(q)};
-          return false;
-        }
-        uint32_t line = words.At(q).line;
-        for (std::size_t k = q + 1; k < close; ++k) {
-          const Token& t = words.At(k);
-          if (t.line != line && !text.empty() && text.back() != ' ') text += ' ';
-          line = t.line;
-          if (t.kind != Kind::kSpace) pattern.push_back(t);
-          text += t.kind == Kind::kSpace ? std::string(" ") : t.text;
-        }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        while (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        q = close + 1;
-        return true;
-      }
-      if (words.IsKind(q, Kind::kWord) || words.IsKind(q, Kind::kLiteral)) {
-        pattern.push_back(words.At(q));
-        text = words.At(q).text;
-        ++q;
-        return true;
-      }
-      failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
-                 std::string(statement) + " expects ==text== or a word " +
-                     where(q < words.End() ? q : words.End() - 1)};
-      return false;
-    };
-    std::size_t q = words.NextWord(at);
-    while (q < words.End() && !words.IsKind(q, Kind::kPeriod)) {
-      Replacement pair;
-      if (words.IsWord(q, "LEADING") || words.IsWord(q, "TRAILING")) {
-        pair.mode = words.IsWord(q, "LEADING") ? Replacement::Mode::kLeading : Replacement::Mode::kTrailing;
-        q = words.NextWord(q + 1);
-      }
-      const std::size_t start = q;
-      std::string ignored;
-      if (!operand(q, pair.pattern, ignored)) return q;
-      if (pair.pattern.empty() ||
-          (pair.mode != Replacement::Mode::kWhole && (pair.pattern.size() != 1 || pair.pattern[0].kind != Kind::kWord))) {
-        failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
-                   std::string(statement) + " needs one word of text to look for " + where(start)};
-        return q;
-      }
-      q = words.NextWord(q);
-      if (!words.IsWord(q, "BY")) {
-        failure = {ExpandFailure::Kind::kBadReplacing, 0, "", std::string(statement) + " without BY " + where(start)};
-        return q;
-      }
-      q = words.NextWord(q + 1);
-      std::vector<Token> unused;
-      if (!operand(q, unused, pair.by)) return q;
-      pairs.push_back(std::move(pair));
-      q = words.NextWord(q);
-    }
-    return q;
-  };
+bool CopyExpander::FileExpansion::ReadPseudoText(std::size_t& q, std::vector<Token>& pattern, std::string& text,
+                                                 const char* statement, ExpandFailure& failure) const {
+  std::size_t close = q + 1;
+  while (close < words_.End() && !words_.IsKind(close, Kind::kPseudo)) ++close;
+  if (close == words_.End()) {
+    failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
+               std::string(statement) + " text opened with == is not closed " + Where(q)};
+    return false;
+  }
+  uint32_t line = words_.At(q).line;
+  for (std::size_t k = q + 1; k < close; ++k) {
+    const Token& t = words_.At(k);
+    if (t.line != line && !text.empty() && text.back() != ' ') text += ' ';
+    line = t.line;
+    if (t.kind != Kind::kSpace) pattern.push_back(t);
+    text += t.kind == Kind::kSpace ? std::string(" ") : t.text;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  q = close + 1;
+  return true;
+}
+
+bool CopyExpander::FileExpansion::ReadOperand(std::size_t& q, std::vector<Token>& pattern, std::string& text,
+                                              const char* statement, ExpandFailure& failure) const {
+  if (words_.IsKind(q, Kind::kPseudo)) return ReadPseudoText(q, pattern, text, statement, failure);
+  if (words_.IsKind(q, Kind::kWord) || words_.IsKind(q, Kind::kLiteral)) {
+    pattern.push_back(words_.At(q));
+    text = words_.At(q).text;
+    ++q;
+    return true;
+  }
+  failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
+             std::string(statement) + " expects ==text== or a word " + Where(q < words_.End() ? q : words_.End() - 1)};
+  return false;
+}
+
+bool CopyExpander::FileExpansion::ReadPair(std::size_t& q, Replacement& pair, const char* statement,
+                                           ExpandFailure& failure) const {
+  if (words_.IsWord(q, "LEADING") || words_.IsWord(q, "TRAILING")) {
+    pair.mode = words_.IsWord(q, "LEADING") ? Replacement::Mode::kLeading : Replacement::Mode::kTrailing;
+    q = words_.NextWord(q + 1);
+  }
+  const std::size_t start = q;
+  std::string ignored;
+  if (!ReadOperand(q, pair.pattern, ignored, statement, failure)) return false;
+  if (pair.pattern.empty() ||
+      (pair.mode != Replacement::Mode::kWhole && (pair.pattern.size() != 1 || pair.pattern[0].kind != Kind::kWord))) {
+    failure = {ExpandFailure::Kind::kBadReplacing, 0, "",
+               std::string(statement) + " needs one word of text to look for " + Where(start)};
+    return false;
+  }
+  q = words_.NextWord(q);
+  if (!words_.IsWord(q, "BY")) {
+    failure = {ExpandFailure::Kind::kBadReplacing, 0, "", std::string(statement) + " without BY " + Where(start)};
+    return false;
+  }
+  q = words_.NextWord(q + 1);
+  std::vector<Token> unused;
+  return ReadOperand(q, unused, pair.by, statement, failure);
+}
+
+std::size_t CopyExpander::FileExpansion::ReadPairs(std::size_t at, std::vector<Replacement>& pairs,
+                                                   const char* statement, ExpandFailure& failure) const {
+  std::size_t q = words_.NextWord(at);
+  while (q < words_.End() && !words_.IsKind(q, Kind::kPeriod)) {
+    Replacement pair;
+    if (!ReadPair(q, pair, statement, failure)) return q;
+    pairs.push_back(std::move(pair));
+    q = words_.NextWord(q);
+  }
+  return q;
+}
+
+void CopyExpander::FileExpansion::ReadCopyOperands(std::size_t& q, std::string& member, std::string& library,
+                                                   std::vector<Replacement>& replacing, ExpandFailure& failure) {
+  if (!words_.IsKind(q, Kind::kWord) && !words_.IsKind(q, Kind::kLiteral)) return;
+  member = MemberName(words_.At(q));
+  q = words_.NextWord(q + 1);
+  if ((words_.IsWord(q, "OF") || words_.IsWord(q, "IN")) &&
+      (words_.IsKind(words_.NextWord(q + 1), Kind::kWord) || words_.IsKind(words_.NextWord(q + 1), Kind::kLiteral))) {
+    q = words_.NextWord(q + 1);
+    library = MemberName(words_.At(q));
+    q = words_.NextWord(q + 1);
+  }
+  if (words_.IsWord(q, "SUPPRESS")) {
+    q = words_.NextWord(q + 1);
+    if (words_.IsWord(q, "PRINTING")) q = words_.NextWord(q + 1);
+  }
+  if (words_.IsWord(q, "REPLACING")) q = ReadPairs(q + 1, replacing, "REPLACING", failure);
+}
+
+std::optional<ExpandFailure> CopyExpander::FileExpansion::CopyStatement(std::size_t p, std::size_t& q) {
+  std::string member, library;
+  std::vector<Replacement> replacing;
+  ExpandFailure failure;
+  ReadCopyOperands(q, member, library, replacing, failure);
+  if (failure.kind != ExpandFailure::Kind::kNone) return failure;
+  if (member.empty()) return std::nullopt;
+  const std::string found = expander_.FindMember(member, library, DirectoryOf(name_));
+  if (found.empty()) {
+    expander_.EmitMarker(file_index_, NumberOf(tokens_[p].line), "Copy member " + member + " not found " + Where(p));
+    return std::nullopt;
+  }
+  return IncludeMember(found, replacing, tokens_[p].line);
+}
+
+std::optional<ExpandFailure> CopyExpander::FileExpansion::IncludeMember(const std::string& found,
+                                                                        const std::vector<Replacement>& replacing,
+                                                                        uint32_t line) {
+  int16_t err = 0;
+  const std::string host = dos::HostPath(found, err);
+  const bool cycle =
+      std::any_of(nesting_.begin(), nesting_.end(), [&](const OpenFile& f) { return f.host_path == host; });
+  if (cycle || static_cast<int>(nesting_.size()) > kMaxCopyDepth) {
+    std::string names;
+    for (const OpenFile& f : nesting_) names += f.name + " > ";
+    names += found;
+    return ExpandFailure{ExpandFailure::Kind::kCopyChain, 0, "",
+                         (cycle ? "Copy members copy each other: " : "Copy members nest deeper than 16: ") + names};
+  }
+  dos::TextReader member_file;
+  if (int16_t e = member_file.Open(found)) return ExpandFailure{ExpandFailure::Kind::kFileError, e, found, ""};
+  ReplacingChain inner;
+  inner.push_back(&replacing);
+  inner.insert(inner.end(), chain_.begin(), chain_.end());
+  nesting_.push_back({host, found});
+  const SourceFormat here = lines_[line].is_free ? SourceFormat::kFree : SourceFormat::kFixed;
+  ExpandFailure failure = expander_.ExpandFile(found, member_file, here, inner, nesting_);
+  nesting_.pop_back();
+  if (failure.kind != ExpandFailure::Kind::kNone || expander_.stopped_) return failure;
+  return std::nullopt;
+}
+
+std::optional<ExpandFailure> CopyExpander::FileExpansion::ReplaceStatement(std::size_t& q) {
+  std::vector<std::vector<Replacement>>& sets = expander_.replace_sets_;
+  if (words_.IsWord(q, "OFF")) {
+    sets.clear();
+    q = words_.NextWord(q + 1);
+  } else if (words_.IsWord(q, "LAST") && words_.IsWord(words_.NextWord(q + 1), "OFF")) {
+    if (!sets.empty()) sets.pop_back();
+    q = words_.NextWord(words_.NextWord(q + 1) + 1);
+  } else {
+    const bool also = words_.IsWord(q, "ALSO");
+    if (also) q = words_.NextWord(q + 1);
+    std::vector<Replacement> pairs;
+    ExpandFailure failure;
+    q = ReadPairs(q, pairs, "REPLACE", failure);
+    if (failure.kind != ExpandFailure::Kind::kNone) return failure;
+    if (!also) sets.clear();
+    sets.push_back(std::move(pairs));
+  }
+  return std::nullopt;
+}
+
+ExpandFailure CopyExpander::FileExpansion::ExpandStatements() {
+  if (lines_.empty()) return {};
+  JoinFreeContinuations(lines_);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].TakesPart()) Tokenize(lines_[i].text, static_cast<uint32_t>(i), tokens_);
 
   std::size_t text_from = 0;
   // A statement starts a file, follows a period or starts a line.
   bool statement_may_start = true;
   int64_t last_word_line = -1;
-  for (std::size_t p = 0; p < tokens.size(); ++p) {
-    const Token& t = tokens[p];
+  for (std::size_t p = 0; p < tokens_.size(); ++p) {
+    const Token& t = tokens_[p];
     if (t.kind == Kind::kSpace) continue;
     const bool at_start = statement_may_start || last_word_line != static_cast<int64_t>(t.line);
     statement_may_start = t.kind == Kind::kPeriod;
@@ -518,82 +676,29 @@ ExpandFailure CopyExpander::ExpandFile(const std::string& name, dos::TextReader&
     const bool is_copy = keyword == "COPY" || keyword == "++INCLUDE";
     if (!is_copy && keyword != "REPLACE") continue;
 
-    emit_text(text_from, p);
-    pass_lines_before(t.line);
-    if (stopped_) return {};
-    ExpandFailure failure;
-    std::size_t q = words.NextWord(p + 1);
-    if (is_copy) {
-      std::string member, library;
-      std::vector<Replacement> replacing;
-      if (words.IsKind(q, Kind::kWord) || words.IsKind(q, Kind::kLiteral)) {
-        member = MemberName(words.At(q));
-        q = words.NextWord(q + 1);
-        if ((words.IsWord(q, "OF") || words.IsWord(q, "IN")) &&
-            (words.IsKind(words.NextWord(q + 1), Kind::kWord) || words.IsKind(words.NextWord(q + 1), Kind::kLiteral))) {
-          q = words.NextWord(q + 1);
-          library = MemberName(words.At(q));
-          q = words.NextWord(q + 1);
-        }
-        if (words.IsWord(q, "SUPPRESS")) {
-          q = words.NextWord(q + 1);
-          if (words.IsWord(q, "PRINTING")) q = words.NextWord(q + 1);
-        }
-        if (words.IsWord(q, "REPLACING")) {
-          q = read_pairs(q + 1, replacing, "REPLACING", failure);
-          if (failure.kind != ExpandFailure::Kind::kNone) return failure;
-        }
-      }
-      if (!member.empty()) {
-        const std::string found = FindMember(member, library, DirectoryOf(name));
-        if (found.empty()) {
-          EmitMarker(file_index, number_of(t.line), "Copy member " + member + " not found " + where(p));
-        } else {
-          int16_t err = 0;
-          const std::string host = dos::HostPath(found, err);
-          const bool cycle = std::any_of(nesting.begin(), nesting.end(), [&](const OpenFile& f) { return f.host_path == host; });
-          if (cycle || static_cast<int>(nesting.size()) > kMaxCopyDepth) {
-            std::string names;
-            for (const OpenFile& f : nesting) names += f.name + " > ";
-            names += found;
-            return {ExpandFailure::Kind::kCopyChain, 0, "",
-                    (cycle ? "Copy members copy each other: " : "Copy members nest deeper than 16: ") + names};
-          }
-          dos::TextReader member_file;
-          if (int16_t e = member_file.Open(found)) return {ExpandFailure::Kind::kFileError, e, found, ""};
-          ReplacingChain inner;
-          inner.push_back(&replacing);
-          inner.insert(inner.end(), chain.begin(), chain.end());
-          nesting.push_back({host, found});
-          const SourceFormat here = lines[t.line].is_free ? SourceFormat::kFree : SourceFormat::kFixed;
-          failure = ExpandFile(found, member_file, here, inner, nesting);
-          nesting.pop_back();
-          if (failure.kind != ExpandFailure::Kind::kNone || stopped_) return failure;
-        }
-      }
-    } else if (words.IsWord(q, "OFF")) {
-      replace_sets_.clear();
-      q = words.NextWord(q + 1);
-    } else if (words.IsWord(q, "LAST") && words.IsWord(words.NextWord(q + 1), "OFF")) {
-      if (!replace_sets_.empty()) replace_sets_.pop_back();
-      q = words.NextWord(words.NextWord(q + 1) + 1);
-    } else {
-      const bool also = words.IsWord(q, "ALSO");
-      if (also) q = words.NextWord(q + 1);
-      std::vector<Replacement> pairs;
-      q = read_pairs(q, pairs, "REPLACE", failure);
-      if (failure.kind != ExpandFailure::Kind::kNone) return failure;
-      if (!also) replace_sets_.clear();
-      replace_sets_.push_back(std::move(pairs));
-    }
-    if (words.IsKind(q, Kind::kPeriod)) ++q;
+    EmitText(text_from, p);
+    PassLinesBefore(t.line);
+    if (expander_.stopped_) return {};
+    std::size_t q = words_.NextWord(p + 1);
+    const std::optional<ExpandFailure> end = is_copy ? CopyStatement(p, q) : ReplaceStatement(q);
+    if (end) return *end;
+    if (words_.IsKind(q, Kind::kPeriod)) ++q;
     text_from = q;
     statement_may_start = true;
     p = q - 1;
   }
-  emit_text(text_from, tokens.size());
-  pass_lines_before(lines.size());
+  EmitText(text_from, tokens_.size());
+  PassLinesBefore(lines_.size());
   return {};
+}
+
+ExpandFailure CopyExpander::ExpandFile(const std::string& name, dos::TextReader& reader, SourceFormat format,
+                                       const ReplacingChain& chain, std::vector<OpenFile>& nesting) {
+  FileExpansion file(*this, name, chain, nesting);
+  file_names_.push_back(name);
+  const ExpandFailure failure = file.ReadLines(reader, format);
+  if (failure.kind != ExpandFailure::Kind::kNone) return failure;
+  return file.ExpandStatements();
 }
 
 }  // namespace cobol_source

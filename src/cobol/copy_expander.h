@@ -32,13 +32,6 @@ struct SourceOptions {
 // left out. A null text gives none.
 std::vector<std::string> SplitCopyPath(const char* text);
 
-// The program's own exit code for a report that was written although some
-// COPY members were not found; 0 stays "complete".
-constexpr int kExitMissingCopyMembers = 13;
-// Exit codes of a job stopped by its COPY statements.
-constexpr int16_t kCopyChainError = 11;     // members nest in a cycle or deeper than 16
-constexpr int16_t kBadReplacingError = 12;  // REPLACING or REPLACE text that cannot be read
-
 // Members may nest this deep below the source.
 constexpr int kMaxCopyDepth = 16;
 
@@ -112,6 +105,8 @@ class CopyExpander {
     std::string name;
   };
   using ReplacingChain = std::vector<const std::vector<Replacement>*>;
+  // The expansion of one file, step by step (in the .cpp).
+  class FileExpansion;
 
   // Expands one file; chain holds the REPLACING phrases that apply to it,
   // innermost first.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cobol/data_type.h"
+#include "common/binary_storage.h"
 #include "common/letter_case.h"
 #include "common/status.h"
 

@@ -1,9 +1,12 @@
-// The data type of an entry and the storage rule of binary items, with the
-// code values that the work file holds.
+// The data type of an entry, with the code values that the work file holds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// The storage rule of binary items lives in common/; included here for the
+// callers that still take it from this header.
+#include "common/binary_storage.h"
 
 // The values are stored in the work file and index the report's type names.
 enum class DataType : int16_t {
@@ -41,22 +44,3 @@ enum class DataType : int16_t {
 constexpr int16_t kMaxDataTypeCode = 25;
 
 constexpr int16_t DataTypeCode(DataType type) { return static_cast<int16_t>(type); }
-
-// How USAGE BINARY and COMP items are stored: at their smallest byte count,
-// in 2, 4 or 8 bytes, or in 1, 2, 4 or 8 bytes. The values are those the
-// work file holds.
-enum class BinaryStorage : int16_t {
-  kUnset = 0,
-  kByte = 101,
-  kWord = 102,
-  kOneTwoFourEight = 103,
-};
-
-// The rule as the command line and the JSON document name it.
-constexpr const char* BinaryStorageName(BinaryStorage storage) {
-  switch (storage) {
-    case BinaryStorage::kWord: return "word";
-    case BinaryStorage::kOneTwoFourEight: return "1-2-4-8";
-    default: return "byte";
-  }
-}

@@ -247,14 +247,24 @@ bool StartsWithWord(WordView word, std::string_view keyword) {
   return word.size() >= keyword.size() && MatchesKeyword(word.substr(0, keyword.size()), keyword);
 }
 
-}  // namespace
-
-Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quote_character) {
+// What the clauses of one entry say, before they are stored in it.
+struct EntryClauses {
   bool has_picture = false;
   int32_t occurs_count = 1;
-  if (sentence.empty()) return Status::kNullLine;
-  // Trailing blanks and NULs go; the blanks, that every line of the sentence
-  // ends with, eight at a time.
+  DataType data_type = DataType::kAlphanumeric;
+  DataType usage = DataType::kUnset;
+  int16_t usage_size = 0;
+  bool is_synchronized = false;
+  bool has_sign_clause = false;
+  bool sign_separate = false;
+  bool sign_leading = false;
+  WordView picture_word;
+  WordView redefined_name;
+};
+
+// Trailing blanks and NULs go (the blanks, that every line of the sentence
+// ends with, eight at a time), then the closing period and the literals.
+void TrimSentence(std::string& sentence, char quote_character) {
   std::size_t keep = sentence.size();
   for (;;) {
     keep = blank_scan::LengthWithoutTrailingBlanks(std::string_view(sentence.data(), keep));
@@ -264,6 +274,123 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   sentence.resize(keep);
   if (!sentence.empty() && sentence.back() == '.') sentence.pop_back();
   EraseQuotedStrings(sentence, quote_character);
+}
+
+// OCCURS n, or OCCURS n TO m: a variable table takes the room of its
+// largest size.
+Status ReadOccurs(const std::vector<WordView>& words, std::size_t word_index, EntryClauses& clauses) {
+  const std::size_t last_word = words.size() - 1;
+  if (word_index + 1 > last_word) return Status::kOccursWithoutNumber;
+  clauses.occurs_count = ParseOccursCount(words[word_index + 1]);
+  if (clauses.occurs_count < 0) return OccursFailureStatus(clauses.occurs_count);
+  if (word_index + 3 <= last_word && MatchesKeyword(words[word_index + 2], "TO") && IsAllDigits(words[word_index + 3])) {
+    clauses.occurs_count = ParseOccursCount(words[word_index + 3]);
+    if (clauses.occurs_count < 0) return OccursFailureStatus(clauses.occurs_count);
+  }
+  return Status::kOk;
+}
+
+// PICTURE [IS] string.
+Status ReadPicture(const std::vector<WordView>& words, std::size_t word_index, EntryClauses& clauses) {
+  const std::size_t last_word = words.size() - 1;
+  clauses.has_picture = true;
+  if (word_index + 1 > last_word) return Status::kMissingPictureClause;
+  if (!MatchesKeyword(words[word_index + 1], "IS")) {
+    clauses.picture_word = words[word_index + 1];
+    return Status::kOk;
+  }
+  if (word_index + 2 > last_word) return Status::kMissingPictureClause;
+  clauses.picture_word = words[word_index + 2];
+  return Status::kOk;
+}
+
+// The clause whose keyword is word word_index. An operand is taken as
+// written, and is still looked at as a word of its own on the next pass.
+Status ReadClause(const Keyword& k, const std::vector<WordView>& words, std::size_t word_index,
+                  EntryClauses& clauses) {
+  switch (k.kind) {
+    case Clause::kOccurs: return ReadOccurs(words, word_index, clauses);
+    case Clause::kRedefines:
+      if (word_index + 1 >= words.size()) return Status::kBadRedefinesName;
+      clauses.redefined_name = words[word_index + 1];
+      break;
+    case Clause::kPicture: return ReadPicture(words, word_index, clauses);
+    case Clause::kSeparate: clauses.sign_separate = true; clauses.has_sign_clause = true; break;
+    case Clause::kLeading: clauses.sign_leading = true; clauses.has_sign_clause = true; break;
+    case Clause::kSign: clauses.has_sign_clause = true; break;
+    case Clause::kSync: clauses.is_synchronized = true; break;
+    case Clause::kUsage:
+      clauses.usage = k.data_type;
+      clauses.usage_size = k.usage_size;
+      clauses.data_type = k.data_type;
+      break;
+    case Clause::kNone: break;
+  }
+  return Status::kOk;
+}
+
+Status ReadClauses(const std::vector<WordView>& words, std::size_t first_clause_word, EntryClauses& clauses) {
+  for (std::size_t word_index = first_clause_word; word_index < words.size(); ++word_index) {
+    const Keyword* k = FindKeyword(words[word_index]);
+    if (k == nullptr || k->kind == Clause::kNone) continue;
+    const Status status = ReadClause(*k, words, word_index, clauses);
+    if (status != Status::kOk) return status;
+  }
+  return Status::kOk;
+}
+
+// The type of an entry without a picture, from its usage.
+DataType GroupTypeOfUsage(DataType data_type) {
+  switch (data_type) {
+    case DataType::kComp: return DataType::kGroupComp;
+    case DataType::kComp3: return DataType::kGroupComp3;
+    case DataType::kPackedDecimal: return DataType::kGroupPackedDecimal;
+    case DataType::kComp4: return DataType::kGroupComp4;
+    case DataType::kComp5: return DataType::kGroupComp5;
+    case DataType::kCompX: return DataType::kGroupCompX;
+    // COMP-1, COMP-2, POINTER, INDEX and BINARY-xxx take no picture; such
+    // an entry becomes an item of its usage's size unless members follow
+    // it, and then its members are items of that usage.
+    default: return DataType::kGroupItem;
+  }
+}
+
+// The type of an entry of display usage, from its picture as written (the
+// entry's picture text without the blanks that pad the field).
+DataType DisplayTypeOfPicture(std::string_view picture) {
+  if (IsNationalPicture(picture)) return DataType::kNational;
+  if (!picture.empty() && PictureSymbol(picture[0]) == 'X') return DataType::kAlphanumeric;
+  if (IsNumericPicture(picture)) return DataType::kNumeric;
+  return DataType::kEditedNumeric;
+}
+
+void StoreClauses(const EntryClauses& clauses, WordView level, WordView name, DataEntry& data_name) {
+  SetFieldFromView(data_name.level, level);
+  SetFieldFromView(data_name.data_name, name);
+  SetFieldFromView(data_name.picture, clauses.picture_word);
+  if (clauses.picture_word.size() > data_name.picture.size()) data_name.full_picture.assign(clauses.picture_word);
+  SetFieldFromView(data_name.redefines, clauses.redefined_name);
+  data_name.has_redefines = !IsAllBlank(clauses.redefined_name.substr(0, data_name.redefines.size()));
+  data_name.data_type = clauses.data_type;
+  data_name.occurs = static_cast<int16_t>(clauses.occurs_count);
+  data_name.sign_separate = clauses.sign_separate;
+  data_name.sign_leading = clauses.sign_leading;
+  data_name.usage = clauses.usage;
+  data_name.usage_size = clauses.usage_size;
+  data_name.is_synchronized = clauses.is_synchronized;
+  data_name.has_sign_clause = clauses.has_sign_clause;
+
+  if (!clauses.has_picture) data_name.data_type = GroupTypeOfUsage(clauses.data_type);
+  // A national item stays one, whatever its picture.
+  if (data_name.data_type == DataType::kAlphanumeric)
+    data_name.data_type = DisplayTypeOfPicture(clauses.picture_word);
+}
+
+}  // namespace
+
+Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quote_character) {
+  if (sentence.empty()) return Status::kNullLine;
+  TrimSentence(sentence, quote_character);
 
   // The words point into the sentence, which stays as it is from here on.
   std::vector<WordView>& words = words_;
@@ -276,13 +403,6 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
   }
 
   InitializeEntry(data_name);
-  DataType data_type = DataType::kAlphanumeric;
-  DataType usage = DataType::kUnset;
-  int16_t usage_size = 0;
-  bool is_synchronized = false;
-  bool has_sign_clause = false;
-  WordView picture_word;
-  WordView redefined_name;
 
   // The level is the last two characters of "00" and word 1.
   const WordView level_word = words[1];
@@ -313,110 +433,10 @@ Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quot
     return Status::kBadDataName;
   }
 
-  bool sign_separate = false;
-  bool sign_leading = false;
-  // An operand is taken as written, and is still looked at as a word of its
-  // own on the next pass.
-  for (std::size_t word_index = first_clause_word; word_index <= last_word; ++word_index) {
-    const Keyword* k = FindKeyword(words[word_index]);
-    if (k == nullptr || k->kind == Clause::kNone) continue;
-    const bool has_operand = word_index + 1 <= last_word;
-    switch (k->kind) {
-      case Clause::kOccurs:
-        if (!has_operand) {
-          return Status::kOccursWithoutNumber;
-        }
-        occurs_count = ParseOccursCount(words[word_index + 1]);
-        if (occurs_count < 0) {
-          return OccursFailureStatus(occurs_count);
-        }
-        // A variable table takes the room of its largest size.
-        if (word_index + 3 <= last_word && MatchesKeyword(words[word_index + 2], "TO") && IsAllDigits(words[word_index + 3])) {
-          occurs_count = ParseOccursCount(words[word_index + 3]);
-          if (occurs_count < 0) {
-            return OccursFailureStatus(occurs_count);
-          }
-        }
-        break;
-      case Clause::kRedefines:
-        if (!has_operand) {
-          return Status::kBadRedefinesName;
-        }
-        redefined_name = words[word_index + 1];
-        break;
-      case Clause::kPicture:
-        has_picture = true;
-        if (!has_operand) {
-          return Status::kMissingPictureClause;
-        }
-        if (MatchesKeyword(words[word_index + 1], "IS")) {
-          if (word_index + 2 > last_word) {
-            return Status::kMissingPictureClause;
-          }
-          picture_word = words[word_index + 2];
-        } else {
-          picture_word = words[word_index + 1];
-        }
-        break;
-      case Clause::kSeparate: sign_separate = true; has_sign_clause = true; break;
-      case Clause::kLeading: sign_leading = true; has_sign_clause = true; break;
-      case Clause::kSign: has_sign_clause = true; break;
-      case Clause::kSync: is_synchronized = true; break;
-      case Clause::kUsage:
-        usage = k->data_type;
-        usage_size = k->usage_size;
-        data_type = k->data_type;
-        break;
-      case Clause::kNone: break;
-    }
-  }
-
-  SetFieldFromView(data_name.level, level);
-  SetFieldFromView(data_name.data_name, name);
-  SetFieldFromView(data_name.picture, picture_word);
-  if (picture_word.size() > data_name.picture.size()) data_name.full_picture.assign(picture_word);
-  SetFieldFromView(data_name.redefines, redefined_name);
-  data_name.has_redefines = !IsAllBlank(redefined_name.substr(0, data_name.redefines.size()));
-  data_name.data_type = data_type;
-  data_name.occurs = static_cast<int16_t>(occurs_count);
-  data_name.sign_separate = sign_separate;
-  data_name.sign_leading = sign_leading;
-  data_name.usage = usage;
-  data_name.usage_size = usage_size;
-  data_name.is_synchronized = is_synchronized;
-  data_name.has_sign_clause = has_sign_clause;
-
-  if (!has_picture) {
-    switch (data_type) {
-      case DataType::kComp: data_name.data_type = DataType::kGroupComp; break;
-      case DataType::kComp3: data_name.data_type = DataType::kGroupComp3; break;
-      case DataType::kPackedDecimal: data_name.data_type = DataType::kGroupPackedDecimal; break;
-      case DataType::kComp4: data_name.data_type = DataType::kGroupComp4; break;
-      case DataType::kComp5: data_name.data_type = DataType::kGroupComp5; break;
-      case DataType::kCompX: data_name.data_type = DataType::kGroupCompX; break;
-      // COMP-1, COMP-2, POINTER, INDEX and BINARY-xxx take no picture; such
-      // an entry becomes an item of its usage's size unless members follow
-      // it, and then its members are items of that usage.
-      default: data_name.data_type = DataType::kGroupItem; break;
-    }
-  }
-
-  if (data_name.data_type == DataType::kNational) {
-    // a national item, whatever its picture
-  } else if (data_name.data_type == DataType::kAlphanumeric) {
-    // The picture as written (an alphanumeric entry has one): the entry's
-    // picture text without the blanks that pad the field.
-    const std::string_view picture = picture_word;
-    if (IsNationalPicture(picture)) {
-      data_name.data_type = DataType::kNational;
-    } else if (!picture.empty() && PictureSymbol(picture[0]) == 'X') {
-      // stays alphanumeric
-    } else if (IsNumericPicture(picture)) {
-      data_name.data_type = DataType::kNumeric;
-    } else {
-      data_name.data_type = DataType::kEditedNumeric;
-    }
-  }
+  EntryClauses clauses;
+  const Status status = ReadClauses(words, first_clause_word, clauses);
+  if (status != Status::kOk) return status;
+  StoreClauses(clauses, level, name, data_name);
   return Status::kOk;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cobol/blank_scan.h"
+#include "common/binary_storage.h"
 
 namespace {
 
@@ -96,36 +97,6 @@ int64_t CountItemPositions(const DataEntry& data_name) {
 
 // Two bytes a position, limited like every size.
 int64_t TwoBytesEach(int64_t positions) { return positions > kMaxPositions / 2 ? kMaxPositions : positions * 2; }
-
-// Smallest byte count whose range holds the largest value of that many
-// decimal digits; 0 beyond 18 digits.
-int32_t BinaryByteCount(int64_t digits, bool issigned) {
-  if (digits <= 0 || digits > 18) return 0;
-  if (digits <= 2) return 1;
-  if (digits <= 4) return 2;
-  if (digits <= 6) return 3;
-  if (digits == 7) return issigned ? 4 : 3;
-  if (digits <= 9) return 4;
-  if (digits <= 11) return 5;
-  if (digits == 12) return issigned ? 6 : 5;
-  if (digits <= 14) return 6;
-  if (digits <= 16) return 7;
-  return 8;
-}
-
-// The byte count as the storage rule stores it: word storage rounds up to
-// 2, 4 or 8 bytes, the 1-2-4-8 rule to 1, 2, 4 or 8; a count of 0 (no
-// digits, or more than 18) becomes the rule's smallest size.
-int64_t RoundBinarySize(int64_t size, BinaryStorage binary_storage) {
-  switch (binary_storage) {
-    case BinaryStorage::kWord:
-      return size <= 2 ? 2 : size <= 4 ? 4 : 8;
-    case BinaryStorage::kOneTwoFourEight:
-      return size <= 1 ? 1 : size <= 2 ? 2 : size <= 4 ? 4 : 8;
-    default:
-      return size;
-  }
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cobol/data_entry.h"
+#include "common/binary_storage.h"
 
 // A picture symbol in upper case. Only a-z change: the program's case rule
 // maps no other character onto an ASCII letter, so symbols compare as they

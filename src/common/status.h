@@ -1,8 +1,12 @@
-// The status codes that the steps of a job hand on, and the exit code of a
-// command line that cannot be run.
+// The status codes that the steps of a job hand on. A job stopped by an
+// entry exits with its status's number; the program's other exit codes are
+// in common/exit_codes.h (included here for the callers that take them from
+// this header).
 #pragma once
 
 #include <cstdint>
+
+#include "common/exit_codes.h"
 
 // The values are fixed: they are printed in messages and become exit codes.
 enum class Status : int16_t {
@@ -25,10 +29,3 @@ enum class Status : int16_t {
 
 // The number of a status, as messages print it and exit codes carry it.
 constexpr int16_t StatusCode(Status status) { return static_cast<int16_t>(status); }
-
-namespace exit_code {
-constexpr int16_t kBadCommandLine = 8;
-// The report was written, but fixed-format lines whose column 7 holds no
-// indicator were left out of it.
-constexpr int16_t kLinesDropped = 14;
-}  // namespace exit_code

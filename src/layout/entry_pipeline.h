@@ -7,6 +7,7 @@
 
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
+#include "common/binary_storage.h"
 #include "layout/group_sizes.h"
 
 class EntryPipeline {

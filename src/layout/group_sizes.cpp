@@ -177,52 +177,38 @@ void GroupSizes::Close(WorkFile& work_file) {
   }
 }
 
-void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file) {
-  const int16_t level = saturating::LevelNumber(entry);
-  picture_set_aside_ = false;
-
-  if (level == 88) {
-    // A condition name sits on the item it follows, wherever that item
-    // moves while its groups are still open.
-    entry.offset = last_record_ > 0 ? last_offset_ : 0;
-    if (last_record_ > 0 && CanMove(last_record_)) {
-      if (!conditions_.empty() && conditions_.back().item == last_record_)
-        conditions_.back().last = record_number;
-      else
-        conditions_.push_back({last_record_, record_number, record_number});
-    }
-    return;
+void GroupSizes::AddCondition(DataEntry& entry, int32_t record_number) {
+  // A condition name sits on the item it follows, wherever that item
+  // moves while its groups are still open.
+  entry.offset = last_record_ > 0 ? last_offset_ : 0;
+  if (last_record_ > 0 && CanMove(last_record_)) {
+    if (!conditions_.empty() && conditions_.back().item == last_record_)
+      conditions_.back().last = record_number;
+    else
+      conditions_.push_back({last_record_, record_number, record_number});
   }
-  if (level == 66) {
-    entry.offset = 0;
-    return;
-  }
+}
 
-  const bool is_group = saturating::IsGroupType(entry.data_type);
-  const DataType own_usage = is_group ? GroupUsage(entry) : entry.usage;
-  last_record_ = record_number;
+void GroupSizes::StartRecord(DataEntry& entry, int16_t level, int32_t record_number, bool is_group,
+                             DataType own_usage, WorkFile& work_file) {
+  CloseAll(work_file);
+  if (is_group) entry.data_type = DataType::kGroupItem;
+  entry.offset = 0;
+  last_offset_ = 0;
+  Frame root;
+  root.level = level;
+  root.record_number = is_group ? record_number : 0;
+  root.occurs = entry.occurs;
+  root.usage = own_usage;
+  root.usage_size = is_group ? entry.usage_size : 0;
+  root.synchronized = entry.is_synchronized;
+  root.has_sign = entry.has_sign_clause;
+  root.sign_separate = entry.sign_separate;
+  root.sign_leading = entry.sign_leading;
+  open_.push_back(root);
+}
 
-  // Level 01 and 77 start a record of their own at offset 0; so does any
-  // level the parser lets through below 01.
-  if (level <= 1 || level > 49) {
-    CloseAll(work_file);
-    if (is_group) entry.data_type = DataType::kGroupItem;
-    entry.offset = 0;
-    last_offset_ = 0;
-    Frame root;
-    root.level = level;
-    root.record_number = is_group ? record_number : 0;
-    root.occurs = entry.occurs;
-    root.usage = own_usage;
-    root.usage_size = is_group ? entry.usage_size : 0;
-    root.synchronized = entry.is_synchronized;
-    root.has_sign = entry.has_sign_clause;
-    root.sign_separate = entry.sign_separate;
-    root.sign_leading = entry.sign_leading;
-    open_.push_back(root);
-    return;
-  }
-
+GroupSizes::Frame& GroupSizes::ParentOf(int16_t level, WorkFile& work_file) {
   while (!open_.empty() && open_.back().level >= level && open_.back().level > 1 && open_.back().level <= 49)
     Close(work_file);
   if (open_.empty()) {
@@ -230,8 +216,11 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
     root.level = 1;
     open_.push_back(root);
   }
-  Frame& parent = open_.back();
+  return open_.back();
+}
 
+void GroupSizes::InheritFromGroups(DataEntry& entry, const Frame& parent, bool is_group,
+                                   BinaryStorage binary_storage) {
   // The USAGE and SIGN of the groups reach every numeric item below them,
   // unless the item has its own.
   if (entry.data_type == DataType::kNumeric && entry.usage == DataType::kUnset) {
@@ -254,43 +243,81 @@ void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage bina
     entry.sign_leading = parent.sign_leading;
     ComputeEntrySize(entry, binary_storage);
   }
+}
 
-  // A REDEFINES with no entry before it in the group redefines nothing and
-  // takes no room.
-  const bool redefines = entry.has_redefines && parent.has_area;
-  const bool counts = !entry.has_redefines || parent.has_area;
-  int64_t offset = redefines ? parent.area_start : parent.end;
+void GroupSizes::OpenGroup(DataEntry& entry, int16_t level, int32_t record_number, DataType own_usage,
+                           const Placement& at) {
+  Frame& parent = open_.back();
+  entry.data_type = DataType::kGroupItem;
+  entry.offset = last_offset_ = saturating::ClampToInt32(at.offset);
+  parent.has_members = true;
+  Frame g;
+  g.level = level;
+  g.record_number = record_number;
+  g.start = g.end = at.offset;
+  g.redefines = at.redefines;
+  g.counts = at.counts;
+  g.occurs = entry.occurs;
+  g.usage = own_usage != DataType::kUnset ? own_usage : parent.usage;
+  g.usage_size = own_usage != DataType::kUnset ? entry.usage_size : parent.usage_size;
+  g.synchronized = entry.is_synchronized;
+  g.has_sign = entry.has_sign_clause || parent.has_sign;
+  g.sign_separate = entry.has_sign_clause ? entry.sign_separate : parent.sign_separate;
+  g.sign_leading = entry.has_sign_clause ? entry.sign_leading : parent.sign_leading;
+  open_.push_back(g);
+}
 
-  if (is_group) {
-    entry.data_type = DataType::kGroupItem;
-    entry.offset = last_offset_ = saturating::ClampToInt32(offset);
-    parent.has_members = true;
-    Frame g;
-    g.level = level;
-    g.record_number = record_number;
-    g.start = g.end = offset;
-    g.redefines = redefines;
-    g.counts = counts;
-    g.occurs = entry.occurs;
-    g.usage = own_usage != DataType::kUnset ? own_usage : parent.usage;
-    g.usage_size = own_usage != DataType::kUnset ? entry.usage_size : parent.usage_size;
-    g.synchronized = entry.is_synchronized;
-    g.has_sign = entry.has_sign_clause || parent.has_sign;
-    g.sign_separate = entry.has_sign_clause ? entry.sign_separate : parent.sign_separate;
-    g.sign_leading = entry.has_sign_clause ? entry.sign_leading : parent.sign_leading;
-    open_.push_back(g);
-    if (!conditions_.empty()) ForgetSettledConditions();
-    return;
-  }
-
+void GroupSizes::PlaceItem(DataEntry& entry, int32_t record_number, const Placement& at) {
+  Frame& parent = open_.back();
+  int64_t offset = at.offset;
   const int64_t alignment = entry.is_synchronized ? Alignment(entry.data_type, entry.size) : 0;
-  if (alignment > 0 && !redefines) {
+  if (alignment > 0 && !at.redefines) {
     offset = RoundUp(offset, alignment);
     if (alignment > parent.alignment) parent.alignment = alignment;
   }
   entry.offset = last_offset_ = saturating::ClampToInt32(offset);
-  Place(parent, offset, saturating::TotalStorage(entry), redefines, counts);
-  parent.last_item = redefines || !counts ? 0 : record_number;
+  Place(parent, offset, saturating::TotalStorage(entry), at.redefines, at.counts);
+  parent.last_item = at.redefines || !at.counts ? 0 : record_number;
+}
+
+void GroupSizes::Add(DataEntry& entry, int32_t record_number, BinaryStorage binary_storage, WorkFile& work_file) {
+  const int16_t level = saturating::LevelNumber(entry);
+  picture_set_aside_ = false;
+
+  if (level == 88) {
+    AddCondition(entry, record_number);
+    return;
+  }
+  if (level == 66) {
+    entry.offset = 0;
+    return;
+  }
+
+  const bool is_group = saturating::IsGroupType(entry.data_type);
+  const DataType own_usage = is_group ? GroupUsage(entry) : entry.usage;
+  last_record_ = record_number;
+
+  // Level 01 and 77 start a record of their own at offset 0; so does any
+  // level the parser lets through below 01.
+  if (level <= 1 || level > 49) {
+    StartRecord(entry, level, record_number, is_group, own_usage, work_file);
+    return;
+  }
+
+  const Frame& parent = ParentOf(level, work_file);
+  InheritFromGroups(entry, parent, is_group, binary_storage);
+
+  // A REDEFINES with no entry before it in the group redefines nothing and
+  // takes no room.
+  Placement at;
+  at.redefines = entry.has_redefines && parent.has_area;
+  at.counts = !entry.has_redefines || parent.has_area;
+  at.offset = at.redefines ? parent.area_start : parent.end;
+
+  if (is_group)
+    OpenGroup(entry, level, record_number, own_usage, at);
+  else
+    PlaceItem(entry, record_number, at);
   if (!conditions_.empty()) ForgetSettledConditions();
 }
 

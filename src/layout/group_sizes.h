@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "common/binary_storage.h"
 
 class WorkFile;
 
@@ -64,6 +65,25 @@ class GroupSizes {
     int32_t first = 0;
     int32_t last = 0;
   };
+
+  // Where an entry goes in its parent: a REDEFINES shares the area of the
+  // entry before it; one that redefines nothing takes no room.
+  struct Placement {
+    int64_t offset = 0;
+    bool redefines = false;
+    bool counts = true;
+  };
+
+  // The steps of Add: a condition name, the entry that starts a record, the
+  // group an entry goes in (closing those it ends), what a member takes
+  // from its groups, and a member group or item laid out in its parent.
+  void AddCondition(DataEntry& entry, int32_t record_number);
+  void StartRecord(DataEntry& entry, int16_t level, int32_t record_number, bool is_group, DataType own_usage,
+                   WorkFile& work_file);
+  Frame& ParentOf(int16_t level, WorkFile& work_file);
+  void InheritFromGroups(DataEntry& entry, const Frame& parent, bool is_group, BinaryStorage binary_storage);
+  void OpenGroup(DataEntry& entry, int16_t level, int32_t record_number, DataType own_usage, const Placement& at);
+  void PlaceItem(DataEntry& entry, int32_t record_number, const Placement& at);
 
   void Close(WorkFile& work_file);
   void Place(Frame& parent, int64_t offset, int64_t storage, bool redefines, bool counts);

@@ -12,6 +12,7 @@
 
 #include "cobol/data_entry.h"
 #include "cobol/data_type.h"
+#include "common/binary_storage.h"
 
 struct LayoutItem {
   int level = 0;             // 1-49, 66, 77 or 88

@@ -11,7 +11,7 @@
 namespace terminal {
 
 // Error of Start when standard input or output is not a terminal, or the
-// terminal cannot be set up. Also the exit code the driver uses for it.
+// terminal cannot be set up.
 constexpr int16_t kNoTerminal = 2;
 
 // 0 when the terminal took over, else kNoTerminal. A terminal that cannot

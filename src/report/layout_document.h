@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "common/binary_storage.h"
 #include "layout/record_layout.h"
 #include "platform/scratch_file.h"
 #include "report/layout_report.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "cobol/data_type.h"
+#include "common/binary_storage.h"
 #include "ui/field_editor.h"
 #include "ui/message_box.h"
 #include "ui/text_attribute.h"

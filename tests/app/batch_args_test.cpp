@@ -34,16 +34,18 @@ TEST(ParseCommandLine, WordsAreRunsOfNonSeparators) {
 class CommandLine : public ::testing::Test {
  protected:
   test_support::TempDir temp_dir_;
+  TailRunState tail_;
   void SetUp() override {
     temp_dir_.WriteFile("IN.CBL", "       01  A PIC X.\r\n");
     temp_dir_.WriteFile(".HIDDEN.CBL", "       01  A PIC X.\r\n");
     temp_dir_.WriteFile("SUB/IN2.CBL", "       01  A PIC X.\r\n");
   }
-  // The settings a tail gives, or the exit code when it ends the run.
+  // The settings a tail gives, or the exit code when it ends the run (the
+  // run goes on in batch mode only on 0).
   int16_t HandleTail(const std::string& tail, JobState& job, std::string& out) {
-    job.command_tail = UpperCase(tail);
+    tail_.command_tail = UpperCase(tail);
     console::StartCapture();
-    const int16_t rc = HandleCommandLine(job);
+    const int16_t rc = HandleCommandLine(tail_, job);
     out = console::StopCapture();
     return rc;
   }
@@ -74,8 +76,7 @@ TEST_F(CommandLine, AcceptedTailsGiveTheSettings) {
     std::string out;
     ASSERT_EQ(HandleTail(c.tail, job, out), StatusCode(Status::kOk)) << c.tail;
     EXPECT_EQ(out, "") << c.tail;
-    EXPECT_TRUE(job.in_batch);
-    EXPECT_EQ(job.input_file_name, job.tail_words[1]);
+    EXPECT_EQ(job.input_file_name, tail_.tail_words[1]);
     EXPECT_EQ(job.input_file_name.find('/'), std::string::npos) << c.tail;
     EXPECT_TRUE(job.output_file_name == "OUT.RPT" || job.output_file_name == "SUB\\OUT.RPT") << c.tail;
     EXPECT_EQ(job.show_cobol_file, c.show) << c.tail;
@@ -96,7 +97,6 @@ TEST_F(CommandLine, RejectedTailsNameTheTail) {
     std::string out;
     EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, "Commmand line error in:" + UpperCase(tail) + "\r\n") << tail;
-    EXPECT_FALSE(job.in_batch) << tail;
   }
 }
 
@@ -110,7 +110,6 @@ TEST_F(CommandLine, HelpWinsOverEverythingElse) {
     std::string out;
     EXPECT_EQ(HandleTail(tail, job, out), exit_code::kBadCommandLine) << tail;
     EXPECT_EQ(out, help) << tail;
-    EXPECT_FALSE(job.in_batch) << tail;
   }
   for (const std::string tail : {"C:/HOME/PAY.CBL;OUT.RPT;Y;N;W", "SUB/HELLO.CPY;OUT.RPT;Y;N;W", "IN.CBL;/HOME;Y;N;W"}) {
     JobState job;

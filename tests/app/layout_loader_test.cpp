@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cobol/copy_expander.h"
+#include "common/exit_codes.h"
 #include "report/layout_document.h"
 #include "report/layout_report.h"
 #include "support/run_karto.h"
@@ -187,7 +188,7 @@ class LayoutLoader : public ::testing::Test {
     const LayoutLoad load = LoadRecordLayouts(request);
     EXPECT_EQ(load.exit_code, run.exit_code) << request.source << "\n" << run.err;
     EXPECT_EQ(load.messages, run.err) << request.source;
-    if (run.exit_code == 0 || run.exit_code == cobol_source::kExitMissingCopyMembers) {
+    if (run.exit_code == 0 || run.exit_code == exit_code::kMissingCopyMembers) {
       const json doc = json::parse(run.out);
       ASSERT_EQ(doc["sources"].size(), 1u) << request.source;
       ExpectSameLayout(doc["sources"][0], load.records, request.source);
@@ -231,7 +232,7 @@ TEST_F(LayoutLoader, FailuresAsTheLayoutRunGivesThem) {
     int exit_code;
   };
   for (const Case& c : {Case{"MISSING.CPY", 53}, Case{"ADIR", 70}, Case{"NOPIC.CPY", 7}, Case{"TOOBIG.CPY", 10},
-                        Case{"EMPTY.CPY", 25}, Case{"NOCOPY.CPY", cobol_source::kExitMissingCopyMembers}}) {
+                        Case{"EMPTY.CPY", 25}, Case{"NOCOPY.CPY", exit_code::kMissingCopyMembers}}) {
     LayoutRequest request;
     request.source = (dir_.Path() / c.source).string();
     const LayoutLoad load = LoadRecordLayouts(request);

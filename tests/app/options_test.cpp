@@ -19,6 +19,7 @@
 #include <signal.h>
 
 #include "cobol/copy_expander.h"
+#include "common/exit_codes.h"
 #include "report_items.h"
 #include "support/run_karto.h"
 #include "support/tempdir.h"
@@ -486,7 +487,7 @@ TEST_F(Options, CopyDirectoriesAndFreeFormat) {
   // Without -I most members are missing; with it only those the fixture
   // leaves out on purpose.
   const run_karto::Result alone = run_karto::Run({"-q", "-f", "csv", "PROGRAM.CBL"});
-  EXPECT_EQ(alone.exit_code, cobol_source::kExitMissingCopyMembers);
+  EXPECT_EQ(alone.exit_code, exit_code::kMissingCopyMembers);
   const run_karto::Result found = run_karto::Run({"-q", "-f", "json", "-I", copy_dir.string(), "PROGRAM.CBL"});
   const auto missing = [](const std::string& err) { return std::count(err.begin(), err.end(), '\n'); };
   EXPECT_LT(missing(found.err), missing(alone.err)) << found.err;

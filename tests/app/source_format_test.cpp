@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cobol/copy_expander.h"
+#include "common/exit_codes.h"
 #include "common/status.h"
 #include "support/run_karto.h"
 #include "support/tempdir.h"
@@ -80,7 +81,7 @@ TEST_F(SourceFormat, LinesLeftOutForTheirColumnSevenAreNamed) {
 
   // A missing member says more: its code wins.
   dir_.WriteFile("IN.CPY", kOneShifted + "           COPY NOWHERE.\n");
-  EXPECT_EQ(run_karto::Run({"-q", "-o", "-", "IN.CPY"}).exit_code, cobol_source::kExitMissingCopyMembers);
+  EXPECT_EQ(run_karto::Run({"-q", "-o", "-", "IN.CPY"}).exit_code, exit_code::kMissingCopyMembers);
 }
 
 // A source shifted as a whole points at free format, on either command
