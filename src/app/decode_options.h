@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cobol/data_type.h"
+#include "common/binary_storage.h"
 #include "cobol/free_format.h"
 #include "decode/field_plan.h"
 

@@ -32,5 +32,9 @@ constexpr int16_t kMissingCopyMembers = 13;
 // The report was written, but fixed-format lines whose column 7 holds no
 // indicator were left out of it.
 constexpr int16_t kLinesDropped = 14;
+// karto decode: some fields or records were bad, a variable file's
+// descriptors could not be followed, or the file did not fit the layout
+// and nothing was decoded. Every record was still accounted for.
+constexpr int16_t kBadData = 15;
 
 }  // namespace exit_code

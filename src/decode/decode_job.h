@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "decode/code_page.h"
 #include "decode/record_decoder.h"
 #include "decode/record_reader.h"
@@ -39,10 +40,10 @@ struct DecodeTotals {
   bool stopped = false;       // --max-errors reached, or a descriptor that cannot be followed
 };
 
-// Exit codes of a decoding run beyond the file errors.
+// Exit codes of a decoding run beyond the file errors (common/exit_codes.h).
 namespace decode_exit {
-constexpr int kClean = 0;
-constexpr int kBadData = 15;  // some fields or records were bad
+constexpr int kClean = exit_code::kComplete;
+constexpr int kBadData = exit_code::kBadData;
 }  // namespace decode_exit
 
 class DecodeJob {
