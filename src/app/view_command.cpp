@@ -62,14 +62,17 @@ int ViewFile(DecodeSession& session, const DecodeOptions& options) {
   // what the framing alone can tell.
   if (const int rc = session.Diagnose(); rc != 0) return rc;
   info.notes = session.Diagnosis().empty() ? OpeningNotes(source) : session.Diagnosis();
+  // The viewer takes the whole terminal, whatever its size.
+  terminal::FollowTerminalSize(true);
   if (terminal::Start() != 0) {
+    terminal::FollowTerminalSize(false);
     console::WriteErrorLine("karto: view: needs a terminal (standard input and output)");
     return terminal::kNoTerminal;
   }
   text_screen::ClearScreen();
   text_screen::SetCursorVisible(false);
   source.StartCounting();
-  Viewer viewer(model, info, text_screen::kRows - 1, text_screen::kColumns);
+  Viewer viewer(model, info, text_screen::Rows(), text_screen::Columns());
   viewer.Open();
   viewer.Run();
   terminal::Stop();

@@ -78,6 +78,7 @@ struct State {
   short next_pair = 1;
   uint64_t drawn_generation = ~uint64_t{0};  // screen generation last shown
   bool too_small = false;
+  bool follow_size = false;  // the text screen takes the terminal's size
   int cursor_mode = -1;            // last shape sent: 0 hidden, 1 underline, 2 block
   const char* cursor_style_cap = nullptr;  // terminal's cursor style string, if any
   const char* cursor_style_reset = nullptr;
@@ -149,12 +150,14 @@ void DrawTooSmallMessage() {
 
 void DrawScreen() {
   const text_screen::Cells& cells = text_screen::AllCells();
+  const int width = text_screen::Columns();
   cchar_t cell;
-  // On a terminal of 24 rows the last row of the text screen is left out.
-  const int rows = LINES < text_screen::kRows ? LINES : text_screen::kRows;
+  // On a terminal of 24 rows the last row of the standard screen is left out.
+  const int rows = LINES < text_screen::Rows() ? LINES : text_screen::Rows();
+  const int columns = COLS < width ? COLS : width;
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < text_screen::kColumns; ++c) {
-      const text_screen::Cell& shown = cells[static_cast<std::size_t>(r * text_screen::kColumns + c)];
+    for (int c = 0; c < columns; ++c) {
+      const text_screen::Cell& shown = cells[static_cast<std::size_t>(r * width + c)];
       wchar_t wc[2] = {static_cast<wchar_t>(code_page_437::kToUnicode[shown.character]), 0};
       attr_t a;
       short pair;
@@ -173,6 +176,11 @@ void DrawScreen() {
 void CheckTerminalSize() {
   state.too_small = LINES < kMinimumRows || COLS < text_screen::kColumns;
   state.drawn_generation = ~uint64_t{0};
+  // A screen that follows the terminal keeps at least 80 x 24 while the
+  // terminal is smaller (and says so instead of drawing it).
+  if (state.follow_size)
+    text_screen::SetSize(static_cast<int16_t>(LINES < kMinimumRows ? kMinimumRows : LINES),
+                         static_cast<int16_t>(COLS < text_screen::kColumns ? text_screen::kColumns : COLS));
 }
 
 void RestoreTerminal() {
@@ -374,6 +382,7 @@ void Stop() {
   RestoreTerminal();
   keyboard::SetKeySource(state.previous_key_source);
   ReportMousePresent(false);
+  FollowTerminalSize(false);
   for (int sig : kHandledSignals) std::signal(sig, SIG_DFL);
   if (state.curses_screen) {
     delscreen(state.curses_screen);
@@ -382,6 +391,18 @@ void Stop() {
 }
 
 bool IsActive() { return state.active; }
+
+void FollowTerminalSize(bool follow) {
+  const bool was = state.follow_size;
+  state.follow_size = follow;
+  if (follow && state.active) CheckTerminalSize();
+  if (was && !follow) text_screen::SetSize(text_screen::kRows, text_screen::kColumns);
+}
+
+void GetTerminalSize(int16_t& rows, int16_t& columns) {
+  rows = static_cast<int16_t>(state.active ? LINES : 0);
+  columns = static_cast<int16_t>(state.active ? COLS : 0);
+}
 
 void Refresh() {
   if (!state.active) return;
@@ -411,6 +432,7 @@ int16_t GetKey(int timeoutms) {
     } else if (rc == KEY_CODE_YES) {
       if (wc == KEY_RESIZE) {
         CheckTerminalSize();
+        if (state.follow_size && !state.too_small) key = keys::kResize;
       } else if (wc == KEY_MOUSE) {
         HandleMouseEvent();
       } else {

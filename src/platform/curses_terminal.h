@@ -25,9 +25,20 @@ bool IsActive();
 // Shows the text screen now (the keyboard does this before every wait).
 void Refresh();
 
+// Whether the text screen takes the terminal's size. Off (the default), it
+// is the standard 80 x 25 and a larger terminal shows it in its top-left
+// corner. On, the text screen has the terminal's rows and columns (at least
+// 80 x 24) from Start, or at once when already started, and after each
+// change of size GetKey delivers keys::kResize once the screen has been
+// resized. Stop turns it off and gives the screen its standard size.
+void FollowTerminalSize(bool follow);
+// The terminal's rows and columns; 0 and 0 when not started.
+void GetTerminalSize(int16_t& rows, int16_t& columns);
+
 // For the keyboard: a key in the codes of keys.h, waiting at most timeoutms
 // milliseconds (-1 for ever); 0 when none came. While the terminal is
-// smaller than 80 x 24 only Escape is delivered.
+// smaller than 80 x 24 only Escape is delivered (and keys::kResize, when
+// the screen follows the terminal, once it is large enough again).
 int16_t GetKey(int timeoutms);
 // The terminal bell.
 void RingBell();

@@ -37,5 +37,8 @@ constexpr int16_t kInsert = -82;
 constexpr int16_t kDelete = -83;
 constexpr int16_t kCtrlEnd = -117;
 constexpr int16_t kCtrlHome = -119;
+// Not a key: the terminal changed size and the text screen, which follows
+// it (terminal::FollowTerminalSize), has the new size; redraw.
+constexpr int16_t kResize = -300;
 
 }  // namespace keys

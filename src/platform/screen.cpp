@@ -7,7 +7,8 @@ namespace text_screen {
 namespace {
 
 struct State {
-  Cells cells{};
+  int16_t rows = kRows, columns = kColumns;
+  Cells cells = Cells(static_cast<std::size_t>(kRows * kColumns));
   int16_t row = 1, col = 1;
   bool pending_wrap = false;  // the last column was written; wrap before the next character
   bool visible = true;
@@ -18,9 +19,9 @@ struct State {
 };
 State state;
 
-inline bool IsOnScreen(int16_t row, int16_t col) { return row >= 1 && row <= kRows && col >= 1 && col <= kColumns; }
+inline bool IsOnScreen(int16_t row, int16_t col) { return row >= 1 && row <= state.rows && col >= 1 && col <= state.columns; }
 
-Cell& CellOf(int16_t row, int16_t col) { return state.cells[CellIndex(row, col)]; }
+Cell& CellOf(int16_t row, int16_t col) { return state.cells[static_cast<std::size_t>(CellIndex(row, col))]; }
 
 void BlankRow(int16_t row, int16_t left, int16_t right, uint8_t att) {
   for (int16_t c = left; c <= right; ++c) CellOf(row, c) = Cell{' ', att};
@@ -35,20 +36,20 @@ void CopyRowPart(int16_t to, int16_t from, int16_t left, int16_t right) {
 bool ClipToScreen(int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
   top = std::max<int16_t>(top, 1);
   left = std::max<int16_t>(left, 1);
-  bottom = std::min<int16_t>(bottom, kRows);
-  right = std::min<int16_t>(right, kColumns);
+  bottom = std::min<int16_t>(bottom, state.rows);
+  right = std::min<int16_t>(right, state.columns);
   return top <= bottom && left <= right;
 }
 
 void ScrollScreenUp() {
-  std::copy(state.cells.begin() + kColumns, state.cells.end(), state.cells.begin());
-  BlankRow(kRows, 1, kColumns, state.attribute);
+  std::copy(state.cells.begin() + state.columns, state.cells.end(), state.cells.begin());
+  BlankRow(state.rows, 1, state.columns, state.attribute);
 }
 
 void LineFeed() {
   state.col = 1;
-  if (state.row >= kRows) {
-    state.row = kRows;
+  if (state.row >= state.rows) {
+    state.row = state.rows;
     ScrollScreenUp();
   } else {
     ++state.row;
@@ -57,14 +58,34 @@ void LineFeed() {
 
 }  // namespace
 
+int16_t Rows() { return state.rows; }
+int16_t Columns() { return state.columns; }
+int CellIndex(int16_t row, int16_t column) { return state.columns * (row - 1) + (column - 1); }
+
+void SetSize(int16_t rows, int16_t columns) {
+  rows = std::clamp<int16_t>(rows, 1, kMaxRows);
+  columns = std::clamp<int16_t>(columns, 1, kMaxColumns);
+  if (rows == state.rows && columns == state.columns) return;
+  Cells cells(static_cast<std::size_t>(rows * columns), Cell{' ', 7});
+  for (int16_t r = 1; r <= std::min(rows, state.rows); ++r)
+    std::copy_n(&CellOf(r, 1), std::min(columns, state.columns), &cells[static_cast<std::size_t>(columns * (r - 1))]);
+  state.cells = std::move(cells);
+  state.rows = rows;
+  state.columns = columns;
+  state.row = std::min(state.row, rows);
+  state.col = std::min(state.col, columns);
+  state.pending_wrap = false;
+  ++state.generation;
+}
+
 void Reset() {
   state = State{};
-  for (int16_t r = 1; r <= kRows; ++r) BlankRow(r, 1, kColumns, 7);
+  for (int16_t r = 1; r <= state.rows; ++r) BlankRow(r, 1, state.columns, 7);
 }
 
 void MoveCursor(int16_t row, int16_t column) {
-  state.row = std::clamp<int16_t>(row, 1, kRows);
-  state.col = std::clamp<int16_t>(column, 1, kColumns);
+  state.row = std::clamp<int16_t>(row, 1, state.rows);
+  state.col = std::clamp<int16_t>(column, 1, state.columns);
   state.pending_wrap = false;
   ++state.generation;
 }
@@ -101,7 +122,7 @@ void Print(std::string_view text) {
       LineFeed();
     }
     CellOf(state.row, state.col) = Cell{static_cast<uint8_t>(ch), state.attribute};
-    if (state.col == kColumns)
+    if (state.col == state.columns)
       state.pending_wrap = true;
     else
       ++state.col;
@@ -110,21 +131,21 @@ void Print(std::string_view text) {
 }
 
 void PutText(int16_t row, int16_t column, std::string_view text) {
-  if (row < 1 || row > kRows) return;
+  if (row < 1 || row > state.rows) return;
   int col = column;
   std::size_t first = 0;
   if (col < 1) {
     first = static_cast<std::size_t>(1 - col);
     col = 1;
   }
-  if (col <= kColumns && first < text.size()) {
-    std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(kColumns - col + 1));
+  if (col <= state.columns && first < text.size()) {
+    std::size_t n = std::min<std::size_t>(text.size() - first, static_cast<std::size_t>(state.columns - col + 1));
     for (std::size_t i = 0; i < n; ++i)
       CellOf(row, static_cast<int16_t>(col + i)) = Cell{static_cast<uint8_t>(text[first + i]), state.attribute};
     col += static_cast<int>(n);
   }
   state.row = row;
-  state.col = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(kColumns)));
+  state.col = static_cast<int16_t>(std::clamp(col, 1, static_cast<int>(state.columns)));
   state.pending_wrap = false;
   ++state.generation;
 }
@@ -136,7 +157,7 @@ void NewLine() {
 }
 
 void ClearScreen() {
-  for (int16_t r = 1; r <= kRows; ++r) BlankRow(r, 1, kColumns, state.attribute);
+  for (int16_t r = 1; r <= state.rows; ++r) BlankRow(r, 1, state.columns, state.attribute);
   state.row = state.col = 1;
   state.pending_wrap = false;
   ++state.generation;
@@ -166,14 +187,14 @@ void SetHasColors(bool has_colors) { state.has_colors = has_colors; }
 SavedRows SaveRows(int16_t first_row, int16_t count) {
   SavedRows saved;
   saved.first_row = std::max<int16_t>(first_row, 1);
-  const int last = std::min<int>(first_row + count - 1, kRows);
+  const int last = std::min<int>(first_row + count - 1, state.rows);
   if (last < saved.first_row) return saved;
-  saved.cells.assign(&CellOf(saved.first_row, 1), &CellOf(static_cast<int16_t>(last), kColumns) + 1);
+  saved.cells.assign(&CellOf(saved.first_row, 1), &CellOf(static_cast<int16_t>(last), state.columns) + 1);
   return saved;
 }
 
 void RestoreRows(const SavedRows& saved) {
-  if (saved.first_row < 1 || saved.first_row > kRows) return;
+  if (saved.first_row < 1 || saved.first_row > state.rows) return;
   const std::size_t room = state.cells.size() - static_cast<std::size_t>(CellIndex(saved.first_row, 1));
   std::copy_n(saved.cells.begin(), std::min(saved.cells.size(), room), &CellOf(saved.first_row, 1));
   ++state.generation;
@@ -190,6 +211,7 @@ void SetCell(int16_t row, int16_t column, Cell cell) {
 }
 
 std::string TextAt(int16_t row, int16_t first, int16_t last) {
+  if (last < 0) last = state.columns;
   std::string out;
   for (int16_t c = first; c <= last; ++c) out.push_back(static_cast<char>(CharAt(row, c)));
   return out;

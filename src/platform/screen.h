@@ -1,14 +1,15 @@
-// The 80 x 25 text screen.
+// The text screen: 80 x 25, or the terminal's size for a caller that asks.
 //
-// The screen is a grid of cells, 25 rows of 80, each holding one code page
+// The screen is a grid of cells, normally 25 rows of 80, each holding one code page
 // 437 character and one attribute byte (bits 0-3 foreground, 4-6
 // background, 7 blink). Everything the program draws lands here; in
 // interactive mode the terminal backend shows the cells on the real
 // terminal. Rows and columns are 1-based. Writes that fall outside the
-// screen are dropped.
+// screen are dropped. A caller that wants the whole terminal (the viewer)
+// has the terminal backend size the screen to it (terminal::
+// FollowTerminalSize); everything else draws on the standard 80 x 25.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@
 
 namespace text_screen {
 
+// The standard size, which Reset gives the screen.
 constexpr int16_t kRows = 25;
 constexpr int16_t kColumns = 80;
+// The largest size SetSize gives.
+constexpr int16_t kMaxRows = 500;
+constexpr int16_t kMaxColumns = 1000;
 
 // One character cell.
 struct Cell {
@@ -26,16 +31,24 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 // Every cell of the screen, row by row.
-using Cells = std::array<Cell, kRows * kColumns>;
-// Where the cell of (row, column) stands in Cells.
-constexpr int CellIndex(int16_t row, int16_t column) { return kColumns * (row - 1) + (column - 1); }
+using Cells = std::vector<Cell>;
+
+// The screen's size: kRows x kColumns unless SetSize changed it.
+int16_t Rows();
+int16_t Columns();
+// Gives the screen ROWS x COLUMNS cells (each kept to 1..kMaxRows,
+// 1..kMaxColumns). The cells the old and new sizes share are kept, new
+// ones are blank in light grey on black; the cursor is kept on the screen.
+void SetSize(int16_t rows, int16_t columns);
+// Where the cell of (row, column) stands in Cells at the current size.
+int CellIndex(int16_t row, int16_t column);
 
 // What the cursor looks like while it is shown: a thin underline (the
 // usual shape) or a block over the lower half of the cell.
 enum class CursorShape : uint8_t { kUnderline = 1, kBlock = 2 };
 
-// Blank screen in light grey on black, cursor at (1, 1), visible, an
-// underline; colours shown.
+// Blank screen of the standard size in light grey on black, cursor at
+// (1, 1), visible, an underline; colours shown.
 void Reset();
 
 // Cursor.
@@ -97,8 +110,8 @@ uint8_t AttributeAt(int16_t row, int16_t column);
 Cell CellAt(int16_t row, int16_t column);
 // Sets one cell, character and attribute, leaving the cursor alone.
 void SetCell(int16_t row, int16_t column, Cell cell);
-// The characters of columns first..last of a row.
-std::string TextAt(int16_t row, int16_t first = 1, int16_t last = kColumns);
+// The characters of columns first..last of a row (last -1: the last column).
+std::string TextAt(int16_t row, int16_t first = 1, int16_t last = -1);
 // Every cell, read only.
 const Cells& AllCells();
 // Counts every change of cells, cursor or cursor shape, so that a backend

@@ -114,7 +114,7 @@ std::string Canvas::Text(int row) const {
 }
 
 void Canvas::Present() const {
-  for (int r = 1; r <= std::min<int>(rows_, text_screen::kRows); ++r)
-    for (int c = 1; c <= std::min<int>(columns_, text_screen::kColumns); ++c)
+  for (int r = 1; r <= std::min<int>(rows_, text_screen::Rows()); ++r)
+    for (int c = 1; c <= std::min<int>(columns_, text_screen::Columns()); ++c)
       text_screen::SetCell(static_cast<int16_t>(r), static_cast<int16_t>(c), At(r, c));
 }

@@ -1,5 +1,5 @@
-// The viewer's drawing surface: a grid of cells of any size (the terminal's
-// 80 x 24, or a larger one in tests), with the colours of the viewer's
+// The viewer's drawing surface: a grid of cells of any size (the size of
+// the terminal, 80 x 24 or larger), with the colours of the viewer's
 // parts from one table, shown on the text screen by Present.
 #pragma once
 

@@ -417,6 +417,17 @@ void Viewer::Wheel(int steps) {
   Draw();
 }
 
+void Viewer::Resize(int rows, int columns) {
+  canvas_ = Canvas(rows, columns);
+  const int count = static_cast<int>(model_.Rows().size());
+  top_ = std::max(0, std::min(top_, count - BodyRows()));
+  MoveSelection(0);
+  const int64_t now = model_.Record().number;
+  if (now >= table_top_ + BodyRows()) table_top_ = now - BodyRows() + 1;
+  dump_top_ = std::clamp<int64_t>(dump_top_, 0, std::max<int64_t>(0, DumpLines() - BodyRows()));
+  Draw();
+}
+
 void Viewer::Run() {
   const bool has_mouse = mouse::DetectMouse();
   int64_t counted = -1;
@@ -424,7 +435,11 @@ void Viewer::Run() {
   canvas_.Present();
   while (!done_) {
     if (keyboard::IsKeyWaiting()) {
-      HandleKey(keyboard::ReadKey());
+      const int16_t key = keyboard::ReadKey();
+      if (key == keys::kResize)
+        Resize(text_screen::Rows(), text_screen::Columns());
+      else
+        HandleKey(key);
     } else if (const int16_t wheel = has_mouse ? mouse::TakeWheelSteps() : 0; wheel != 0) {
       Wheel(wheel);
     } else {

@@ -30,8 +30,12 @@ class Viewer {
   // Shows the first record, and the notes in a dialog.
   void Open();
   // Keyboard and terminal loop until the user quits; draws on the text
-  // screen. The terminal must be started.
+  // screen, and on keys::kResize takes the text screen's new size. The
+  // terminal must be started.
   void Run();
+  // Draws on ROWS x COLUMNS from now on, keeping the selected row, the
+  // table's current record and the dump's lines in view.
+  void Resize(int rows, int columns);
 
   // One event; each redraws the canvas.
   void HandleKey(int16_t key);

@@ -96,6 +96,38 @@ TEST_F(ScreenTest, CellsAreSetOneByOneAndRowsComeBackAsSaved) {
   EXPECT_EQ(text_screen::CellAt(23, 1), (text_screen::Cell{' ', 0x70}));
 }
 
+TEST_F(ScreenTest, SizeSetAtRunTimeKeepsSharedCellsAndResetGivesTheStandardSize) {
+  text_screen::PutText(2, 79, "ab");
+  text_screen::PutText(25, 1, "z");
+  text_screen::SetSize(43, 132);
+  EXPECT_EQ(text_screen::Rows(), 43);
+  EXPECT_EQ(text_screen::Columns(), 132);
+  EXPECT_EQ(text_screen::AllCells().size(), 43u * 132u);
+  EXPECT_EQ(text_screen::TextAt(2, 79, 82), "ab  ");
+  EXPECT_EQ(text_screen::CharAt(25, 1), 'z');
+  // The whole width and height take writes; past them they are dropped.
+  text_screen::PutText(43, 130, "xyz!");
+  EXPECT_EQ(text_screen::TextAt(43).substr(129), "xyz");
+  EXPECT_EQ(text_screen::CharAt(43, 133), 0);
+  // Shrinking keeps the cursor on the screen and drops the cells outside.
+  text_screen::SetSize(24, 80);
+  EXPECT_EQ(text_screen::CursorRow(), 24);
+  EXPECT_EQ(text_screen::CursorColumn(), 80);
+  EXPECT_EQ(text_screen::TextAt(2, 79, 80), "ab");
+  EXPECT_EQ(text_screen::CharAt(25, 1), 0);
+  text_screen::SetSize(43, 132);
+  EXPECT_EQ(text_screen::CharAt(43, 130), ' ');
+  // Print wraps and scrolls at the new edges.
+  text_screen::MoveCursor(43, 132);
+  text_screen::Print("pq");
+  EXPECT_EQ(text_screen::CharAt(42, 132), 'p');
+  EXPECT_EQ(text_screen::TextAt(43, 1, 2), "q ");
+  text_screen::Reset();
+  EXPECT_EQ(text_screen::Rows(), text_screen::kRows);
+  EXPECT_EQ(text_screen::Columns(), text_screen::kColumns);
+  EXPECT_EQ(text_screen::TextAt(1).size(), 80u);
+}
+
 TEST(KeyboardScript, WaitingKeyIsNotTakenAndEmptyScriptEndsWithEscape) {
   keyboard::Reset();
   keyboard::PushKeys({keys::kF10, 'a'});

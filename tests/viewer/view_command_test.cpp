@@ -1,12 +1,17 @@
 // `karto view` through the real binary: option errors are one line on
 // standard error before any screen, exit 8; in a real terminal (tmux) a
 // file of more than 1 GB opens at once, `g` reaches its last record, and
-// quitting gives the terminal back.
+// quitting gives the terminal back; a larger pane is filled, and a resize
+// followed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/tempdir.h"
 #include "support/tmux.h"
@@ -94,6 +99,57 @@ TEST_F(ViewCommandTmux, GigabyteFileOpensGoesToItsLastRecordAndQuits) {
   ASSERT_TRUE(server_->WaitForScreen("view", "EXITED 0")) << screen();
   // The viewer's screen is gone: the shell's screen is back as it was.
   EXPECT_EQ(screen().find("REC-NO"), std::string::npos) << screen();
+  EXPECT_EQ(server_->Tmux("display -p -t view '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+}
+
+TEST_F(ViewCommandTmux, FillsALargerPaneFollowsAResizeAndQuits) {
+  std::string data(3 * 100, '\0');
+  for (int r = 0; r < 3; ++r) data[static_cast<std::size_t>(r * 100 + 3)] = static_cast<char>(r + 1);
+  temp_dir_->WriteFile("BIG.CPY", kBigRecord);
+  temp_dir_->WriteFile("SMALL.DAT", data);
+  const std::string cmd = "cd '" + temp_dir_->Path().string() + "' && env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '" +
+                          std::string(KARTO_BINARY) + "' view BIG.CPY SMALL.DAT; echo EXITED $?; sleep 30";
+  server_->Tmux("-f /dev/null new-session -d -s view -x 132 -y 43 \"" + cmd + "\"");
+  auto lines = [&] {
+    std::vector<std::string> out;
+    std::string text = server_->CapturePane("view");
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      out.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    return out;
+  };
+  ASSERT_TRUE(server_->WaitForScreen("view", "record 1 of 3 ")) << server_->CapturePane("view");
+  std::vector<std::string> shown = lines();
+  ASSERT_GE(shown.size(), 43u);
+  // The status line on the pane's last row but one, the headings and the
+  // values past column 80, and all 25 items down to row 26.
+  EXPECT_NE(shown[41].find("record 1 of 3 "), std::string::npos) << shown[41];
+  EXPECT_GE(shown[0].find("Value"), 80u) << shown[0];
+  EXPECT_NE(shown[25].find("AMOUNTS (24)"), std::string::npos) << shown[25];
+  EXPECT_NE(shown[1].find(" 1", 80), std::string::npos) << "REC-NO's value: " << shown[1];
+  // A click past row 24 and column 80 selects the row under it: the search
+  // prompt names its field.
+  server_->Tmux("send-keys -t view -H " + test_support::ToHex("\033[<0;120;26M\033[<0;120;26m"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server_->Tmux("send-keys -t view /");
+  ASSERT_TRUE(server_->WaitForScreen("view", "for: _")) << server_->CapturePane("view");
+  EXPECT_NE(lines()[42].find("AMOUNTS(24)"), std::string::npos) << lines()[42];
+  server_->Tmux("send-keys -t view Escape");
+  ASSERT_TRUE(server_->WaitFor([&] { return lines()[42].find("for: _") == std::string::npos; }));
+  // A smaller window: the viewer redraws at its size.
+  server_->Tmux("resize-window -t view -x 90 -y 24");
+  ASSERT_TRUE(server_->WaitFor([&] {
+    const std::vector<std::string> now = lines();
+    return now.size() >= 23 && now[22].find("record 1 of 3 ") != std::string::npos;
+  })) << server_->CapturePane("view");
+  // The selected row stays in view, on the last row of the table.
+  EXPECT_NE(lines()[21].find("AMOUNTS (24)"), std::string::npos) << server_->CapturePane("view");
+  EXPECT_EQ(server_->CapturePane("view").find("REC-NO"), std::string::npos) << server_->CapturePane("view");
+  server_->Tmux("send-keys -t view q");
+  ASSERT_TRUE(server_->WaitForScreen("view", "EXITED 0")) << server_->CapturePane("view");
+  EXPECT_EQ(server_->CapturePane("view").find("REC-NO"), std::string::npos) << server_->CapturePane("view");
   EXPECT_EQ(server_->Tmux("display -p -t view '#{alternate_on} #{cursor_flag}'"), "0 1\n");
 }
 

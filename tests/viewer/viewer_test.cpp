@@ -521,5 +521,64 @@ TEST_F(ViewerTest, RunsOnTheTextScreenWithScriptedKeysAndTheMouse) {
   EXPECT_EQ(keyboard::UnderrunCount(), 0);
 }
 
+// The terminal's size reaches the viewer as the text screen's size and a
+// resize key: the viewer fills 132 x 43, clicks beyond column 80 and row 24
+// land on their rows, and back at 80 x 24 the selection stays in view.
+TEST_F(ViewerTest, FillsTheTextScreenAtAnySizeAndFollowsAResize) {
+  // 30 rows of items: more than 80 x 24 shows, fewer than 132 x 43.
+  const char kLong[] =
+      "       01  LONG-REC.\n"
+      "           05  N              PIC 9(2) OCCURS 30 TIMES.\n";
+  std::string data;
+  for (int r = 0; r < 3; ++r)
+    for (int i = 1; i <= 30; ++i) data += std::to_string(10 + i + r);
+  text_screen::SetSize(24, 80);
+  Open(kLong, data, {"--encoding=ascii"}, 24, 80);
+  mouse::SetPresent(true);
+  const uint8_t selected = PaintAttribute(Paint::kSelected, text_screen::HasColors());
+  const uint8_t status = PaintAttribute(Paint::kStatus, text_screen::HasColors());
+  keyboard::PushKeys({keys::kEnd});
+  int polls = 0;
+  keyboard::SetIdleHook([&] {
+    switch (polls++) {
+      case 0:
+        EXPECT_NE(text_screen::TextAt(23).find("record 1 of 3"), std::string::npos) << text_screen::TextAt(23);
+        EXPECT_NE(text_screen::TextAt(22).find("N (30)"), std::string::npos) << text_screen::TextAt(22);
+        text_screen::SetSize(43, 132);
+        keyboard::PushKeys({keys::kResize});
+        break;
+      case 1:
+        EXPECT_EQ(viewer_->Screen().Rows(), 43);
+        EXPECT_EQ(viewer_->Screen().Columns(), 132);
+        EXPECT_NE(text_screen::TextAt(42).find("record 1 of 3"), std::string::npos) << text_screen::TextAt(42);
+        EXPECT_EQ(text_screen::AttributeAt(42, 132), status);
+        EXPECT_GE(text_screen::TextAt(1).find("Value"), 80u) << text_screen::TextAt(1);
+        // Every row shows now, the selection (the last row) where it falls.
+        EXPECT_NE(text_screen::TextAt(2).find("05 N (1) "), std::string::npos) << text_screen::TextAt(2);
+        EXPECT_NE(text_screen::TextAt(31).find("N (30)"), std::string::npos) << text_screen::TextAt(31);
+        EXPECT_NE(text_screen::TextAt(31).find("40", 80), std::string::npos) << text_screen::TextAt(31);
+        EXPECT_EQ(text_screen::AttributeAt(31, 120), selected);
+        mouse::PostPress(29, 120);  // the row of N (28)
+        break;
+      case 2:
+        EXPECT_EQ(viewer_->Selected(), 27);
+        EXPECT_EQ(text_screen::AttributeAt(29, 132), selected);
+        text_screen::SetSize(24, 80);
+        keyboard::PushKeys({keys::kResize});
+        break;
+      case 3:
+        EXPECT_EQ(viewer_->Screen().Rows(), 24);
+        EXPECT_NE(text_screen::TextAt(23).find("record 1 of 3"), std::string::npos) << text_screen::TextAt(23);
+        EXPECT_NE(text_screen::TextAt(22).find("N (28)"), std::string::npos) << "the selection scrolled into view";
+        EXPECT_EQ(text_screen::AttributeAt(22, 5), selected);
+        keyboard::PushKeys({'q'});
+        break;
+    }
+  });
+  viewer_->Run();
+  EXPECT_TRUE(viewer_->Done());
+  EXPECT_EQ(polls, 4);
+}
+
 }  // namespace
 }  // namespace viewer_test
