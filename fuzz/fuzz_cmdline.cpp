@@ -68,22 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::set<std::string> before = fuzz::ListTree();
   JobState job;
+  TailRunState tail;
   size_t lead = raw.find_first_not_of(' ');
-  job.command_tail = UpperCase(lead == std::string::npos ? std::string() : raw.substr(lead));
-  if (job.command_tail.empty()) return 0;  // interactive mode, not this path
+  tail.command_tail = UpperCase(lead == std::string::npos ? std::string() : raw.substr(lead));
+  if (tail.command_tail.empty()) return 0;  // interactive mode, not this path
   console::StartCapture();
-  int16_t rc = HandleCommandLine(job);
+  int16_t rc = HandleCommandLine(tail, job);
   std::string out = console::StopCapture();
   FUZZCHECK(rc == 0 || rc == exit_code::kBadCommandLine || rc == dos::kErrAccessDenied,
             "command line handling returned %d", rc);
   if (rc == dos::kErrAccessDenied) {
     // A report that would be written over its own source is refused.
-    FUZZCHECK(job.in_batch && dos::IsSameFile(job.input_file_name, job.output_file_name),
+    FUZZCHECK(dos::IsSameFile(job.input_file_name, job.output_file_name),
               "refused with 70 but [%s] and [%s] are not one file", job.input_file_name.c_str(),
               job.output_file_name.c_str());
   } else if (rc == 0) {
-    FUZZCHECK(job.in_batch, "accepted but not batch mode");
-    FUZZCHECK(job.tail_words.size() == 6, "accepted with %zu parameters", job.tail_words.size() - 1);
+    // Accepted: the run goes on in batch mode with the five parameters.
+    FUZZCHECK(tail.tail_words.size() == 6, "accepted with %zu parameters", tail.tail_words.size() - 1);
     // The lookup is a directory search, so a wildcard name, or a directory
     // ("SRC\" stands for "SRC\*.*"), that matches a file passes here and is
     // refused by the open of the source.
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               static_cast<int>(job.binary_storage));
     FUZZCHECK(out.empty(), "accepted tail printed [%s]", out.c_str());
   } else {
-    FUZZCHECK(out.find("Commmand line error in:" + job.command_tail) != std::string::npos ||
+    FUZZCHECK(out.find("Commmand line error in:" + tail.command_tail) != std::string::npos ||
                   out.find(kUsageText) != std::string::npos,
               "refused without the error line or the usage: [%s]", out.c_str());
   }

@@ -232,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     job.status = StatusCode(status);
   }
   if (job.status != 0) {
-    ReportEntryError(data_name, job.status, true);
+    // The batch run writes the line of the status, as the job runner does.
+    if (const std::string line = EntryErrorLine(job.status); !line.empty()) console::WriteLine(line);
     in.Close();
     job.work_file.Release();
     WorkFile::Delete(kWorkFileName);
