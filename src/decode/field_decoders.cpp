@@ -88,6 +88,15 @@ FieldResult DecodeNational(const FieldSpec& spec, const uint8_t* bytes, std::str
   return kValue;
 }
 
+// The digits of a number as its decoder reads them, before they are
+// written with the item's scale.
+struct NumberDigits {
+  char buf[decimal_text::kMaxDigits];
+  const char* digits = buf;
+  int count = 0;
+  bool negative = false;
+};
+
 // ---- Zoned decimal ----
 
 // What the byte that carries the sign of a zoned number stands for.
@@ -130,7 +139,7 @@ constexpr std::array<uint8_t, 256> AsciiSignedDigits() {
 constexpr std::array<uint8_t, 256> kEbcdicSignedDigits = EbcdicSignedDigits();
 constexpr std::array<uint8_t, 256> kAsciiSignedDigits = AsciiSignedDigits();
 
-FieldResult DecodeZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
+FieldResult ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number) {
   if (spec.length < 1) return Invalid("a zoned number of no bytes");
   if (IsBlank(bytes, spec.length, page.Space())) return kEmptyResult;
   const uint8_t* digits = bytes;
@@ -152,36 +161,38 @@ FieldResult DecodeZoned(const FieldSpec& spec, const uint8_t* bytes, const CodeP
   if (count > decimal_text::kMaxDigits) return Invalid("a zoned number of more digits than are read");
   // The byte that carries the sign when it is not separate: the first
   // with SIGN LEADING, else the last (also for unsigned items, whose
-  // sign is read as stored).
+  // sign is read as stored). The bytes before it are checked first, as
+  // a reader going left to right finds the first bad one.
   int sign_at = separate ? -1 : (leading ? 0 : count - 1);
-  const std::array<uint8_t, 256>& signed_digits = page.IsEbcdic() ? kEbcdicSignedDigits : kAsciiSignedDigits;
   uint8_t zero = page.Digit(0);
-  char text[decimal_text::kMaxDigits];
+  char* text = number.buf;
   int offset = static_cast<int>(digits - bytes);
   for (int i = 0; i < count; ++i) {
-    uint8_t b = digits[i];
     if (i == sign_at) {
-      uint8_t v = signed_digits[b];
+      const std::array<uint8_t, 256>& signed_digits = page.IsEbcdic() ? kEbcdicSignedDigits : kAsciiSignedDigits;
+      uint8_t v = signed_digits[digits[i]];
       if (v == kBad) return InvalidAt("the sign position holds no signed digit", bytes, offset + i);
       negative = (v & kNeg) != 0;
       text[i] = static_cast<char>('0' + (v & 0x0F));
       continue;
     }
-    auto d = static_cast<uint8_t>(b - zero);
+    auto d = static_cast<uint8_t>(digits[i] - zero);
     if (d > 9) return InvalidAt("not a digit", bytes, offset + i);
     text[i] = static_cast<char>('0' + d);
   }
-  decimal_text::Append(negative, text, count, spec.scale, out);
+  number.digits = text;
+  number.count = count;
+  number.negative = negative;
   return kValue;
 }
 
 // ---- Packed decimal ----
 
-FieldResult DecodePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
+FieldResult ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number) {
   if (spec.length < 1) return Invalid("a packed number of no bytes");
   if (spec.length * 2 - 1 > decimal_text::kMaxDigits) return Invalid("a packed number of more digits than are read");
   if (IsBlank(bytes, spec.length, page.Space())) return kEmptyResult;
-  char text[decimal_text::kMaxDigits];
+  char* text = number.buf;
   int count = 0;
   int last = spec.length - 1;
   for (int i = 0; i < last; ++i) {
@@ -197,8 +208,9 @@ FieldResult DecodePacked(const FieldSpec& spec, const uint8_t* bytes, const Code
   if (sign < 0xA) return InvalidAt("the sign nibble is a digit", bytes, last);
   // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
   // item's sign is read as stored.
-  bool negative = sign == 0xB || sign == 0xD;
-  decimal_text::Append(negative, text, count, spec.scale, out);
+  number.digits = text;
+  number.count = count;
+  number.negative = sign == 0xB || sign == 0xD;
   return kValue;
 }
 
@@ -242,7 +254,7 @@ uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order) {
 }
 
 // Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
-FieldResult DecodeBinary64(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
+FieldResult ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number) {
   uint64_t v = ReadUnsigned64(bytes, spec.length, spec.byte_order);
   int bits = spec.length * 8;
   bool negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
@@ -252,15 +264,16 @@ FieldResult DecodeBinary64(const FieldSpec& spec, const uint8_t* bytes, std::str
     v = ((~v) + 1) & mask;
     if (v == 0) v = uint64_t{1} << 63;  // the most negative 8-byte value
   }
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  decimal_text::Append(negative, buf, static_cast<int>(r.ptr - buf), scale, out);
+  auto r = std::to_chars(number.buf, number.buf + sizeof number.buf, v);
+  number.digits = number.buf;
+  number.count = static_cast<int>(r.ptr - number.buf);
+  number.negative = negative;
   return kValue;
 }
 
-FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
+FieldResult ReadBinary(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number) {
   if (spec.length < 1 || spec.length > 16) return Invalid("a binary number of other than 1 to 16 bytes");
-  if (spec.length <= 8) return DecodeBinary64(spec, bytes, out, is_signed, scale);
+  if (spec.length <= 8) return ReadBinary64(spec, bytes, is_signed, number);
   Uint128 v = ReadUnsigned(bytes, spec.length, spec.byte_order);
   int bits = spec.length * 8;
   bool negative = false;
@@ -270,11 +283,21 @@ FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::strin
     v = ((~v) + 1) & mask;
     if (v == 0) v = Uint128{1} << 127;  // the most negative 16-byte value
   }
-  char buf[48];
-  char* end = buf + sizeof buf;
-  char* begin = WriteDigits(v, end);
-  decimal_text::Append(negative, begin, static_cast<int>(end - begin), scale, out);
+  char* end = number.buf + sizeof number.buf;
+  number.digits = WriteDigits(v, end);
+  number.count = static_cast<int>(end - number.digits);
+  number.negative = negative;
   return kValue;
+}
+
+// The digits of a zoned, packed, binary or pointer item.
+FieldResult ReadNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number) {
+  switch (spec.kind) {
+    case FieldKind::kZoned: return ReadZoned(spec, bytes, page, number);
+    case FieldKind::kPacked: return ReadPacked(spec, bytes, page, number);
+    case FieldKind::kBinary: return ReadBinary(spec, bytes, spec.is_signed, number);
+    default: return ReadBinary(spec, bytes, false, number);  // kPointer
+  }
 }
 
 }  // namespace
@@ -286,19 +309,29 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
     case FieldKind::kNational:
       return DecodeNational(spec, bytes, out);
     case FieldKind::kZoned:
-      return DecodeZoned(spec, bytes, page, out);
     case FieldKind::kPacked:
-      return DecodePacked(spec, bytes, page, out);
     case FieldKind::kBinary:
-      return DecodeBinary(spec, bytes, out, spec.is_signed, spec.scale);
+    case FieldKind::kPointer: {
+      NumberDigits number;
+      FieldResult result = ReadNumber(spec, bytes, page, number);
+      int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
+      if (result.outcome == FieldOutcome::kValue) decimal_text::Append(number.negative, number.digits, number.count, scale, out);
+      return result;
+    }
     case FieldKind::kFloat:
       return DecodeFloatField(spec, bytes, out);
     case FieldKind::kEdited:
       return DecodeEditedField(spec, bytes, page, out);
-    case FieldKind::kPointer:
-      return DecodeBinary(spec, bytes, out, false, 0);
   }
   return Invalid("an unknown kind of field");
+}
+
+FieldResult DecodeNumberTo(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
+  NumberDigits number;
+  FieldResult result = ReadNumber(spec, bytes, page, number);
+  int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
+  if (result.outcome == FieldOutcome::kValue) p = decimal_text::Write(number.negative, number.digits, number.count, scale, p);
+  return result;
 }
 
 void AppendReason(const FieldResult& result, std::string& out) {

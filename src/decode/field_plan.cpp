@@ -424,7 +424,10 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     return false;
   }
   NameKeys();
+  json_name_.clear();
+  record_text::AppendJsonString(json_name_, Name());
   for (PlanNode& node : nodes_) {
+    node.json_key = ",";
     record_text::AppendJsonString(node.json_key, node.key);
     node.json_key += ':';
   }

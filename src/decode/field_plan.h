@@ -56,7 +56,7 @@ struct PlanNode {
   int parent = -1;       // node index, -1 for a member of the record itself
   int end = 0;           // one past the last node of this node's subtree
   std::string key;       // the output key: the data name as written, a repeated name gets _2, _3...
-  std::string json_key;  // the key as JSON writes it, quoted and escaped, with its colon
+  std::string json_key;  // the key as JSON writes it, quoted and escaped, with a comma before and its colon after
   std::string column;    // CSV: the key qualified by as many parents as make it unique ("PARENT.NAME")
   int64_t offset = 0;    // in the record, first occurrence of every table above, every table at its maximum
   int64_t size = 0;      // bytes of one occurrence
@@ -106,6 +106,8 @@ class FieldPlan {
 
   const RecordLayout& Layout() const { return *layout_; }
   const std::string& Name() const { return layout_->Name(); }
+  // The name as a JSON string, quoted and escaped.
+  const std::string& JsonName() const { return json_name_; }
   const PlanOptions& Options() const { return options_; }
   const std::vector<PlanNode>& Nodes() const { return nodes_; }
   const std::vector<OdoTable>& Odos() const { return odos_; }
@@ -167,6 +169,7 @@ class FieldPlan {
   std::vector<int> top_;
   std::vector<int> top_odos_;  // ODO tables outside tables, by offset
   std::vector<int> node_of_item_;
+  std::string json_name_;
   PlanOptions options_;
   PlanOptions count_options_;  // how ODO counts are read: as their fields, spaces trimmed
   int alternative_sets_ = 0;

@@ -3,6 +3,7 @@
 #include "decode/record_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -80,6 +81,11 @@ bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
     return false;
   }
   return true;
+}
+
+char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
+  std::memcpy(p, bytes, n);
+  return p + n;
 }
 
 }  // namespace
@@ -311,34 +317,84 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
   error.alternative = alternative;
 }
 
+// Text of bytes that each stand for one character: straight into the
+// output, in one copy when every byte is its own character and needs no
+// escaping. False, with nothing written, for the text the general path
+// takes (UTF-8 beyond ASCII; CSV that needs quotes).
+template <class Writer>
+bool RecordDecoder::WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes) {
+  size_t n = static_cast<size_t>(spec.length);
+  if (!spec.keep_spaces) {
+    uint8_t space = page_->Space();
+    while (n > 0 && bytes[n - 1] == space) --n;
+  }
+  uint8_t all = 0xFF, any = 0;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = page_->Class(bytes[i]);
+    all &= c;
+    any |= c;
+  }
+  if (!(all & CodePage::kFixedForm)) return false;
+  RecordBuffer& out = writer.Out();
+  char* p = out.Room(8 * n + 8);  // the longest form of each byte, and what the last copy writes over
+  if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+    *p++ = '"';
+    if (all & CodePage::kPlainJson) p = CopyBytes(bytes, n, p);
+    else p = page_->WriteJsonText(bytes, n, p);
+    *p++ = '"';
+  } else {
+    if (any & CodePage::kCsvSpecial) return false;
+    *p++ = ',';
+    if (all & CodePage::kPlainCsv) p = CopyBytes(bytes, n, p);
+    else p = page_->WriteUtf8(bytes, n, p);
+  }
+  out.Commit(p);
+  return true;
+}
+
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   int64_t at = node.offset + delta;
   if (at < 0 || at + node.spec.length > length_) {
     AddError(node, at, "the field lies beyond the record's end");
     writer.Null();
     return;
   }
-  value_.clear();
-  FieldResult result = DecodeField(node.spec, data_ + at, *page_, value_);
-  switch (result.outcome) {
-    case FieldOutcome::kValue:
-      if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+  const uint8_t* bytes = data_ + at;
+  FieldResult result;
+  if (WritesNumberDirectly(node.spec)) {
+    // Zoned, packed and binary numbers are valid JSON numbers and hold no
+    // character CSV quotes: written where they go.
+    RecordBuffer& out = writer.Out();
+    char* p = out.Room(decimal_text::kMaxText + 1);
+    if constexpr (!kJson) *p++ = ',';
+    result = DecodeNumberTo(node.spec, bytes, *page_, p);
+    if (result.outcome == FieldOutcome::kValue) {
+      out.Commit(p);
+      return;
+    }
+  } else if (node.spec.kind == FieldKind::kText && WriteText(writer, node.spec, bytes)) {
+    return;
+  } else {
+    value_.clear();
+    result = DecodeField(node.spec, bytes, *page_, value_);
+    if (result.outcome == FieldOutcome::kValue) {
+      if constexpr (kJson) {
         if (IsNumericKind(node.spec.kind)) writer.Number(value_);
         else writer.Text(value_);
       } else {
         writer.Value(value_);
       }
       return;
-    case FieldOutcome::kEmpty:
-      ++outcome_.empty_fields;
-      writer.Null();
-      return;
-    case FieldOutcome::kInvalid:
-      AddError(node, at, result.reason);
-      writer.Null();
-      return;
+    }
   }
+  if (result.outcome == FieldOutcome::kEmpty) {
+    ++outcome_.empty_fields;
+  } else {
+    AddError(node, at, result.reason);
+  }
+  writer.Null();
 }
 
 template <class Writer>
@@ -425,7 +481,6 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   }
   if (outputs.size() < static_cast<size_t>(OutputCount())) outputs.resize(OutputCount());
   std::string& out = outputs[format_ == DecodeFormat::kCsv ? layout : 0];
-  size_t start = out.size();
   data_ = data;
   length_ = length;
   file_offset_ = offset;
@@ -433,22 +488,23 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   error_count_ = 0;
   frames_.clear();
   path_.clear();
+  buffer_.Clear();
   if (format_ == DecodeFormat::kCsv) {
-    CsvRowWriter writer(out);
+    CsvRowWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset);
     for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   } else {
-    JsonLineWriter writer(out);
-    writer.BeginRecord(number, offset, plan_->Name());
+    JsonLineWriter writer(buffer_, text_);
+    writer.BeginRecord(number, offset, plan_->JsonName());
     for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   }
   if (bad_) {
-    out.resize(start);
     outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
+  out.append(buffer_.View());
   outcome_.status = outcome_.field_errors > 0 ? DecodeStatus::kFieldErrors : DecodeStatus::kClean;
   return outcome_;
 }

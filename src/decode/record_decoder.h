@@ -143,6 +143,8 @@ class RecordDecoder {
   void EmitOccurrence(Writer& writer, int node, int64_t delta);
   template <class Writer>
   void EmitField(Writer& writer, const PlanNode& node, int64_t delta);
+  template <class Writer>
+  bool WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes);
   void AddError(const PlanNode& node, int64_t at, const char* reason);
   void FillPath(std::string& path) const;
 
@@ -169,4 +171,6 @@ class RecordDecoder {
   size_t error_count_ = 0;
   std::string value_;
   std::string scratch_;
+  RecordBuffer buffer_;  // the record being written
+  std::string text_;     // the writers' scratch
 };
