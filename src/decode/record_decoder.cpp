@@ -286,6 +286,25 @@ bool RecordDecoder::Prepare(int layout, const uint8_t* data, int64_t length, std
 
 void RecordDecoder::FillPath(std::string& path) const {
   path.clear();
+  if (flat_step_ != nullptr) {
+    // The nodes from the record down to the field, with the subscripts
+    // the flat plan kept for the tables among them.
+    std::pair<int, int32_t> chain[64];
+    int depth = 0;
+    for (int n = flat_step_->node; n >= 0 && depth < 64; n = plan_->Nodes()[n].parent) chain[depth++] = {n, 0};
+    const int32_t* subscript = plan_->FlatSubscripts().data() + flat_step_->subscripts;
+    for (int i = depth - 1; i >= 0; --i) {
+      if (!path.empty()) path += '.';
+      const PlanNode& n = plan_->Nodes()[chain[i].first];
+      path += n.key;
+      if (n.is_array) {
+        path += '(';
+        record_text::AppendInteger(path, *subscript++);
+        path += ')';
+      }
+    }
+    return;
+  }
   for (const auto& [node, subscript] : path_) {
     if (!path.empty()) path += '.';
     path += plan_->Nodes()[node].key;
@@ -461,6 +480,31 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   }
 }
 
+// A record of a flat plan: each field after its constant text.
+template <class Writer>
+void RecordDecoder::EmitFlat(Writer& writer) {
+  const char* text = plan_->FlatText().data();
+  const PlanNode* nodes = plan_->Nodes().data();
+  for (const FlatStep& step : plan_->Flat()) {
+    if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+      // Most texts are short: one fixed-size copy (the text has slack after its end).
+      RecordBuffer& out = writer.Out();
+      char* p = out.Room(step.text_length + FieldPlan::kFlatTextSlack);
+      if (step.text_length <= FieldPlan::kFlatTextSlack) std::memcpy(p, text + step.text_begin, FieldPlan::kFlatTextSlack);
+      else std::memcpy(p, text + step.text_begin, step.text_length);
+      out.Commit(p + step.text_length);
+    }
+    flat_step_ = &step;
+    const PlanNode& node = nodes[step.node];
+    EmitField(writer, node, step.offset - node.offset);
+  }
+  flat_step_ = nullptr;
+  if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+    uint32_t tail = plan_->FlatTailBegin();
+    writer.Out().Put(std::string_view(text + tail, plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail));
+  }
+}
+
 const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
                                            std::vector<std::string>& outputs) {
   outcome_.status = DecodeStatus::kClean;
@@ -492,12 +536,14 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   if (format_ == DecodeFormat::kCsv) {
     CsvRowWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset);
-    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    if (!plan_->Flat().empty()) EmitFlat(writer);
+    else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   } else {
     JsonLineWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset, plan_->JsonName());
-    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    if (!plan_->Flat().empty()) EmitFlat(writer);
+    else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   }
   if (bad_) {

@@ -145,6 +145,8 @@ class RecordDecoder {
   void EmitField(Writer& writer, const PlanNode& node, int64_t delta);
   template <class Writer>
   bool WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes);
+  template <class Writer>
+  void EmitFlat(Writer& writer);
   void AddError(const PlanNode& node, int64_t at, const char* reason);
   void FillPath(std::string& path) const;
 
@@ -167,6 +169,7 @@ class RecordDecoder {
   std::vector<int> set_choice_;  // per REDEFINES set: the alternative a rule chose, -1
   std::vector<AltFrame> frames_;
   std::vector<std::pair<int, int32_t>> path_;  // node and 1-based subscript (0 outside tables)
+  const FlatStep* flat_step_ = nullptr;          // the field being written by EmitFlat
   std::vector<FieldError> errors_;
   size_t error_count_ = 0;
   std::string value_;
