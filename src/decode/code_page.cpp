@@ -210,6 +210,8 @@ bool CodePage::Make(std::string_view name, CodePage& page, std::string& error) {
     made.json_form_[b] = JsonForm(made.utf8_form_[b]);
     made.class_[b] = ByteClassOf(made.utf8_form_[b], static_cast<uint8_t>(b), made.utf8_);
   }
+  made.ascii_below_128_ = true;
+  for (int b = 0; b < 0x80; ++b) made.ascii_below_128_ = made.ascii_below_128_ && made.unicode_[b] == char32_t(b);
   // The bytes of the characters numbers are written with; in an ASCII
   // page they are the ASCII bytes.
   bool ascii = made.family_ == CodePageFamily::kAscii;

@@ -47,6 +47,10 @@ class CodePage {
     kCsvSpecial = 8, // its character is a comma, quote, CR or LF (the CSV field is quoted)
   };
   uint8_t Class(uint8_t b) const { return class_[b]; }
+  // True when every byte below 128 stands for its ASCII character (the
+  // ASCII family: ascii, latin1, utf8, cp437), so that text can be checked
+  // 8 bytes at a time.
+  bool AsciiBelow128() const { return ascii_below_128_; }
   // The bytes' text inside a JSON string, written at P (room for 6 bytes a
   // byte); the end returned. Bytes of kFixedForm only.
   char* WriteJsonText(const uint8_t* bytes, size_t n, char* p) const {
@@ -82,4 +86,5 @@ class CodePage {
   // up to 6 bytes, its length in the last position.
   std::array<std::array<char, 8>, 256> json_form_{};
   std::array<uint8_t, 256> class_{};
+  bool ascii_below_128_ = false;
 };

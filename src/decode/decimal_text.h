@@ -31,37 +31,42 @@ inline void AppendWideScale(bool negative, const char* d, int significant, int s
 inline constexpr int kMaxText = 2 * kMaxDigits + 4;
 
 // Writes the text Append appends at P (room for kMaxText bytes) and
-// returns its end; |SCALE| is at most kMaxDigits. The text is a JSON
-// number as it stands.
-inline char* Write(bool negative, const char* digits, int count, int scale, char* p) {
+// returns its end, the COUNT digits given by DIGIT(i) ('0'-'9', most
+// significant first); |SCALE| is at most kMaxDigits. The text is a JSON
+// number as it stands. The digits are read one at a time where they are
+// (a decoder's bytes, or a buffer just written), never copied in wider
+// pieces than they were stored.
+template <class DigitAt>
+inline char* WriteWith(bool negative, int count, int scale, DigitAt digit, char* p) {
   int first = 0;
-  while (first < count && digits[first] == '0') ++first;
-  int significant = count - first;
-  const char* d = digits + first;
-  if (significant == 0) {
+  while (first < count && digit(first) == '0') ++first;
+  if (first == count) {
     // Zero keeps the places of its scale: "0", "0.00".
     *p++ = '0';
-    if (scale > 0) {
-      *p++ = '.';
-      for (int i = 0; i < scale; ++i) *p++ = '0';
-    }
+    if (scale > 0) *p++ = '.';
+    for (int i = 0; i < scale; ++i) *p++ = '0';
     return p;
   }
   if (negative) *p++ = '-';
+  int point = count - scale;  // digits before the point
   if (scale <= 0) {
-    for (int i = 0; i < significant; ++i) *p++ = d[i];
+    for (int i = first; i < count; ++i) *p++ = digit(i);
     for (int i = 0; i < -scale; ++i) *p++ = '0';
-  } else if (int whole = significant - scale; whole > 0) {  // digits before the point
-    for (int i = 0; i < whole; ++i) *p++ = d[i];
+  } else if (point > first) {
+    for (int i = first; i < point; ++i) *p++ = digit(i);
     *p++ = '.';
-    for (int i = whole; i < significant; ++i) *p++ = d[i];
+    for (int i = point; i < count; ++i) *p++ = digit(i);
   } else {
     *p++ = '0';
     *p++ = '.';
-    for (int i = 0; i < -whole; ++i) *p++ = '0';
-    for (int i = 0; i < significant; ++i) *p++ = d[i];
+    for (int i = point; i < first; ++i) *p++ = '0';
+    for (int i = first; i < count; ++i) *p++ = digit(i);
   }
   return p;
+}
+
+inline char* Write(bool negative, const char* digits, int count, int scale, char* p) {
+  return WriteWith(negative, count, scale, [digits](int i) { return digits[i]; }, p);
 }
 
 // Appends the value of DIGITS (COUNT characters '0'-'9', most significant

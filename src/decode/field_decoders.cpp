@@ -5,7 +5,9 @@
 #include "decode/field_decoders.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "decode/decimal_text.h"
 #include "decode/edited_number.h"
@@ -91,11 +93,37 @@ FieldResult DecodeNational(const FieldSpec& spec, const uint8_t* bytes, std::str
 // The digits of a number as its decoder reads them, before they are
 // written with the item's scale.
 struct NumberDigits {
-  char buf[decimal_text::kMaxDigits];
-  const char* digits = buf;
+  enum class Source : uint8_t { kText, kZoned, kPacked };
+  Source source = Source::kText;
+  const char* text = nullptr;      // kText: the digits as characters
+  const uint8_t* bytes = nullptr;  // kZoned: the digit bytes; kPacked: the field
+  uint8_t zero = '0';              // kZoned: the byte of the digit 0
+  int sign_at = -1;                // kZoned: the digit the sign byte carries, and its value
+  char sign_digit = '0';
   int count = 0;
   bool negative = false;
+  char buf[48];                    // binary: the digits, written by std::to_chars
 };
+
+// Calls F with the digits of NUMBER as a function from a position (0 for
+// the most significant) to its character, read where the decoder found them.
+template <class F>
+auto WithDigits(const NumberDigits& number, F f) {
+  switch (number.source) {
+    case NumberDigits::Source::kZoned:
+      return f([&number](int i) {
+        return i == number.sign_at ? number.sign_digit : static_cast<char>('0' + (number.bytes[i] - number.zero));
+      });
+    case NumberDigits::Source::kPacked:
+      return f([&number](int i) {
+        uint8_t b = number.bytes[i >> 1];
+        return static_cast<char>('0' + ((i & 1) != 0 ? (b & 0x0F) : (b >> 4)));
+      });
+    case NumberDigits::Source::kText:
+      break;
+  }
+  return f([&number](int i) { return number.text[i]; });
+}
 
 // ---- Zoned decimal ----
 
@@ -163,24 +191,28 @@ FieldResult ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePag
   // with SIGN LEADING, else the last (also for unsigned items, whose
   // sign is read as stored). The bytes before it are checked first, as
   // a reader going left to right finds the first bad one.
-  int sign_at = separate ? -1 : (leading ? 0 : count - 1);
-  uint8_t zero = page.Digit(0);
-  char* text = number.buf;
+  bool sign_leads = !separate && leading, sign_trails = !separate && !leading;
   int offset = static_cast<int>(digits - bytes);
-  for (int i = 0; i < count; ++i) {
-    if (i == sign_at) {
-      const std::array<uint8_t, 256>& signed_digits = page.IsEbcdic() ? kEbcdicSignedDigits : kAsciiSignedDigits;
-      uint8_t v = signed_digits[digits[i]];
-      if (v == kBad) return InvalidAt("the sign position holds no signed digit", bytes, offset + i);
-      negative = (v & kNeg) != 0;
-      text[i] = static_cast<char>('0' + (v & 0x0F));
-      continue;
-    }
-    auto d = static_cast<uint8_t>(digits[i] - zero);
-    if (d > 9) return InvalidAt("not a digit", bytes, offset + i);
-    text[i] = static_cast<char>('0' + d);
+  const std::array<uint8_t, 256>& signed_digits = page.IsEbcdic() ? kEbcdicSignedDigits : kAsciiSignedDigits;
+  auto read_sign = [&](int i) {
+    uint8_t v = signed_digits[digits[i]];
+    if (v == kBad) return false;
+    negative = (v & kNeg) != 0;
+    number.sign_at = i;
+    number.sign_digit = static_cast<char>('0' + (v & 0x0F));
+    return true;
+  };
+  if (sign_leads && !read_sign(0)) return InvalidAt("the sign position holds no signed digit", bytes, offset);
+  uint8_t zero = page.Digit(0);
+  for (int i = sign_leads ? 1 : 0, end = sign_trails ? count - 1 : count; i < end; ++i) {
+    if (static_cast<uint8_t>(digits[i] - zero) > 9) return InvalidAt("not a digit", bytes, offset + i);
   }
-  number.digits = text;
+  if (sign_trails && !read_sign(count - 1)) {
+    return InvalidAt("the sign position holds no signed digit", bytes, offset + count - 1);
+  }
+  number.source = NumberDigits::Source::kZoned;
+  number.bytes = digits;
+  number.zero = zero;
   number.count = count;
   number.negative = negative;
   return kValue;
@@ -188,28 +220,32 @@ FieldResult ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePag
 
 // ---- Packed decimal ----
 
+// Whether each byte is two decimal digits (no nibble above 9).
+constexpr std::array<bool, 256> PackedDigits() {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = b >> 4 <= 9 && (b & 0x0F) <= 9;
+  return t;
+}
+constexpr std::array<bool, 256> kPackedDigits = PackedDigits();
+
+
 FieldResult ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number) {
   if (spec.length < 1) return Invalid("a packed number of no bytes");
   if (spec.length * 2 - 1 > decimal_text::kMaxDigits) return Invalid("a packed number of more digits than are read");
   if (IsBlank(bytes, spec.length, page.Space())) return kEmptyResult;
-  char* text = number.buf;
-  int count = 0;
   int last = spec.length - 1;
   for (int i = 0; i < last; ++i) {
-    uint8_t b = bytes[i];
-    if (b >> 4 > 9 || (b & 0x0F) > 9) return InvalidAt("a digit nibble above 9", bytes, i);
-    text[count++] = static_cast<char>('0' + (b >> 4));
-    text[count++] = static_cast<char>('0' + (b & 0x0F));
+    if (!kPackedDigits[bytes[i]]) return InvalidAt("a digit nibble above 9", bytes, i);
   }
   uint8_t b = bytes[last];
   if (b >> 4 > 9) return InvalidAt("a digit nibble above 9", bytes, last);
-  text[count++] = static_cast<char>('0' + (b >> 4));
   uint8_t sign = b & 0x0F;
   if (sign < 0xA) return InvalidAt("the sign nibble is a digit", bytes, last);
   // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
   // item's sign is read as stored.
-  number.digits = text;
-  number.count = count;
+  number.source = NumberDigits::Source::kPacked;
+  number.bytes = bytes;
+  number.count = 2 * spec.length - 1;
   number.negative = sign == 0xB || sign == 0xD;
   return kValue;
 }
@@ -243,7 +279,28 @@ char* WriteDigits(Uint128 v, char* end) {
   return p;
 }
 
+// The common widths in one load.
+template <class Word>
+uint64_t LoadWord(const uint8_t* bytes, ByteOrder order) {
+  Word w;
+  std::memcpy(&w, bytes, sizeof w);
+  bool swap = (order == ByteOrder::kBig) == (std::endian::native == std::endian::little);
+  if (swap) {
+    if constexpr (sizeof w == 2) w = __builtin_bswap16(w);
+    if constexpr (sizeof w == 4) w = __builtin_bswap32(w);
+    if constexpr (sizeof w == 8) w = __builtin_bswap64(w);
+  }
+  return w;
+}
+
 uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order) {
+  switch (length) {
+    case 1: return bytes[0];
+    case 2: return LoadWord<uint16_t>(bytes, order);
+    case 4: return LoadWord<uint32_t>(bytes, order);
+    case 8: return LoadWord<uint64_t>(bytes, order);
+    default: break;
+  }
   uint64_t v = 0;
   if (order == ByteOrder::kBig) {
     for (int i = 0; i < length; ++i) v = (v << 8) | bytes[i];
@@ -265,7 +322,7 @@ FieldResult ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_si
     if (v == 0) v = uint64_t{1} << 63;  // the most negative 8-byte value
   }
   auto r = std::to_chars(number.buf, number.buf + sizeof number.buf, v);
-  number.digits = number.buf;
+  number.text = number.buf;
   number.count = static_cast<int>(r.ptr - number.buf);
   number.negative = negative;
   return kValue;
@@ -284,8 +341,8 @@ FieldResult ReadBinary(const FieldSpec& spec, const uint8_t* bytes, bool is_sign
     if (v == 0) v = Uint128{1} << 127;  // the most negative 16-byte value
   }
   char* end = number.buf + sizeof number.buf;
-  number.digits = WriteDigits(v, end);
-  number.count = static_cast<int>(end - number.digits);
+  number.text = WriteDigits(v, end);
+  number.count = static_cast<int>(end - number.text);
   number.negative = negative;
   return kValue;
 }
@@ -315,7 +372,13 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
       NumberDigits number;
       FieldResult result = ReadNumber(spec, bytes, page, number);
       int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
-      if (result.outcome == FieldOutcome::kValue) decimal_text::Append(number.negative, number.digits, number.count, scale, out);
+      if (result.outcome != FieldOutcome::kValue) return result;
+      char digits[decimal_text::kMaxDigits];
+      WithDigits(number, [&](auto digit) {
+        for (int i = 0; i < number.count; ++i) digits[i] = digit(i);
+        return 0;
+      });
+      decimal_text::Append(number.negative, digits, number.count, scale, out);
       return result;
     }
     case FieldKind::kFloat:
@@ -330,7 +393,8 @@ FieldResult DecodeNumberTo(const FieldSpec& spec, const uint8_t* bytes, const Co
   NumberDigits number;
   FieldResult result = ReadNumber(spec, bytes, page, number);
   int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
-  if (result.outcome == FieldOutcome::kValue) p = decimal_text::Write(number.negative, number.digits, number.count, scale, p);
+  if (result.outcome != FieldOutcome::kValue) return result;
+  p = WithDigits(number, [&](auto digit) { return decimal_text::WriteWith(number.negative, number.count, scale, digit, p); });
   return result;
 }
 

@@ -83,6 +83,40 @@ bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
   return true;
 }
 
+// Byte-wise tests on 8 bytes at once: whether any byte of WORD is below N
+// (N at most 128), or is C.
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+constexpr uint64_t AnyBelow(uint64_t word, uint8_t n) { return (word - kOnes * n) & ~word & kHighs; }
+constexpr uint64_t AnyIs(uint64_t word, uint8_t c) { return AnyBelow(word ^ (kOnes * c), 1); }
+
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+// For pages whose bytes below 128 are ASCII: whether the N bytes (8 or
+// more) go into a JSON string as they are (all of 32 to 127 but the quote
+// and the backslash), or into a CSV field (all below 128 but the comma,
+// the quote, CR and LF). The last word overlaps the one before it.
+bool PlainAscii(const uint8_t* bytes, size_t n, bool json) {
+  uint64_t bad = 0;
+  for (size_t i = 0;; i += 8) {
+    uint64_t w = Word(bytes + (i + 8 <= n ? i : n - 8));
+    bad |= (w & kHighs) | AnyIs(w, '"');
+    if (json) bad |= AnyBelow(w, 0x20) | AnyIs(w, '\\');
+    else bad |= AnyIs(w, ',') | AnyIs(w, '\r') | AnyIs(w, '\n');
+    if (i + 8 >= n) return bad == 0;
+  }
+}
+
+// The length of N bytes without their trailing SPACE bytes.
+size_t TrimmedLength(const uint8_t* bytes, size_t n, uint8_t space) {
+  while (n >= 8 && Word(bytes + n - 8) == kOnes * space) n -= 8;
+  while (n > 0 && bytes[n - 1] == space) --n;
+  return n;
+}
+
 char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
   std::memcpy(p, bytes, n);
   return p + n;
@@ -342,10 +376,17 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
 // takes (UTF-8 beyond ASCII; CSV that needs quotes).
 template <class Writer>
 bool RecordDecoder::WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   size_t n = static_cast<size_t>(spec.length);
-  if (!spec.keep_spaces) {
-    uint8_t space = page_->Space();
-    while (n > 0 && bytes[n - 1] == space) --n;
+  if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page_->Space());
+  RecordBuffer& out = writer.Out();
+  if (n >= 8 && page_->AsciiBelow128() && PlainAscii(bytes, n, kJson)) {
+    char* p = out.Room(n + 2);
+    *p++ = kJson ? '"' : ',';
+    p = CopyBytes(bytes, n, p);
+    if constexpr (kJson) *p++ = '"';
+    out.Commit(p);
+    return true;
   }
   uint8_t all = 0xFF, any = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -354,9 +395,8 @@ bool RecordDecoder::WriteText(Writer& writer, const FieldSpec& spec, const uint8
     any |= c;
   }
   if (!(all & CodePage::kFixedForm)) return false;
-  RecordBuffer& out = writer.Out();
   char* p = out.Room(8 * n + 8);  // the longest form of each byte, and what the last copy writes over
-  if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+  if constexpr (kJson) {
     *p++ = '"';
     if (all & CodePage::kPlainJson) p = CopyBytes(bytes, n, p);
     else p = page_->WriteJsonText(bytes, n, p);
