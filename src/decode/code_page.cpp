@@ -236,6 +236,8 @@ bool CodePage::Make(std::string_view name, CodePage& page, std::string& error) {
   made.space_ = static_cast<uint8_t>(space);
   made.plus_ = static_cast<uint8_t>(plus);
   made.minus_ = static_cast<uint8_t>(minus);
+  made.zoned_digits_ = (made.digit_[0] & 0x0F) == 0;
+  for (int d = 0; d < 10; ++d) made.zoned_digits_ = made.zoned_digits_ && made.digit_[d] == made.digit_[0] + d;
   page = std::move(made);
   return true;
 }

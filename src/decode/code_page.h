@@ -51,6 +51,9 @@ class CodePage {
   // ASCII family: ascii, latin1, utf8, cp437), so that text can be checked
   // 8 bytes at a time.
   bool AsciiBelow128() const { return ascii_below_128_; }
+  // True when the digits are one zone with 0-9 in the low nibble (0x30-0x39,
+  // 0xF0-0xF9), so that zoned numbers can be checked 8 bytes at a time.
+  bool ZonedDigits() const { return zoned_digits_; }
   // The bytes' text inside a JSON string, written at P (room for 6 bytes a
   // byte); the end returned. Bytes of kFixedForm only.
   char* WriteJsonText(const uint8_t* bytes, size_t n, char* p) const {
@@ -87,4 +90,5 @@ class CodePage {
   std::array<std::array<char, 8>, 256> json_form_{};
   std::array<uint8_t, 256> class_{};
   bool ascii_below_128_ = false;
+  bool zoned_digits_ = false;
 };

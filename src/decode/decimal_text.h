@@ -2,6 +2,9 @@
 // places of its picture: the one writer every number decoder ends in.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace decimal_text {
@@ -25,6 +28,55 @@ inline void AppendWideScale(bool negative, const char* d, int significant, int s
   out.append("0.");
   out.append(static_cast<size_t>(scale - significant), '0');
   out.append(d, static_cast<size_t>(significant));
+}
+
+// The decimal digits of V at P, most significant first, two at a time
+// from a table; returns the end (at most 20 digits).
+inline char* WriteUnsigned(uint64_t v, char* p) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static constexpr uint64_t kPow10[20] = {1,
+                                          10,
+                                          100,
+                                          1000,
+                                          10000,
+                                          100000,
+                                          1000000,
+                                          10000000,
+                                          100000000,
+                                          1000000000,
+                                          10000000000,
+                                          100000000000,
+                                          1000000000000,
+                                          10000000000000,
+                                          100000000000000,
+                                          1000000000000000,
+                                          10000000000000000,
+                                          100000000000000000,
+                                          1000000000000000000,
+                                          10000000000000000000u};
+  if (v < 10) {
+    *p = static_cast<char>('0' + v);
+    return p + 1;
+  }
+  // The count of digits from the count of bits (1233 / 4096 is about log10(2)).
+  int t = (64 - std::countl_zero(v)) * 1233 >> 12;
+  char* end = p + t + (v >= kPow10[t] ? 1 : 0);
+  char* q = end;
+  while (v >= 100) {
+    uint64_t rest = v / 100;
+    q -= 2;
+    std::memcpy(q, kPairs + 2 * (v - rest * 100), 2);
+    v = rest;
+  }
+  if (v >= 10) {
+    std::memcpy(q - 2, kPairs + 2 * v, 2);
+  } else {
+    q[-1] = static_cast<char>('0' + v);
+  }
+  return end;
 }
 
 // The room Write needs: a sign, "0.", the zeros of the scale and the digits.

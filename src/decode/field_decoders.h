@@ -75,16 +75,12 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
 
 // Zoned, packed, binary and pointer items whose scale is within
 // decimal_text::kMaxDigits: DecodeNumberTo writes their value straight
-// into an output.
+// into an output (number_fields.h).
 inline bool WritesNumberDirectly(const FieldSpec& spec) {
   bool number = spec.kind == FieldKind::kZoned || spec.kind == FieldKind::kPacked ||
                 spec.kind == FieldKind::kBinary || spec.kind == FieldKind::kPointer;
   return number && spec.scale <= decimal_text::kMaxDigits && spec.scale >= -decimal_text::kMaxDigits;
 }
-// The value DecodeField would append, written at P (room for
-// decimal_text::kMaxText bytes), P moved past it; a JSON number as it
-// stands. For the items of WritesNumberDirectly.
-FieldResult DecodeNumberTo(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p);
 
 // The reason of an invalid result with the byte that caused it, appended
 // to OUT: "not a digit: byte 3 is X'4B'" (bytes counted from 1).

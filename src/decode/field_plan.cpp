@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "cobol/picture.h"
+#include "decode/decimal_text.h"
 #include "decode/record_writers.h"
 
 namespace {
@@ -486,6 +487,7 @@ void FieldPlan::Flatten() {
   flat_text_.clear();
   flat_subscripts_.clear();
   flat_tail_ = 0;
+  flat_room_ = 0;
   if (!alternatives_.empty() || !odos_.empty() || columns_ > kMaxFlatFields) return;
   bool first = false;  // after _record, _offset and _layout
   std::vector<int32_t> subscripts;
@@ -496,6 +498,13 @@ void FieldPlan::Flatten() {
     return;
   }
   flat_text_.append(kFlatTextSlack, ' ');
+  // Per field: the text before it, the slack of its copy, and its value at
+  // its longest (a number's text, or 8 bytes a byte of text).
+  flat_room_ = flat_text_.size() + kFlatTextSlack;
+  for (const FlatStep& step : flat_) {
+    const FieldSpec& spec = nodes_[step.node].spec;
+    flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, 8 * static_cast<size_t>(spec.length) + 8);
+  }
 }
 
 int32_t FieldPlan::ReadCount(int odo, const uint8_t* data, int64_t available, int64_t delta, const CodePage& page,

@@ -171,6 +171,9 @@ class FieldPlan {
   const std::string& FlatText() const { return flat_text_; }
   uint32_t FlatTailBegin() const { return flat_tail_; }
   const std::vector<int32_t>& FlatSubscripts() const { return flat_subscripts_; }
+  // Bytes enough for a flat record's texts and values as the decoder's
+  // direct writers write them, with the slack of their fixed-size copies.
+  size_t FlatRoom() const { return flat_room_; }
 
   // Looks an item up by its data name, letter case ignored ("NAME" or
   // "NAME OF GROUP"): its index in the layout or -1.
@@ -198,6 +201,7 @@ class FieldPlan {
   std::vector<FlatStep> flat_;
   std::string flat_text_;
   uint32_t flat_tail_ = 0;
+  size_t flat_room_ = 0;
   std::vector<int32_t> flat_subscripts_;
   PlanOptions options_;
   PlanOptions count_options_;  // how ODO counts are read: as their fields, spaces trimmed

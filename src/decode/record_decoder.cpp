@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "decode/number_fields.h"
+
 namespace {
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -374,86 +376,103 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
 // output, in one copy when every byte is its own character and needs no
 // escaping. False, with nothing written, for the text the general path
 // takes (UTF-8 beyond ASCII; CSV that needs quotes).
-template <class Writer>
-bool RecordDecoder::WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes) {
-  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
+// The room WriteTextAt may write into for a field of LENGTH bytes: the
+// longest form of each byte, and what the last copy writes over.
+size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
+
+// Text of bytes that each stand for one character, written at P (room
+// TextRoom): JSON as a string, CSV after its comma; in one copy when every
+// byte is its own character and needs no escaping. Returns the end, or
+// nullptr with nothing written for the text the general path takes (UTF-8
+// beyond ASCII; CSV that needs quotes).
+template <bool kJson>
+char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
   size_t n = static_cast<size_t>(spec.length);
-  if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page_->Space());
-  RecordBuffer& out = writer.Out();
-  if (n >= 8 && page_->AsciiBelow128() && PlainAscii(bytes, n, kJson)) {
-    char* p = out.Room(n + 2);
-    *p++ = kJson ? '"' : ',';
+  if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
+  *p++ = kJson ? '"' : ',';
+  if (n >= 8 && page.AsciiBelow128() && PlainAscii(bytes, n, kJson)) {
     p = CopyBytes(bytes, n, p);
-    if constexpr (kJson) *p++ = '"';
-    out.Commit(p);
-    return true;
-  }
-  uint8_t all = 0xFF, any = 0;
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t c = page_->Class(bytes[i]);
-    all &= c;
-    any |= c;
-  }
-  if (!(all & CodePage::kFixedForm)) return false;
-  char* p = out.Room(8 * n + 8);  // the longest form of each byte, and what the last copy writes over
-  if constexpr (kJson) {
-    *p++ = '"';
-    if (all & CodePage::kPlainJson) p = CopyBytes(bytes, n, p);
-    else p = page_->WriteJsonText(bytes, n, p);
-    *p++ = '"';
   } else {
-    if (any & CodePage::kCsvSpecial) return false;
-    *p++ = ',';
-    if (all & CodePage::kPlainCsv) p = CopyBytes(bytes, n, p);
-    else p = page_->WriteUtf8(bytes, n, p);
+    uint8_t all = 0xFF, any = 0;
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t c = page.Class(bytes[i]);
+      all &= c;
+      any |= c;
+    }
+    if (!(all & CodePage::kFixedForm)) return nullptr;
+    if (kJson) {
+      p = (all & CodePage::kPlainJson) ? CopyBytes(bytes, n, p) : page.WriteJsonText(bytes, n, p);
+    } else {
+      if (any & CodePage::kCsvSpecial) return nullptr;
+      p = (all & CodePage::kPlainCsv) ? CopyBytes(bytes, n, p) : page.WriteUtf8(bytes, n, p);
+    }
   }
-  out.Commit(p);
-  return true;
+  if (kJson) *p++ = '"';
+  return p;
+}
+
+// The room WriteValueAt may write into for NODE's field.
+size_t ValueRoom(const PlanNode& node) {
+  return WritesNumberDirectly(node.spec) ? decimal_text::kMaxText + 1 : TextRoom(node.spec.length);
+}
+
+// A field's value written at P (room ValueRoom) by the writers that need
+// no string: numbers (zoned, packed, binary) and text. Returns the end, or
+// nullptr with nothing written when the field is to be decoded into a
+// string first or has no value.
+template <bool kJson>
+char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
+  if (WritesNumberDirectly(spec)) {
+    // Zoned, packed and binary numbers are valid JSON numbers and hold no
+    // character CSV quotes.
+    char* q = p;
+    if (!kJson) *q++ = ',';
+    return WriteNumber(spec, bytes, page, q) ? q : nullptr;
+  }
+  return spec.kind == FieldKind::kText ? WriteTextAt<kJson>(spec, bytes, page, p) : nullptr;
 }
 
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
-  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   int64_t at = node.offset + delta;
-  if (at < 0 || at + node.spec.length > length_) {
+  if (at < 0 || at + node.spec.length > length_) [[unlikely]] {
     AddError(node, at, "the field lies beyond the record's end");
     writer.Null();
     return;
   }
-  const uint8_t* bytes = data_ + at;
-  FieldResult result;
-  if (WritesNumberDirectly(node.spec)) {
-    // Zoned, packed and binary numbers are valid JSON numbers and hold no
-    // character CSV quotes: written where they go.
-    RecordBuffer& out = writer.Out();
-    char* p = out.Room(decimal_text::kMaxText + 1);
-    if constexpr (!kJson) *p++ = ',';
-    result = DecodeNumberTo(node.spec, bytes, *page_, p);
-    if (result.outcome == FieldOutcome::kValue) {
-      out.Commit(p);
-      return;
-    }
-  } else if (node.spec.kind == FieldKind::kText && WriteText(writer, node.spec, bytes)) {
+  RecordBuffer& out = writer.Out();
+  char* p = out.Room(ValueRoom(node));
+  if (char* end = WriteValueAt<std::is_same_v<Writer, JsonLineWriter>>(node.spec, data_ + at, *page_, p)) {
+    out.Commit(end);
     return;
-  } else {
-    value_.clear();
-    result = DecodeField(node.spec, bytes, *page_, value_);
-    if (result.outcome == FieldOutcome::kValue) {
-      if constexpr (kJson) {
+  }
+  EmitDecoded(writer, node, at);
+}
+
+// A field the writers above leave: decoded into a string first, or found
+// to have no value (an empty number, an invalid field).
+template <class Writer>
+void RecordDecoder::EmitDecoded(Writer& writer, const PlanNode& node, int64_t at) {
+  value_.clear();
+  FieldResult result = DecodeField(node.spec, data_ + at, *page_, value_);
+  switch (result.outcome) {
+    case FieldOutcome::kValue:
+      if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
         if (IsNumericKind(node.spec.kind)) writer.Number(value_);
         else writer.Text(value_);
       } else {
         writer.Value(value_);
       }
       return;
-    }
+    case FieldOutcome::kEmpty:
+      ++outcome_.empty_fields;
+      writer.Null();
+      return;
+    case FieldOutcome::kInvalid:
+      AddError(node, at, result.reason);
+      writer.Null();
+      return;
   }
-  if (result.outcome == FieldOutcome::kEmpty) {
-    ++outcome_.empty_fields;
-  } else {
-    AddError(node, at, result.reason);
-  }
-  writer.Null();
 }
 
 template <class Writer>
@@ -520,28 +539,44 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   }
 }
 
-// A record of a flat plan: each field after its constant text.
+// A record of a flat plan: each field after its constant text, written
+// through one pointer into room made once for the whole record.
 template <class Writer>
 void RecordDecoder::EmitFlat(Writer& writer) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   const char* text = plan_->FlatText().data();
   const PlanNode* nodes = plan_->Nodes().data();
+  RecordBuffer& out = writer.Out();
+  char* p = out.Room(plan_->FlatRoom());
   for (const FlatStep& step : plan_->Flat()) {
-    if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+    if constexpr (kJson) {
       // Most texts are short: one fixed-size copy (the text has slack after its end).
-      RecordBuffer& out = writer.Out();
-      char* p = out.Room(step.text_length + FieldPlan::kFlatTextSlack);
       if (step.text_length <= FieldPlan::kFlatTextSlack) std::memcpy(p, text + step.text_begin, FieldPlan::kFlatTextSlack);
       else std::memcpy(p, text + step.text_begin, step.text_length);
-      out.Commit(p + step.text_length);
+      p += step.text_length;
     }
-    flat_step_ = &step;
     const PlanNode& node = nodes[step.node];
+    if (step.offset + node.spec.length <= length_) {
+      if (char* end = WriteValueAt<kJson>(node.spec, data_ + step.offset, *page_, p)) {
+        p = end;
+        continue;
+      }
+    }
+    // Decoded into a string, without a value, or beyond the record's end:
+    // the writer takes over, and the room is made again after it.
+    out.Commit(p);
+    flat_step_ = &step;
     EmitField(writer, node, step.offset - node.offset);
+    flat_step_ = nullptr;
+    p = out.Room(plan_->FlatRoom());
   }
-  flat_step_ = nullptr;
-  if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
+  if constexpr (kJson) {
     uint32_t tail = plan_->FlatTailBegin();
-    writer.Out().Put(std::string_view(text + tail, plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail));
+    size_t length = plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail;
+    out.Commit(p);
+    out.Put(std::string_view(text + tail, length));
+  } else {
+    out.Commit(p);
   }
 }
 

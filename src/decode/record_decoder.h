@@ -144,7 +144,7 @@ class RecordDecoder {
   template <class Writer>
   void EmitField(Writer& writer, const PlanNode& node, int64_t delta);
   template <class Writer>
-  bool WriteText(Writer& writer, const FieldSpec& spec, const uint8_t* bytes);
+  [[gnu::noinline]] void EmitDecoded(Writer& writer, const PlanNode& node, int64_t at);
   template <class Writer>
   void EmitFlat(Writer& writer);
   void AddError(const PlanNode& node, int64_t at, const char* reason);

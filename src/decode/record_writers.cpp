@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "decode/decimal_text.h"
+
 namespace record_text {
 
 namespace {
@@ -84,14 +86,26 @@ bool IsJsonNumber(std::string_view text) {
 
 }  // namespace record_text
 
+namespace {
+
+char* WriteInteger(int64_t value, char* p) {
+  if (value < 0) {
+    *p++ = '-';
+    return decimal_text::WriteUnsigned(~static_cast<uint64_t>(value) + 1, p);
+  }
+  return decimal_text::WriteUnsigned(static_cast<uint64_t>(value), p);
+}
+
+}  // namespace
+
 void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout_json) {
   // "{"_record":" and "_offset" take at most 20 digits and a sign each.
   char* p = out_.Room(64 + layout_json.size());
   constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":", kLayout = ",\"_layout\":";
   p = std::copy(kRecord.begin(), kRecord.end(), p);
-  p = std::to_chars(p, p + 24, number).ptr;
+  p = WriteInteger(number, p);
   p = std::copy(kOffset.begin(), kOffset.end(), p);
-  p = std::to_chars(p, p + 24, offset).ptr;
+  p = WriteInteger(offset, p);
   p = std::copy(kLayout.begin(), kLayout.end(), p);
   out_.Commit(std::copy(layout_json.begin(), layout_json.end(), p));
   first_ = false;
@@ -138,9 +152,9 @@ void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t err
 
 void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
   char* p = out_.Room(48);
-  p = std::to_chars(p, p + 24, number).ptr;
+  p = WriteInteger(number, p);
   *p++ = ',';
-  out_.Commit(std::to_chars(p, p + 24, offset).ptr);
+  out_.Commit(WriteInteger(offset, p));
 }
 
 void CsvRowWriter::Value(std::string_view text) {
