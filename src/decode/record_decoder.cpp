@@ -385,12 +385,12 @@ size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
 // byte is its own character and needs no escaping. Returns the end, or
 // nullptr with nothing written for the text the general path takes (UTF-8
 // beyond ASCII; CSV that needs quotes).
-template <bool kJson>
+template <bool IsJson>
 char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
   size_t n = static_cast<size_t>(spec.length);
   if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
-  *p++ = kJson ? '"' : ',';
-  if (n >= 8 && page.AsciiBelow128() && PlainAscii(bytes, n, kJson)) {
+  *p++ = IsJson ? '"' : ',';
+  if (n >= 8 && page.AsciiBelow128() && PlainAscii(bytes, n, IsJson)) {
     p = CopyBytes(bytes, n, p);
   } else {
     uint8_t all = 0xFF, any = 0;
@@ -400,14 +400,14 @@ char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& p
       any |= c;
     }
     if (!(all & CodePage::kFixedForm)) return nullptr;
-    if (kJson) {
+    if (IsJson) {
       p = (all & CodePage::kPlainJson) ? CopyBytes(bytes, n, p) : page.WriteJsonText(bytes, n, p);
     } else {
       if (any & CodePage::kCsvSpecial) return nullptr;
       p = (all & CodePage::kPlainCsv) ? CopyBytes(bytes, n, p) : page.WriteUtf8(bytes, n, p);
     }
   }
-  if (kJson) *p++ = '"';
+  if (IsJson) *p++ = '"';
   return p;
 }
 
@@ -420,16 +420,16 @@ size_t ValueRoom(const PlanNode& node) {
 // no string: numbers (zoned, packed, binary) and text. Returns the end, or
 // nullptr with nothing written when the field is to be decoded into a
 // string first or has no value.
-template <bool kJson>
+template <bool IsJson>
 char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
   if (WritesNumberDirectly(spec)) {
     // Zoned, packed and binary numbers are valid JSON numbers and hold no
     // character CSV quotes.
     char* q = p;
-    if (!kJson) *q++ = ',';
+    if (!IsJson) *q++ = ',';
     return WriteNumber(spec, bytes, page, q) ? q : nullptr;
   }
-  return spec.kind == FieldKind::kText ? WriteTextAt<kJson>(spec, bytes, page, p) : nullptr;
+  return spec.kind == FieldKind::kText ? WriteTextAt<IsJson>(spec, bytes, page, p) : nullptr;
 }
 
 template <class Writer>
