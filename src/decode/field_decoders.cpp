@@ -1,7 +1,8 @@
 // Field decoders for text, national, zoned, packed, binary and pointer
 // items; floating-point and numeric-edited items have files of their own.
-// Every decoder is table lookups over the field's bytes into a digit
-// buffer on the stack, then one append to the caller's string.
+// The number readers are those of number_fields.h (which the record
+// decoder calls to write straight into its output); here their digits go
+// through one buffer on the stack and one append to the caller's string.
 #include "decode/field_decoders.h"
 
 #include <array>

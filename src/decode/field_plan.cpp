@@ -503,7 +503,8 @@ void FieldPlan::Flatten() {
   flat_room_ = flat_text_.size() + kFlatTextSlack;
   for (const FlatStep& step : flat_) {
     const FieldSpec& spec = nodes_[step.node].spec;
-    flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, 8 * static_cast<size_t>(spec.length) + 8);
+    size_t text = 8 * static_cast<size_t>(spec.length) + 8;
+    flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, text);
   }
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -53,7 +52,7 @@ struct NumberDigits {
   char sign_digit = '0';
   int count = 0;
   bool negative = false;
-  char buf[48];                    // binary: the digits, written by std::to_chars
+  char buf[48];  // binary: the digits, written by decimal_text::WriteUnsigned
 };
 
 // Calls F with the digits of NUMBER as a function from a position (0 for
@@ -118,7 +117,8 @@ constexpr std::array<uint8_t, 256> AsciiSignedDigits() {
 inline constexpr std::array<uint8_t, 256> kEbcdicSignedDigits = EbcdicSignedDigits();
 inline constexpr std::array<uint8_t, 256> kAsciiSignedDigits = AsciiSignedDigits();
 
-inline bool ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number, FieldResult& result) {
+inline bool ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+                      FieldResult& result) {
   if (spec.length < 1) return Fail(result, Invalid("a zoned number of no bytes"));
   if (IsBlank(bytes, spec.length, page.Space())) return Fail(result, kEmptyResult);
   const uint8_t* digits = bytes;
@@ -153,7 +153,8 @@ inline bool ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePag
     number.sign_digit = static_cast<char>('0' + (v & 0x0F));
     return true;
   };
-  if (sign_leads && !read_sign(0)) return Fail(result, InvalidAt("the sign position holds no signed digit", bytes, offset));
+  if (sign_leads && !read_sign(0))
+    return Fail(result, InvalidAt("the sign position holds no signed digit", bytes, offset));
   uint8_t zero = page.Digit(0);
   for (int i = sign_leads ? 1 : 0, end = sign_trails ? count - 1 : count; i < end; ++i) {
     if (static_cast<uint8_t>(digits[i] - zero) > 9) return Fail(result, InvalidAt("not a digit", bytes, offset + i));
@@ -179,10 +180,11 @@ constexpr std::array<bool, 256> PackedDigits() {
 }
 inline constexpr std::array<bool, 256> kPackedDigits = PackedDigits();
 
-
-inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number, FieldResult& result) {
+inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+                       FieldResult& result) {
   if (spec.length < 1) return Fail(result, Invalid("a packed number of no bytes"));
-  if (spec.length * 2 - 1 > decimal_text::kMaxDigits) return Fail(result, Invalid("a packed number of more digits than are read"));
+  if (spec.length * 2 - 1 > decimal_text::kMaxDigits)
+    return Fail(result, Invalid("a packed number of more digits than are read"));
   if (IsBlank(bytes, spec.length, page.Space())) return Fail(result, kEmptyResult);
   int last = spec.length - 1;
   for (int i = 0; i < last; ++i) {
@@ -219,11 +221,16 @@ inline uint64_t LoadWord(const uint8_t* bytes, ByteOrder order) {
 
 inline uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order) {
   switch (length) {
-    case 1: return bytes[0];
-    case 2: return LoadWord<uint16_t>(bytes, order);
-    case 4: return LoadWord<uint32_t>(bytes, order);
-    case 8: return LoadWord<uint64_t>(bytes, order);
-    default: break;
+    case 1:
+      return bytes[0];
+    case 2:
+      return LoadWord<uint16_t>(bytes, order);
+    case 4:
+      return LoadWord<uint32_t>(bytes, order);
+    case 8:
+      return LoadWord<uint64_t>(bytes, order);
+    default:
+      break;
   }
   uint64_t v = 0;
   if (order == ByteOrder::kBig) {
@@ -253,21 +260,28 @@ inline bool ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_si
 }
 
 // Binary items of 9 to 16 bytes (field_decoders.cpp).
-bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number, FieldResult& result);
+bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+                    FieldResult& result);
 
-inline bool ReadBinary(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number, FieldResult& result) {
+inline bool ReadBinary(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+                       FieldResult& result) {
   if (spec.length < 1 || spec.length > 16) return Fail(result, Invalid("a binary number of other than 1 to 16 bytes"));
   if (spec.length <= 8) return ReadBinary64(spec, bytes, is_signed, number, result);
   return ReadBinaryWide(spec, bytes, is_signed, number, result);
 }
 
 // The digits of a zoned, packed, binary or pointer item.
-inline bool ReadNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number, FieldResult& result) {
+inline bool ReadNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+                       FieldResult& result) {
   switch (spec.kind) {
-    case FieldKind::kZoned: return ReadZoned(spec, bytes, page, number, result);
-    case FieldKind::kPacked: return ReadPacked(spec, bytes, page, number, result);
-    case FieldKind::kBinary: return ReadBinary(spec, bytes, spec.is_signed, number, result);
-    default: return ReadBinary(spec, bytes, false, number, result);  // kPointer
+    case FieldKind::kZoned:
+      return ReadZoned(spec, bytes, page, number, result);
+    case FieldKind::kPacked:
+      return ReadPacked(spec, bytes, page, number, result);
+    case FieldKind::kBinary:
+      return ReadBinary(spec, bytes, spec.is_signed, number, result);
+    default:
+      return ReadBinary(spec, bytes, false, number, result);  // kPointer
   }
 }
 
@@ -407,8 +421,9 @@ inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodeP
       bool sign_last = spec.sign == SignPosition::kNone || spec.sign == SignPosition::kTrailing;
       if (sign_last && page.ZonedDigits()) return number_fields::WriteZonedFast(spec, bytes, page, p);
       if (!number_fields::ReadZoned(spec, bytes, page, number, unused)) return false;
-      p = number_fields::WithDigits(
-          number, [&](auto digit) { return decimal_text::WriteWith(number.negative, number.count, spec.scale, digit, p); });
+      p = number_fields::WithDigits(number, [&](auto digit) {
+        return decimal_text::WriteWith(number.negative, number.count, spec.scale, digit, p);
+      });
       return true;
     }
     case FieldKind::kPacked: {

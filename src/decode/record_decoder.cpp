@@ -119,8 +119,23 @@ size_t TrimmedLength(const uint8_t* bytes, size_t n, uint8_t space) {
   return n;
 }
 
+// N bytes copied to P. Short runs (a field's text mostly is) in two
+// overlapping fixed-size copies that read nothing beyond the run.
 char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
-  std::memcpy(p, bytes, n);
+  if (n >= 16 && n <= 32) {
+    std::memcpy(p, bytes, 16);
+    std::memcpy(p + n - 16, bytes + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(p, bytes, 8);
+    std::memcpy(p + n - 8, bytes + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, bytes, 4);
+    std::memcpy(p + n - 4, bytes + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(bytes[i]);
+  } else {
+    std::memcpy(p, bytes, n);
+  }
   return p + n;
 }
 
@@ -283,6 +298,10 @@ int64_t RecordDecoder::RecordLength(const uint8_t* data, int64_t available, std:
 
 void RecordDecoder::ChooseAlternatives(int layout, const uint8_t* data, int64_t length) {
   const FieldPlan& plan = plans_[layout];
+  if (plan.Alternatives().empty()) {
+    alt_mode_.clear();
+    return;
+  }
   alt_mode_.assign(plan.Alternatives().size(), AlternativeMode::kNormal);
   const std::vector<Rule>& rules = alternative_rules_[layout];
   if (rules.empty()) return;
@@ -551,8 +570,9 @@ void RecordDecoder::EmitFlat(Writer& writer) {
   for (const FlatStep& step : plan_->Flat()) {
     if constexpr (kJson) {
       // Most texts are short: one fixed-size copy (the text has slack after its end).
-      if (step.text_length <= FieldPlan::kFlatTextSlack) std::memcpy(p, text + step.text_begin, FieldPlan::kFlatTextSlack);
-      else std::memcpy(p, text + step.text_begin, step.text_length);
+      const char* from = text + step.text_begin;
+      if (step.text_length <= FieldPlan::kFlatTextSlack) std::memcpy(p, from, FieldPlan::kFlatTextSlack);
+      else std::memcpy(p, from, step.text_length);
       p += step.text_length;
     }
     const PlanNode& node = nodes[step.node];
