@@ -65,11 +65,20 @@ inline char* WriteUnsigned(uint64_t v, char* p) {
   int t = (64 - std::countl_zero(v)) * 1233 >> 12;
   char* end = p + t + (v >= kPow10[t] ? 1 : 0);
   char* q = end;
-  while (v >= 100) {
-    uint64_t rest = v / 100;
-    q -= 2;
-    std::memcpy(q, kPairs + 2 * (v - rest * 100), 2);
+  // Beyond 4 digits the last 4 are cut off first, so that the two halves'
+  // pairs are worked out side by side rather than one after the other.
+  while (v >= 10000) {
+    uint64_t rest = v / 10000;
+    auto low = static_cast<uint32_t>(v - rest * 10000);
+    std::memcpy(q - 2, kPairs + 2 * (low % 100), 2);
+    std::memcpy(q - 4, kPairs + 2 * (low / 100), 2);
+    q -= 4;
     v = rest;
+  }
+  if (v >= 100) {
+    std::memcpy(q - 2, kPairs + 2 * (v % 100), 2);
+    q -= 2;
+    v /= 100;
   }
   if (v >= 10) {
     std::memcpy(q - 2, kPairs + 2 * v, 2);
@@ -83,15 +92,12 @@ inline char* WriteUnsigned(uint64_t v, char* p) {
 inline constexpr int kMaxText = 2 * kMaxDigits + 4;
 
 // Writes the text Append appends at P (room for kMaxText bytes) and
-// returns its end, the COUNT digits given by DIGIT(i) ('0'-'9', most
-// significant first); |SCALE| is at most kMaxDigits. The text is a JSON
-// number as it stands. The digits are read one at a time where they are
-// (a decoder's bytes, or a buffer just written), never copied in wider
-// pieces than they were stored.
-template <class DigitAt>
-inline char* WriteWith(bool negative, int count, int scale, DigitAt digit, char* p) {
-  int first = 0;
-  while (first < count && digit(first) == '0') ++first;
+// returns its end, for COUNT digits whose first significant one is at
+// FIRST (COUNT for zero); COPY(q, a, b) writes the digits a to b-1 at q
+// and returns the end. |SCALE| is at most kMaxDigits. The text is a JSON
+// number as it stands.
+template <class CopyRun>
+inline char* WriteRuns(bool negative, int count, int first, int scale, CopyRun copy, char* p) {
   if (first == count) {
     // Zero keeps the places of its scale: "0", "0.00".
     *p++ = '0';
@@ -102,19 +108,33 @@ inline char* WriteWith(bool negative, int count, int scale, DigitAt digit, char*
   if (negative) *p++ = '-';
   int point = count - scale;  // digits before the point
   if (scale <= 0) {
-    for (int i = first; i < count; ++i) *p++ = digit(i);
+    p = copy(p, first, count);
     for (int i = 0; i < -scale; ++i) *p++ = '0';
   } else if (point > first) {
-    for (int i = first; i < point; ++i) *p++ = digit(i);
+    p = copy(p, first, point);
     *p++ = '.';
-    for (int i = point; i < count; ++i) *p++ = digit(i);
+    p = copy(p, point, count);
   } else {
     *p++ = '0';
     *p++ = '.';
     for (int i = point; i < first; ++i) *p++ = '0';
-    for (int i = first; i < count; ++i) *p++ = digit(i);
+    p = copy(p, first, count);
   }
   return p;
+}
+
+// The same for the COUNT digits given by DIGIT(i) ('0'-'9', most
+// significant first), read one at a time where they are (a decoder's
+// bytes, or a buffer just written).
+template <class DigitAt>
+inline char* WriteWith(bool negative, int count, int scale, DigitAt digit, char* p) {
+  int first = 0;
+  while (first < count && digit(first) == '0') ++first;
+  auto copy = [&digit](char* q, int a, int b) {
+    for (int i = a; i < b; ++i) *q++ = digit(i);
+    return q;
+  };
+  return WriteRuns(negative, count, first, scale, copy, p);
 }
 
 inline char* Write(bool negative, const char* digits, int count, int scale, char* p) {

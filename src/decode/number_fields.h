@@ -180,6 +180,14 @@ constexpr std::array<bool, 256> PackedDigits() {
 }
 inline constexpr std::array<bool, 256> kPackedDigits = PackedDigits();
 
+// The two digit characters of each byte of decimal digits.
+constexpr std::array<std::array<char, 2>, 256> PackedPairs() {
+  std::array<std::array<char, 2>, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = {static_cast<char>('0' + (b >> 4)), static_cast<char>('0' + (b & 0x0F))};
+  return t;
+}
+inline constexpr std::array<std::array<char, 2>, 256> kPackedPairs = PackedPairs();
+
 inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
                        FieldResult& result) {
   if (spec.length < 1) return Fail(result, Invalid("a packed number of no bytes"));
@@ -242,22 +250,30 @@ inline uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order
 }
 
 // Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
-inline bool ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
-                         FieldResult& /*result*/) {
+// The magnitude of an item of up to 8 bytes; NEGATIVE set for a signed one below zero.
+inline uint64_t BinaryMagnitude(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, bool& negative) {
   uint64_t v = ReadUnsigned64(bytes, spec.length, spec.byte_order);
   int bits = spec.length * 8;
-  bool negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
+  negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
   if (negative) {
     // The magnitude of the two's complement value, in the field's width.
     uint64_t mask = bits == 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1);
     v = ((~v) + 1) & mask;
     if (v == 0) v = uint64_t{1} << 63;  // the most negative 8-byte value
   }
+  return v;
+}
+
+inline bool ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+                         FieldResult& /*result*/) {
+  bool negative = false;
+  uint64_t v = BinaryMagnitude(spec, bytes, is_signed, negative);
   number.text = number.buf;
   number.count = static_cast<int>(decimal_text::WriteUnsigned(v, number.buf) - number.buf);
   number.negative = negative;
   return true;
 }
+
 
 // Binary items of 9 to 16 bytes (field_decoders.cpp).
 bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
@@ -370,37 +386,46 @@ inline bool WriteZonedFast(const FieldSpec& spec, const uint8_t* bytes, const Co
   if (v == kBad) return false;
   char last = static_cast<char>('0' + (v & 0x0F));
   int first = ZeroRun(bytes, body, zone);
-  int scale = spec.scale;
-  char* out = p;
-  if (first == body && last == '0') {
-    // Zero keeps the places of its scale: "0", "0.00".
-    *out++ = '0';
-    if (scale > 0) *out++ = '.';
-    for (int i = 0; i < scale; ++i) *out++ = '0';
-    p = out;
-    return true;
-  }
-  *out = '-';
-  out += (v & kNeg) != 0 ? 1 : 0;
+  if (first == body && last == '0') first = count;
   uint64_t bias = kOnes * static_cast<uint8_t>(zero - '0');
-  int point = count - scale;  // digits before the point
-  if (scale <= 0) {
-    out = CopyDigits(bytes + first, count - first, bias, out);
-    out[-1] = last;
-    for (int i = 0; i < -scale; ++i) *out++ = '0';
-  } else if (point > first) {
-    out = CopyDigits(bytes + first, point - first, bias, out);
-    *out++ = '.';
-    out = CopyDigits(bytes + point, scale, bias, out);
-    out[-1] = last;
-  } else {
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = point; i < first; ++i) *out++ = '0';
-    out = CopyDigits(bytes + first, count - first, bias, out);
-    out[-1] = last;
+  // The digits come from the field's bytes; the last one, the sign byte's,
+  // is put right after its run is copied.
+  auto copy = [&](char* q, int a, int b) {
+    q = CopyDigits(bytes + a, b - a, bias, q);
+    if (b == count) q[-1] = last;
+    return q;
+  };
+  p = decimal_text::WriteRuns((v & kNeg) != 0, count, first, spec.scale, copy, p);
+  return true;
+}
+
+// The digits A to B-1 of a packed number (two a byte, the first in the
+// high nibble) at P, whole bytes two digits at a time; returns the end.
+inline char* CopyPackedDigits(const uint8_t* bytes, int a, int b, char* p) {
+  int i = a;
+  if ((i & 1) != 0 && i < b) {
+    *p++ = static_cast<char>('0' + (bytes[i >> 1] & 0x0F));
+    ++i;
   }
-  p = out;
+  for (; i + 1 < b; i += 2, p += 2) std::memcpy(p, kPackedPairs[bytes[i >> 1]].data(), 2);
+  if (i < b) *p++ = static_cast<char>('0' + (bytes[i >> 1] >> 4));
+  return p;
+}
+
+// A packed item's value at P (room for decimal_text::kMaxText), P moved
+// past it. False, with nothing written, for a field without a value.
+inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
+  NumberDigits number;
+  FieldResult unused;  // the reason is DecodeField's to give
+  if (!ReadPacked(spec, bytes, page, number, unused)) return false;
+  // Whole zero bytes first, then digit by digit.
+  int last = spec.length - 1, zero_bytes = 0;
+  while (zero_bytes < last && bytes[zero_bytes] == 0) ++zero_bytes;
+  int first = 2 * zero_bytes;
+  auto digit = [bytes](int i) { return (i & 1) != 0 ? (bytes[i >> 1] & 0x0F) : (bytes[i >> 1] >> 4); };
+  while (first < number.count && digit(first) == 0) ++first;
+  auto copy = [bytes](char* q, int a, int b) { return CopyPackedDigits(bytes, a, b, q); };
+  p = decimal_text::WriteRuns(number.negative, number.count, first, spec.scale, copy, p);
   return true;
 }
 
@@ -426,25 +451,20 @@ inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodeP
       });
       return true;
     }
-    case FieldKind::kPacked: {
-      if (!number_fields::ReadPacked(spec, bytes, page, number, unused)) return false;
-      auto digit = [bytes](int i) {
-        uint8_t b = bytes[i >> 1];
-        return static_cast<char>('0' + ((i & 1) != 0 ? (b & 0x0F) : (b >> 4)));
-      };
-      p = decimal_text::WriteWith(number.negative, number.count, spec.scale, digit, p);
-      return true;
-    }
+    case FieldKind::kPacked:
+      return number_fields::WritePacked(spec, bytes, page, p);
     default: {  // binary and pointer
       if (spec.length < 1 || spec.length > 8) return false;
       bool pointer = spec.kind == FieldKind::kPointer;
-      number_fields::ReadBinary64(spec, bytes, !pointer && spec.is_signed, number, unused);
       if (pointer || spec.scale == 0) {
+        // An integer: its digits straight into the output.
+        bool negative = false;
+        uint64_t v = number_fields::BinaryMagnitude(spec, bytes, !pointer && spec.is_signed, negative);
         *p = '-';
-        p += number.negative ? 1 : 0;
-        p = std::copy(number.text, number.text + number.count, p);
+        p = decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
         return true;
       }
+      number_fields::ReadBinary64(spec, bytes, spec.is_signed, number, unused);
       p = decimal_text::Write(number.negative, number.text, number.count, spec.scale, p);
       return true;
     }
