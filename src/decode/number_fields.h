@@ -439,12 +439,12 @@ inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodeP
 // than 8 bytes): the caller then asks DecodeField, which tells why.
 inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
   using number_fields::NumberDigits;
-  FieldResult unused;  // the reason is DecodeField's to give
-  NumberDigits number;
   switch (spec.kind) {
     case FieldKind::kZoned: {
       bool sign_last = spec.sign == SignPosition::kNone || spec.sign == SignPosition::kTrailing;
       if (sign_last && page.ZonedDigits()) return number_fields::WriteZonedFast(spec, bytes, page, p);
+      NumberDigits number;
+      FieldResult unused;  // the reason is DecodeField's to give
       if (!number_fields::ReadZoned(spec, bytes, page, number, unused)) return false;
       p = number_fields::WithDigits(number, [&](auto digit) {
         return decimal_text::WriteWith(number.negative, number.count, spec.scale, digit, p);
@@ -456,16 +456,17 @@ inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodeP
     default: {  // binary and pointer
       if (spec.length < 1 || spec.length > 8) return false;
       bool pointer = spec.kind == FieldKind::kPointer;
+      bool negative = false;
+      uint64_t v = number_fields::BinaryMagnitude(spec, bytes, !pointer && spec.is_signed, negative);
       if (pointer || spec.scale == 0) {
         // An integer: its digits straight into the output.
-        bool negative = false;
-        uint64_t v = number_fields::BinaryMagnitude(spec, bytes, !pointer && spec.is_signed, negative);
         *p = '-';
         p = decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
         return true;
       }
-      number_fields::ReadBinary64(spec, bytes, spec.is_signed, number, unused);
-      p = decimal_text::Write(number.negative, number.text, number.count, spec.scale, p);
+      char digits[24];
+      int count = static_cast<int>(decimal_text::WriteUnsigned(v, digits) - digits);
+      p = decimal_text::Write(negative, digits, count, spec.scale, p);
       return true;
     }
   }

@@ -16,6 +16,15 @@
 //
 // Fixed-length files with ODO tables: RecordLength gives the length of the
 // record that starts at some bytes (its layout picked first).
+//
+// Speed: a record is written into a buffer of the decoder's own and
+// appended to its output in one piece. A layout without REDEFINES sets and
+// ODO tables is written from its flat plan (FieldPlan::Flat: each field
+// after a constant text) through one pointer; others walk the nodes. Zoned,
+// packed, binary and one-byte-per-character text go straight into the
+// buffer (number_fields.h, WriteValueAt); the other fields, and those
+// without a value, are decoded into a string first (EmitDecoded), which
+// also gives the reason of an invalid one.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// JSON Lines objects and CSV rows of decoded records, written into a
-// reusable buffer with std::to_chars and table-free escaping.
+// JSON Lines objects and CSV rows of decoded records: the record's start
+// and end, the values that come as strings, and the CSV header.
 #include "decode/record_writers.h"
 
 #include <algorithm>

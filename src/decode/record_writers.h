@@ -1,7 +1,9 @@
 // The writers of decoded records: a JSON Lines object or an RFC 4180 CSV
-// row appended to a reusable buffer, with the text escaping, number checks
-// and hex of both. Values come in the order of the plan; the writers keep
-// only the nesting state, never a copy of a value.
+// row written into the decoder's record buffer, with the text escaping,
+// number checks and hex of both. Values come in the order of the plan; the
+// writers keep only the nesting state, never a copy of a value. The
+// decoder's fast paths write most values straight into the buffer through
+// RecordBuffer::Room; the writers' own calls are inline where they are hot.
 //
 // CSV columns: _record, _offset, then one column per elementary item and
 // occurrence, then _errors. A column is named by the item's data name,
