@@ -439,8 +439,10 @@ size_t ValueRoom(const PlanNode& node) {
 // no string: numbers (zoned, packed, binary) and text. Returns the end, or
 // nullptr with nothing written when the field is to be decoded into a
 // string first or has no value.
+// Inline: in the loop of a flat record it saves a call per field.
 template <bool IsJson>
-char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
+[[gnu::always_inline]] inline char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+                                                 char* p) {
   if (WritesNumberDirectly(spec)) {
     // Zoned, packed and binary numbers are valid JSON numbers and hold no
     // character CSV quotes.
