@@ -188,8 +188,10 @@ constexpr std::array<std::array<char, 2>, 256> PackedPairs() {
 }
 inline constexpr std::array<std::array<char, 2>, 256> kPackedPairs = PackedPairs();
 
-inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
-                       FieldResult& result) {
+// Checks a packed item's bytes: true with NEGATIVE set for a value, false
+// with RESULT saying why for none.
+inline bool CheckPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, bool& negative,
+                        FieldResult& result) {
   if (spec.length < 1) return Fail(result, Invalid("a packed number of no bytes"));
   if (spec.length * 2 - 1 > decimal_text::kMaxDigits)
     return Fail(result, Invalid("a packed number of more digits than are read"));
@@ -204,10 +206,16 @@ inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePa
   if (sign < 0xA) return Fail(result, InvalidAt("the sign nibble is a digit", bytes, last));
   // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
   // item's sign is read as stored.
+  negative = sign == 0xB || sign == 0xD;
+  return true;
+}
+
+inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+                       FieldResult& result) {
+  if (!CheckPacked(spec, bytes, page, number.negative, result)) return false;
   number.source = NumberDigits::Source::kPacked;
   number.bytes = bytes;
   number.count = 2 * spec.length - 1;
-  number.negative = sign == 0xB || sign == 0xD;
   return true;
 }
 
@@ -415,17 +423,18 @@ inline char* CopyPackedDigits(const uint8_t* bytes, int a, int b, char* p) {
 // A packed item's value at P (room for decimal_text::kMaxText), P moved
 // past it. False, with nothing written, for a field without a value.
 inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
-  NumberDigits number;
+  bool negative = false;
   FieldResult unused;  // the reason is DecodeField's to give
-  if (!ReadPacked(spec, bytes, page, number, unused)) return false;
+  if (!CheckPacked(spec, bytes, page, negative, unused)) return false;
+  int count = 2 * spec.length - 1;
   // Whole zero bytes first, then digit by digit.
   int last = spec.length - 1, zero_bytes = 0;
   while (zero_bytes < last && bytes[zero_bytes] == 0) ++zero_bytes;
   int first = 2 * zero_bytes;
   auto digit = [bytes](int i) { return (i & 1) != 0 ? (bytes[i >> 1] & 0x0F) : (bytes[i >> 1] >> 4); };
-  while (first < number.count && digit(first) == 0) ++first;
+  while (first < count && digit(first) == 0) ++first;
   auto copy = [bytes](char* q, int a, int b) { return CopyPackedDigits(bytes, a, b, q); };
-  p = decimal_text::WriteRuns(number.negative, number.count, first, spec.scale, copy, p);
+  p = decimal_text::WriteRuns(negative, count, first, spec.scale, copy, p);
   return true;
 }
 
