@@ -391,10 +391,8 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
   error.alternative = alternative;
 }
 
-// Text of bytes that each stand for one character: straight into the
-// output, in one copy when every byte is its own character and needs no
-// escaping. False, with nothing written, for the text the general path
-// takes (UTF-8 beyond ASCII; CSV that needs quotes).
+namespace {
+
 // The room WriteTextAt may write into for a field of LENGTH bytes: the
 // longest form of each byte, and what the last copy writes over.
 size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
@@ -419,14 +417,14 @@ char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& p
       any |= c;
     }
     if (!(all & CodePage::kFixedForm)) return nullptr;
-    if (IsJson) {
+    if constexpr (IsJson) {
       p = (all & CodePage::kPlainJson) ? CopyBytes(bytes, n, p) : page.WriteJsonText(bytes, n, p);
     } else {
       if (any & CodePage::kCsvSpecial) return nullptr;
       p = (all & CodePage::kPlainCsv) ? CopyBytes(bytes, n, p) : page.WriteUtf8(bytes, n, p);
     }
   }
-  if (IsJson) *p++ = '"';
+  if constexpr (IsJson) *p++ = '"';
   return p;
 }
 
@@ -452,6 +450,8 @@ template <bool IsJson>
   }
   return spec.kind == FieldKind::kText ? WriteTextAt<IsJson>(spec, bytes, page, p) : nullptr;
 }
+
+}  // namespace
 
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
