@@ -463,6 +463,7 @@ void FieldPlan::FlattenOccurrence(int node, int64_t delta, bool& first, std::vec
   const PlanNode& n = nodes_[node];
   if (n.kind == PlanNode::Kind::kField) {
     FlatStep step;
+    step.spec = n.spec;
     step.node = node;
     step.offset = n.offset + delta;
     step.text_begin = flat_tail_;
@@ -488,6 +489,7 @@ void FieldPlan::Flatten() {
   flat_subscripts_.clear();
   flat_tail_ = 0;
   flat_room_ = 0;
+  flat_end_ = 0;
   if (!alternatives_.empty() || !odos_.empty() || columns_ > kMaxFlatFields) return;
   bool first = false;  // after _record, _offset and _layout
   std::vector<int32_t> subscripts;
@@ -501,8 +503,10 @@ void FieldPlan::Flatten() {
   // Per field: the text before it, the slack of its copy, and its value at
   // its longest (a number's text, or 8 bytes a byte of text).
   flat_room_ = flat_text_.size() + kFlatTextSlack;
+  flat_end_ = 0;
   for (const FlatStep& step : flat_) {
-    const FieldSpec& spec = nodes_[step.node].spec;
+    const FieldSpec& spec = step.spec;
+    flat_end_ = std::max(flat_end_, step.offset + spec.length);
     size_t text = 8 * static_cast<size_t>(spec.length) + 8;
     flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, text);
   }

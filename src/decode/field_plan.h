@@ -95,6 +95,7 @@ struct Alternative {
 // sets and ODO tables is written as its fields in order, each after a
 // constant text (JSON: the commas, brackets and keys before its value).
 struct FlatStep {
+  FieldSpec spec;              // the field's, kept here so that the steps are read in one run
   int node = 0;                // the field's node
   int64_t offset = 0;          // of its bytes in the record
   uint32_t text_begin = 0;     // JSON: the text before its value, in FieldPlan::FlatText()
@@ -174,6 +175,9 @@ class FieldPlan {
   // Bytes enough for a flat record's texts and values as the decoder's
   // direct writers write them, with the slack of their fixed-size copies.
   size_t FlatRoom() const { return flat_room_; }
+  // The end of the last byte of any flat field: a record at least this long
+  // has all of them.
+  int64_t FlatEnd() const { return flat_end_; }
 
   // Looks an item up by its data name, letter case ignored ("NAME" or
   // "NAME OF GROUP"): its index in the layout or -1.
@@ -202,6 +206,7 @@ class FieldPlan {
   std::string flat_text_;
   uint32_t flat_tail_ = 0;
   size_t flat_room_ = 0;
+  int64_t flat_end_ = 0;
   std::vector<int32_t> flat_subscripts_;
   PlanOptions options_;
   PlanOptions count_options_;  // how ODO counts are read: as their fields, spaces trimmed

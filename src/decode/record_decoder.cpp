@@ -569,6 +569,7 @@ void RecordDecoder::EmitFlat(Writer& writer) {
   const PlanNode* nodes = plan_->Nodes().data();
   RecordBuffer& out = writer.Out();
   char* p = out.Room(plan_->FlatRoom());
+  const bool whole = length_ >= plan_->FlatEnd();  // every field in the record's bytes
   for (const FlatStep& step : plan_->Flat()) {
     if constexpr (kJson) {
       // Most texts are short: one fixed-size copy (the text has slack after its end).
@@ -577,9 +578,8 @@ void RecordDecoder::EmitFlat(Writer& writer) {
       else std::memcpy(p, from, step.text_length);
       p += step.text_length;
     }
-    const PlanNode& node = nodes[step.node];
-    if (step.offset + node.spec.length <= length_) {
-      if (char* end = WriteValueAt<kJson>(node.spec, data_ + step.offset, *page_, p)) {
+    if (whole || step.offset + step.spec.length <= length_) {
+      if (char* end = WriteValueAt<kJson>(step.spec, data_ + step.offset, *page_, p)) {
         p = end;
         continue;
       }
@@ -588,6 +588,7 @@ void RecordDecoder::EmitFlat(Writer& writer) {
     // the writer takes over, and the room is made again after it.
     out.Commit(p);
     flat_step_ = &step;
+    const PlanNode& node = nodes[step.node];
     EmitField(writer, node, step.offset - node.offset);
     flat_step_ = nullptr;
     p = out.Room(plan_->FlatRoom());
