@@ -128,6 +128,35 @@ size_t Utf8SequenceLength(const unsigned char* p, size_t left, size_t& bad) {
   return 0;
 }
 
+// The form of a character (its UTF-8 form F) inside a JSON string: as it
+// is, or escaped as record_text::AppendJsonString escapes it.
+std::array<char, 8> JsonForm(const std::array<char, 4>& f) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::array<char, 8> j{};
+  auto c = static_cast<unsigned char>(f[0]);
+  if (f[3] == 1 && (c == '"' || c == '\\')) {
+    j = {'\\', static_cast<char>(c), 0, 0, 0, 0, 0, 2};
+  } else if (f[3] == 1 && c < 0x20) {
+    j = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15], 0, 6};
+  } else {
+    for (int i = 0; i < 4; ++i) j[i] = f[i];
+    j[7] = f[3];
+  }
+  return j;
+}
+
+uint8_t ByteClassOf(const std::array<char, 4>& f, uint8_t b, bool utf8) {
+  if (utf8 && b >= 0x80) return 0;
+  uint8_t bits = CodePage::kFixedForm;
+  bool same = f[3] == 1 && static_cast<uint8_t>(f[0]) == b;
+  char c = f[3] == 1 ? f[0] : 0;
+  bool csv_special = c == ',' || c == '"' || c == '\r' || c == '\n';
+  if (same && b >= 0x20 && c != '"' && c != '\\') bits |= CodePage::kPlainJson;
+  if (same && !csv_special) bits |= CodePage::kPlainCsv;
+  if (csv_special) bits |= CodePage::kCsvSpecial;
+  return bits;
+}
+
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
 void AppendCheckedUtf8(std::string_view bytes, std::string& out) {
@@ -178,7 +207,11 @@ bool CodePage::Make(std::string_view name, CodePage& page, std::string& error) {
     char32_t c = made.unicode_[b];
     made.ascii_[b] = c < 0x80 ? static_cast<char>(c) : 0;
     made.utf8_form_[b] = Utf8Form(c > 0xFFFF ? kNoCharacter : c);
+    made.json_form_[b] = JsonForm(made.utf8_form_[b]);
+    made.class_[b] = ByteClassOf(made.utf8_form_[b], static_cast<uint8_t>(b), made.utf8_);
   }
+  made.ascii_below_128_ = true;
+  for (int b = 0; b < 0x80; ++b) made.ascii_below_128_ = made.ascii_below_128_ && made.unicode_[b] == char32_t(b);
   // The bytes of the characters numbers are written with; in an ASCII
   // page they are the ASCII bytes.
   bool ascii = made.family_ == CodePageFamily::kAscii;
@@ -203,6 +236,8 @@ bool CodePage::Make(std::string_view name, CodePage& page, std::string& error) {
   made.space_ = static_cast<uint8_t>(space);
   made.plus_ = static_cast<uint8_t>(plus);
   made.minus_ = static_cast<uint8_t>(minus);
+  made.zoned_digits_ = (made.digit_[0] & 0x0F) == 0;
+  for (int d = 0; d < 10; ++d) made.zoned_digits_ = made.zoned_digits_ && made.digit_[d] == made.digit_[0] + d;
   page = std::move(made);
   return true;
 }

@@ -1,35 +1,28 @@
 // Field decoders for text, national, zoned, packed, binary and pointer
 // items; floating-point and numeric-edited items have files of their own.
-// Every decoder is table lookups over the field's bytes into a digit
-// buffer on the stack, then one append to the caller's string.
+// The number readers are those of number_fields.h (which the record
+// decoder calls to write straight into its output); here their digits go
+// through one buffer on the stack and one append to the caller's string.
 #include "decode/field_decoders.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "decode/decimal_text.h"
+#include "decode/number_fields.h"
 #include "decode/edited_number.h"
 #include "decode/float_text.h"
 
 namespace {
 
-FieldResult Invalid(const char* reason) { return {FieldOutcome::kInvalid, reason, -1, 0}; }
-FieldResult InvalidAt(const char* reason, const uint8_t* bytes, int at) {
-  return {FieldOutcome::kInvalid, reason, at, bytes[at]};
-}
-constexpr FieldResult kValue{};
-constexpr FieldResult kEmptyResult{FieldOutcome::kEmpty, nullptr, -1, 0};
-
-// A number's field that holds no value: every byte a space, or every byte
-// LOW-VALUES.
-bool IsBlank(const uint8_t* bytes, int length, uint8_t space) {
-  uint8_t first = bytes[0];
-  if (first != space && first != 0) return false;
-  for (int i = 1; i < length; ++i) {
-    if (bytes[i] != first) return false;
-  }
-  return true;
-}
+using number_fields::Invalid;
+using number_fields::InvalidAt;
+using number_fields::kValue;
+using number_fields::NumberDigits;
+using number_fields::ReadNumber;
+using number_fields::WithDigits;
 
 // ---- Text and national ----
 
@@ -88,122 +81,6 @@ FieldResult DecodeNational(const FieldSpec& spec, const uint8_t* bytes, std::str
   return kValue;
 }
 
-// ---- Zoned decimal ----
-
-// What the byte that carries the sign of a zoned number stands for.
-// Entries: the digit in the low 4 bits, kNeg for a negative sign, kBad for
-// a byte that is no signed digit.
-constexpr uint8_t kNeg = 0x10, kBad = 0xFF;
-
-constexpr std::array<uint8_t, 256> EbcdicSignedDigits() {
-  std::array<uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) {
-    int zone = b >> 4, digit = b & 0x0F;
-    if (digit > 9 || zone < 0xA) {
-      t[b] = kBad;
-    } else {
-      t[b] = static_cast<uint8_t>(digit | (zone == 0xB || zone == 0xD ? kNeg : 0));
-    }
-  }
-  return t;
-}
-
-// Plain digits; 0x70-0x79 for a negative digit; the overpunch letters an
-// EBCDIC-to-ASCII transfer leaves: '{' 'A'-'I' positive, '}' 'J'-'R'
-// negative.
-constexpr std::array<uint8_t, 256> AsciiSignedDigits() {
-  std::array<uint8_t, 256> t{};
-  for (int b = 0; b < 256; ++b) t[b] = kBad;
-  for (int d = 0; d < 10; ++d) {
-    t['0' + d] = static_cast<uint8_t>(d);
-    t[0x70 + d] = static_cast<uint8_t>(d | kNeg);
-  }
-  t['{'] = 0;
-  t['}'] = kNeg;
-  for (int d = 1; d < 10; ++d) {
-    t['A' + d - 1] = static_cast<uint8_t>(d);
-    t['J' + d - 1] = static_cast<uint8_t>(d | kNeg);
-  }
-  return t;
-}
-
-constexpr std::array<uint8_t, 256> kEbcdicSignedDigits = EbcdicSignedDigits();
-constexpr std::array<uint8_t, 256> kAsciiSignedDigits = AsciiSignedDigits();
-
-FieldResult DecodeZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
-  if (spec.length < 1) return Invalid("a zoned number of no bytes");
-  if (IsBlank(bytes, spec.length, page.Space())) return kEmptyResult;
-  const uint8_t* digits = bytes;
-  int count = spec.length;
-  bool separate = spec.sign == SignPosition::kLeadingSeparate || spec.sign == SignPosition::kTrailingSeparate;
-  bool leading = spec.sign == SignPosition::kLeading || spec.sign == SignPosition::kLeadingSeparate;
-  bool negative = false;
-  if (separate) {
-    if (count < 2) return Invalid("a zoned number with a separate sign and no digits");
-    int at = leading ? 0 : count - 1;
-    if (bytes[at] == page.Minus()) {
-      negative = true;
-    } else if (bytes[at] != page.Plus()) {
-      return InvalidAt("the separate sign is neither + nor -", bytes, at);
-    }
-    digits += leading ? 1 : 0;
-    --count;
-  }
-  if (count > decimal_text::kMaxDigits) return Invalid("a zoned number of more digits than are read");
-  // The byte that carries the sign when it is not separate: the first
-  // with SIGN LEADING, else the last (also for unsigned items, whose
-  // sign is read as stored).
-  int sign_at = separate ? -1 : (leading ? 0 : count - 1);
-  const std::array<uint8_t, 256>& signed_digits = page.IsEbcdic() ? kEbcdicSignedDigits : kAsciiSignedDigits;
-  uint8_t zero = page.Digit(0);
-  char text[decimal_text::kMaxDigits];
-  int offset = static_cast<int>(digits - bytes);
-  for (int i = 0; i < count; ++i) {
-    uint8_t b = digits[i];
-    if (i == sign_at) {
-      uint8_t v = signed_digits[b];
-      if (v == kBad) return InvalidAt("the sign position holds no signed digit", bytes, offset + i);
-      negative = (v & kNeg) != 0;
-      text[i] = static_cast<char>('0' + (v & 0x0F));
-      continue;
-    }
-    auto d = static_cast<uint8_t>(b - zero);
-    if (d > 9) return InvalidAt("not a digit", bytes, offset + i);
-    text[i] = static_cast<char>('0' + d);
-  }
-  decimal_text::Append(negative, text, count, spec.scale, out);
-  return kValue;
-}
-
-// ---- Packed decimal ----
-
-FieldResult DecodePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
-  if (spec.length < 1) return Invalid("a packed number of no bytes");
-  if (spec.length * 2 - 1 > decimal_text::kMaxDigits) return Invalid("a packed number of more digits than are read");
-  if (IsBlank(bytes, spec.length, page.Space())) return kEmptyResult;
-  char text[decimal_text::kMaxDigits];
-  int count = 0;
-  int last = spec.length - 1;
-  for (int i = 0; i < last; ++i) {
-    uint8_t b = bytes[i];
-    if (b >> 4 > 9 || (b & 0x0F) > 9) return InvalidAt("a digit nibble above 9", bytes, i);
-    text[count++] = static_cast<char>('0' + (b >> 4));
-    text[count++] = static_cast<char>('0' + (b & 0x0F));
-  }
-  uint8_t b = bytes[last];
-  if (b >> 4 > 9) return InvalidAt("a digit nibble above 9", bytes, last);
-  text[count++] = static_cast<char>('0' + (b >> 4));
-  uint8_t sign = b & 0x0F;
-  if (sign < 0xA) return InvalidAt("the sign nibble is a digit", bytes, last);
-  // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
-  // item's sign is read as stored.
-  bool negative = sign == 0xB || sign == 0xD;
-  decimal_text::Append(negative, text, count, spec.scale, out);
-  return kValue;
-}
-
-// ---- Binary and pointer ----
-
 __extension__ typedef unsigned __int128 Uint128;
 
 Uint128 ReadUnsigned(const uint8_t* bytes, int length, ByteOrder order) {
@@ -231,36 +108,13 @@ char* WriteDigits(Uint128 v, char* end) {
   return p;
 }
 
-uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order) {
-  uint64_t v = 0;
-  if (order == ByteOrder::kBig) {
-    for (int i = 0; i < length; ++i) v = (v << 8) | bytes[i];
-  } else {
-    for (int i = length - 1; i >= 0; --i) v = (v << 8) | bytes[i];
-  }
-  return v;
-}
 
-// Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
-FieldResult DecodeBinary64(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
-  uint64_t v = ReadUnsigned64(bytes, spec.length, spec.byte_order);
-  int bits = spec.length * 8;
-  bool negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
-  if (negative) {
-    // The magnitude of the two's complement value, in the field's width.
-    uint64_t mask = bits == 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1);
-    v = ((~v) + 1) & mask;
-    if (v == 0) v = uint64_t{1} << 63;  // the most negative 8-byte value
-  }
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  decimal_text::Append(negative, buf, static_cast<int>(r.ptr - buf), scale, out);
-  return kValue;
-}
+}  // namespace
 
-FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::string& out, bool is_signed, int scale) {
-  if (spec.length < 1 || spec.length > 16) return Invalid("a binary number of other than 1 to 16 bytes");
-  if (spec.length <= 8) return DecodeBinary64(spec, bytes, out, is_signed, scale);
+namespace number_fields {
+
+bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+                    FieldResult& /*result*/) {
   Uint128 v = ReadUnsigned(bytes, spec.length, spec.byte_order);
   int bits = spec.length * 8;
   bool negative = false;
@@ -270,14 +124,15 @@ FieldResult DecodeBinary(const FieldSpec& spec, const uint8_t* bytes, std::strin
     v = ((~v) + 1) & mask;
     if (v == 0) v = Uint128{1} << 127;  // the most negative 16-byte value
   }
-  char buf[48];
-  char* end = buf + sizeof buf;
-  char* begin = WriteDigits(v, end);
-  decimal_text::Append(negative, begin, static_cast<int>(end - begin), scale, out);
-  return kValue;
+  char* end = number.buf + sizeof number.buf;
+  number.text = WriteDigits(v, end);
+  number.count = static_cast<int>(end - number.text);
+  number.negative = negative;
+  return true;
 }
 
-}  // namespace
+}  // namespace number_fields
+
 
 FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
   switch (spec.kind) {
@@ -286,20 +141,29 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
     case FieldKind::kNational:
       return DecodeNational(spec, bytes, out);
     case FieldKind::kZoned:
-      return DecodeZoned(spec, bytes, page, out);
     case FieldKind::kPacked:
-      return DecodePacked(spec, bytes, page, out);
     case FieldKind::kBinary:
-      return DecodeBinary(spec, bytes, out, spec.is_signed, spec.scale);
+    case FieldKind::kPointer: {
+      NumberDigits number;
+      FieldResult result;
+      if (!ReadNumber(spec, bytes, page, number, result)) return result;
+      int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
+      char digits[decimal_text::kMaxDigits];
+      WithDigits(number, [&](auto digit) {
+        for (int i = 0; i < number.count; ++i) digits[i] = digit(i);
+        return 0;
+      });
+      decimal_text::Append(number.negative, digits, number.count, scale, out);
+      return result;
+    }
     case FieldKind::kFloat:
       return DecodeFloatField(spec, bytes, out);
     case FieldKind::kEdited:
       return DecodeEditedField(spec, bytes, page, out);
-    case FieldKind::kPointer:
-      return DecodeBinary(spec, bytes, out, false, 0);
   }
   return Invalid("an unknown kind of field");
 }
+
 
 void AppendReason(const FieldResult& result, std::string& out) {
   out.append(result.reason != nullptr ? result.reason : "invalid");

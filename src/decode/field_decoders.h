@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "decode/code_page.h"
+#include "decode/decimal_text.h"
 
 enum class FieldKind : uint8_t {
   kText,         // alphanumeric, alphabetic, alphanumeric-edited, groups read as text
@@ -71,6 +72,15 @@ struct FieldResult {
 //   digits (decimal_text::kMaxDigits); national text is trimmed of
 //   trailing U+0020 like text of trailing spaces, unless keep_spaces.
 FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
+
+// Zoned, packed, binary and pointer items whose scale is within
+// decimal_text::kMaxDigits: DecodeNumberTo writes their value straight
+// into an output (number_fields.h).
+inline bool WritesNumberDirectly(const FieldSpec& spec) {
+  bool number = spec.kind == FieldKind::kZoned || spec.kind == FieldKind::kPacked ||
+                spec.kind == FieldKind::kBinary || spec.kind == FieldKind::kPointer;
+  return number && spec.scale <= decimal_text::kMaxDigits && spec.scale >= -decimal_text::kMaxDigits;
+}
 
 // The reason of an invalid result with the byte that caused it, appended
 // to OUT: "not a digit: byte 3 is X'4B'" (bytes counted from 1).

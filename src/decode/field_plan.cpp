@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "cobol/picture.h"
+#include "decode/decimal_text.h"
 #include "decode/record_writers.h"
 
 namespace {
@@ -424,13 +425,91 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     return false;
   }
   NameKeys();
+  json_name_.clear();
+  record_text::AppendJsonString(json_name_, Name());
   for (PlanNode& node : nodes_) {
+    node.json_key = ",";
     record_text::AppendJsonString(node.json_key, node.key);
     node.json_key += ':';
   }
   NameColumns();
   LinkAlternatives();
-  return LinkOdo(error);
+  if (!LinkOdo(error)) return false;
+  Flatten();
+  return true;
+}
+
+// The walk of RecordDecoder::EmitNode for a record whose every node is
+// written and every table full, its constant text put together once.
+void FieldPlan::FlattenNode(int node, int64_t delta, bool& first, std::vector<int32_t>& subscripts) {
+  const PlanNode& n = nodes_[node];
+  flat_text_.append(n.json_key, first ? 1 : 0);
+  first = false;
+  if (!n.is_array) {
+    FlattenOccurrence(node, delta, first, subscripts);
+    return;
+  }
+  flat_text_ += '[';
+  for (int32_t i = 0; i < n.occurs_max; ++i) {
+    if (i > 0) flat_text_ += ',';
+    subscripts.push_back(i + 1);
+    FlattenOccurrence(node, delta + i * n.size, first, subscripts);
+    subscripts.pop_back();
+  }
+  flat_text_ += ']';
+}
+
+void FieldPlan::FlattenOccurrence(int node, int64_t delta, bool& first, std::vector<int32_t>& subscripts) {
+  const PlanNode& n = nodes_[node];
+  if (n.kind == PlanNode::Kind::kField) {
+    FlatStep step;
+    step.spec = n.spec;
+    step.node = node;
+    step.offset = n.offset + delta;
+    step.text_begin = flat_tail_;
+    step.text_length = static_cast<uint32_t>(flat_text_.size()) - flat_tail_;
+    step.subscripts = static_cast<uint32_t>(flat_subscripts_.size());
+    flat_subscripts_.insert(flat_subscripts_.end(), subscripts.begin(), subscripts.end());
+    flat_.push_back(step);
+    flat_tail_ = static_cast<uint32_t>(flat_text_.size());
+    return;
+  }
+  flat_text_ += '{';
+  first = true;
+  for (int c = node + 1; c < n.end; c = nodes_[c].end) FlattenNode(c, delta, first, subscripts);
+  flat_text_ += '}';
+  first = false;
+}
+
+void FieldPlan::Flatten() {
+  // Beyond this many fields the nodes are walked instead.
+  constexpr int64_t kMaxFlatFields = int64_t{1} << 16;
+  flat_.clear();
+  flat_text_.clear();
+  flat_subscripts_.clear();
+  flat_tail_ = 0;
+  flat_room_ = 0;
+  flat_end_ = 0;
+  if (!alternatives_.empty() || !odos_.empty() || columns_ > kMaxFlatFields) return;
+  bool first = false;  // after _record, _offset and _layout
+  std::vector<int32_t> subscripts;
+  for (int n : top_) FlattenNode(n, 0, first, subscripts);
+  if (flat_text_.size() > (uint32_t{1} << 30)) {
+    flat_.clear();
+    flat_text_.clear();
+    return;
+  }
+  flat_text_.append(kFlatTextSlack, ' ');
+  // Per field: the text before it, the slack of its copy, and its value at
+  // its longest (a number's text, or 8 bytes a byte of text).
+  flat_room_ = flat_text_.size() + kFlatTextSlack;
+  flat_end_ = 0;
+  for (const FlatStep& step : flat_) {
+    const FieldSpec& spec = step.spec;
+    flat_end_ = std::max(flat_end_, step.offset + spec.length);
+    size_t text = 8 * static_cast<size_t>(spec.length) + 8;
+    flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, text);
+  }
 }
 
 int32_t FieldPlan::ReadCount(int odo, const uint8_t* data, int64_t available, int64_t delta, const CodePage& page,

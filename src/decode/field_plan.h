@@ -56,7 +56,7 @@ struct PlanNode {
   int parent = -1;       // node index, -1 for a member of the record itself
   int end = 0;           // one past the last node of this node's subtree
   std::string key;       // the output key: the data name as written, a repeated name gets _2, _3...
-  std::string json_key;  // the key as JSON writes it, quoted and escaped, with its colon
+  std::string json_key;  // the key as JSON writes it, quoted and escaped, with a comma before and its colon after
   std::string column;    // CSV: the key qualified by as many parents as make it unique ("PARENT.NAME")
   int64_t offset = 0;    // in the record, first occurrence of every table above, every table at its maximum
   int64_t size = 0;      // bytes of one occurrence
@@ -91,6 +91,18 @@ struct Alternative {
   int set = 0;
 };
 
+// One field of a flat plan (FieldPlan::Flat): a record without REDEFINES
+// sets and ODO tables is written as its fields in order, each after a
+// constant text (JSON: the commas, brackets and keys before its value).
+struct FlatStep {
+  FieldSpec spec;              // the field's, kept here so that the steps are read in one run
+  int node = 0;                // the field's node
+  int64_t offset = 0;          // of its bytes in the record
+  uint32_t text_begin = 0;     // JSON: the text before its value, in FieldPlan::FlatText()
+  uint32_t text_length = 0;
+  uint32_t subscripts = 0;     // in FlatSubscripts(): the 1-based subscripts of the tables around it, outermost first
+};
+
 // The counts of one record's ODO tables and how far each node moves
 // because of the tables before it that are shorter than their maximum.
 struct OdoState {
@@ -106,6 +118,8 @@ class FieldPlan {
 
   const RecordLayout& Layout() const { return *layout_; }
   const std::string& Name() const { return layout_->Name(); }
+  // The name as a JSON string, quoted and escaped.
+  const std::string& JsonName() const { return json_name_; }
   const PlanOptions& Options() const { return options_; }
   const std::vector<PlanNode>& Nodes() const { return nodes_; }
   const std::vector<OdoTable>& Odos() const { return odos_; }
@@ -148,6 +162,23 @@ class FieldPlan {
   int32_t ReadCount(int odo, const uint8_t* data, int64_t available, int64_t delta, const CodePage& page,
                     std::string& reason, std::string& scratch) const;
 
+  // The record as a flat list of fields, empty when it has REDEFINES sets
+  // or ODO tables (or is too large to be worth it): the decoder then walks
+  // the nodes. FlatText() ends with the text after the last value (from
+  // FlatTailBegin()) and kFlatTextSlack bytes more, so that short texts can
+  // be copied in fixed-size pieces.
+  static constexpr uint32_t kFlatTextSlack = 32;
+  const std::vector<FlatStep>& Flat() const { return flat_; }
+  const std::string& FlatText() const { return flat_text_; }
+  uint32_t FlatTailBegin() const { return flat_tail_; }
+  const std::vector<int32_t>& FlatSubscripts() const { return flat_subscripts_; }
+  // Bytes enough for a flat record's texts and values as the decoder's
+  // direct writers write them, with the slack of their fixed-size copies.
+  size_t FlatRoom() const { return flat_room_; }
+  // The end of the last byte of any flat field: a record at least this long
+  // has all of them.
+  int64_t FlatEnd() const { return flat_end_; }
+
   // Looks an item up by its data name, letter case ignored ("NAME" or
   // "NAME OF GROUP"): its index in the layout or -1.
   static int FindItem(const RecordLayout& layout, std::string_view name);
@@ -159,6 +190,9 @@ class FieldPlan {
   bool LinkOdo(std::string& error);
   int ShiftIndex(int64_t offset, int self) const;
   void LinkAlternatives();
+  void Flatten();
+  void FlattenNode(int node, int64_t delta, bool& first, std::vector<int32_t>& subscripts);
+  void FlattenOccurrence(int node, int64_t delta, bool& first, std::vector<int32_t>& subscripts);
 
   const RecordLayout* layout_ = nullptr;
   std::vector<PlanNode> nodes_;
@@ -167,6 +201,13 @@ class FieldPlan {
   std::vector<int> top_;
   std::vector<int> top_odos_;  // ODO tables outside tables, by offset
   std::vector<int> node_of_item_;
+  std::string json_name_;
+  std::vector<FlatStep> flat_;
+  std::string flat_text_;
+  uint32_t flat_tail_ = 0;
+  size_t flat_room_ = 0;
+  int64_t flat_end_ = 0;
+  std::vector<int32_t> flat_subscripts_;
   PlanOptions options_;
   PlanOptions count_options_;  // how ODO counts are read: as their fields, spaces trimmed
   int alternative_sets_ = 0;

@@ -3,7 +3,10 @@
 #include "decode/record_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
+
+#include "decode/number_fields.h"
 
 namespace {
 
@@ -80,6 +83,60 @@ bool ParseRule(std::string_view text, RuleText& rule, std::string& error) {
     return false;
   }
   return true;
+}
+
+// Byte-wise tests on 8 bytes at once: whether any byte of WORD is below N
+// (N at most 128), or is C.
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+constexpr uint64_t AnyBelow(uint64_t word, uint8_t n) { return (word - kOnes * n) & ~word & kHighs; }
+constexpr uint64_t AnyIs(uint64_t word, uint8_t c) { return AnyBelow(word ^ (kOnes * c), 1); }
+
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+// For pages whose bytes below 128 are ASCII: whether the N bytes (8 or
+// more) go into a JSON string as they are (all of 32 to 127 but the quote
+// and the backslash), or into a CSV field (all below 128 but the comma,
+// the quote, CR and LF). The last word overlaps the one before it.
+bool PlainAscii(const uint8_t* bytes, size_t n, bool json) {
+  uint64_t bad = 0;
+  for (size_t i = 0;; i += 8) {
+    uint64_t w = Word(bytes + (i + 8 <= n ? i : n - 8));
+    bad |= (w & kHighs) | AnyIs(w, '"');
+    if (json) bad |= AnyBelow(w, 0x20) | AnyIs(w, '\\');
+    else bad |= AnyIs(w, ',') | AnyIs(w, '\r') | AnyIs(w, '\n');
+    if (i + 8 >= n) return bad == 0;
+  }
+}
+
+// The length of N bytes without their trailing SPACE bytes.
+size_t TrimmedLength(const uint8_t* bytes, size_t n, uint8_t space) {
+  while (n >= 8 && Word(bytes + n - 8) == kOnes * space) n -= 8;
+  while (n > 0 && bytes[n - 1] == space) --n;
+  return n;
+}
+
+// N bytes copied to P. Short runs (a field's text mostly is) in two
+// overlapping fixed-size copies that read nothing beyond the run.
+char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(p, bytes, 16);
+    std::memcpy(p + n - 16, bytes + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(p, bytes, 8);
+    std::memcpy(p + n - 8, bytes + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(p, bytes, 4);
+    std::memcpy(p + n - 4, bytes + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(bytes[i]);
+  } else {
+    std::memcpy(p, bytes, n);
+  }
+  return p + n;
 }
 
 }  // namespace
@@ -241,6 +298,10 @@ int64_t RecordDecoder::RecordLength(const uint8_t* data, int64_t available, std:
 
 void RecordDecoder::ChooseAlternatives(int layout, const uint8_t* data, int64_t length) {
   const FieldPlan& plan = plans_[layout];
+  if (plan.Alternatives().empty()) {
+    alt_mode_.clear();
+    return;
+  }
   alt_mode_.assign(plan.Alternatives().size(), AlternativeMode::kNormal);
   const std::vector<Rule>& rules = alternative_rules_[layout];
   if (rules.empty()) return;
@@ -280,6 +341,25 @@ bool RecordDecoder::Prepare(int layout, const uint8_t* data, int64_t length, std
 
 void RecordDecoder::FillPath(std::string& path) const {
   path.clear();
+  if (flat_step_ != nullptr) {
+    // The nodes from the record down to the field, with the subscripts
+    // the flat plan kept for the tables among them.
+    std::pair<int, int32_t> chain[64];
+    int depth = 0;
+    for (int n = flat_step_->node; n >= 0 && depth < 64; n = plan_->Nodes()[n].parent) chain[depth++] = {n, 0};
+    const int32_t* subscript = plan_->FlatSubscripts().data() + flat_step_->subscripts;
+    for (int i = depth - 1; i >= 0; --i) {
+      if (!path.empty()) path += '.';
+      const PlanNode& n = plan_->Nodes()[chain[i].first];
+      path += n.key;
+      if (n.is_array) {
+        path += '(';
+        record_text::AppendInteger(path, *subscript++);
+        path += ')';
+      }
+    }
+    return;
+  }
   for (const auto& [node, subscript] : path_) {
     if (!path.empty()) path += '.';
     path += plan_->Nodes()[node].key;
@@ -311,14 +391,89 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
   error.alternative = alternative;
 }
 
+namespace {
+
+// The room WriteTextAt may write into for a field of LENGTH bytes: the
+// longest form of each byte, and what the last copy writes over.
+size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
+
+// Text of bytes that each stand for one character, written at P (room
+// TextRoom): JSON as a string, CSV after its comma; in one copy when every
+// byte is its own character and needs no escaping. Returns the end, or
+// nullptr with nothing written for the text the general path takes (UTF-8
+// beyond ASCII; CSV that needs quotes).
+template <bool IsJson>
+char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
+  size_t n = static_cast<size_t>(spec.length);
+  if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
+  *p++ = IsJson ? '"' : ',';
+  if (n >= 8 && page.AsciiBelow128() && PlainAscii(bytes, n, IsJson)) {
+    p = CopyBytes(bytes, n, p);
+  } else {
+    uint8_t all = 0xFF, any = 0;
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t c = page.Class(bytes[i]);
+      all &= c;
+      any |= c;
+    }
+    if (!(all & CodePage::kFixedForm)) return nullptr;
+    if constexpr (IsJson) {
+      p = (all & CodePage::kPlainJson) ? CopyBytes(bytes, n, p) : page.WriteJsonText(bytes, n, p);
+    } else {
+      if (any & CodePage::kCsvSpecial) return nullptr;
+      p = (all & CodePage::kPlainCsv) ? CopyBytes(bytes, n, p) : page.WriteUtf8(bytes, n, p);
+    }
+  }
+  if constexpr (IsJson) *p++ = '"';
+  return p;
+}
+
+// The room WriteValueAt may write into for NODE's field.
+size_t ValueRoom(const PlanNode& node) {
+  return WritesNumberDirectly(node.spec) ? decimal_text::kMaxText + 1 : TextRoom(node.spec.length);
+}
+
+// A field's value written at P (room ValueRoom) by the writers that need
+// no string: numbers (zoned, packed, binary) and text. Returns the end, or
+// nullptr with nothing written when the field is to be decoded into a
+// string first or has no value.
+// Inline: in the loop of a flat record it saves a call per field.
+template <bool IsJson>
+[[gnu::always_inline]] inline char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+                                                 char* p) {
+  if (WritesNumberDirectly(spec)) {
+    // Zoned, packed and binary numbers are valid JSON numbers and hold no
+    // character CSV quotes.
+    char* q = p;
+    if (!IsJson) *q++ = ',';
+    return WriteNumber(spec, bytes, page, q) ? q : nullptr;
+  }
+  return spec.kind == FieldKind::kText ? WriteTextAt<IsJson>(spec, bytes, page, p) : nullptr;
+}
+
+}  // namespace
+
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
   int64_t at = node.offset + delta;
-  if (at < 0 || at + node.spec.length > length_) {
+  if (at < 0 || at + node.spec.length > length_) [[unlikely]] {
     AddError(node, at, "the field lies beyond the record's end");
     writer.Null();
     return;
   }
+  RecordBuffer& out = writer.Out();
+  char* p = out.Room(ValueRoom(node));
+  if (char* end = WriteValueAt<std::is_same_v<Writer, JsonLineWriter>>(node.spec, data_ + at, *page_, p)) {
+    out.Commit(end);
+    return;
+  }
+  EmitDecoded(writer, node, at);
+}
+
+// A field the writers above leave: decoded into a string first, or found
+// to have no value (an empty number, an invalid field).
+template <class Writer>
+void RecordDecoder::EmitDecoded(Writer& writer, const PlanNode& node, int64_t at) {
   value_.clear();
   FieldResult result = DecodeField(node.spec, data_ + at, *page_, value_);
   switch (result.outcome) {
@@ -405,6 +560,49 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
   }
 }
 
+// A record of a flat plan: each field after its constant text, written
+// through one pointer into room made once for the whole record.
+template <class Writer>
+void RecordDecoder::EmitFlat(Writer& writer) {
+  constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
+  const char* text = plan_->FlatText().data();
+  const PlanNode* nodes = plan_->Nodes().data();
+  RecordBuffer& out = writer.Out();
+  char* p = out.Room(plan_->FlatRoom());
+  const bool whole = length_ >= plan_->FlatEnd();  // every field in the record's bytes
+  for (const FlatStep& step : plan_->Flat()) {
+    if constexpr (kJson) {
+      // Most texts are short: one fixed-size copy (the text has slack after its end).
+      const char* from = text + step.text_begin;
+      if (step.text_length <= FieldPlan::kFlatTextSlack) std::memcpy(p, from, FieldPlan::kFlatTextSlack);
+      else std::memcpy(p, from, step.text_length);
+      p += step.text_length;
+    }
+    if (whole || step.offset + step.spec.length <= length_) {
+      if (char* end = WriteValueAt<kJson>(step.spec, data_ + step.offset, *page_, p)) {
+        p = end;
+        continue;
+      }
+    }
+    // Decoded into a string, without a value, or beyond the record's end:
+    // the writer takes over, and the room is made again after it.
+    out.Commit(p);
+    flat_step_ = &step;
+    const PlanNode& node = nodes[step.node];
+    EmitField(writer, node, step.offset - node.offset);
+    flat_step_ = nullptr;
+    p = out.Room(plan_->FlatRoom());
+  }
+  if constexpr (kJson) {
+    uint32_t tail = plan_->FlatTailBegin();
+    size_t length = plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail;
+    out.Commit(p);
+    out.Put(std::string_view(text + tail, length));
+  } else {
+    out.Commit(p);
+  }
+}
+
 const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
                                            std::vector<std::string>& outputs) {
   outcome_.status = DecodeStatus::kClean;
@@ -425,7 +623,6 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   }
   if (outputs.size() < static_cast<size_t>(OutputCount())) outputs.resize(OutputCount());
   std::string& out = outputs[format_ == DecodeFormat::kCsv ? layout : 0];
-  size_t start = out.size();
   data_ = data;
   length_ = length;
   file_offset_ = offset;
@@ -433,22 +630,25 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   error_count_ = 0;
   frames_.clear();
   path_.clear();
+  buffer_.Clear();
   if (format_ == DecodeFormat::kCsv) {
-    CsvRowWriter writer(out);
+    CsvRowWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset);
-    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    if (!plan_->Flat().empty()) EmitFlat(writer);
+    else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   } else {
-    JsonLineWriter writer(out);
-    writer.BeginRecord(number, offset, plan_->Name());
-    for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    JsonLineWriter writer(buffer_, text_);
+    writer.BeginRecord(number, offset, plan_->JsonName());
+    if (!plan_->Flat().empty()) EmitFlat(writer);
+    else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   }
   if (bad_) {
-    out.resize(start);
     outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
+  out.append(buffer_.View());
   outcome_.status = outcome_.field_errors > 0 ? DecodeStatus::kFieldErrors : DecodeStatus::kClean;
   return outcome_;
 }

@@ -16,6 +16,15 @@
 //
 // Fixed-length files with ODO tables: RecordLength gives the length of the
 // record that starts at some bytes (its layout picked first).
+//
+// Speed: a record is written into a buffer of the decoder's own and
+// appended to its output in one piece. A layout without REDEFINES sets and
+// ODO tables is written from its flat plan (FieldPlan::Flat: each field
+// after a constant text) through one pointer; others walk the nodes. Zoned,
+// packed, binary and one-byte-per-character text go straight into the
+// buffer (number_fields.h, WriteValueAt); the other fields, and those
+// without a value, are decoded into a string first (EmitDecoded), which
+// also gives the reason of an invalid one.
 #pragma once
 
 #include <cstdint>
@@ -143,6 +152,10 @@ class RecordDecoder {
   void EmitOccurrence(Writer& writer, int node, int64_t delta);
   template <class Writer>
   void EmitField(Writer& writer, const PlanNode& node, int64_t delta);
+  template <class Writer>
+  [[gnu::noinline]] void EmitDecoded(Writer& writer, const PlanNode& node, int64_t at);
+  template <class Writer>
+  void EmitFlat(Writer& writer);
   void AddError(const PlanNode& node, int64_t at, const char* reason);
   void FillPath(std::string& path) const;
 
@@ -165,8 +178,11 @@ class RecordDecoder {
   std::vector<int> set_choice_;  // per REDEFINES set: the alternative a rule chose, -1
   std::vector<AltFrame> frames_;
   std::vector<std::pair<int, int32_t>> path_;  // node and 1-based subscript (0 outside tables)
+  const FlatStep* flat_step_ = nullptr;          // the field being written by EmitFlat
   std::vector<FieldError> errors_;
   size_t error_count_ = 0;
   std::string value_;
   std::string scratch_;
+  RecordBuffer buffer_;  // the record being written
+  std::string text_;     // the writers' scratch
 };

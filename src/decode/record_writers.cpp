@@ -1,8 +1,11 @@
-// JSON Lines objects and CSV rows of decoded records, written into a
-// reusable buffer with std::to_chars and table-free escaping.
+// JSON Lines objects and CSV rows of decoded records: the record's start
+// and end, the values that come as strings, and the CSV header.
 #include "decode/record_writers.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "decode/decimal_text.h"
 
 namespace record_text {
 
@@ -83,118 +86,113 @@ bool IsJsonNumber(std::string_view text) {
 
 }  // namespace record_text
 
-void JsonLineWriter::Separate() {
-  if (!first_[depth_]) out_ += ',';
-  first_[depth_] = 0;
+namespace {
+
+char* WriteInteger(int64_t value, char* p) {
+  if (value < 0) {
+    *p++ = '-';
+    return decimal_text::WriteUnsigned(~static_cast<uint64_t>(value) + 1, p);
+  }
+  return decimal_text::WriteUnsigned(static_cast<uint64_t>(value), p);
 }
 
-void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout) {
-  depth_ = 0;
-  out_ += "{\"_record\":";
-  record_text::AppendInteger(out_, number);
-  out_ += ",\"_offset\":";
-  record_text::AppendInteger(out_, offset);
-  out_ += ",\"_layout\":";
-  record_text::AppendJsonString(out_, layout);
-  first_[0] = 0;
-}
+}  // namespace
 
-void JsonLineWriter::Key(std::string_view key) {
-  Separate();
-  record_text::AppendJsonString(out_, key);
-  out_ += ':';
-}
-
-void JsonLineWriter::Element() { Separate(); }
-
-void JsonLineWriter::BeginObject() {
-  out_ += '{';
-  if (depth_ + 1 < static_cast<int>(sizeof first_)) ++depth_;
-  first_[depth_] = 1;
-}
-
-void JsonLineWriter::EndObject() {
-  out_ += '}';
-  if (depth_ > 0) --depth_;
-}
-
-void JsonLineWriter::BeginArray() {
-  out_ += '[';
-  if (depth_ + 1 < static_cast<int>(sizeof first_)) ++depth_;
-  first_[depth_] = 1;
-}
-
-void JsonLineWriter::EndArray() {
-  out_ += ']';
-  if (depth_ > 0) --depth_;
+void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout_json) {
+  // "{"_record":" and "_offset" take at most 20 digits and a sign each.
+  char* p = out_.Room(64 + layout_json.size());
+  constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":", kLayout = ",\"_layout\":";
+  p = std::copy(kRecord.begin(), kRecord.end(), p);
+  p = WriteInteger(number, p);
+  p = std::copy(kOffset.begin(), kOffset.end(), p);
+  p = WriteInteger(offset, p);
+  p = std::copy(kLayout.begin(), kLayout.end(), p);
+  out_.Commit(std::copy(layout_json.begin(), layout_json.end(), p));
+  first_ = false;
 }
 
 void JsonLineWriter::Number(std::string_view text) {
-  if (record_text::IsJsonNumber(text)) out_ += text;
-  else record_text::AppendJsonString(out_, text);  // "inf", "nan": kept, as a string
+  if (record_text::IsJsonNumber(text)) {
+    out_.Put(text);
+    return;
+  }
+  Text(text);  // "inf", "nan": kept, as a string
 }
 
-void JsonLineWriter::Text(std::string_view text) { record_text::AppendJsonString(out_, text); }
-
-void JsonLineWriter::ReplaceWithNull(size_t mark) {
-  out_.resize(mark);
-  out_ += "null";
+void JsonLineWriter::Text(std::string_view text) {
+  scratch_.clear();
+  record_text::AppendJsonString(scratch_, text);
+  out_.Put(scratch_);
 }
 
 void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
   if (error_count > 0) {
-    out_ += ",\"_errors\":[";
+    std::string& text = scratch_;
+    text.clear();
+    text += ",\"_errors\":[";
     for (size_t i = 0; i < error_count; ++i) {
       const FieldError& e = errors[i];
-      if (i > 0) out_ += ',';
-      out_ += "{\"field\":";
-      record_text::AppendJsonString(out_, e.path);
-      out_ += ",\"offset\":";
-      record_text::AppendInteger(out_, e.offset);
-      out_ += ",\"hex\":\"";
-      record_text::AppendHex(out_, e.bytes, e.length);
-      out_ += "\",\"reason\":";
-      record_text::AppendJsonString(out_, e.reason);
-      if (e.alternative) out_ += ",\"alternative\":true";
-      out_ += '}';
+      if (i > 0) text += ',';
+      text += "{\"field\":";
+      record_text::AppendJsonString(text, e.path);
+      text += ",\"offset\":";
+      record_text::AppendInteger(text, e.offset);
+      text += ",\"hex\":\"";
+      record_text::AppendHex(text, e.bytes, e.length);
+      text += "\",\"reason\":";
+      record_text::AppendJsonString(text, e.reason);
+      if (e.alternative) text += ",\"alternative\":true";
+      text += '}';
     }
-    out_ += ']';
+    text += ']';
+    out_.Put(text);
   }
-  out_ += "}\n";
+  out_.Put("}\n");
 }
 
 void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
-  record_text::AppendInteger(out_, number);
-  out_ += ',';
-  record_text::AppendInteger(out_, offset);
+  char* p = out_.Room(48);
+  p = WriteInteger(number, p);
+  *p++ = ',';
+  out_.Commit(WriteInteger(offset, p));
+}
+
+void CsvRowWriter::Value(std::string_view text) {
+  scratch_.clear();
+  scratch_ += ',';
+  record_text::AppendCsvField(scratch_, text);
+  out_.Put(scratch_);
 }
 
 void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
-  out_ += ',';
+  out_.Put(',');
   if (error_count > 0) {
     // Quoted whole, its quotes doubled: paths and reasons may hold commas.
-    auto part = [this](std::string_view text) {
-      for (char c : text) {
-        if (c == '"') out_ += '"';
-        out_ += c;
+    std::string& text = scratch_;
+    text.clear();
+    auto part = [&text](std::string_view piece) {
+      for (char c : piece) {
+        if (c == '"') text += '"';
+        text += c;
       }
     };
-    out_ += '"';
+    text += '"';
     for (size_t i = 0; i < error_count; ++i) {
       const FieldError& e = errors[i];
-      if (i > 0) out_ += "; ";
+      if (i > 0) text += "; ";
       part(e.path);
-      out_ += " at ";
-      record_text::AppendInteger(out_, e.offset);
-      out_ += ": ";
+      text += " at ";
+      record_text::AppendInteger(text, e.offset);
+      text += ": ";
       part(e.reason);
-      out_ += " [";
-      record_text::AppendHex(out_, e.bytes, e.length);
-      out_ += e.alternative ? "] (alternative)" : "]";
+      text += " [";
+      record_text::AppendHex(text, e.bytes, e.length);
+      text += e.alternative ? "] (alternative)" : "]";
     }
-    out_ += '"';
+    text += '"';
+    out_.Put(text);
   }
-  out_ += "\r\n";
+  out_.Put("\r\n");
 }
 
 namespace {

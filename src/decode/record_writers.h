@@ -1,7 +1,9 @@
 // The writers of decoded records: a JSON Lines object or an RFC 4180 CSV
-// row appended to a reusable buffer, with the text escaping, number checks
-// and hex of both. Values come in the order of the plan; the writers keep
-// only the nesting state, never a copy of a value.
+// row written into the decoder's record buffer, with the text escaping,
+// number checks and hex of both. Values come in the order of the plan; the
+// writers keep only the nesting state, never a copy of a value. The
+// decoder's fast paths write most values straight into the buffer through
+// RecordBuffer::Room; the writers' own calls are inline where they are hot.
 //
 // CSV columns: _record, _offset, then one column per elementary item and
 // occurrence, then _errors. A column is named by the item's data name,
@@ -12,6 +14,7 @@
 // empty field.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,64 +45,118 @@ void AppendHex(std::string& out, const uint8_t* bytes, int64_t length);
 bool IsJsonNumber(std::string_view text);
 }  // namespace record_text
 
+// The bytes of the record being written: a buffer of the decoder's own
+// that the writers fill through a raw pointer, appended to the output in
+// one piece once the record is done. Room(n) makes space for n more bytes
+// and returns where they go; Commit(end) says how far was written.
+class RecordBuffer {
+ public:
+  void Clear() { used_ = 0; }
+  char* Room(size_t n) {
+    if (bytes_.size() - used_ < n) Grow(n);
+    return bytes_.data() + used_;
+  }
+  void Commit(char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
+  void Put(std::string_view text) {
+    char* p = Room(text.size());
+    __builtin_memcpy(p, text.data(), text.size());
+    used_ += text.size();
+  }
+  void Put(char c) { *Room(1) = c, ++used_; }
+  size_t Size() const { return used_; }
+  // Takes back what was written beyond SIZE.
+  void Cut(size_t size) { used_ = size; }
+  std::string_view View() const { return std::string_view(bytes_.data(), used_); }
+
+ private:
+  void Grow(size_t n) { bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 4096)); }
+  std::string bytes_;  // its size is the room; used_ the bytes written
+  size_t used_ = 0;
+};
+
 // One JSON Lines object per record. Key() before every member of an
-// object, Element() before every member of an array.
+// object, Element() before every member of an array. The writer keeps one
+// flag: whether the object or array open now has no member yet (after a
+// member is closed, its parent has one).
 class JsonLineWriter {
  public:
-  explicit JsonLineWriter(std::string& out) : out_(out) {}
-  // Opens the object with _record, _offset and _layout.
-  void BeginRecord(int64_t number, int64_t offset, std::string_view layout);
-  void Key(std::string_view key);
-  // A key already quoted and escaped, with its colon (PlanNode::json_key).
+  // SCRATCH: a string for the values that are put together before they go in.
+  JsonLineWriter(RecordBuffer& out, std::string& scratch) : out_(out), scratch_(scratch) {}
+  // Opens the object with _record, _offset and _layout (LAYOUT_JSON: the
+  // name as a JSON string).
+  void BeginRecord(int64_t number, int64_t offset, std::string_view layout_json);
+  // A key already quoted and escaped with its colon and a comma before it
+  // (PlanNode::json_key); the comma is left out for a first member.
   void RawKey(std::string_view json_key) {
-    Separate();
-    out_ += json_key;
+    out_.Put(json_key.substr(first_ ? 1 : 0));
+    first_ = false;
   }
-  void Element();
-  void BeginObject();
-  void EndObject();
-  void BeginArray();
-  void EndArray();
+  void Element() {
+    if (!first_) out_.Put(',');
+    first_ = false;
+  }
+  void BeginObject() {
+    out_.Put('{');
+    first_ = true;
+  }
+  void EndObject() {
+    out_.Put('}');
+    first_ = false;
+  }
+  void BeginArray() {
+    out_.Put('[');
+    first_ = true;
+  }
+  void EndArray() {
+    out_.Put(']');
+    first_ = false;
+  }
   // A value: a number (unquoted when it is a JSON number, else as a string), a text, null.
   void Number(std::string_view text);
   void Text(std::string_view text);
-  void Null() { out_ += "null"; }
+  void Null() { out_.Put("null"); }
+  RecordBuffer& Out() { return out_; }
   // The buffer's length now; ReplaceWithNull(mark) takes back what was
   // written since and writes null instead (an alternative found invalid).
-  size_t Mark() const { return out_.size(); }
-  void ReplaceWithNull(size_t mark);
+  size_t Mark() const { return out_.Size(); }
+  void ReplaceWithNull(size_t mark) {
+    out_.Cut(mark);
+    Null();
+  }
   // Adds _errors when there are any, closes the object, ends the line.
   void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
 
  private:
-  void Separate();
-  std::string& out_;
-  uint8_t first_[256] = {};  // per open object or array: nothing written in it yet
-  int depth_ = 0;
+  RecordBuffer& out_;
+  std::string& scratch_;
+  bool first_ = false;
 };
 
 // One CSV row per record, its columns in plan order.
 class CsvRowWriter {
  public:
-  explicit CsvRowWriter(std::string& out) : out_(out) {}
+  CsvRowWriter(RecordBuffer& out, std::string& scratch) : out_(out), scratch_(scratch) {}
   void BeginRecord(int64_t number, int64_t offset);
-  void Value(std::string_view text) {
-    out_ += ',';
-    record_text::AppendCsvField(out_, text);
+  void Value(std::string_view text);
+  void Null() { out_.Put(','); }
+  void Nulls(int64_t count) {
+    char* p = out_.Room(static_cast<size_t>(count));
+    __builtin_memset(p, ',', static_cast<size_t>(count));
+    out_.Commit(p + count);
   }
-  void Null() { out_ += ','; }
-  void Nulls(int64_t count) { out_.append(static_cast<size_t>(count), ','); }
-  size_t Mark() const { return out_.size(); }
+  RecordBuffer& Out() { return out_; }
+  size_t Mark() const { return out_.Size(); }
   // Takes back what was written since MARK and writes COLUMNS empty fields.
   void ReplaceWithNulls(size_t mark, int64_t columns) {
-    out_.resize(mark);
+    out_.Cut(mark);
     Nulls(columns);
   }
   // The _errors column ("PATH at OFFSET: REASON [HEX]; ..."), then CR LF.
   void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
 
  private:
-  std::string& out_;
+  RecordBuffer& out_;
+  std::string& scratch_;
 };
 
 // The header row of PLAN's CSV, ending with CR LF.
