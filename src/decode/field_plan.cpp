@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cobol/picture.h"
 #include "decode/decimal_text.h"
@@ -271,14 +272,22 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
 }
 
 void FieldPlan::NameKeys() {
-  // Repeated keys among the members of one group get _2, _3, ... so that a
-  // JSON object never holds a key twice.
+  // Repeated keys among the members of one group get -2, -3, ... so that a
+  // JSON object never holds a key twice. A hyphen, not an underscore: the
+  // CSV columns of a table of that name are NAME_1, NAME_2, ...
   std::unordered_map<std::string, int> seen;
+  std::unordered_set<std::string> taken;
   auto name_members = [&](auto members) {
     seen.clear();
+    taken.clear();
+    for (int n : members) taken.insert(nodes_[n].key);
     for (int n : members) {
       int count = ++seen[nodes_[n].key];
-      if (count > 1) nodes_[n].key += "_" + std::to_string(count);
+      if (count == 1) continue;
+      std::string key = nodes_[n].key + "-" + std::to_string(count);
+      while (taken.count(key) != 0) key = nodes_[n].key + "-" + std::to_string(++count);
+      taken.insert(key);
+      nodes_[n].key = key;
     }
   };
   name_members(top_);

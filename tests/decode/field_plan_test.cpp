@@ -124,7 +124,7 @@ TEST(FieldPlanTest, ConditionsRenamesAndFillersAreNotOutput) {
   ASSERT_TRUE(plan.Compile(layout, fillers, error)) << error;
   keys.clear();
   for (const PlanNode& n : plan.Nodes()) keys.push_back(n.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"A", "FILLER", "FILLER_2", "B", "FILLER"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"A", "FILLER", "FILLER-2", "B", "FILLER"}));
 }
 
 TEST(FieldPlanTest, OdoTablesSetTheRecordLengthAndMoveWhatFollows) {
