@@ -133,6 +133,15 @@ bool ShowsFreeFormatText(std::string_view physical) {
   return HasCodeInSequenceArea(physical) || HasFloatingComment(physical) || HasCodeBeyondColumn72(physical);
 }
 
+// A `*>` outside a literal ends the program text of a fixed-format line
+// too, as compilers read it: the rest of the line is blanked, so that the
+// comment never runs into the next entry.
+void BlankInlineComment(ClassifiedLine& line) {
+  if (line.indicator == '*' || line.indicator == '/') return;
+  const std::size_t kept = WithoutInlineComment(line.text).size();
+  if (kept < line.text.size()) std::memset(line.text.data() + kept, ' ', line.text.size() - kept);
+}
+
 void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.is_free = false;
   line.switch_to.reset();
@@ -146,6 +155,7 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.text.resize(kProgramTextWidth);
   std::memset(line.text.data(), ' ', kProgramTextWidth);
   if (copied > 0) std::memcpy(line.text.data(), physical.data() + 7, copied);
+  BlankInlineComment(line);
   for (std::size_t i = 0; i < 6 && i < physical.size(); ++i) {
     const char c = physical[i];
     if (c != ' ' && (c < '0' || c > '9')) line.has_text_in_sequence_area = true;

@@ -67,6 +67,12 @@ TEST(SourceLineFormats, HowEachLineTakesPart) {
       {"           SKIP3.", SourceFormat::kFixed, '*', "    SKIP3.", std::nullopt},
       {"       SKIP30 PIC X.", SourceFormat::kFixed, ' ', "SKIP30 PIC X.", std::nullopt},
       {"  skip3", SourceFormat::kFree, '*', "", std::nullopt},
+      // An inline comment ends a fixed-format line's program text too,
+      // outside a literal; a comment line keeps its text.
+      {"           05  A PIC X.  *> note", SourceFormat::kFixed, ' ', "    05  A PIC X.", std::nullopt},
+      {"           05  A VALUE 'X *> Y'. *> note", SourceFormat::kFixed, ' ', "    05  A VALUE 'X *> Y'.",
+       std::nullopt},
+      {"      * 05  A PIC X. *> kept", SourceFormat::kFixed, '*', " 05  A PIC X. *> kept", std::nullopt},
   };
   for (const Case& c : cases) {
     const ClassifiedLine line = ClassifyLine(c.physical, c.format);
