@@ -25,10 +25,9 @@
 // - CSV: a strict RFC 4180 reading of each output; every row has the
 //   header's number of fields and its _record and _offset, and between
 //   them the values of the record's JSON line (numbers as written there),
-//   column for column, empty for null, absent and beyond a table's count; with
-//   FUZZ_UNIQUE_COLUMNS set, no column name twice in a header (not yet the
-//   case: a repeated name's key "NAME_2" meets the subscript of a table of
-//   the same name, "NAME_2");
+//   column for column, empty for null, absent and beyond a table's count; no
+//   column name twice in a header (a repeated name is NAME-2, a table's
+//   columns NAME_1, NAME_2);
 // - the field map and its text, the DuckDB tables and the JSON Schema
 //   (which parses) of the same layouts.
 #include <cstdint>
@@ -946,7 +945,7 @@ void RunFormat(const Case& c, const dos::DataFile& file, DecodeFormat format, bo
               outputs[i].c_str());
     header_fields[i] = fields.size();
     headers.push_back(fields);
-    if (std::getenv("FUZZ_UNIQUE_COLUMNS") != nullptr) {
+    {
       std::set<std::string> unique(fields.begin(), fields.end());
       FUZZCHECK(unique.size() == fields.size(), "a CSV header names a column twice: %s", outputs[i].c_str());
     }
