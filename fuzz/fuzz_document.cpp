@@ -1,4 +1,4 @@
-// Entry texts through the clause scanner and the details store (a small
+// Entry texts through the entry parser's reading of clause texts and the details store (a small
 // memory budget, so that details go through the scratch file), and data-name
 // records with those details into the layout document, as JSON and as CSV.
 //
@@ -6,7 +6,8 @@
 // record image followed by the text of its sentence up to a line end.
 //
 // Checked on every input:
-// - the clause texts lie within the sentence or the scratch strings;
+// - the clause texts lie within the sentence as parsed or the parser's
+//   strings;
 // - the store gives back every detail as it was given, without a failure;
 // - the JSON document is valid JSON with one item per record, and every
 //   condition's values are its value texts in UTF-8;
@@ -19,8 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/entry_clauses.h"
+#include "cobol/clause_texts.h"
 #include "cobol/data_entry.h"
+#include "cobol/entry_parser.h"
 #include "fuzz_support.h"
 #include "report/layout_document.h"
 
@@ -122,20 +124,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<DataEntry> entries;
   std::vector<OwnedDetails> owned;
-  std::string values, usage;
+  EntryParser parser;
+  ClauseTexts texts;
   for (std::size_t at = 0; at + kDataEntrySize <= input.size() && entries.size() < 2000;) {
     entries.push_back(StringToEntry(input.substr(at, kDataEntrySize)));
     at += kDataEntrySize;
     std::size_t end = input.find('\n', at);
     if (end == std::string::npos) end = input.size();
-    const std::string sentence = input.substr(at, end - at);
+    std::string sentence = input.substr(at, end - at);
     at = end + 1;
     const std::string line = std::to_string(entries.size());
     EntryDetails d;
     d.line = line;
-    ReadEntryClauses(sentence, d, values, usage);
-    FUZZCHECK(Within(d.picture, sentence) && Within(d.depending_on, sentence), "a clause outside its sentence");
-    FUZZCHECK(Within(d.values, values) && Within(d.usage, usage), "values or usage outside their strings");
+    DataEntry parsed{};
+    InitializeEntry(parsed);
+    parser.Parse(sentence, parsed, '"', d, texts);
+    const auto in_sentence = [&](std::string_view text) { return Within(text, sentence) || Within(text, texts.copy); };
+    FUZZCHECK(in_sentence(d.picture) && in_sentence(d.depending_on), "a clause outside its sentence");
+    FUZZCHECK(Within(d.values, texts.values) && Within(d.usage, texts.usage), "values or usage outside their strings");
     owned.push_back({std::string(d.line), std::string(d.picture), std::string(d.usage), std::string(d.depending_on),
                      std::string(d.values), d.has_occurs, d.occurs_min, d.occurs_max, d.sync});
     store.Add(d);

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/entry_clauses.h"
 #include "cobol/entry_parser.h"
 #include "layout/entry_pipeline.h"
 #include "platform/worker_thread.h"
@@ -296,15 +295,15 @@ unsigned SourceAnalysis::DefaultWorkerThreads() {
 
 void SourceAnalysis::Parse(SourceItem& item, EntryParser& parser) const {
   if (item.kind != SourceItem::Kind::kEntry) return;
+  InitializeEntry(item.entry);
   if (collect_details_) {
-    // The clauses are read as written, before the parser trims the text.
-    item.clause_text.assign(item.text);
+    // The parser reads the clauses' texts as it reads the entry.
     item.details = EntryDetails{};
     item.details.line = item.line_text;
-    ReadEntryClauses(item.clause_text, item.details, item.values_text, item.usage_text);
+    item.status = parser.Parse(item.text, item.entry, item.quote.character, item.details, item.clause_texts);
+  } else {
+    item.status = parser.Parse(item.text, item.entry, item.quote.character);
   }
-  InitializeEntry(item.entry);
-  item.status = parser.Parse(item.text, item.entry, item.quote.character);
   if (item.status == Status::kOk) EntryPipeline::SizeEntry(item.entry, binary_storage_);
 }
 
@@ -328,11 +327,11 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
     SourceItem* Acquire() override { return &item_; }
     bool Commit() override {
       analysis_.Parse(item_, parser_);
-      stopped_ = !sink_(item_);
-      if (details_sink_) {
+      // The details are kept before the sink sees the item.
+      if (details_sink_)
         DetailsStore::AppendRecord(records_, item_.kind == SourceItem::Kind::kEntry ? item_.details : EntryDetails{});
-        if (++in_group_ == kBatchItems || stopped_) stopped_ = !SendDetails() || stopped_;
-      }
+      stopped_ = !sink_(item_);
+      if (details_sink_ && (++in_group_ == kBatchItems || stopped_)) stopped_ = !SendDetails() || stopped_;
       return !stopped_;
     }
     // The details of the items since the last group.

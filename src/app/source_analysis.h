@@ -39,9 +39,11 @@ struct SourceItem {
   bool text_in_sequence_area = false;
   bool looks_free = false;
   // A run that collects details: where the sentence starts and what its
-  // clauses say. The views of details point into the strings below.
+  // clauses say. The views of details point into text, clause_texts and
+  // line_text.
   EntryDetails details;
-  std::string clause_text, values_text, usage_text, line_text;
+  ClauseTexts clause_texts;
+  std::string line_text;
 };
 
 class SourceAnalysis {

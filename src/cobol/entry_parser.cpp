@@ -276,6 +276,16 @@ void TrimSentence(std::string& sentence, char quote_character) {
   EraseQuotedStrings(sentence, quote_character);
 }
 
+// Reads the clause texts of a sentence whose words, as written, are not
+// the parser's, from a copy of it; false for any other sentence.
+bool ReadClauseTextsApart(std::string_view sentence, EntryDetails& details, ClauseTexts& texts) {
+  if (ClauseWordsAreEntryWords(sentence)) return false;
+  texts.copy.assign(sentence);
+  SplitClauseWords(texts.copy, texts.words);
+  ReadClauseTexts(texts.words, details, texts);
+  return true;
+}
+
 // OCCURS n, or OCCURS n TO m: a variable table takes the room of its
 // largest size.
 Status ReadOccurs(const std::vector<WordView>& words, std::size_t word_index, EntryClauses& clauses) {
@@ -389,13 +399,27 @@ void StoreClauses(const EntryClauses& clauses, WordView level, WordView name, Da
 }  // namespace
 
 Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quote_character) {
+  return ParseWith(sentence, data_name, quote_character, nullptr, nullptr);
+}
+
+Status EntryParser::Parse(std::string& sentence, DataEntry& data_name, char quote_character, EntryDetails& details,
+                          ClauseTexts& texts) {
+  return ParseWith(sentence, data_name, quote_character, &details, &texts);
+}
+
+Status EntryParser::ParseWith(std::string& sentence, DataEntry& data_name, char quote_character,
+                              EntryDetails* details, ClauseTexts* texts) {
   if (sentence.empty()) return Status::kNullLine;
+  // Most sentences split into the words their clauses are written with;
+  // one with a literal or a comma is split as written before it is trimmed.
+  const bool own_words = details != nullptr && ReadClauseTextsApart(sentence, *details, *texts);
   TrimSentence(sentence, quote_character);
 
   // The words point into the sentence, which stays as it is from here on.
   std::vector<WordView>& words = words_;
   SplitWords(std::string_view(sentence), words);
   DropSeparatorCommas(words);
+  if (details != nullptr && !own_words) ReadClauseTexts(words, *details, *texts);
   const std::size_t last_word = words.size() - 1;
 
   if (last_word >= 2 && StartsWithWord(words[1], "PROCEDURE") && StartsWithWord(words[2], "DIVISION")) {

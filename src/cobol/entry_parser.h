@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cobol/clause_texts.h"
 #include "cobol/data_entry.h"
+#include "cobol/entry_details.h"
 
 // The empty entry: level "00", OCCURS 1, numbers and flags 0, text blank,
 // data type left as two blanks.
@@ -18,8 +20,15 @@ class EntryParser {
   // Turns one sentence into an entry and returns its status. The sentence is
   // trimmed and stripped of literals in place.
   Status Parse(std::string& sentence, DataEntry& data_name, char quote_character = '"');
+  // The same, reading on the way what the clauses say as written into
+  // DETAILS (whose line it leaves alone), whatever the status: its texts
+  // are views into the sentence as the parser leaves it or into TEXTS.
+  Status Parse(std::string& sentence, DataEntry& data_name, char quote_character, EntryDetails& details,
+               ClauseTexts& texts);
 
  private:
+  Status ParseWith(std::string& sentence, DataEntry& data_name, char quote_character, EntryDetails* details,
+                   ClauseTexts* texts);
   std::vector<std::string_view> words_;
 };
 

@@ -9,27 +9,12 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "cobol/entry_details.h"
 #include "common/binary_storage.h"
 #include "layout/record_layout.h"
 #include "platform/scratch_file.h"
 #include "report/layout_report.h"
 #include "report/report_sink.h"
-
-// What an entry's text says beyond the 97-byte record. The texts are views:
-// into the entry's text while it is read, into a DetailsStore afterwards.
-struct EntryDetails {
-  std::string_view line;     // where the entry starts: "12", "MEMBER.CPY:3"; empty for a generated record
-  std::string_view picture;  // the PICTURE string as written, empty without one
-  std::string_view usage;    // the USAGE as written; empty without one
-  bool has_occurs = false;
-  int32_t occurs_min = 0;
-  int32_t occurs_max = 0;
-  std::string_view depending_on;
-  bool sync = false;
-  // The VALUE texts of a condition name, as written, each followed by a
-  // line end (no entry's text holds one).
-  std::string_view values;
-};
 
 // The details of every record of a job, in record order. Memory stays
 // bounded: past a budget, with a scratch file named, the details go to that

@@ -213,3 +213,50 @@ TEST_F(EntryParserTest, KeepsWholePictureBesideCutField) {
   EXPECT_EQ(PictureText(back), "ZZZ,ZZZ,ZZZ,ZZ9");
   EXPECT_EQ(ParseSentence("05 A PIC X(5).").rec.full_picture, "");
 }
+
+// The clause texts the parser reads on the way, as written: sentences it
+// splits as they are, and those with literals, commas or a separator after
+// the period, which it splits apart from its own words; the entry itself is
+// parsed as without the texts.
+TEST(EntryParserClauseTexts, ReadsTheClausesAsWritten) {
+  struct Case {
+    std::string sentence;
+    std::string picture, usage, depending_on, values;
+    bool has_occurs = false;
+    int32_t occurs_min = 0, occurs_max = 0;
+    bool sync = false;
+  };
+  const Case cases[] = {
+      {"05 A pic is s9(4) comp-3 sync.   ", "s9(4)", "COMP-3", "", "", false, 0, 0, true},
+      {"05 T OCCURS 1 TO 20 TIMES DEPENDING ON N-X PIC X(3).", "X(3)", "", "N-X", "", true, 1, 20},
+      {"05 T OCCURS 1234567890 PIC X.", "X", "", "", ""},
+      {"05 B USAGE IS binary-long.", "", "BINARY-LONG", "", ""},
+      {"05 PIC X(3).", "", "", "", ""},  // the second word is the name, whatever it says
+      {"88 OK VALUES ARE 'A B' 1 THRU 9 \"Q\"\"R\".", "", "", "", "'A B'\n1 THRU 9\n\"Q\"\"R\""},
+      {"05 E PIC ZZ,ZZ9.99, COMP.", "ZZ,ZZ9.99", "COMP", "", ""},
+      {"05 F PIC X.;", "X", "", "", ""},
+      {"05 G PIC 9.\t", "9", "", "", ""},
+      {"88 V VALUE 'UNCLOSED", "", "", "", "'UNCLOSED"},
+  };
+  EntryParser parser;
+  ClauseTexts texts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::string sentence = c.sentence;
+    DataEntry entry{};
+    InitializeEntry(entry);
+    EntryDetails d;
+    const Status status = parser.Parse(sentence, entry, '"', d, texts);
+    EXPECT_EQ(d.picture, c.picture);
+    EXPECT_EQ(d.usage, c.usage);
+    EXPECT_EQ(d.depending_on, c.depending_on);
+    EXPECT_EQ(d.values, c.values);
+    EXPECT_EQ(d.has_occurs, c.has_occurs);
+    EXPECT_EQ(d.occurs_min, c.occurs_min);
+    EXPECT_EQ(d.occurs_max, c.occurs_max);
+    EXPECT_EQ(d.sync, c.sync);
+    const ParsedEntry plain = ParseSentence(c.sentence);
+    EXPECT_EQ(status, plain.status);
+    EXPECT_EQ(EntryToString(entry), EntryToString(plain.rec));
+  }
+}

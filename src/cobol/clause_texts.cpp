@@ -1,5 +1,5 @@
-// The clauses of an entry's text, read for the layout document.
-#include "app/entry_clauses.h"
+// The clause texts of an entry, read from its words for the layout document.
+#include "cobol/clause_texts.h"
 
 #include <array>
 #include <cstdint>
@@ -44,6 +44,22 @@ std::size_t FindSpecial(std::string_view text, std::size_t at) {
   return at;
 }
 
+// The index after the literal whose opening quote C is just before AT; two
+// quotes stand for one, and an unclosed literal runs to the end.
+std::size_t LiteralEnd(std::string_view text, std::size_t at, char c) {
+  const std::size_t n = text.size();
+  while (at < n) {
+    if (text[at] != c) {
+      ++at;
+    } else if (at + 1 < n && text[at + 1] == c) {
+      at += 2;
+    } else {
+      return at + 1;
+    }
+  }
+  return at;
+}
+
 // The next word of the text from AT on; a literal, quotes included, is part
 // of its word. Empty at the end of the text.
 std::string_view NextWord(std::string_view text, std::size_t& at) {
@@ -57,24 +73,12 @@ std::string_view NextWord(std::string_view text, std::size_t& at) {
     if (at == n) break;
     const char c = text[at];
     const uint8_t kind = kCharClass[static_cast<unsigned char>(c)];
-    // A comma separates words only before a blank, as the entry parser
+    // A comma separates words only before a separator, as the entry parser
     // reads it: inside a picture ("ZZ.ZZ9,99") it is one of its symbols.
     const bool in_word = c == ',' && at + 1 < n && !IsSeparator(text[at + 1]);
     if (kind == 1 && !in_word) break;
     ++at;
-    if (kind != 2) continue;
-    // The literal runs to its closing quote; two quotes stand for one.
-    while (at < n) {
-      if (text[at] == c) {
-        if (at + 1 < n && text[at + 1] == c) {
-          at += 2;
-          continue;
-        }
-        ++at;
-        break;
-      }
-      ++at;
-    }
+    if (kind == 2) at = LiteralEnd(text, at, c);
   }
   return text.substr(start, at - start);
 }
@@ -90,6 +94,8 @@ bool Is(std::string_view word, std::string_view upper) {
   return true;
 }
 
+// The usage words the document shows as written; a wider list than the
+// layout's keywords (COMP-6, COMP-N).
 bool IsUsageWord(std::string_view w) {
   static constexpr std::string_view kUsages[] = {
       "BINARY",          "COMP",          "COMPUTATIONAL", "COMP-1",          "COMPUTATIONAL-1", "COMP-2",
@@ -123,46 +129,54 @@ void SetUpper(std::string& text, std::string_view w) {
   for (char& c : text) c = UpperCaseChar(c);
 }
 
+// The words of an entry, taken one after the other; empty past the last.
+class WordCursor {
+ public:
+  WordCursor(const std::vector<std::string_view>& words, std::size_t at) : words_(words), at_(at) {}
+  std::string_view Next() { return at_ < words_.size() ? words_[at_++] : std::string_view(); }
+  std::string_view Peek() const { return at_ < words_.size() ? words_[at_] : std::string_view(); }
+  void Skip() { ++at_; }
+
+ private:
+  const std::vector<std::string_view>& words_;
+  std::size_t at_;
+};
+
 // OCCURS n [TO m] [TIMES] [DEPENDING ON name] from the count (next); the
 // word after the clause.
-std::string_view ReadOccurs(std::string_view text, std::size_t& at, std::string_view next, EntryDetails& details) {
+std::string_view ReadOccurs(WordCursor& words, std::string_view next, EntryDetails& details) {
   details.has_occurs = true;
   details.occurs_min = details.occurs_max = Count(next);
-  next = NextWord(text, at);
-  if (Is(next, "TO")) {
-    std::size_t peek = at;
-    const std::string_view upper = NextWord(text, peek);
-    if (Count(upper) >= 0) {
-      details.occurs_max = Count(upper);
-      at = peek;
-      next = NextWord(text, at);
-    }
+  next = words.Next();
+  if (Is(next, "TO") && Count(words.Peek()) >= 0) {
+    details.occurs_max = Count(words.Next());
+    next = words.Next();
   }
-  if (Is(next, "TIMES")) next = NextWord(text, at);
+  if (Is(next, "TIMES")) next = words.Next();
   if (Is(next, "DEPENDING")) {
-    next = NextWord(text, at);
-    if (Is(next, "ON")) next = NextWord(text, at);
+    next = words.Next();
+    if (Is(next, "ON")) next = words.Next();
     details.depending_on = next;
-    next = NextWord(text, at);
+    next = words.Next();
   }
   return next;
 }
 
 // The values of a condition name from the word after VALUE: one value or
 // range a line, to the end of the sentence.
-void ReadConditionValues(std::string_view text, std::size_t& at, std::string_view next, std::string& values) {
-  if (Is(next, "IS") || Is(next, "ARE")) next = NextWord(text, at);
+void ReadConditionValues(WordCursor& words, std::string_view next, std::string& values) {
+  if (Is(next, "IS") || Is(next, "ARE")) next = words.Next();
   while (!next.empty()) {
-    std::string_view after = NextWord(text, at);
+    std::string_view after = words.Next();
     if ((Is(after, "THRU") || Is(after, "THROUGH"))) {
-      const std::string_view last = NextWord(text, at);
+      const std::string_view last = words.Next();
       values.append(next);
       values += ' ';
       values.append(after);
       values += ' ';
       values.append(last);
       values += '\n';
-      after = NextWord(text, at);
+      after = words.Next();
     } else {
       values.append(next);
       values += '\n';
@@ -172,50 +186,72 @@ void ReadConditionValues(std::string_view text, std::size_t& at, std::string_vie
 }
 
 // The operand of PICTURE or USAGE, after an optional IS.
-std::string_view ReadOperand(std::string_view text, std::size_t& at, std::string_view next, std::string_view& operand) {
-  if (Is(next, "IS")) next = NextWord(text, at);
+std::string_view ReadOperand(WordCursor& words, std::string_view next, std::string_view& operand) {
+  if (Is(next, "IS")) next = words.Next();
   operand = next;
-  return NextWord(text, at);
+  return words.Next();
 }
 
 }  // namespace
 
-void ReadEntryClauses(const std::string& sentence, EntryDetails& details, std::string& values, std::string& usage_text) {
-  values.clear();
-  usage_text.clear();
+bool ClauseWordsAreEntryWords(std::string_view sentence) {
+  using blank_scan::BytesEqual;
+  const std::size_t n = blank_scan::LengthWithoutTrailingBlanks(sentence);
+  if (n > 0 && (sentence[n - 1] == '\t' || sentence[n - 1] == ';')) return false;
+  std::size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    const uint64_t v = blank_scan::LoadEight(sentence.data() + at);
+    if ((BytesEqual(v, '"') | BytesEqual(v, '\'') | BytesEqual(v, ',') | BytesEqual(v, '\0')) != 0) return false;
+  }
+  for (; at < n; ++at) {
+    const char c = sentence[at];
+    if (c == '"' || c == '\'' || c == ',' || c == '\0') return false;
+  }
+  return true;
+}
+
+void SplitClauseWords(std::string_view sentence, std::vector<std::string_view>& words) {
   // A sentence is read as whole lines: most of its end is blank.
   std::string_view text(sentence.data(), blank_scan::LengthWithoutTrailingBlanks(sentence));
   // The period that ends the entry is not part of its last word.
   while (!text.empty() && (text.back() == ' ' || IsSeparator(text.back()))) text.remove_suffix(1);
   if (!text.empty() && text.back() == '.') text.remove_suffix(1);
-
+  words.clear();
+  words.emplace_back();
   std::size_t at = 0;
-  const std::string_view level = NextWord(text, at);
-  const bool condition = level == "88";
-  NextWord(text, at);  // the name
-  std::string_view w = NextWord(text, at);
+  for (std::string_view w = NextWord(text, at); !w.empty(); w = NextWord(text, at)) words.push_back(w);
+}
+
+void ReadClauseTexts(const std::vector<std::string_view>& words, EntryDetails& details, ClauseTexts& texts) {
+  std::string& values = texts.values;
+  values.clear();
+  texts.usage.clear();
+  WordCursor cursor(words, 1);
+  const bool condition = cursor.Next() == "88";
+  cursor.Next();  // the name
+  std::string_view w = cursor.Next();
   while (!w.empty()) {
-    std::string_view next = NextWord(text, at);
+    std::string_view next = cursor.Next();
     std::string_view operand;
     if (Is(w, "PIC") || Is(w, "PICTURE")) {
-      next = ReadOperand(text, at, next, operand);
+      next = ReadOperand(cursor, next, operand);
       details.picture = operand;
     } else if (Is(w, "USAGE")) {
-      next = ReadOperand(text, at, next, operand);
-      SetUpper(usage_text, operand);
+      next = ReadOperand(cursor, next, operand);
+      SetUpper(texts.usage, operand);
     } else if (IsUsageWord(w)) {
-      SetUpper(usage_text, w);
+      SetUpper(texts.usage, w);
     } else if (Is(w, "OCCURS") && Count(next) >= 0) {
-      next = ReadOccurs(text, at, next, details);
+      next = ReadOccurs(cursor, next, details);
     } else if (Is(w, "SYNC") || Is(w, "SYNCHRONIZED")) {
       details.sync = true;
     } else if (condition && (Is(w, "VALUE") || Is(w, "VALUES"))) {
-      ReadConditionValues(text, at, next, values);
+      ReadConditionValues(cursor, next, values);
       next = {};
     }
     w = next;
   }
   if (!values.empty()) values.pop_back();  // no line end after the last
   details.values = values;
-  details.usage = usage_text;
+  details.usage = texts.usage;
 }
