@@ -13,11 +13,22 @@
 
 namespace {
 
-// Bytes of records per chunk of a threaded run: large enough that handing
-// a chunk over costs little, small enough that the chunks in flight (two per
-// thread, with their output of some five times the input) stay within a
-// few tens of MB.
-constexpr int64_t kChunkBytes = int64_t{128} << 10;
+// The memory the chunks in flight of a threaded run may take, and what one
+// chunk of records takes of it: its window and its output, some five times
+// the input as JSON Lines, up to twice that while a buffer grows. The
+// chunks are as large as that allows (fewer hand-overs between threads),
+// within these bounds.
+constexpr int64_t kChunksInFlightBytes = int64_t{40} << 20;
+constexpr int64_t kBytesPerChunkByte = 10;
+constexpr int64_t kSmallestChunk = int64_t{64} << 10;
+constexpr int64_t kLargestChunk = int64_t{1} << 20;
+
+// Bytes of records per chunk for a run on THREADS threads (OrderedChunks
+// keeps threads + 4 chunks in flight).
+int64_t ChunkBytes(int threads) {
+  const int64_t per_chunk = kChunksInFlightBytes / ((threads + 4) * kBytesPerChunkByte);
+  return std::clamp(per_chunk, kSmallestChunk, kLargestChunk);
+}
 // A sequential run writes its buffers out beyond this size.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 // Bytes of a bad record shown in hex.
@@ -129,7 +140,7 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
   if (!fixed || settings_.threads <= 1 || settings_.max_errors >= 0) return DecodeInOrder(file, fixed ? &whole : nullptr);
   std::vector<ByteRange> ranges;
   const int64_t stride = FixedRecordStride(framing);
-  const int64_t step = std::max<int64_t>(1, kChunkBytes / stride) * stride;
+  const int64_t step = std::max<int64_t>(1, ChunkBytes(settings_.threads) / stride) * stride;
   for (int64_t begin = whole.begin; begin < whole.end; begin += step)
     ranges.push_back({begin, std::min(whole.end, begin + step), 0});
   if (ranges.empty()) ranges.push_back(whole);
