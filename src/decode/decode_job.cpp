@@ -17,11 +17,12 @@ namespace {
 // chunk of records takes of it: its window and its output, some five times
 // the input as JSON Lines, up to twice that while a buffer grows. The
 // chunks are as large as that allows (fewer hand-overs between threads),
-// within these bounds.
+// within these bounds: beyond some 256 KiB of records a chunk's output is
+// written in pieces so large that the host's file writes slow down.
 constexpr int64_t kChunksInFlightBytes = int64_t{40} << 20;
 constexpr int64_t kBytesPerChunkByte = 10;
 constexpr int64_t kSmallestChunk = int64_t{64} << 10;
-constexpr int64_t kLargestChunk = int64_t{1} << 20;
+constexpr int64_t kLargestChunk = int64_t{256} << 10;
 
 // Bytes of records per chunk for a run on THREADS threads (OrderedChunks
 // keeps threads + 4 chunks in flight).
@@ -82,6 +83,7 @@ std::string BadRecordLine(const std::string& file, int64_t number, int64_t offse
 // What one range of records leaves: its output, its messages and counts.
 struct DecodeJob::Chunk {
   std::unique_ptr<RecordDecoder> decoder;
+  std::unique_ptr<RecordReader> reader;
   std::vector<std::string> buffers;
   std::vector<std::string> messages;
   DecodeTotals totals;
@@ -148,9 +150,15 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
 }
 
 void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, Chunk& chunk, bool sequential) {
-  const auto reader_in_range = range != nullptr ? std::make_unique<RecordReader>(file, settings_.framing, *range)
-                                                : std::make_unique<RecordReader>(file, settings_.framing);
-  RecordReader& reader = *reader_in_range;
+  // A chunk's reader goes on to the next range with its window, so that
+  // threads do not allocate and fault in a window per chunk.
+  if (range == nullptr)
+    chunk.reader = std::make_unique<RecordReader>(file, settings_.framing);
+  else if (chunk.reader && &chunk.reader->File() == &file)
+    chunk.reader->Restart(*range);
+  else
+    chunk.reader = std::make_unique<RecordReader>(file, settings_.framing, *range);
+  RecordReader& reader = *chunk.reader;
   RecordDecoder& decoder = *chunk.decoder;
   DecodeTotals& t = chunk.totals;
   // Records framed well but left out by the decoder: their bytes move from

@@ -181,6 +181,8 @@ class RecordReader::Window {
   explicit Window(int64_t capacity) : capacity_(capacity), data_(new uint8_t[capacity]) {}
 
   int64_t Capacity() const { return capacity_; }
+  // Holds nothing any more (the memory is kept).
+  void Empty() { begin_ = end_ = 0; }
   int64_t End() const { return end_; }
   int64_t Begin() const { return begin_; }
   const uint8_t* At(int64_t offset) const { return data_.get() + (offset - begin_); }
@@ -216,7 +218,11 @@ RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& opti
 
 RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& options, const ByteRange& range)
     : file_(file), options_(options) {
-  const int64_t size = file.Size();
+  Restart(range);
+}
+
+void RecordReader::Restart(const ByteRange& range) {
+  const int64_t size = file_.Size();
   const Area area = RecordArea(options_, size);
   area_begin_ = area.begin;
   area_end_ = area.end;
@@ -225,10 +231,15 @@ RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& opti
   if (IsVariable(options_.format))
     unit = options_.record_prefix + kDescriptorBytes + kLongestVariableRecord + options_.record_suffix;
   // A reader of a small range of fixed records (a thread's chunk) needs no
-  // more window than its range and one record.
+  // more window than its range and one record; a window large enough is
+  // kept from the range before.
   int64_t window = kWindowBytes;
   if (IsFixed(options_.format) && range.end - range.begin < window) window = range.end - range.begin + unit;
-  window_ = std::make_unique<Window>(std::max(window, unit));
+  window = std::max(window, unit);
+  if (!window_ || window_->Capacity() < window)
+    window_ = std::make_unique<Window>(window);
+  else
+    window_->Empty();
   if (options_.format == RecordFormat::kLine)
     line_copy_.resize(static_cast<std::size_t>(std::max(options_.record_length, kLongLineHead)));
   const int64_t stride = FixedRecordStride(options_);
@@ -237,6 +248,13 @@ RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& opti
   owns_trailer_ = range.begin <= trailer_start && (trailer_start < range.end || range.end >= size);
   position_ = area_begin_;
   covered_end_ = area_end_;
+  block_end_ = -1;
+  next_number_ = 1;
+  done_ = false;
+  stop_ = StopReason::kEnd;
+  stop_offset_ = 0;
+  read_error_ = 0;
+  account_ = ByteAccount{};
   if (stride > 0) {
     position_ = FixedStartAtOrAfter(area, stride, range.begin);
     covered_end_ = std::max(position_, FixedStartAtOrAfter(area, stride, range.end));

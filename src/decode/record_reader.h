@@ -195,6 +195,11 @@ class RecordReader {
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
+  const dos::DataFile& File() const { return file_; }
+  // Reads the records of RANGE from the start, as a new reader would,
+  // keeping the window's memory (a thread going from chunk to chunk).
+  void Restart(const ByteRange& range);
+
   // The next record, or false when there is none left (then Stop() says why).
   bool Next(FramedRecord& record);
 
