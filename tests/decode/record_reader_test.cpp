@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <random>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,11 +51,19 @@ struct Result {
   ByteAccount account;
 };
 
-Result ReadWith(const dos::DataFile& file, const FramingOptions& options, const ByteRange* range = nullptr) {
+// Reads RANGE (or the whole file) with a new reader, or with REUSED
+// restarted on it, as a thread does from chunk to chunk.
+Result ReadWith(const dos::DataFile& file, const FramingOptions& options, const ByteRange* range = nullptr,
+                RecordReader* reused = nullptr) {
   EXPECT_EQ(CheckFraming(options), "");
   Result r;
   const ByteRange whole{0, file.Size(), 1};
-  RecordReader reader(file, options, range ? *range : whole);
+  std::unique_ptr<RecordReader> own;
+  if (reused != nullptr)
+    reused->Restart(range ? *range : whole);
+  else
+    own = std::make_unique<RecordReader>(file, options, range ? *range : whole);
+  RecordReader& reader = reused != nullptr ? *reused : *own;
   FramedRecord rec;
   while (reader.Next(rec))
     r.records.push_back({rec.number, rec.offset, rec.data_offset, rec.file_bytes,
@@ -158,24 +167,29 @@ TEST_F(ReaderTest, RangesPartitionTheRecords) {
   const Result whole = ReadWith(file, o);
   ASSERT_EQ(whole.records.size(), 1001u);
 
+  // Each part read by a new reader, and by one reader restarted on part
+  // after part, which keeps its window.
+  RecordReader restarted(file, o, ByteRange{0, 1, 1});
   auto check = [&](const std::vector<ByteRange>& ranges, const std::string& what) {
-    std::vector<Seen> all;
-    ByteAccount sum;
-    for (const ByteRange& range : ranges) {
-      const Result part = ReadWith(file, o, &range);
-      if (!part.records.empty()) {
-        EXPECT_EQ(part.records.front().number, range.first_number) << what;
+    for (RecordReader* reused : {static_cast<RecordReader*>(nullptr), &restarted}) {
+      std::vector<Seen> all;
+      ByteAccount sum;
+      for (const ByteRange& range : ranges) {
+        const Result part = ReadWith(file, o, &range, reused);
+        if (!part.records.empty()) {
+          EXPECT_EQ(part.records.front().number, range.first_number) << what;
+        }
+        all.insert(all.end(), part.records.begin(), part.records.end());
+        sum.Add(part.account);
       }
-      all.insert(all.end(), part.records.begin(), part.records.end());
-      sum.Add(part.account);
+      ASSERT_EQ(all.size(), whole.records.size()) << what;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].number, whole.records[i].number) << what;
+        EXPECT_EQ(all[i].data, whole.records[i].data) << what;
+      }
+      EXPECT_EQ(sum.Total(), static_cast<int64_t>(bytes.size())) << what;
+      EXPECT_EQ(sum.header_trailer, 8) << what;
     }
-    ASSERT_EQ(all.size(), whole.records.size()) << what;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      EXPECT_EQ(all[i].number, whole.records[i].number) << what;
-      EXPECT_EQ(all[i].data, whole.records[i].data) << what;
-    }
-    EXPECT_EQ(sum.Total(), static_cast<int64_t>(bytes.size())) << what;
-    EXPECT_EQ(sum.header_trailer, 8) << what;
   };
   for (int parts : {1, 2, 3, 8, 2000}) check(SplitFixedRecords(o, file.Size(), parts), "parts " + std::to_string(parts));
   for (const std::vector<int64_t>& cuts : std::vector<std::vector<int64_t>>{
