@@ -68,7 +68,7 @@ class OrderedChunks {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    slot_free_.notify_all();
     pool.clear();  // joins
     return completed;
   }
@@ -83,7 +83,7 @@ class OrderedChunks {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         // A chunk may start once its slot has been delivered.
-        changed_.wait(lock, [this] {
+        slot_free_.wait(lock, [this] {
           return stopping_ || next_to_start_ >= chunk_count_ ||
                  next_to_start_ < next_to_deliver_ + static_cast<int64_t>(slots_.size());
         });
@@ -95,11 +95,14 @@ class OrderedChunks {
       }
       Slot& slot = SlotOf(chunk);
       work(chunk, slot.result);
+      bool awaited = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         slot.done = true;
+        awaited = chunk == next_to_deliver_;
       }
-      changed_.notify_all();
+      // Only the chunk the delivering thread waits for wakes it.
+      if (awaited) slot_done_.notify_one();
     }
   }
 
@@ -108,7 +111,7 @@ class OrderedChunks {
       Slot& slot = SlotOf(chunk);
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return slot.chunk == chunk && slot.done; });
+        slot_done_.wait(lock, [&] { return slot.chunk == chunk && slot.done; });
       }
       const bool go_on = deliver(chunk, slot.result);
       {
@@ -116,7 +119,12 @@ class OrderedChunks {
         next_to_deliver_ = chunk + 1;
         if (!go_on) stopping_ = true;
       }
-      changed_.notify_all();
+      // The slot is free: one waiting worker can take the next chunk for it
+      // (all of them when the run stops).
+      if (go_on)
+        slot_free_.notify_one();
+      else
+        slot_free_.notify_all();
       if (!go_on) return false;
     }
     return true;
@@ -125,7 +133,9 @@ class OrderedChunks {
   const int64_t chunk_count_;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // Workers wait for a free slot, the delivering thread for its chunk.
+  std::condition_variable slot_free_;
+  std::condition_variable slot_done_;
   int64_t next_to_start_ = 0;
   int64_t next_to_deliver_ = 0;
   bool stopping_ = false;
