@@ -383,7 +383,9 @@ inline char* CopyDigits(const uint8_t* bytes, int n, uint64_t bias, char* p) {
 // past it. False, with nothing written, for a field the general reader is
 // to look at: blank, a byte that is not a digit, a sign byte it does not
 // know, more digits than are read.
-inline bool WriteZonedFast(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
+// Inline in the decoder's loop over a flat record, as WritePacked.
+[[gnu::always_inline]] inline bool WriteZonedFast(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+                                                  char*& p) {
   int count = spec.length;
   if (count < 1 || count > decimal_text::kMaxDigits) return false;
   uint8_t zero = page.Digit(0);
@@ -420,9 +422,47 @@ inline char* CopyPackedDigits(const uint8_t* bytes, int a, int b, char* p) {
   return p;
 }
 
+// Each byte of two decimal digits as its value 0-99; kBadPair (a bit no
+// value has) where a nibble is above 9.
+inline constexpr uint8_t kBadPair = 0x80;
+constexpr std::array<uint8_t, 256> PackedValues() {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = kPackedDigits[b] ? static_cast<uint8_t>(10 * (b >> 4) + (b & 0x0F)) : kBadPair;
+  return t;
+}
+inline constexpr std::array<uint8_t, 256> kPackedValues = PackedValues();
+
+// The most bytes of a packed item whose value fits in 64 bits (19 digits).
+inline constexpr int kPackedWordBytes = 10;
+
+// A packed item of 1 to kPackedWordBytes bytes: its value worked out as an
+// integer, two digits a byte, and written with the item's scale at P, P
+// moved past it. False, with nothing written, for bytes that are no
+// packed number (a blank field among them: its last byte has no sign).
+inline bool WritePackedWord(const FieldSpec& spec, const uint8_t* bytes, char*& p) {
+  int last = spec.length - 1;
+  uint64_t v = 0;
+  uint8_t bad = 0;
+  for (int i = 0; i < last; ++i) {
+    uint8_t pair = kPackedValues[bytes[i]];
+    bad |= pair;
+    v = v * 100 + pair;  // meaningless once a bad byte is in, and then not used
+  }
+  uint8_t b = bytes[last], sign = b & 0x0F;
+  if ((bad & kBadPair) != 0 || b >> 4 > 9 || sign < 0xA) return false;
+  // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
+  // item's sign is read as stored.
+  p = decimal_text::WriteScaled(sign == 0xB || sign == 0xD, v * 10 + (b >> 4), spec.scale, p);
+  return true;
+}
+
 // A packed item's value at P (room for decimal_text::kMaxText), P moved
 // past it. False, with nothing written, for a field without a value.
-inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
+// Inline in the decoder's loop over a flat record: a call per field costs
+// more there than the larger loop.
+[[gnu::always_inline]] inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+                                               char*& p) {
+  if (spec.length >= 1 && spec.length <= kPackedWordBytes) return WritePackedWord(spec, bytes, p);
   bool negative = false;
   FieldResult unused;  // the reason is DecodeField's to give
   if (!CheckPacked(spec, bytes, page, negative, unused)) return false;
@@ -473,9 +513,7 @@ inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodeP
         p = decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
         return true;
       }
-      char digits[24];
-      int count = static_cast<int>(decimal_text::WriteUnsigned(v, digits) - digits);
-      p = decimal_text::Write(negative, digits, count, spec.scale, p);
+      p = decimal_text::WriteScaled(negative, v, spec.scale, p);
       return true;
     }
   }

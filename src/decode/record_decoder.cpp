@@ -236,6 +236,10 @@ bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const Decode
     if (rule.alternative >= 0) alternative_rules_[rule.layout].push_back(rule);
     else record_rules_.push_back(rule);
   }
+  flat_writes_.assign(plans_.size(), {});
+  for (size_t i = 0; i < plans_.size(); ++i) {
+    for (const FlatStep& step : plans_[i].Flat()) flat_writes_[i].push_back(ChooseFlatWrite(step.spec, page));
+  }
   frames_.reserve(64);
   path_.reserve(128);
   errors_.reserve(16);
@@ -451,7 +455,59 @@ template <bool IsJson>
   return spec.kind == FieldKind::kText ? WriteTextAt<IsJson>(spec, bytes, page, p) : nullptr;
 }
 
+// A binary or pointer item of 1 to 8 bytes without places, written at P
+// (room for 21 bytes); returns the end.
+char* WriteBinaryInteger(const FieldSpec& spec, const uint8_t* bytes, char* p) {
+  bool negative = false;
+  uint64_t v =
+      number_fields::BinaryMagnitude(spec, bytes, spec.kind != FieldKind::kPointer && spec.is_signed, negative);
+  *p = '-';
+  return decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
+}
+
 }  // namespace
+
+RecordDecoder::FlatWrite RecordDecoder::ChooseFlatWrite(const FieldSpec& spec, const CodePage& page) {
+  if (spec.kind == FieldKind::kText) return FlatWrite::kText;
+  if (!WritesNumberDirectly(spec)) return FlatWrite::kDecoded;
+  switch (spec.kind) {
+    case FieldKind::kZoned: {
+      bool sign_last = spec.sign == SignPosition::kNone || spec.sign == SignPosition::kTrailing;
+      return sign_last && page.ZonedDigits() ? FlatWrite::kZoned : FlatWrite::kNumber;
+    }
+    case FieldKind::kPacked:
+      return FlatWrite::kPacked;
+    default: {  // binary and pointer
+      bool integer = spec.kind == FieldKind::kPointer || spec.scale == 0;
+      return integer && spec.length >= 1 && spec.length <= 8 ? FlatWrite::kBinaryInteger : FlatWrite::kNumber;
+    }
+  }
+}
+
+// The value of a field of a flat plan at P (room ValueRoom) by the writer
+// chosen for it: what WriteValueAt writes, without finding the writer
+// again for every record. Returns the end, or nullptr as WriteValueAt.
+template <bool IsJson>
+[[gnu::always_inline]] inline char* RecordDecoder::WriteFlatValue(FlatWrite how, const FieldSpec& spec,
+                                                                   const uint8_t* bytes, char* p) const {
+  const CodePage& page = *page_;
+  if (how == FlatWrite::kText) return WriteTextAt<IsJson>(spec, bytes, page, p);
+  // Numbers are valid JSON numbers and hold no character CSV quotes.
+  char* q = p;
+  if (!IsJson) *q++ = ',';
+  switch (how) {
+    case FlatWrite::kZoned:
+      return number_fields::WriteZonedFast(spec, bytes, page, q) ? q : nullptr;
+    case FlatWrite::kPacked:
+      return number_fields::WritePacked(spec, bytes, page, q) ? q : nullptr;
+    case FlatWrite::kBinaryInteger:
+      return WriteBinaryInteger(spec, bytes, q);
+    case FlatWrite::kNumber:
+      return WriteNumber(spec, bytes, page, q) ? q : nullptr;
+    default:
+      return nullptr;
+  }
+}
 
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
@@ -563,7 +619,7 @@ void RecordDecoder::EmitNode(Writer& writer, int node, int64_t delta) {
 // A record of a flat plan: each field after its constant text, written
 // through one pointer into room made once for the whole record.
 template <class Writer>
-void RecordDecoder::EmitFlat(Writer& writer) {
+void RecordDecoder::EmitFlat(Writer& writer, const FlatWrite* writes) {
   constexpr bool kJson = std::is_same_v<Writer, JsonLineWriter>;
   const char* text = plan_->FlatText().data();
   const PlanNode* nodes = plan_->Nodes().data();
@@ -571,6 +627,7 @@ void RecordDecoder::EmitFlat(Writer& writer) {
   char* p = out.Room(plan_->FlatRoom());
   const bool whole = length_ >= plan_->FlatEnd();  // every field in the record's bytes
   for (const FlatStep& step : plan_->Flat()) {
+    FlatWrite how = *writes++;
     if constexpr (kJson) {
       // Most texts are short: one fixed-size copy (the text has slack after its end).
       const char* from = text + step.text_begin;
@@ -579,7 +636,7 @@ void RecordDecoder::EmitFlat(Writer& writer) {
       p += step.text_length;
     }
     if (whole || step.offset + step.spec.length <= length_) {
-      if (char* end = WriteValueAt<kJson>(step.spec, data_ + step.offset, *page_, p)) {
+      if (char* end = WriteFlatValue<kJson>(how, step.spec, data_ + step.offset, p)) {
         p = end;
         continue;
       }
@@ -634,13 +691,13 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   if (format_ == DecodeFormat::kCsv) {
     CsvRowWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset);
-    if (!plan_->Flat().empty()) EmitFlat(writer);
+    if (!plan_->Flat().empty()) EmitFlat(writer, flat_writes_[layout].data());
     else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   } else {
     JsonLineWriter writer(buffer_, text_);
     writer.BeginRecord(number, offset, plan_->JsonName());
-    if (!plan_->Flat().empty()) EmitFlat(writer);
+    if (!plan_->Flat().empty()) EmitFlat(writer, flat_writes_[layout].data());
     else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   }

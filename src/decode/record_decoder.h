@@ -125,6 +125,9 @@ class RecordDecoder {
   const CodePage& Page() const { return *page_; }
 
  private:
+  // The writer of a field of a flat plan, chosen once for the code page.
+  enum class FlatWrite : uint8_t { kText = 0, kZoned = 1, kPacked = 2, kBinaryInteger = 3, kNumber = 4, kDecoded = 5 };
+  static FlatWrite ChooseFlatWrite(const FieldSpec& spec, const CodePage& page);
   struct Rule {
     int layout = -1;         // record rules: the layout picked
     int alternative = -1;    // alternative rules: the alternative of plans_[layout]
@@ -155,11 +158,15 @@ class RecordDecoder {
   template <class Writer>
   [[gnu::noinline]] void EmitDecoded(Writer& writer, const PlanNode& node, int64_t at);
   template <class Writer>
-  void EmitFlat(Writer& writer);
+  void EmitFlat(Writer& writer, const FlatWrite* writes);
+  template <bool IsJson>
+  char* WriteFlatValue(FlatWrite how, const FieldSpec& spec, const uint8_t* bytes, char* p) const;
   void AddError(const PlanNode& node, int64_t at, const char* reason);
   void FillPath(std::string& path) const;
 
   std::vector<FieldPlan> plans_;
+  // Per plan, per step of its flat plan: the writer EmitFlat calls for it.
+  std::vector<std::vector<FlatWrite>> flat_writes_;
   std::vector<Rule> record_rules_;
   std::vector<std::vector<Rule>> alternative_rules_;  // per layout
   bool skip_unmatched_ = false;
