@@ -197,7 +197,7 @@ void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error
 
 namespace {
 
-void AppendColumns(const FieldPlan& plan, int node, std::string& suffix, std::string& out) {
+void VisitColumns(const FieldPlan& plan, int node, std::string& suffix, const CsvColumnVisitor& visit) {
   const PlanNode& n = plan.Nodes()[node];
   size_t kept = suffix.size();
   for (int32_t i = 1; i <= n.occurs_max; ++i) {
@@ -207,10 +207,9 @@ void AppendColumns(const FieldPlan& plan, int node, std::string& suffix, std::st
       record_text::AppendInteger(suffix, i);
     }
     if (n.kind == PlanNode::Kind::kField) {
-      out += ',';
-      record_text::AppendCsvField(out, n.column + suffix);
+      visit(n.column + suffix, n);
     } else {
-      for (int c = node + 1; c < n.end; c = plan.Nodes()[c].end) AppendColumns(plan, c, suffix, out);
+      for (int c = node + 1; c < n.end; c = plan.Nodes()[c].end) VisitColumns(plan, c, suffix, visit);
     }
   }
   suffix.resize(kept);
@@ -218,9 +217,16 @@ void AppendColumns(const FieldPlan& plan, int node, std::string& suffix, std::st
 
 }  // namespace
 
+void VisitCsvColumns(const FieldPlan& plan, const CsvColumnVisitor& visit) {
+  std::string suffix;
+  for (int n : plan.TopNodes()) VisitColumns(plan, n, suffix, visit);
+}
+
 void AppendCsvHeader(const FieldPlan& plan, std::string& out) {
   out += "_record,_offset";
-  std::string suffix;
-  for (int n : plan.TopNodes()) AppendColumns(plan, n, suffix, out);
+  VisitCsvColumns(plan, [&out](const std::string& name, const PlanNode&) {
+    out += ',';
+    record_text::AppendCsvField(out, name);
+  });
   out += ",_errors\r\n";
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,3 +162,7 @@ class CsvRowWriter {
 
 // The header row of PLAN's CSV, ending with CR LF.
 void AppendCsvHeader(const FieldPlan& plan, std::string& out);
+// Each CSV column of PLAN's elementary items, in order, with its name and
+// its field: the header and the schema of the CSV name them alike.
+using CsvColumnVisitor = std::function<void(const std::string& name, const PlanNode& node)>;
+void VisitCsvColumns(const FieldPlan& plan, const CsvColumnVisitor& visit);

@@ -52,27 +52,6 @@ void AppendDuckDbNode(const FieldPlan& plan, int node, std::string& out) {
   if (n.is_array) out += "[]";
 }
 
-void AppendCsvColumns(const FieldPlan& plan, int node, std::string& suffix, std::string& out) {
-  const PlanNode& n = plan.Nodes()[node];
-  size_t kept = suffix.size();
-  for (int32_t i = 1; i <= n.occurs_max; ++i) {
-    if (n.is_array) {
-      suffix.resize(kept);
-      suffix += '_';
-      record_text::AppendInteger(suffix, i);
-    }
-    if (n.kind == PlanNode::Kind::kField) {
-      out += ",\n  ";
-      AppendIdentifier(out, n.column + suffix);
-      out += ' ';
-      out += DuckDbFieldType(n.spec);
-    } else {
-      for (int c = node + 1; c < n.end; c = plan.Nodes()[c].end) AppendCsvColumns(plan, c, suffix, out);
-    }
-  }
-  suffix.resize(kept);
-}
-
 const char* JsonTypeOf(const FieldSpec& spec) {
   if (!IsNumericKind(spec.kind)) return "[\"string\",\"null\"]";
   if (spec.kind == FieldKind::kFloat) return "[\"number\",\"null\"]";
@@ -184,8 +163,12 @@ void AppendDuckDbCsvTable(const FieldPlan& plan, std::string& out) {
   out += "CREATE TABLE ";
   AppendIdentifier(out, plan.Name());
   out += " (\n  \"_record\" BIGINT,\n  \"_offset\" BIGINT";
-  std::string suffix;
-  for (int n : plan.TopNodes()) AppendCsvColumns(plan, n, suffix, out);
+  VisitCsvColumns(plan, [&out](const std::string& name, const PlanNode& node) {
+    out += ",\n  ";
+    AppendIdentifier(out, name);
+    out += ' ';
+    out += DuckDbFieldType(node.spec);
+  });
   out += ",\n  \"_errors\" VARCHAR\n);\n";
 }
 
