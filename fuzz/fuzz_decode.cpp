@@ -528,7 +528,7 @@ class JsonShape {
       return;
     }
     if (v.is_null()) return;
-    if (IsNumericKind(n.spec.kind)) {
+    if (IsNumericKind(n.format.kind)) {
       FUZZCHECK(v.is_number(), "numeric field %s is %s", n.key.c_str(), v.dump().c_str());
     } else {
       FUZZCHECK(v.is_string(), "text field %s is %s", n.key.c_str(), v.dump().c_str());

@@ -99,7 +99,7 @@ namespace {
 int64_t NumericFieldCount(const FieldPlan& plan) {
   int64_t count = 0;
   for (const PlanNode& node : plan.Nodes())
-    if (node.kind == PlanNode::Kind::kField && (node.spec.kind == FieldKind::kZoned || node.spec.kind == FieldKind::kPacked))
+    if (node.kind == PlanNode::Kind::kField && (node.format.kind == FieldKind::kZoned || node.format.kind == FieldKind::kPacked))
       count += node.occurs_max;
   return count;
 }

@@ -184,16 +184,16 @@ const char* ReadSymbol(EditedReading& r, char s, const uint8_t* bytes, const Cod
 
 }  // namespace
 
-FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
-  if (spec.length < 1) return Invalid("an edited number of no bytes");
+FieldResult DecodeEditedField(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, std::string& out) {
+  if (format.length < 1) return Invalid("an edited number of no bytes");
   bool blank = true;
-  for (int i = 0; i < spec.length && blank; ++i) blank = bytes[i] == page.Space() || bytes[i] == 0;
+  for (int i = 0; i < format.length && blank; ++i) blank = bytes[i] == page.Space() || bytes[i] == 0;
   if (blank) return {FieldOutcome::kEmpty, nullptr, -1, 0};
   std::array<char, kMaxSymbols> symbols{};
   int count = 0;
-  if (!ExpandPicture(spec.picture, symbols, count)) return Invalid("an edited picture that is not read");
-  EditingMarks marks{spec.decimal_point_is_comma ? ',' : '.', spec.decimal_point_is_comma ? '.' : ',', {0, 0, 0}};
-  if (PictureWidth(symbols, count, marks) != spec.length) return Invalid("the field's length is not its edited picture's");
+  if (!ExpandPicture(format.picture, symbols, count)) return Invalid("an edited picture that is not read");
+  EditingMarks marks{format.decimal_point_is_comma ? ',' : '.', format.decimal_point_is_comma ? '.' : ',', {0, 0, 0}};
+  if (PictureWidth(symbols, count, marks) != format.length) return Invalid("the field's length is not its edited picture's");
   EditedReading r;
   int at = 0;  // the character of the field being read
   for (int i = 0; i < count; ++i) {

@@ -7,5 +7,5 @@
 #include "decode/code_page.h"
 #include "decode/field_decoders.h"
 
-// The number that spec.picture's editing made the field's text from.
-FieldResult DecodeEditedField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
+// The number that format.picture's editing made the field's text from.
+FieldResult DecodeEditedField(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, std::string& out);

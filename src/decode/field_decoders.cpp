@@ -26,9 +26,9 @@ using number_fields::WithDigits;
 
 // ---- Text and national ----
 
-FieldResult DecodeText(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
-  int n = spec.length;
-  if (!spec.keep_spaces) {
+FieldResult DecodeText(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, std::string& out) {
+  int n = format.length;
+  if (!format.keep_spaces) {
     uint8_t space = page.Space();
     while (n > 0 && bytes[n - 1] == space) --n;
   }
@@ -54,10 +54,10 @@ void AppendCodePoint(char32_t c, std::string& out) {
 }
 
 // UTF-16 big-endian; trailing national spaces (U+0020) trimmed unless kept.
-FieldResult DecodeNational(const FieldSpec& spec, const uint8_t* bytes, std::string& out) {
-  if (spec.length % 2 != 0) return Invalid("a national item has an odd number of bytes");
-  int n = spec.length;
-  if (!spec.keep_spaces) {
+FieldResult DecodeNational(const FieldFormat& format, const uint8_t* bytes, std::string& out) {
+  if (format.length % 2 != 0) return Invalid("a national item has an odd number of bytes");
+  int n = format.length;
+  if (!format.keep_spaces) {
     while (n >= 2 && bytes[n - 2] == 0 && bytes[n - 1] == 0x20) n -= 2;
   }
   size_t start = out.size();
@@ -113,10 +113,10 @@ char* WriteDigits(Uint128 v, char* end) {
 
 namespace number_fields {
 
-bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+bool ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
                     FieldResult& /*result*/) {
-  Uint128 v = ReadUnsigned(bytes, spec.length, spec.byte_order);
-  int bits = spec.length * 8;
+  Uint128 v = ReadUnsigned(bytes, format.length, format.byte_order);
+  int bits = format.length * 8;
   bool negative = false;
   if (is_signed && ((v >> (bits - 1)) & 1) != 0) {
     negative = true;
@@ -134,20 +134,20 @@ bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed,
 }  // namespace number_fields
 
 
-FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out) {
-  switch (spec.kind) {
+FieldResult DecodeField(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, std::string& out) {
+  switch (format.kind) {
     case FieldKind::kText:
-      return DecodeText(spec, bytes, page, out);
+      return DecodeText(format, bytes, page, out);
     case FieldKind::kNational:
-      return DecodeNational(spec, bytes, out);
+      return DecodeNational(format, bytes, out);
     case FieldKind::kZoned:
     case FieldKind::kPacked:
     case FieldKind::kBinary:
     case FieldKind::kPointer: {
       NumberDigits number;
       FieldResult result;
-      if (!ReadNumber(spec, bytes, page, number, result)) return result;
-      int scale = spec.kind == FieldKind::kPointer ? 0 : spec.scale;
+      if (!ReadNumber(format, bytes, page, number, result)) return result;
+      int scale = format.kind == FieldKind::kPointer ? 0 : format.scale;
       char digits[decimal_text::kMaxDigits];
       WithDigits(number, [&](auto digit) {
         for (int i = 0; i < number.count; ++i) digits[i] = digit(i);
@@ -157,9 +157,9 @@ FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodeP
       return result;
     }
     case FieldKind::kFloat:
-      return DecodeFloatField(spec, bytes, out);
+      return DecodeFloatField(format, bytes, out);
     case FieldKind::kEdited:
-      return DecodeEditedField(spec, bytes, page, out);
+      return DecodeEditedField(format, bytes, page, out);
   }
   return Invalid("an unknown kind of field");
 }

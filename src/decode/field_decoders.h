@@ -26,7 +26,7 @@ enum class ByteOrder : uint8_t { kBig, kLittle };
 enum class FloatFormat : uint8_t { kIbmHex, kIeeeBig, kIeeeLittle };
 
 // One elementary field as the decoder needs it.
-struct FieldSpec {
+struct FieldFormat {
   FieldKind kind = FieldKind::kText;
   int32_t length = 0;      // bytes
   int16_t digits = 0;      // digit positions of the picture (9s and Ps)
@@ -59,7 +59,7 @@ struct FieldResult {
   uint8_t byte = 0;
 };
 
-// Decodes BYTES (exactly spec.length of them) and appends the value to OUT
+// Decodes BYTES (exactly format.length of them) and appends the value to OUT
 // (text without quotes or escapes: the writer escapes it). On kEmpty and
 // kInvalid OUT is left as it was.
 // - The sign of an unsigned zoned or packed item is read as stored: a
@@ -71,15 +71,15 @@ struct FieldResult {
 // - Binary items of 1 to 16 bytes; zoned and packed items of up to 80
 //   digits (decimal_text::kMaxDigits); national text is trimmed of
 //   trailing U+0020 like text of trailing spaces, unless keep_spaces.
-FieldResult DecodeField(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, std::string& out);
+FieldResult DecodeField(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, std::string& out);
 
 // Zoned, packed, binary and pointer items whose scale is within
 // decimal_text::kMaxDigits: DecodeNumberTo writes their value straight
 // into an output (number_fields.h).
-inline bool WritesNumberDirectly(const FieldSpec& spec) {
-  bool number = spec.kind == FieldKind::kZoned || spec.kind == FieldKind::kPacked ||
-                spec.kind == FieldKind::kBinary || spec.kind == FieldKind::kPointer;
-  return number && spec.scale <= decimal_text::kMaxDigits && spec.scale >= -decimal_text::kMaxDigits;
+inline bool WritesNumberDirectly(const FieldFormat& format) {
+  bool number = format.kind == FieldKind::kZoned || format.kind == FieldKind::kPacked ||
+                format.kind == FieldKind::kBinary || format.kind == FieldKind::kPointer;
+  return number && format.scale <= decimal_text::kMaxDigits && format.scale >= -decimal_text::kMaxDigits;
 }
 
 // The reason of an invalid result with the byte that caused it, appended

@@ -54,12 +54,12 @@ class FieldMapper {
     row.alternative = n.alternative >= 0;
     row.item = n.item;
     if (!row.is_group) {
-      if (at < 0 || at + n.spec.length > length_) {
+      if (at < 0 || at + n.format.length > length_) {
         row.outcome = FieldOutcome::kInvalid;
         row.reason = "the field lies beyond the record's end";
       } else {
-        record_text::AppendHex(row.hex, data_ + at, n.spec.length);
-        FieldResult result = DecodeField(n.spec, data_ + at, page_, row.value);
+        record_text::AppendHex(row.hex, data_ + at, n.format.length);
+        FieldResult result = DecodeField(n.format, data_ + at, page_, row.value);
         row.outcome = result.outcome;
         if (result.outcome == FieldOutcome::kInvalid) row.reason = result.reason ? result.reason : "invalid";
       }

@@ -1,5 +1,5 @@
 // Compiles a record layout into the decoding plan: picture analysis, field
-// specs, output keys and CSV column names, ODO tables and REDEFINES sets.
+// formats, output keys and CSV column names, ODO tables and REDEFINES sets.
 #include "decode/field_plan.h"
 
 #include <algorithm>
@@ -162,50 +162,50 @@ PictureFacts AnalysePicture(std::string_view picture, DataType type, bool decima
   return NumericFacts(symbols);
 }
 
-FieldSpec MakeFieldSpec(const LayoutItem& item, const PlanOptions& options) {
-  FieldSpec spec;
-  spec.length = static_cast<int32_t>(std::min<int64_t>(item.size, INT32_MAX));
-  spec.keep_spaces = options.keep_spaces;
-  spec.decimal_point_is_comma = options.decimal_point_is_comma;
-  spec.is_signed = item.is_signed;
-  spec.sign = SignOf(item);
-  spec.float_format = FloatFormatOf(options);
+FieldFormat MakeFieldFormat(const LayoutItem& item, const PlanOptions& options) {
+  FieldFormat format;
+  format.length = static_cast<int32_t>(std::min<int64_t>(item.size, INT32_MAX));
+  format.keep_spaces = options.keep_spaces;
+  format.decimal_point_is_comma = options.decimal_point_is_comma;
+  format.is_signed = item.is_signed;
+  format.sign = SignOf(item);
+  format.float_format = FloatFormatOf(options);
   PictureFacts facts = AnalysePicture(item.picture, item.type, options.decimal_point_is_comma);
-  spec.digits = facts.digits;
-  spec.scale = facts.scale;
+  format.digits = facts.digits;
+  format.scale = facts.scale;
   switch (item.type) {
-    case DataType::kNumeric: spec.kind = FieldKind::kZoned; break;
+    case DataType::kNumeric: format.kind = FieldKind::kZoned; break;
     case DataType::kEditedNumeric:
-      spec.kind = FieldKind::kEdited;
-      spec.picture = item.picture;
+      format.kind = FieldKind::kEdited;
+      format.picture = item.picture;
       break;
     case DataType::kComp:
     case DataType::kComp4:
     case DataType::kCompX:
-      spec.kind = FieldKind::kBinary;
-      spec.byte_order = ByteOrder::kBig;
+      format.kind = FieldKind::kBinary;
+      format.byte_order = ByteOrder::kBig;
       break;
     case DataType::kComp5:
-      spec.kind = FieldKind::kBinary;
-      spec.byte_order = MachineOrder(options);
+      format.kind = FieldKind::kBinary;
+      format.byte_order = MachineOrder(options);
       break;
     case DataType::kComp1:
-    case DataType::kComp2: spec.kind = FieldKind::kFloat; break;
+    case DataType::kComp2: format.kind = FieldKind::kFloat; break;
     case DataType::kComp3:
-    case DataType::kPackedDecimal: spec.kind = FieldKind::kPacked; break;
+    case DataType::kPackedDecimal: format.kind = FieldKind::kPacked; break;
     case DataType::kPointer:
     case DataType::kIndex:
-      spec.kind = FieldKind::kPointer;
-      spec.byte_order = MachineOrder(options);
+      format.kind = FieldKind::kPointer;
+      format.byte_order = MachineOrder(options);
       break;
-    case DataType::kNational: spec.kind = FieldKind::kNational; break;
-    default: spec.kind = FieldKind::kText; break;
+    case DataType::kNational: format.kind = FieldKind::kNational; break;
+    default: format.kind = FieldKind::kText; break;
   }
-  if (spec.kind == FieldKind::kText || spec.kind == FieldKind::kNational) {
-    spec.digits = 0;
-    spec.scale = 0;
+  if (format.kind == FieldKind::kText || format.kind == FieldKind::kNational) {
+    format.digits = 0;
+    format.scale = 0;
   }
-  return spec;
+  return format;
 }
 
 int FieldPlan::FindItem(const RecordLayout& layout, std::string_view name) {
@@ -255,7 +255,7 @@ int FieldPlan::AddNode(int item_index, int parent, const PlanOptions& options) {
     node.occurs_max = item.has_occurs ? std::max(item.occurs_max, node.occurs_min) : 1;
     int around = parent >= 0 ? nodes_[parent].depth_arrays : 0;
     node.depth_arrays = around + (node.is_array ? 1 : 0);
-    if (!group) node.spec = MakeFieldSpec(item, options);
+    if (!group) node.format = MakeFieldFormat(item, options);
   }
   node_of_item_[item_index] = index;
   int64_t columns = group ? 0 : 1;
@@ -349,7 +349,7 @@ bool FieldPlan::LinkOdo(std::string& error) {
     }
     const LayoutItem& count = layout_->items[table.count_item];
     table.count_offset = count.offset;
-    table.count_spec = MakeFieldSpec(count, count_options_);
+    table.count_format = MakeFieldFormat(count, count_options_);
     table.in_table = node.depth_arrays > 1;
     if (table.in_table) {
       int outer = node.parent;
@@ -472,7 +472,7 @@ void FieldPlan::FlattenOccurrence(int node, int64_t delta, bool& first, std::vec
   const PlanNode& n = nodes_[node];
   if (n.kind == PlanNode::Kind::kField) {
     FlatStep step;
-    step.spec = n.spec;
+    step.format = n.format;
     step.node = node;
     step.offset = n.offset + delta;
     step.text_begin = flat_tail_;
@@ -514,9 +514,9 @@ void FieldPlan::Flatten() {
   flat_room_ = flat_text_.size() + kFlatTextSlack;
   flat_end_ = 0;
   for (const FlatStep& step : flat_) {
-    const FieldSpec& spec = step.spec;
-    flat_end_ = std::max(flat_end_, step.offset + spec.length);
-    size_t text = 8 * static_cast<size_t>(spec.length) + 8;
+    const FieldFormat& format = step.format;
+    flat_end_ = std::max(flat_end_, step.offset + format.length);
+    size_t text = 8 * static_cast<size_t>(format.length) + 8;
     flat_room_ += kFlatTextSlack + std::max<size_t>(decimal_text::kMaxText + 1, text);
   }
 }
@@ -527,12 +527,12 @@ int32_t FieldPlan::ReadCount(int odo, const uint8_t* data, int64_t available, in
   const PlanNode& node = nodes_[table.node];
   const LayoutItem& count = layout_->items[table.count_item];
   int64_t at = table.count_offset + delta;
-  if (at < 0 || at + table.count_spec.length > available) {
+  if (at < 0 || at + table.count_format.length > available) {
     reason = "the count " + count.name + " of " + layout_->items[node.item].name + " lies beyond the record's end";
     return -1;
   }
   scratch.clear();
-  FieldResult result = DecodeField(table.count_spec, data + at, page, scratch);
+  FieldResult result = DecodeField(table.count_format, data + at, page, scratch);
   int64_t value = 0;
   if (result.outcome != FieldOutcome::kValue || !ParseCount(scratch, value)) {
     reason = "the count " + count.name + " of " + layout_->items[node.item].name + " is not a number";

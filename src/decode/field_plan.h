@@ -1,6 +1,6 @@
 // A record layout compiled once into a flat plan of steps for decoding its
 // data: one node per output item in source order (groups, tables and
-// elementary fields), each with its place in the record, its decoding spec
+// elementary fields), each with its place in the record, its decoding format
 // and its output key, the tables depending on a count and the REDEFINES sets.
 //
 // The nodes are in source order (pre-order): the members of group node g
@@ -42,12 +42,12 @@ struct PlanOptions {
 // schemas.
 struct PictureFacts {
   int16_t digits = 0;  // 9s and Ps (numeric-edited: digit positions)
-  int16_t scale = 0;   // as FieldSpec::scale
+  int16_t scale = 0;   // as FieldFormat::scale
 };
 PictureFacts AnalysePicture(std::string_view picture, DataType type, bool decimal_point_is_comma);
 
-// The decoding spec of an elementary item under these options.
-FieldSpec MakeFieldSpec(const LayoutItem& item, const PlanOptions& options);
+// The decoding format of an elementary item under these options.
+FieldFormat MakeFieldFormat(const LayoutItem& item, const PlanOptions& options);
 
 struct PlanNode {
   enum class Kind : uint8_t { kField, kGroup };
@@ -68,7 +68,7 @@ struct PlanNode {
   int depth_arrays = 0;  // tables around the node (itself included when it is one)
   int64_t columns = 0;   // CSV columns of one occurrence of the node's subtree
   int shift_index = 0;   // how many ODO tables outside tables end at or before this node's offset
-  FieldSpec spec;        // fields
+  FieldFormat format;        // fields
 };
 
 // A table whose count is read from the record (OCCURS DEPENDING ON).
@@ -76,7 +76,7 @@ struct OdoTable {
   int node = 0;             // the table's node
   int count_item = -1;      // the layout item holding the count
   int64_t count_offset = 0; // that item's offset, every table at its maximum
-  FieldSpec count_spec;
+  FieldFormat count_format;
   int count_shift_index = 0;  // as PlanNode::shift_index, for the count item
   bool in_table = false;    // the table lies inside another table: its size does not move what follows
   // In a table: the innermost table around it holds the count too, so each
@@ -95,7 +95,7 @@ struct Alternative {
 // sets and ODO tables is written as its fields in order, each after a
 // constant text (JSON: the commas, brackets and keys before its value).
 struct FlatStep {
-  FieldSpec spec;              // the field's, kept here so that the steps are read in one run
+  FieldFormat format;              // the field's, kept here so that the steps are read in one run
   int node = 0;                // the field's node
   int64_t offset = 0;          // of its bytes in the record
   uint32_t text_begin = 0;     // JSON: the text before its value, in FieldPlan::FlatText()

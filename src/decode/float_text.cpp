@@ -201,11 +201,11 @@ void AppendIbm(uint64_t word, int length, std::string& out) {
 
 }  // namespace
 
-FieldResult DecodeFloatField(const FieldSpec& spec, const uint8_t* bytes, std::string& out) {
-  if (spec.length != 4 && spec.length != 8) return Invalid("a floating-point item of other than 4 or 8 bytes");
-  bool big = spec.float_format != FloatFormat::kIeeeLittle;
-  uint64_t word = ReadWord(bytes, spec.length, big);
-  if (spec.float_format != FloatFormat::kIbmHex) return DecodeIeee(spec.length, word, out);
-  AppendIbm(word, spec.length, out);
+FieldResult DecodeFloatField(const FieldFormat& format, const uint8_t* bytes, std::string& out) {
+  if (format.length != 4 && format.length != 8) return Invalid("a floating-point item of other than 4 or 8 bytes");
+  bool big = format.float_format != FloatFormat::kIeeeLittle;
+  uint64_t word = ReadWord(bytes, format.length, big);
+  if (format.float_format != FloatFormat::kIbmHex) return DecodeIeee(format.length, word, out);
+  AppendIbm(word, format.length, out);
   return kValue;
 }

@@ -8,6 +8,6 @@
 
 #include "decode/field_decoders.h"
 
-// A 4- or 8-byte item in spec.float_format. IEEE infinities and NaNs are
+// A 4- or 8-byte item in format.float_format. IEEE infinities and NaNs are
 // invalid: a JSON number cannot hold them.
-FieldResult DecodeFloatField(const FieldSpec& spec, const uint8_t* bytes, std::string& out);
+FieldResult DecodeFloatField(const FieldFormat& format, const uint8_t* bytes, std::string& out);

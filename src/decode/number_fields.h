@@ -117,14 +117,14 @@ constexpr std::array<uint8_t, 256> AsciiSignedDigits() {
 inline constexpr std::array<uint8_t, 256> kEbcdicSignedDigits = EbcdicSignedDigits();
 inline constexpr std::array<uint8_t, 256> kAsciiSignedDigits = AsciiSignedDigits();
 
-inline bool ReadZoned(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+inline bool ReadZoned(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
                       FieldResult& result) {
-  if (spec.length < 1) return Fail(result, Invalid("a zoned number of no bytes"));
-  if (IsBlank(bytes, spec.length, page.Space())) return Fail(result, kEmptyResult);
+  if (format.length < 1) return Fail(result, Invalid("a zoned number of no bytes"));
+  if (IsBlank(bytes, format.length, page.Space())) return Fail(result, kEmptyResult);
   const uint8_t* digits = bytes;
-  int count = spec.length;
-  bool separate = spec.sign == SignPosition::kLeadingSeparate || spec.sign == SignPosition::kTrailingSeparate;
-  bool leading = spec.sign == SignPosition::kLeading || spec.sign == SignPosition::kLeadingSeparate;
+  int count = format.length;
+  bool separate = format.sign == SignPosition::kLeadingSeparate || format.sign == SignPosition::kTrailingSeparate;
+  bool leading = format.sign == SignPosition::kLeading || format.sign == SignPosition::kLeadingSeparate;
   bool negative = false;
   if (separate) {
     if (count < 2) return Fail(result, Invalid("a zoned number with a separate sign and no digits"));
@@ -190,13 +190,13 @@ inline constexpr std::array<std::array<char, 2>, 256> kPackedPairs = PackedPairs
 
 // Checks a packed item's bytes: true with NEGATIVE set for a value, false
 // with RESULT saying why for none.
-inline bool CheckPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, bool& negative,
+inline bool CheckPacked(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, bool& negative,
                         FieldResult& result) {
-  if (spec.length < 1) return Fail(result, Invalid("a packed number of no bytes"));
-  if (spec.length * 2 - 1 > decimal_text::kMaxDigits)
+  if (format.length < 1) return Fail(result, Invalid("a packed number of no bytes"));
+  if (format.length * 2 - 1 > decimal_text::kMaxDigits)
     return Fail(result, Invalid("a packed number of more digits than are read"));
-  if (IsBlank(bytes, spec.length, page.Space())) return Fail(result, kEmptyResult);
-  int last = spec.length - 1;
+  if (IsBlank(bytes, format.length, page.Space())) return Fail(result, kEmptyResult);
+  int last = format.length - 1;
   for (int i = 0; i < last; ++i) {
     if (!kPackedDigits[bytes[i]]) return Fail(result, InvalidAt("a digit nibble above 9", bytes, i));
   }
@@ -210,12 +210,12 @@ inline bool CheckPacked(const FieldSpec& spec, const uint8_t* bytes, const CodeP
   return true;
 }
 
-inline bool ReadPacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+inline bool ReadPacked(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
                        FieldResult& result) {
-  if (!CheckPacked(spec, bytes, page, number.negative, result)) return false;
+  if (!CheckPacked(format, bytes, page, number.negative, result)) return false;
   number.source = NumberDigits::Source::kPacked;
   number.bytes = bytes;
-  number.count = 2 * spec.length - 1;
+  number.count = 2 * format.length - 1;
   return true;
 }
 
@@ -259,9 +259,9 @@ inline uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order
 
 // Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
 // The magnitude of an item of up to 8 bytes; NEGATIVE set for a signed one below zero.
-inline uint64_t BinaryMagnitude(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, bool& negative) {
-  uint64_t v = ReadUnsigned64(bytes, spec.length, spec.byte_order);
-  int bits = spec.length * 8;
+inline uint64_t BinaryMagnitude(const FieldFormat& format, const uint8_t* bytes, bool is_signed, bool& negative) {
+  uint64_t v = ReadUnsigned64(bytes, format.length, format.byte_order);
+  int bits = format.length * 8;
   negative = is_signed && ((v >> (bits - 1)) & 1) != 0;
   if (negative) {
     // The magnitude of the two's complement value, in the field's width.
@@ -272,10 +272,10 @@ inline uint64_t BinaryMagnitude(const FieldSpec& spec, const uint8_t* bytes, boo
   return v;
 }
 
-inline bool ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+inline bool ReadBinary64(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
                          FieldResult& /*result*/) {
   bool negative = false;
-  uint64_t v = BinaryMagnitude(spec, bytes, is_signed, negative);
+  uint64_t v = BinaryMagnitude(format, bytes, is_signed, negative);
   number.text = number.buf;
   number.count = static_cast<int>(decimal_text::WriteUnsigned(v, number.buf) - number.buf);
   number.negative = negative;
@@ -284,28 +284,28 @@ inline bool ReadBinary64(const FieldSpec& spec, const uint8_t* bytes, bool is_si
 
 
 // Binary items of 9 to 16 bytes (field_decoders.cpp).
-bool ReadBinaryWide(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+bool ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
                     FieldResult& result);
 
-inline bool ReadBinary(const FieldSpec& spec, const uint8_t* bytes, bool is_signed, NumberDigits& number,
+inline bool ReadBinary(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
                        FieldResult& result) {
-  if (spec.length < 1 || spec.length > 16) return Fail(result, Invalid("a binary number of other than 1 to 16 bytes"));
-  if (spec.length <= 8) return ReadBinary64(spec, bytes, is_signed, number, result);
-  return ReadBinaryWide(spec, bytes, is_signed, number, result);
+  if (format.length < 1 || format.length > 16) return Fail(result, Invalid("a binary number of other than 1 to 16 bytes"));
+  if (format.length <= 8) return ReadBinary64(format, bytes, is_signed, number, result);
+  return ReadBinaryWide(format, bytes, is_signed, number, result);
 }
 
 // The digits of a zoned, packed, binary or pointer item.
-inline bool ReadNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
+inline bool ReadNumber(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, NumberDigits& number,
                        FieldResult& result) {
-  switch (spec.kind) {
+  switch (format.kind) {
     case FieldKind::kZoned:
-      return ReadZoned(spec, bytes, page, number, result);
+      return ReadZoned(format, bytes, page, number, result);
     case FieldKind::kPacked:
-      return ReadPacked(spec, bytes, page, number, result);
+      return ReadPacked(format, bytes, page, number, result);
     case FieldKind::kBinary:
-      return ReadBinary(spec, bytes, spec.is_signed, number, result);
+      return ReadBinary(format, bytes, format.is_signed, number, result);
     default:
-      return ReadBinary(spec, bytes, false, number, result);  // kPointer
+      return ReadBinary(format, bytes, false, number, result);  // kPointer
   }
 }
 
@@ -384,9 +384,9 @@ inline char* CopyDigits(const uint8_t* bytes, int n, uint64_t bias, char* p) {
 // to look at: blank, a byte that is not a digit, a sign byte it does not
 // know, more digits than are read.
 // Inline in the decoder's loop over a flat record, as WritePacked.
-[[gnu::always_inline]] inline bool WriteZonedFast(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+[[gnu::always_inline]] inline bool WriteZonedFast(const FieldFormat& format, const uint8_t* bytes, const CodePage& page,
                                                   char*& p) {
-  int count = spec.length;
+  int count = format.length;
   if (count < 1 || count > decimal_text::kMaxDigits) return false;
   uint8_t zero = page.Digit(0);
   uint64_t zone = kOnes * zero;
@@ -405,7 +405,7 @@ inline char* CopyDigits(const uint8_t* bytes, int n, uint64_t bias, char* p) {
     if (b == count) q[-1] = last;
     return q;
   };
-  p = decimal_text::WriteRuns((v & kNeg) != 0, count, first, spec.scale, copy, p);
+  p = decimal_text::WriteRuns((v & kNeg) != 0, count, first, format.scale, copy, p);
   return true;
 }
 
@@ -439,8 +439,8 @@ inline constexpr int kPackedWordBytes = 10;
 // integer, two digits a byte, and written with the item's scale at P, P
 // moved past it. False, with nothing written, for bytes that are no
 // packed number (a blank field among them: its last byte has no sign).
-inline bool WritePackedWord(const FieldSpec& spec, const uint8_t* bytes, char*& p) {
-  int last = spec.length - 1;
+inline bool WritePackedWord(const FieldFormat& format, const uint8_t* bytes, char*& p) {
+  int last = format.length - 1;
   uint64_t v = 0;
   uint8_t bad = 0;
   for (int i = 0; i < last; ++i) {
@@ -452,7 +452,7 @@ inline bool WritePackedWord(const FieldSpec& spec, const uint8_t* bytes, char*& 
   if ((bad & kBadPair) != 0 || b >> 4 > 9 || sign < 0xA) return false;
   // C, A, E and F positive (F: unsigned), D and B negative; an unsigned
   // item's sign is read as stored.
-  p = decimal_text::WriteScaled(sign == 0xB || sign == 0xD, v * 10 + (b >> 4), spec.scale, p);
+  p = decimal_text::WriteScaled(sign == 0xB || sign == 0xD, v * 10 + (b >> 4), format.scale, p);
   return true;
 }
 
@@ -460,21 +460,21 @@ inline bool WritePackedWord(const FieldSpec& spec, const uint8_t* bytes, char*& 
 // past it. False, with nothing written, for a field without a value.
 // Inline in the decoder's loop over a flat record: a call per field costs
 // more there than the larger loop.
-[[gnu::always_inline]] inline bool WritePacked(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+[[gnu::always_inline]] inline bool WritePacked(const FieldFormat& format, const uint8_t* bytes, const CodePage& page,
                                                char*& p) {
-  if (spec.length >= 1 && spec.length <= kPackedWordBytes) return WritePackedWord(spec, bytes, p);
+  if (format.length >= 1 && format.length <= kPackedWordBytes) return WritePackedWord(format, bytes, p);
   bool negative = false;
   FieldResult unused;  // the reason is DecodeField's to give
-  if (!CheckPacked(spec, bytes, page, negative, unused)) return false;
-  int count = 2 * spec.length - 1;
+  if (!CheckPacked(format, bytes, page, negative, unused)) return false;
+  int count = 2 * format.length - 1;
   // Whole zero bytes first, then digit by digit.
-  int last = spec.length - 1, zero_bytes = 0;
+  int last = format.length - 1, zero_bytes = 0;
   while (zero_bytes < last && bytes[zero_bytes] == 0) ++zero_bytes;
   int first = 2 * zero_bytes;
   auto digit = [bytes](int i) { return (i & 1) != 0 ? (bytes[i >> 1] & 0x0F) : (bytes[i >> 1] >> 4); };
   while (first < count && digit(first) == 0) ++first;
   auto copy = [bytes](char* q, int a, int b) { return CopyPackedDigits(bytes, a, b, q); };
-  p = decimal_text::WriteRuns(negative, count, first, spec.scale, copy, p);
+  p = decimal_text::WriteRuns(negative, count, first, format.scale, copy, p);
   return true;
 }
 
@@ -486,34 +486,34 @@ inline bool WritePackedWord(const FieldSpec& spec, const uint8_t* bytes, char*& 
 // stands. False, with nothing written, when the field has no value (empty
 // or invalid) or is one this writer leaves to DecodeField (binary of more
 // than 8 bytes): the caller then asks DecodeField, which tells why.
-inline bool WriteNumber(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char*& p) {
+inline bool WriteNumber(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, char*& p) {
   using number_fields::NumberDigits;
-  switch (spec.kind) {
+  switch (format.kind) {
     case FieldKind::kZoned: {
-      bool sign_last = spec.sign == SignPosition::kNone || spec.sign == SignPosition::kTrailing;
-      if (sign_last && page.ZonedDigits()) return number_fields::WriteZonedFast(spec, bytes, page, p);
+      bool sign_last = format.sign == SignPosition::kNone || format.sign == SignPosition::kTrailing;
+      if (sign_last && page.ZonedDigits()) return number_fields::WriteZonedFast(format, bytes, page, p);
       NumberDigits number;
       FieldResult unused;  // the reason is DecodeField's to give
-      if (!number_fields::ReadZoned(spec, bytes, page, number, unused)) return false;
+      if (!number_fields::ReadZoned(format, bytes, page, number, unused)) return false;
       p = number_fields::WithDigits(number, [&](auto digit) {
-        return decimal_text::WriteWith(number.negative, number.count, spec.scale, digit, p);
+        return decimal_text::WriteWith(number.negative, number.count, format.scale, digit, p);
       });
       return true;
     }
     case FieldKind::kPacked:
-      return number_fields::WritePacked(spec, bytes, page, p);
+      return number_fields::WritePacked(format, bytes, page, p);
     default: {  // binary and pointer
-      if (spec.length < 1 || spec.length > 8) return false;
-      bool pointer = spec.kind == FieldKind::kPointer;
+      if (format.length < 1 || format.length > 8) return false;
+      bool pointer = format.kind == FieldKind::kPointer;
       bool negative = false;
-      uint64_t v = number_fields::BinaryMagnitude(spec, bytes, !pointer && spec.is_signed, negative);
-      if (pointer || spec.scale == 0) {
+      uint64_t v = number_fields::BinaryMagnitude(format, bytes, !pointer && format.is_signed, negative);
+      if (pointer || format.scale == 0) {
         // An integer: its digits straight into the output.
         *p = '-';
         p = decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
         return true;
       }
-      p = decimal_text::WriteScaled(negative, v, spec.scale, p);
+      p = decimal_text::WriteScaled(negative, v, format.scale, p);
       return true;
     }
   }

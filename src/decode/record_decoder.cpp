@@ -154,9 +154,9 @@ bool RecordDecoder::ResolveRuleField(Rule& rule, std::string_view field, std::st
       rule.field_offset = found.offset;
       PlanOptions options = plans_[layout].Options();
       options.keep_spaces = false;
-      rule.field_spec = MakeFieldSpec(found, options);
-      if (found.IsGroup()) rule.field_spec.kind = FieldKind::kText;
-      if (IsNumericKind(rule.field_spec.kind)) {
+      rule.field_format = MakeFieldFormat(found, options);
+      if (found.IsGroup()) rule.field_format.kind = FieldKind::kText;
+      if (IsNumericKind(rule.field_format.kind)) {
         std::string canonical;
         if (CanonicalNumber(rule.value, canonical)) rule.value = canonical;
       }
@@ -238,7 +238,7 @@ bool RecordDecoder::Setup(const std::vector<RecordLayout>& records, const Decode
   }
   flat_writes_.assign(plans_.size(), {});
   for (size_t i = 0; i < plans_.size(); ++i) {
-    for (const FlatStep& step : plans_[i].Flat()) flat_writes_[i].push_back(ChooseFlatWrite(step.spec, page));
+    for (const FlatStep& step : plans_[i].Flat()) flat_writes_[i].push_back(ChooseFlatWrite(step.format, page));
   }
   frames_.reserve(64);
   path_.reserve(128);
@@ -266,12 +266,12 @@ void RecordDecoder::AppendHeaders(std::vector<std::string>& outputs) const {
 }
 
 bool RecordDecoder::Matches(const Rule& rule, const uint8_t* data, int64_t length) {
-  if (rule.field_offset < 0 || rule.field_offset + rule.field_spec.length > length) return false;
+  if (rule.field_offset < 0 || rule.field_offset + rule.field_format.length > length) return false;
   value_.clear();
-  FieldResult result = DecodeField(rule.field_spec, data + rule.field_offset, *page_, value_);
+  FieldResult result = DecodeField(rule.field_format, data + rule.field_offset, *page_, value_);
   if (result.outcome == FieldOutcome::kInvalid) return false;
   std::string_view value = Trim(value_);
-  if (IsNumericKind(rule.field_spec.kind) && result.outcome == FieldOutcome::kValue) {
+  if (IsNumericKind(rule.field_format.kind) && result.outcome == FieldOutcome::kValue) {
     if (!CanonicalNumber(value, scratch_)) return false;
     return scratch_ == rule.value;
   }
@@ -390,7 +390,7 @@ void RecordDecoder::AddError(const PlanNode& node, int64_t at, const char* reaso
   FillPath(error.path);
   error.offset = file_offset_ + at;
   error.bytes = data_ + std::clamp<int64_t>(at, 0, length_);
-  error.length = std::clamp<int64_t>(std::min<int64_t>(node.spec.length, length_ - at), 0, length_);
+  error.length = std::clamp<int64_t>(std::min<int64_t>(node.format.length, length_ - at), 0, length_);
   error.reason = reason ? reason : "invalid";
   error.alternative = alternative;
 }
@@ -407,9 +407,9 @@ size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
 // nullptr with nothing written for the text the general path takes (UTF-8
 // beyond ASCII; CSV that needs quotes).
 template <bool IsJson>
-char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page, char* p) {
-  size_t n = static_cast<size_t>(spec.length);
-  if (!spec.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
+char* WriteTextAt(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, char* p) {
+  size_t n = static_cast<size_t>(format.length);
+  if (!format.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
   *p++ = IsJson ? '"' : ',';
   if (n >= 8 && page.AsciiBelow128() && PlainAscii(bytes, n, IsJson)) {
     p = CopyBytes(bytes, n, p);
@@ -434,7 +434,7 @@ char* WriteTextAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& p
 
 // The room WriteValueAt may write into for NODE's field.
 size_t ValueRoom(const PlanNode& node) {
-  return WritesNumberDirectly(node.spec) ? decimal_text::kMaxText + 1 : TextRoom(node.spec.length);
+  return WritesNumberDirectly(node.format) ? decimal_text::kMaxText + 1 : TextRoom(node.format.length);
 }
 
 // A field's value written at P (room ValueRoom) by the writers that need
@@ -443,43 +443,43 @@ size_t ValueRoom(const PlanNode& node) {
 // string first or has no value.
 // Inline: in the loop of a flat record it saves a call per field.
 template <bool IsJson>
-[[gnu::always_inline]] inline char* WriteValueAt(const FieldSpec& spec, const uint8_t* bytes, const CodePage& page,
+[[gnu::always_inline]] inline char* WriteValueAt(const FieldFormat& format, const uint8_t* bytes, const CodePage& page,
                                                  char* p) {
-  if (WritesNumberDirectly(spec)) {
+  if (WritesNumberDirectly(format)) {
     // Zoned, packed and binary numbers are valid JSON numbers and hold no
     // character CSV quotes.
     char* q = p;
     if (!IsJson) *q++ = ',';
-    return WriteNumber(spec, bytes, page, q) ? q : nullptr;
+    return WriteNumber(format, bytes, page, q) ? q : nullptr;
   }
-  return spec.kind == FieldKind::kText ? WriteTextAt<IsJson>(spec, bytes, page, p) : nullptr;
+  return format.kind == FieldKind::kText ? WriteTextAt<IsJson>(format, bytes, page, p) : nullptr;
 }
 
 // A binary or pointer item of 1 to 8 bytes without places, written at P
 // (room for 21 bytes); returns the end.
-char* WriteBinaryInteger(const FieldSpec& spec, const uint8_t* bytes, char* p) {
+char* WriteBinaryInteger(const FieldFormat& format, const uint8_t* bytes, char* p) {
   bool negative = false;
   uint64_t v =
-      number_fields::BinaryMagnitude(spec, bytes, spec.kind != FieldKind::kPointer && spec.is_signed, negative);
+      number_fields::BinaryMagnitude(format, bytes, format.kind != FieldKind::kPointer && format.is_signed, negative);
   *p = '-';
   return decimal_text::WriteUnsigned(v, p + (negative ? 1 : 0));
 }
 
 }  // namespace
 
-RecordDecoder::FlatWrite RecordDecoder::ChooseFlatWrite(const FieldSpec& spec, const CodePage& page) {
-  if (spec.kind == FieldKind::kText) return FlatWrite::kText;
-  if (!WritesNumberDirectly(spec)) return FlatWrite::kDecoded;
-  switch (spec.kind) {
+RecordDecoder::FlatWrite RecordDecoder::ChooseFlatWrite(const FieldFormat& format, const CodePage& page) {
+  if (format.kind == FieldKind::kText) return FlatWrite::kText;
+  if (!WritesNumberDirectly(format)) return FlatWrite::kDecoded;
+  switch (format.kind) {
     case FieldKind::kZoned: {
-      bool sign_last = spec.sign == SignPosition::kNone || spec.sign == SignPosition::kTrailing;
+      bool sign_last = format.sign == SignPosition::kNone || format.sign == SignPosition::kTrailing;
       return sign_last && page.ZonedDigits() ? FlatWrite::kZoned : FlatWrite::kNumber;
     }
     case FieldKind::kPacked:
       return FlatWrite::kPacked;
     default: {  // binary and pointer
-      bool integer = spec.kind == FieldKind::kPointer || spec.scale == 0;
-      return integer && spec.length >= 1 && spec.length <= 8 ? FlatWrite::kBinaryInteger : FlatWrite::kNumber;
+      bool integer = format.kind == FieldKind::kPointer || format.scale == 0;
+      return integer && format.length >= 1 && format.length <= 8 ? FlatWrite::kBinaryInteger : FlatWrite::kNumber;
     }
   }
 }
@@ -488,22 +488,22 @@ RecordDecoder::FlatWrite RecordDecoder::ChooseFlatWrite(const FieldSpec& spec, c
 // chosen for it: what WriteValueAt writes, without finding the writer
 // again for every record. Returns the end, or nullptr as WriteValueAt.
 template <bool IsJson>
-[[gnu::always_inline]] inline char* RecordDecoder::WriteFlatValue(FlatWrite how, const FieldSpec& spec,
+[[gnu::always_inline]] inline char* RecordDecoder::WriteFlatValue(FlatWrite how, const FieldFormat& format,
                                                                    const uint8_t* bytes, char* p) const {
   const CodePage& page = *page_;
-  if (how == FlatWrite::kText) return WriteTextAt<IsJson>(spec, bytes, page, p);
+  if (how == FlatWrite::kText) return WriteTextAt<IsJson>(format, bytes, page, p);
   // Numbers are valid JSON numbers and hold no character CSV quotes.
   char* q = p;
   if (!IsJson) *q++ = ',';
   switch (how) {
     case FlatWrite::kZoned:
-      return number_fields::WriteZonedFast(spec, bytes, page, q) ? q : nullptr;
+      return number_fields::WriteZonedFast(format, bytes, page, q) ? q : nullptr;
     case FlatWrite::kPacked:
-      return number_fields::WritePacked(spec, bytes, page, q) ? q : nullptr;
+      return number_fields::WritePacked(format, bytes, page, q) ? q : nullptr;
     case FlatWrite::kBinaryInteger:
-      return WriteBinaryInteger(spec, bytes, q);
+      return WriteBinaryInteger(format, bytes, q);
     case FlatWrite::kNumber:
-      return WriteNumber(spec, bytes, page, q) ? q : nullptr;
+      return WriteNumber(format, bytes, page, q) ? q : nullptr;
     default:
       return nullptr;
   }
@@ -512,14 +512,14 @@ template <bool IsJson>
 template <class Writer>
 void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delta) {
   int64_t at = node.offset + delta;
-  if (at < 0 || at + node.spec.length > length_) [[unlikely]] {
+  if (at < 0 || at + node.format.length > length_) [[unlikely]] {
     AddError(node, at, "the field lies beyond the record's end");
     writer.Null();
     return;
   }
   RecordBuffer& out = writer.Out();
   char* p = out.Room(ValueRoom(node));
-  if (char* end = WriteValueAt<std::is_same_v<Writer, JsonLineWriter>>(node.spec, data_ + at, *page_, p)) {
+  if (char* end = WriteValueAt<std::is_same_v<Writer, JsonLineWriter>>(node.format, data_ + at, *page_, p)) {
     out.Commit(end);
     return;
   }
@@ -531,11 +531,11 @@ void RecordDecoder::EmitField(Writer& writer, const PlanNode& node, int64_t delt
 template <class Writer>
 void RecordDecoder::EmitDecoded(Writer& writer, const PlanNode& node, int64_t at) {
   value_.clear();
-  FieldResult result = DecodeField(node.spec, data_ + at, *page_, value_);
+  FieldResult result = DecodeField(node.format, data_ + at, *page_, value_);
   switch (result.outcome) {
     case FieldOutcome::kValue:
       if constexpr (std::is_same_v<Writer, JsonLineWriter>) {
-        if (IsNumericKind(node.spec.kind)) writer.Number(value_);
+        if (IsNumericKind(node.format.kind)) writer.Number(value_);
         else writer.Text(value_);
       } else {
         writer.Value(value_);
@@ -635,8 +635,8 @@ void RecordDecoder::EmitFlat(Writer& writer, const FlatWrite* writes) {
       else std::memcpy(p, from, step.text_length);
       p += step.text_length;
     }
-    if (whole || step.offset + step.spec.length <= length_) {
-      if (char* end = WriteFlatValue<kJson>(how, step.spec, data_ + step.offset, p)) {
+    if (whole || step.offset + step.format.length <= length_) {
+      if (char* end = WriteFlatValue<kJson>(how, step.format, data_ + step.offset, p)) {
         p = end;
         continue;
       }

@@ -127,14 +127,14 @@ class RecordDecoder {
  private:
   // The writer of a field of a flat plan, chosen once for the code page.
   enum class FlatWrite : uint8_t { kText = 0, kZoned = 1, kPacked = 2, kBinaryInteger = 3, kNumber = 4, kDecoded = 5 };
-  static FlatWrite ChooseFlatWrite(const FieldSpec& spec, const CodePage& page);
+  static FlatWrite ChooseFlatWrite(const FieldFormat& format, const CodePage& page);
   struct Rule {
     int layout = -1;         // record rules: the layout picked
     int alternative = -1;    // alternative rules: the alternative of plans_[layout]
     bool fallback = false;   // RECORD:*
     int field_layout = -1;   // where FIELD is laid out
     int64_t field_offset = 0;
-    FieldSpec field_spec;
+    FieldFormat field_format;
     std::string value;
   };
   struct AltFrame {
@@ -160,7 +160,7 @@ class RecordDecoder {
   template <class Writer>
   void EmitFlat(Writer& writer, const FlatWrite* writes);
   template <bool IsJson>
-  char* WriteFlatValue(FlatWrite how, const FieldSpec& spec, const uint8_t* bytes, char* p) const;
+  char* WriteFlatValue(FlatWrite how, const FieldFormat& format, const uint8_t* bytes, char* p) const;
   void AddError(const PlanNode& node, int64_t at, const char* reason);
   void FillPath(std::string& path) const;
 

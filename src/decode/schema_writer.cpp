@@ -47,15 +47,15 @@ void AppendDuckDbMembers(const FieldPlan& plan, int node, std::string& out) {
 
 void AppendDuckDbNode(const FieldPlan& plan, int node, std::string& out) {
   const PlanNode& n = plan.Nodes()[node];
-  if (n.kind == PlanNode::Kind::kField) out += DuckDbFieldType(n.spec);
+  if (n.kind == PlanNode::Kind::kField) out += DuckDbFieldType(n.format);
   else AppendDuckDbMembers(plan, node, out);
   if (n.is_array) out += "[]";
 }
 
-const char* JsonTypeOf(const FieldSpec& spec) {
-  if (!IsNumericKind(spec.kind)) return "[\"string\",\"null\"]";
-  if (spec.kind == FieldKind::kFloat) return "[\"number\",\"null\"]";
-  return spec.scale > 0 ? "[\"number\",\"null\"]" : "[\"integer\",\"null\"]";
+const char* JsonTypeOf(const FieldFormat& format) {
+  if (!IsNumericKind(format.kind)) return "[\"string\",\"null\"]";
+  if (format.kind == FieldKind::kFloat) return "[\"number\",\"null\"]";
+  return format.scale > 0 ? "[\"number\",\"null\"]" : "[\"integer\",\"null\"]";
 }
 
 void AppendJsonSchemaNode(const FieldPlan& plan, int node, std::string& out);
@@ -75,7 +75,7 @@ void AppendJsonSchemaOccurrence(const FieldPlan& plan, int node, std::string& ou
   const PlanNode& n = plan.Nodes()[node];
   if (n.kind == PlanNode::Kind::kField) {
     out += "{\"type\":";
-    out += JsonTypeOf(n.spec);
+    out += JsonTypeOf(n.format);
     out += '}';
     return;
   }
@@ -121,28 +121,28 @@ void AppendJsonSchemaRecord(const FieldPlan& plan, std::string& out) {
 
 }  // namespace
 
-std::string DuckDbFieldType(const FieldSpec& spec) {
-  switch (spec.kind) {
+std::string DuckDbFieldType(const FieldFormat& format) {
+  switch (format.kind) {
     case FieldKind::kText:
     case FieldKind::kNational: return "VARCHAR";
     case FieldKind::kFloat: return "DOUBLE";
     case FieldKind::kPointer: return "UBIGINT";
     default: break;
   }
-  int whole_digits = spec.digits;
-  if (spec.kind == FieldKind::kBinary) {
+  int whole_digits = format.digits;
+  if (format.kind == FieldKind::kBinary) {
     // The value is written as stored: as many digits as the bytes hold.
-    if (spec.scale == 0 && spec.length == 8) return spec.is_signed ? "BIGINT" : "HUGEINT";
-    whole_digits = std::max<int>(BinaryDigits(spec.length, spec.is_signed), spec.digits);
+    if (format.scale == 0 && format.length == 8) return format.is_signed ? "BIGINT" : "HUGEINT";
+    whole_digits = std::max<int>(BinaryDigits(format.length, format.is_signed), format.digits);
   }
-  if (spec.scale <= 0) {
-    int digits = whole_digits + (spec.kind == FieldKind::kBinary ? -spec.scale : 0);
+  if (format.scale <= 0) {
+    int digits = whole_digits + (format.kind == FieldKind::kBinary ? -format.scale : 0);
     if (digits <= 18) return "BIGINT";
     return digits <= kMaxDecimalDigits ? "HUGEINT" : "VARCHAR";
   }
-  int precision = std::max<int>(whole_digits, spec.scale);
+  int precision = std::max<int>(whole_digits, format.scale);
   if (precision > kMaxDecimalDigits) return "VARCHAR";
-  return "DECIMAL(" + std::to_string(precision) + "," + std::to_string(spec.scale) + ")";
+  return "DECIMAL(" + std::to_string(precision) + "," + std::to_string(format.scale) + ")";
 }
 
 void AppendDuckDbJsonTable(const FieldPlan& plan, std::string& out) {
@@ -167,7 +167,7 @@ void AppendDuckDbCsvTable(const FieldPlan& plan, std::string& out) {
     out += ",\n  ";
     AppendIdentifier(out, name);
     out += ' ';
-    out += DuckDbFieldType(node.spec);
+    out += DuckDbFieldType(node.format);
   });
   out += ",\n  \"_errors\" VARCHAR\n);\n";
 }

@@ -17,7 +17,7 @@
 #include "decode/field_plan.h"
 
 // The DuckDB type of one elementary field.
-std::string DuckDbFieldType(const FieldSpec& spec);
+std::string DuckDbFieldType(const FieldFormat& format);
 // Appends the CREATE TABLE of PLAN's records.
 void AppendDuckDbJsonTable(const FieldPlan& plan, std::string& out);
 void AppendDuckDbCsvTable(const FieldPlan& plan, std::string& out);

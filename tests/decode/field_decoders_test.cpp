@@ -37,8 +37,8 @@ std::string Bytes(const std::string& hex) {
 }
 
 // "=TEXT" for a value, "empty", or "!REASON" with the byte it names.
-std::string Decode(const FieldSpec& spec, const std::string& bytes, const char* page = "cp037") {
-  FieldSpec s = spec;
+std::string Decode(const FieldFormat& format, const std::string& bytes, const char* page = "cp037") {
+  FieldFormat s = format;
   s.length = static_cast<int32_t>(bytes.size());
   std::string out = "<";
   FieldResult r = DecodeField(s, reinterpret_cast<const uint8_t*>(bytes.data()), Page(page), out);
@@ -57,8 +57,8 @@ std::string Decode(const FieldSpec& spec, const std::string& bytes, const char* 
   return reason;
 }
 
-FieldSpec Spec(FieldKind kind, bool is_signed = true, int scale = 0) {
-  FieldSpec s;
+FieldFormat Format(FieldKind kind, bool is_signed = true, int scale = 0) {
+  FieldFormat s;
   s.kind = kind;
   s.is_signed = is_signed;
   s.sign = is_signed ? SignPosition::kTrailing : SignPosition::kNone;
@@ -66,78 +66,78 @@ FieldSpec Spec(FieldKind kind, bool is_signed = true, int scale = 0) {
   return s;
 }
 
-FieldSpec Float(FloatFormat format) {
-  FieldSpec s = Spec(FieldKind::kFloat);
+FieldFormat Float(FloatFormat format) {
+  FieldFormat s = Format(FieldKind::kFloat);
   s.float_format = format;
   return s;
 }
 
 struct Case {
   const char* what;
-  FieldSpec spec;
+  FieldFormat format;
   std::string hex;
   const char* page;
   std::string expected;
 };
 
-void Check(const Case& c) { EXPECT_EQ(Decode(c.spec, Bytes(c.hex), c.page), c.expected) << c.what << " " << c.hex; }
+void Check(const Case& c) { EXPECT_EQ(Decode(c.format, Bytes(c.hex), c.page), c.expected) << c.what << " " << c.hex; }
 
 }  // namespace
 
 TEST(FieldDecoders, PublishedByteExamples) {
-  FieldSpec comp_le = Spec(FieldKind::kBinary);
+  FieldFormat comp_le = Format(FieldKind::kBinary);
   comp_le.byte_order = ByteOrder::kLittle;
-  FieldSpec pointer_le = Spec(FieldKind::kPointer, false, 2);
+  FieldFormat pointer_le = Format(FieldKind::kPointer, false, 2);
   pointer_le.byte_order = ByteOrder::kLittle;
-  FieldSpec lead_sep = Spec(FieldKind::kZoned);
+  FieldFormat lead_sep = Format(FieldKind::kZoned);
   lead_sep.sign = SignPosition::kLeadingSeparate;
-  FieldSpec trail_sep = Spec(FieldKind::kZoned);
+  FieldFormat trail_sep = Format(FieldKind::kZoned);
   trail_sep.sign = SignPosition::kTrailingSeparate;
-  FieldSpec leading = Spec(FieldKind::kZoned);
+  FieldFormat leading = Format(FieldKind::kZoned);
   leading.sign = SignPosition::kLeading;
   const Case cases[] = {
-      {"packed +123", Spec(FieldKind::kPacked), "123C", "cp037", "=123"},
-      {"packed -123", Spec(FieldKind::kPacked), "123D", "cp037", "=-123"},
-      {"packed unsigned", Spec(FieldKind::kPacked, false), "123F", "cp037", "=123"},
-      {"packed A E B", Spec(FieldKind::kPacked), "123A", "cp037", "=123"},
-      {"packed E", Spec(FieldKind::kPacked), "123E", "cp037", "=123"},
-      {"packed B", Spec(FieldKind::kPacked), "123B", "cp037", "=-123"},
-      {"packed S9(5)V99", Spec(FieldKind::kPacked, true, 2), "1234567C", "cp037", "=12345.67"},
-      {"packed even digits", Spec(FieldKind::kPacked), "01234C", "cp037", "=1234"},
-      {"packed unsigned with D", Spec(FieldKind::kPacked, false), "123D", "cp037", "=-123"},
-      {"comp -1", Spec(FieldKind::kBinary), "FFFF", "cp037", "=-1"},
-      {"comp 1234", Spec(FieldKind::kBinary), "04D2", "cp037", "=1234"},
-      {"comp unsigned beyond picture", Spec(FieldKind::kBinary, false), "FFFF", "cp037", "=65535"},
+      {"packed +123", Format(FieldKind::kPacked), "123C", "cp037", "=123"},
+      {"packed -123", Format(FieldKind::kPacked), "123D", "cp037", "=-123"},
+      {"packed unsigned", Format(FieldKind::kPacked, false), "123F", "cp037", "=123"},
+      {"packed A E B", Format(FieldKind::kPacked), "123A", "cp037", "=123"},
+      {"packed E", Format(FieldKind::kPacked), "123E", "cp037", "=123"},
+      {"packed B", Format(FieldKind::kPacked), "123B", "cp037", "=-123"},
+      {"packed S9(5)V99", Format(FieldKind::kPacked, true, 2), "1234567C", "cp037", "=12345.67"},
+      {"packed even digits", Format(FieldKind::kPacked), "01234C", "cp037", "=1234"},
+      {"packed unsigned with D", Format(FieldKind::kPacked, false), "123D", "cp037", "=-123"},
+      {"comp -1", Format(FieldKind::kBinary), "FFFF", "cp037", "=-1"},
+      {"comp 1234", Format(FieldKind::kBinary), "04D2", "cp037", "=1234"},
+      {"comp unsigned beyond picture", Format(FieldKind::kBinary, false), "FFFF", "cp037", "=65535"},
       {"comp-5 little", comp_le, "D204", "ascii", "=1234"},
       {"comp-5 little negative", comp_le, "FEFFFFFF", "ascii", "=-2"},
-      {"3 bytes", Spec(FieldKind::kBinary), "800000", "cp037", "=-8388608"},
-      {"int64 min", Spec(FieldKind::kBinary), "8000000000000000", "cp037", "=-9223372036854775808"},
-      {"uint64 max", Spec(FieldKind::kBinary, false), "FFFFFFFFFFFFFFFF", "cp037", "=18446744073709551615"},
-      {"16 bytes", Spec(FieldKind::kBinary), "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "cp037", "=-2"},
-      {"16 bytes min", Spec(FieldKind::kBinary), "80000000000000000000000000000000", "cp037",
+      {"3 bytes", Format(FieldKind::kBinary), "800000", "cp037", "=-8388608"},
+      {"int64 min", Format(FieldKind::kBinary), "8000000000000000", "cp037", "=-9223372036854775808"},
+      {"uint64 max", Format(FieldKind::kBinary, false), "FFFFFFFFFFFFFFFF", "cp037", "=18446744073709551615"},
+      {"16 bytes", Format(FieldKind::kBinary), "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFE", "cp037", "=-2"},
+      {"16 bytes min", Format(FieldKind::kBinary), "80000000000000000000000000000000", "cp037",
        "=-170141183460469231731687303715884105728"},
-      {"16 bytes large", Spec(FieldKind::kBinary, false), "00000000000000010000000000000000", "cp037",
+      {"16 bytes large", Format(FieldKind::kBinary, false), "00000000000000010000000000000000", "cp037",
        "=18446744073709551616"},
-      {"binary zero is a value", Spec(FieldKind::kBinary), "0000", "cp037", "=0"},
+      {"binary zero is a value", Format(FieldKind::kBinary), "0000", "cp037", "=0"},
       {"pointer", pointer_le, "10000000", "ascii", "=16"},
-      {"pointer big", Spec(FieldKind::kPointer, false, 2), "0000000000000010", "cp037", "=16"},
-      {"zoned -123", Spec(FieldKind::kZoned), "F1F2D3", "cp037", "=-123"},
-      {"zoned +123", Spec(FieldKind::kZoned), "F1F2C3", "cp037", "=123"},
-      {"zoned F", Spec(FieldKind::kZoned), "F1F2F3", "cp037", "=123"},
-      {"zoned A and B", Spec(FieldKind::kZoned), "F1F2B3", "cp037", "=-123"},
-      {"zoned E", Spec(FieldKind::kZoned), "F1F2E3", "cp037", "=123"},
-      {"zoned unsigned with D", Spec(FieldKind::kZoned, false), "F1F2D3", "cp037", "=-123"},
+      {"pointer big", Format(FieldKind::kPointer, false, 2), "0000000000000010", "cp037", "=16"},
+      {"zoned -123", Format(FieldKind::kZoned), "F1F2D3", "cp037", "=-123"},
+      {"zoned +123", Format(FieldKind::kZoned), "F1F2C3", "cp037", "=123"},
+      {"zoned F", Format(FieldKind::kZoned), "F1F2F3", "cp037", "=123"},
+      {"zoned A and B", Format(FieldKind::kZoned), "F1F2B3", "cp037", "=-123"},
+      {"zoned E", Format(FieldKind::kZoned), "F1F2E3", "cp037", "=123"},
+      {"zoned unsigned with D", Format(FieldKind::kZoned, false), "F1F2D3", "cp037", "=-123"},
       {"zoned leading", leading, "D1F2F3", "cp037", "=-123"},
       {"leading separate +", lead_sep, "4EF1F2F3", "cp037", "=123"},
       {"trailing separate -", trail_sep, "F1F2F360", "cp037", "=-123"},
       {"ascii separate -", lead_sep, "2D303132", "ascii", "=-12"},
-      {"ascii -123", Spec(FieldKind::kZoned), "313273", "ascii", "=-123"},
-      {"ascii +123", Spec(FieldKind::kZoned), "313233", "ascii", "=123"},
-      {"overpunch {", Spec(FieldKind::kZoned), "31327B", "ascii", "=120"},
-      {"overpunch }", Spec(FieldKind::kZoned), "31327D", "ascii", "=-120"},
-      {"overpunch C", Spec(FieldKind::kZoned), "313243", "ascii", "=123"},
-      {"overpunch L", Spec(FieldKind::kZoned), "31324C", "ascii", "=-123"},
-      {"overpunch R", Spec(FieldKind::kZoned), "3152", "ascii", "=-19"},
+      {"ascii -123", Format(FieldKind::kZoned), "313273", "ascii", "=-123"},
+      {"ascii +123", Format(FieldKind::kZoned), "313233", "ascii", "=123"},
+      {"overpunch {", Format(FieldKind::kZoned), "31327B", "ascii", "=120"},
+      {"overpunch }", Format(FieldKind::kZoned), "31327D", "ascii", "=-120"},
+      {"overpunch C", Format(FieldKind::kZoned), "313243", "ascii", "=123"},
+      {"overpunch L", Format(FieldKind::kZoned), "31324C", "ascii", "=-123"},
+      {"overpunch R", Format(FieldKind::kZoned), "3152", "ascii", "=-19"},
       {"overpunch leading J", leading, "4A3233", "ascii", "=-123"},
   };
   for (const Case& c : cases) Check(c);
@@ -145,62 +145,62 @@ TEST(FieldDecoders, PublishedByteExamples) {
 
 TEST(FieldDecoders, ScaleGivesExactText) {
   const Case cases[] = {
-      {"S9(3)V99", Spec(FieldKind::kPacked, true, 2), "01250D", "cp037", "=-12.50"},
-      {"9(3)PP", Spec(FieldKind::kZoned, false, -2), "F1F2F3", "cp037", "=12300"},
-      {"9(3)PP zero", Spec(FieldKind::kZoned, false, -2), "F0F0F0", "cp037", "=0"},
-      {"VPP9", Spec(FieldKind::kZoned, false, 3), "F5", "cp037", "=0.005"},
-      {"leading zeros", Spec(FieldKind::kZoned, false), "F0F0F7", "cp037", "=7"},
-      {"0.05", Spec(FieldKind::kZoned, false, 2), "F0F0F5", "cp037", "=0.05"},
-      {"zero keeps places", Spec(FieldKind::kZoned, false, 2), "F0F0F0", "cp037", "=0.00"},
-      {"-0", Spec(FieldKind::kPacked), "000D", "cp037", "=0"},
-      {"-0.00", Spec(FieldKind::kZoned, true, 2), "F0F0D0", "cp037", "=0.00"},
-      {"binary scaled", Spec(FieldKind::kBinary, true, 2), "FFFF", "cp037", "=-0.01"},
-      {"binary beyond picture scaled", Spec(FieldKind::kBinary, false, 2), "FFFF", "cp037", "=655.35"},
-      {"binary P", Spec(FieldKind::kBinary, true, -3), "FFFE", "cp037", "=-2000"},
-      {"wide P", Spec(FieldKind::kPacked, true, -90), "1D", "cp037", "=-1" + std::string(90, '0')},
-      {"wide places", Spec(FieldKind::kPacked, true, 90), "1D", "cp037", "=-0." + std::string(89, '0') + "1"},
-      {"all fraction", Spec(FieldKind::kPacked, true, 5), "12345C", "cp037", "=0.12345"},
+      {"S9(3)V99", Format(FieldKind::kPacked, true, 2), "01250D", "cp037", "=-12.50"},
+      {"9(3)PP", Format(FieldKind::kZoned, false, -2), "F1F2F3", "cp037", "=12300"},
+      {"9(3)PP zero", Format(FieldKind::kZoned, false, -2), "F0F0F0", "cp037", "=0"},
+      {"VPP9", Format(FieldKind::kZoned, false, 3), "F5", "cp037", "=0.005"},
+      {"leading zeros", Format(FieldKind::kZoned, false), "F0F0F7", "cp037", "=7"},
+      {"0.05", Format(FieldKind::kZoned, false, 2), "F0F0F5", "cp037", "=0.05"},
+      {"zero keeps places", Format(FieldKind::kZoned, false, 2), "F0F0F0", "cp037", "=0.00"},
+      {"-0", Format(FieldKind::kPacked), "000D", "cp037", "=0"},
+      {"-0.00", Format(FieldKind::kZoned, true, 2), "F0F0D0", "cp037", "=0.00"},
+      {"binary scaled", Format(FieldKind::kBinary, true, 2), "FFFF", "cp037", "=-0.01"},
+      {"binary beyond picture scaled", Format(FieldKind::kBinary, false, 2), "FFFF", "cp037", "=655.35"},
+      {"binary P", Format(FieldKind::kBinary, true, -3), "FFFE", "cp037", "=-2000"},
+      {"wide P", Format(FieldKind::kPacked, true, -90), "1D", "cp037", "=-1" + std::string(90, '0')},
+      {"wide places", Format(FieldKind::kPacked, true, 90), "1D", "cp037", "=-0." + std::string(89, '0') + "1"},
+      {"all fraction", Format(FieldKind::kPacked, true, 5), "12345C", "cp037", "=0.12345"},
   };
   for (const Case& c : cases) Check(c);
 }
 
 TEST(FieldDecoders, BlankNumbersAreEmpty) {
-  FieldSpec sep = Spec(FieldKind::kZoned);
+  FieldFormat sep = Format(FieldKind::kZoned);
   sep.sign = SignPosition::kTrailingSeparate;
   const Case cases[] = {
-      {"zoned spaces", Spec(FieldKind::kZoned), "404040", "cp037", "empty"},
-      {"zoned ascii spaces", Spec(FieldKind::kZoned), "202020", "ascii", "empty"},
-      {"zoned low-values", Spec(FieldKind::kZoned), "000000", "ascii", "empty"},
+      {"zoned spaces", Format(FieldKind::kZoned), "404040", "cp037", "empty"},
+      {"zoned ascii spaces", Format(FieldKind::kZoned), "202020", "ascii", "empty"},
+      {"zoned low-values", Format(FieldKind::kZoned), "000000", "ascii", "empty"},
       {"separate sign spaces", sep, "40404040", "cp037", "empty"},
-      {"packed spaces", Spec(FieldKind::kPacked), "4040", "cp037", "empty"},
-      {"packed low-values", Spec(FieldKind::kPacked), "0000", "cp037", "empty"},
-      {"ascii space in an EBCDIC page is no blank", Spec(FieldKind::kZoned), "2020", "cp037",
+      {"packed spaces", Format(FieldKind::kPacked), "4040", "cp037", "empty"},
+      {"packed low-values", Format(FieldKind::kPacked), "0000", "cp037", "empty"},
+      {"ascii space in an EBCDIC page is no blank", Format(FieldKind::kZoned), "2020", "cp037",
        "!not a digit: byte 1 is X'20'"},
-      {"mixed spaces and low-values", Spec(FieldKind::kPacked), "4000", "cp037",
+      {"mixed spaces and low-values", Format(FieldKind::kPacked), "4000", "cp037",
        "!the sign nibble is a digit: byte 2 is X'00'"},
   };
   for (const Case& c : cases) Check(c);
 }
 
 TEST(FieldDecoders, InvalidFieldsSayWhy) {
-  FieldSpec sep = Spec(FieldKind::kZoned);
+  FieldFormat sep = Format(FieldKind::kZoned);
   sep.sign = SignPosition::kLeadingSeparate;
-  FieldSpec odd = Spec(FieldKind::kNational);
-  FieldSpec ieee = Float(FloatFormat::kIeeeBig);
+  FieldFormat odd = Format(FieldKind::kNational);
+  FieldFormat ieee = Float(FloatFormat::kIeeeBig);
   const Case cases[] = {
-      {"packed sign digit", Spec(FieldKind::kPacked), "1234", "cp037", "!the sign nibble is a digit: byte 2 is X'34'"},
-      {"packed digit nibble", Spec(FieldKind::kPacked), "1A3C", "cp037", "!a digit nibble above 9: byte 1 is X'1A'"},
-      {"packed last high nibble", Spec(FieldKind::kPacked), "12FC", "cp037",
+      {"packed sign digit", Format(FieldKind::kPacked), "1234", "cp037", "!the sign nibble is a digit: byte 2 is X'34'"},
+      {"packed digit nibble", Format(FieldKind::kPacked), "1A3C", "cp037", "!a digit nibble above 9: byte 1 is X'1A'"},
+      {"packed last high nibble", Format(FieldKind::kPacked), "12FC", "cp037",
        "!a digit nibble above 9: byte 2 is X'FC'"},
-      {"zoned middle zone", Spec(FieldKind::kZoned), "F1C2F3", "cp037", "!not a digit: byte 2 is X'C2'"},
-      {"zoned ascii letter", Spec(FieldKind::kZoned), "314133", "ascii", "!not a digit: byte 2 is X'41'"},
-      {"zoned sign position", Spec(FieldKind::kZoned), "F1F283", "cp037",
+      {"zoned middle zone", Format(FieldKind::kZoned), "F1C2F3", "cp037", "!not a digit: byte 2 is X'C2'"},
+      {"zoned ascii letter", Format(FieldKind::kZoned), "314133", "ascii", "!not a digit: byte 2 is X'41'"},
+      {"zoned sign position", Format(FieldKind::kZoned), "F1F283", "cp037",
        "!the sign position holds no signed digit: byte 3 is X'83'"},
-      {"zoned sign digit above 9", Spec(FieldKind::kZoned), "F1F2CA", "cp037",
+      {"zoned sign digit above 9", Format(FieldKind::kZoned), "F1F2CA", "cp037",
        "!the sign position holds no signed digit: byte 3 is X'CA'"},
-      {"ascii sign position", Spec(FieldKind::kZoned), "313221", "ascii",
+      {"ascii sign position", Format(FieldKind::kZoned), "313221", "ascii",
        "!the sign position holds no signed digit: byte 3 is X'21'"},
-      {"zoned leading space", Spec(FieldKind::kZoned), "40F1C2", "cp037", "!not a digit: byte 1 is X'40'"},
+      {"zoned leading space", Format(FieldKind::kZoned), "40F1C2", "cp037", "!not a digit: byte 1 is X'40'"},
       {"separate sign", sep, "5AF1F2", "cp037", "!the separate sign is neither + nor -: byte 1 is X'5A'"},
       {"separate sign digits", sep, "4EF1C2", "cp037", "!not a digit: byte 3 is X'C2'"},
       {"lone high surrogate", odd, "D8000041", "cp037",
@@ -213,9 +213,9 @@ TEST(FieldDecoders, InvalidFieldsSayWhy) {
       {"NaN", ieee, "7FC00000", "cp037", "!an IEEE infinity or NaN"},
       {"infinity", Float(FloatFormat::kIeeeLittle), "000000000000F0FF", "ascii", "!an IEEE infinity or NaN"},
       {"float size", ieee, "000000000000", "cp037", "!a floating-point item of other than 4 or 8 bytes"},
-      {"binary size", Spec(FieldKind::kBinary), std::string(34, '0'), "cp037",
+      {"binary size", Format(FieldKind::kBinary), std::string(34, '0'), "cp037",
        "!a binary number of other than 1 to 16 bytes"},
-      {"long zoned", Spec(FieldKind::kZoned), std::string(162, 'F'), "cp037",
+      {"long zoned", Format(FieldKind::kZoned), std::string(162, 'F'), "cp037",
        "!a zoned number of more digits than are read"},
   };
   for (const Case& c : cases) Check(c);
@@ -267,8 +267,8 @@ uint64_t NearestIbmLong(const std::string& text) {
 
 TEST(FieldDecoders, IbmLongValuesReadBackExactly) {
   std::mt19937_64 random(25);
-  FieldSpec spec = Float(FloatFormat::kIbmHex);
-  spec.length = 8;
+  FieldFormat format = Float(FloatFormat::kIbmHex);
+  format.length = 8;
   for (int i = 0; i < 20000; ++i) {
     uint64_t fraction = (random() & 0x00FFFFFFFFFFFFFF) | (uint64_t{1} << (52 + i % 4));
     fraction &= 0x00FFFFFFFFFFFFFF;
@@ -277,7 +277,7 @@ TEST(FieldDecoders, IbmLongValuesReadBackExactly) {
     uint8_t bytes[8];
     for (int b = 0; b < 8; ++b) bytes[b] = static_cast<uint8_t>(word >> (56 - 8 * b));
     std::string out;
-    ASSERT_EQ(DecodeField(spec, bytes, Page("cp037"), out).outcome, FieldOutcome::kValue);
+    ASSERT_EQ(DecodeField(format, bytes, Page("cp037"), out).outcome, FieldOutcome::kValue);
     ASSERT_EQ(NearestIbmLong(out), word) << out;
     // One significant digit fewer, rounded from the exact value, reads
     // back to another value: the text is the shortest.
@@ -302,7 +302,7 @@ TEST(FieldDecoders, IbmLongValuesReadBackExactly) {
 
 TEST(FieldDecoders, EditedNumbersReadBack) {
   auto edited = [](const char* picture, bool comma = false) {
-    FieldSpec s = Spec(FieldKind::kEdited);
+    FieldFormat s = Format(FieldKind::kEdited);
     s.picture = picture;
     s.decimal_point_is_comma = comma;
     return s;
@@ -347,21 +347,21 @@ TEST(FieldDecoders, EditedNumbersReadBack) {
 }
 
 TEST(FieldDecoders, TextAndNational) {
-  FieldSpec keep = Spec(FieldKind::kText);
+  FieldFormat keep = Format(FieldKind::kText);
   keep.keep_spaces = true;
-  FieldSpec nat_keep = Spec(FieldKind::kNational);
+  FieldFormat nat_keep = Format(FieldKind::kNational);
   nat_keep.keep_spaces = true;
   const Case cases[] = {
-      {"trimmed", Spec(FieldKind::kText), "C1C2C34040", "cp037", "=ABC"},
-      {"inner spaces kept", Spec(FieldKind::kText), "C140C240", "cp037", "=A B"},
+      {"trimmed", Format(FieldKind::kText), "C1C2C34040", "cp037", "=ABC"},
+      {"inner spaces kept", Format(FieldKind::kText), "C140C240", "cp037", "=A B"},
       {"kept", keep, "C1C2C34040", "cp037", "=ABC  "},
-      {"all spaces", Spec(FieldKind::kText), "4040", "cp037", "="},
-      {"low-values stay", Spec(FieldKind::kText), "C10000", "cp037", std::string("=A\0\0", 4)},
-      {"no character", Spec(FieldKind::kText), "41FF", "ascii", "=A\xEF\xBF\xBD"},
-      {"national", Spec(FieldKind::kNational), "004100420020", "cp037", "=AB"},
+      {"all spaces", Format(FieldKind::kText), "4040", "cp037", "="},
+      {"low-values stay", Format(FieldKind::kText), "C10000", "cp037", std::string("=A\0\0", 4)},
+      {"no character", Format(FieldKind::kText), "41FF", "ascii", "=A\xEF\xBF\xBD"},
+      {"national", Format(FieldKind::kNational), "004100420020", "cp037", "=AB"},
       {"national kept", nat_keep, "004100420020", "cp037", "=AB "},
-      {"national accents", Spec(FieldKind::kNational), "00E920AC", "cp037", "=\xC3\xA9\xE2\x82\xAC"},
-      {"surrogate pair", Spec(FieldKind::kNational), "D83DDE00", "cp037", "=\xF0\x9F\x98\x80"},
+      {"national accents", Format(FieldKind::kNational), "00E920AC", "cp037", "=\xC3\xA9\xE2\x82\xAC"},
+      {"surrogate pair", Format(FieldKind::kNational), "D83DDE00", "cp037", "=\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) Check(c);
 }

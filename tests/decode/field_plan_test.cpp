@@ -77,11 +77,11 @@ TEST(FieldPlanTest, UsagesAndOptionsGiveKindsOrdersAndFormats) {
     options.family = c.family;
     options.comp5 = c.comp5;
     options.float_format = c.floats;
-    FieldSpec spec = MakeFieldSpec(item, options);
+    FieldFormat format = MakeFieldFormat(item, options);
     SCOPED_TRACE(static_cast<int>(c.type));
-    EXPECT_EQ(spec.kind, c.kind);
-    EXPECT_EQ(spec.byte_order, c.order);
-    EXPECT_EQ(spec.float_format, c.format);
+    EXPECT_EQ(format.kind, c.kind);
+    EXPECT_EQ(format.byte_order, c.order);
+    EXPECT_EQ(format.float_format, c.format);
   }
 }
 
@@ -90,15 +90,15 @@ TEST(FieldPlanTest, SignClausesGiveTheSignPosition) {
   item.type = DataType::kNumeric;
   item.picture = "S99";
   item.size = 3;
-  EXPECT_EQ(MakeFieldSpec(item, {}).sign, SignPosition::kNone);
+  EXPECT_EQ(MakeFieldFormat(item, {}).sign, SignPosition::kNone);
   item.is_signed = true;
-  EXPECT_EQ(MakeFieldSpec(item, {}).sign, SignPosition::kTrailing);
+  EXPECT_EQ(MakeFieldFormat(item, {}).sign, SignPosition::kTrailing);
   item.sign_leading = true;
-  EXPECT_EQ(MakeFieldSpec(item, {}).sign, SignPosition::kLeading);
+  EXPECT_EQ(MakeFieldFormat(item, {}).sign, SignPosition::kLeading);
   item.sign_separate = true;
-  EXPECT_EQ(MakeFieldSpec(item, {}).sign, SignPosition::kLeadingSeparate);
+  EXPECT_EQ(MakeFieldFormat(item, {}).sign, SignPosition::kLeadingSeparate);
   item.sign_leading = false;
-  EXPECT_EQ(MakeFieldSpec(item, {}).sign, SignPosition::kTrailingSeparate);
+  EXPECT_EQ(MakeFieldFormat(item, {}).sign, SignPosition::kTrailingSeparate);
 }
 
 TEST(FieldPlanTest, ConditionsRenamesAndFillersAreNotOutput) {

@@ -37,13 +37,13 @@ TEST(SchemaWriterTest, FieldTypesHoldEveryValueExactly) {
       {FieldKind::kEdited, 9, 7, 2, false, "DECIMAL(7,2)"},
   };
   for (const Case& c : cases) {
-    FieldSpec spec;
-    spec.kind = c.kind;
-    spec.length = c.length;
-    spec.digits = c.digits;
-    spec.scale = c.scale;
-    spec.is_signed = c.is_signed;
-    EXPECT_EQ(DuckDbFieldType(spec), c.type) << static_cast<int>(c.kind) << " " << c.digits << "," << c.scale;
+    FieldFormat format;
+    format.kind = c.kind;
+    format.length = c.length;
+    format.digits = c.digits;
+    format.scale = c.scale;
+    format.is_signed = c.is_signed;
+    EXPECT_EQ(DuckDbFieldType(format), c.type) << static_cast<int>(c.kind) << " " << c.digits << "," << c.scale;
   }
 }
 
