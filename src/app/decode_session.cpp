@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/letter_case.h"
 #include "common/status.h"
 #include "decode/diagnosis.h"
 #include "platform/dos_files.h"
@@ -166,7 +167,9 @@ bool DecodeSession::SourceSaysDecimalComma() const {
   int64_t got = 0;
   if (source.Read(0, static_cast<int64_t>(text.size()), reinterpret_cast<uint8_t*>(text.data()), got) != 0) return false;
   text.resize(static_cast<std::size_t>(got));
-  for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : (c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+  text = UpperCase(text);
+  for (char& c : text)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
   for (std::size_t at = text.find("DECIMAL-POINT"); at != std::string::npos; at = text.find("DECIMAL-POINT", at + 1)) {
     std::size_t next = text.find_first_not_of(' ', at + 13);
     if (next != std::string::npos && text.compare(next, 3, "IS ") == 0) next = text.find_first_not_of(' ', next + 3);

@@ -8,6 +8,7 @@
 
 #include "common/number_text.h"
 #include "decode/ordered_chunks.h"
+#include "decode/record_writers.h"
 #include "platform/dos_files.h"
 #include "platform/progress_line.h"
 
@@ -38,15 +39,6 @@ constexpr double kProgressSeconds = 0.25;
 
 std::string Count(int64_t n) { return number_text::GroupThousands(n); }
 
-std::string Hex(const uint8_t* data, int64_t length) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (int64_t i = 0; i < length; ++i) {
-    text += kDigits[data[i] >> 4];
-    text += kDigits[data[i] & 0xF];
-  }
-  return text;
-}
 
 const char* RecordStatusText(RecordStatus status) {
   switch (status) {
@@ -76,7 +68,11 @@ std::string BadRecordLine(const std::string& file, int64_t number, int64_t offse
                           int64_t length, const std::string& reason) {
   std::string line = "karto: " + file + ": record " + Count(number) + " at offset " + Count(offset) +
                      " left out: " + reason;
-  if (data != nullptr && length > 0) line += " [" + Hex(data, std::min(length, kBadRecordHexBytes)) + "]";
+  if (data != nullptr && length > 0) {
+    line += " [";
+    record_text::AppendHex(line, data, std::min(length, kBadRecordHexBytes));
+    line += ']';
+  }
   return line;
 }
 

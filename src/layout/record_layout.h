@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cobol/data_entry.h"
+#include "cobol/entry_details.h"
 #include "cobol/data_type.h"
 #include "common/binary_storage.h"
 
@@ -69,12 +70,8 @@ class RecordLayoutBuilder {
   // STORAGE: the rule binary sizes were worked out with, for the items whose
   // entry does not carry one (the work file does not).
   explicit RecordLayoutBuilder(std::string source_name, BinaryStorage storage = BinaryStorage::kUnset);
-  struct EntryTexts {
-    std::string_view line, picture, usage, depending_on, values;  // values: each text followed by '\n'
-    bool has_occurs = false;
-    int32_t occurs_min = 0, occurs_max = 0;
-    bool sync = false;
-  };
+  // The clause texts the parser kept of an entry.
+  using EntryTexts = EntryDetails;
   void Add(const DataEntry& entry, const EntryTexts& texts);
   // The records built; the builder is empty afterwards.
   std::vector<RecordLayout> Finish();

@@ -743,17 +743,7 @@ ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::strin
       return ReportOutcome::Failure(work_file_name, e);
     const EntryDetails d = details.Get(static_cast<std::size_t>(record_number - 1));
     if (details.Error() != 0) return store_failed();
-    RecordLayoutBuilder::EntryTexts texts;
-    texts.line = d.line;
-    texts.picture = d.picture;
-    texts.usage = d.usage;
-    texts.depending_on = d.depending_on;
-    texts.values = d.values;
-    texts.has_occurs = d.has_occurs;
-    texts.occurs_min = d.occurs_min;
-    texts.occurs_max = d.occurs_max;
-    texts.sync = d.sync;
-    builder.Add(DecodeEntry(image), texts);
+    builder.Add(DecodeEntry(image), d);
   }
   work.Close();
   ReportOutcome outcome;
