@@ -150,9 +150,16 @@ std::vector<std::string> DecodeSession::SampleRecords(int64_t record_length) con
 // EBCDIC 037 or ASCII, from the DISPLAY bytes of the first records.
 std::string DecodeSession::GuessEncoding() {
   const RecordLayout& layout = layouts_.records.front();
-  const std::vector<std::string> records = SampleRecords(std::max<int64_t>(1, layout.max_length));
+  std::vector<std::string> records = SampleRecords(std::max<int64_t>(1, layout.max_length));
+  std::vector<FieldBytes> fields = DisplayFields(layout);
+  if (records.empty()) {
+    // No record can be framed as the options say: the first bytes of the
+    // file, whatever they hold, still show its code page.
+    records.push_back(FileStart());
+    fields = {FieldBytes{0, static_cast<int64_t>(records.front().size())}};
+  }
   const std::vector<std::string_view> views(records.begin(), records.end());
-  const EncodingGuess guess = ::GuessEncoding(views, DisplayFields(layout));
+  const EncodingGuess guess = ::GuessEncoding(views, fields);
   guess_line_ = "karto: " + command_ + ": " + DescribeEncodingGuess(guess);
   return guess.decided && guess.family == CodePageFamily::kEbcdic ? "cp037" : "ascii";
 }
@@ -221,6 +228,18 @@ bool DecodeSession::HasOdo() const {
   return false;
 }
 
+// The first bytes of the first file (kSampleBytes at most); ERROR, when
+// given, takes the error number of a failed read.
+std::string DecodeSession::FileStart(int16_t* error) const {
+  const dos::DataFile& file = *files_.front();
+  std::string start(static_cast<std::size_t>(std::min<int64_t>(kSampleBytes, file.Size())), '\0');
+  int64_t got = 0;
+  const int16_t e = file.Read(0, static_cast<int64_t>(start.size()), reinterpret_cast<uint8_t*>(start.data()), got);
+  if (error != nullptr) *error = e;
+  start.resize(static_cast<std::size_t>(e == 0 ? got : 0));
+  return start;
+}
+
 // The share of the numeric fields of the sample records that are invalid
 // when the file is cut into records of RECORD_LENGTH bytes.
 double DecodeSession::InvalidShare(int64_t record_length) {
@@ -239,13 +258,29 @@ double DecodeSession::InvalidShare(int64_t record_length) {
   return std::min(1.0, static_cast<double>(invalid) / static_cast<double>(fields));
 }
 
+// The size of the record decoded when its binary items take the word rule's
+// 2, 4 or 8 bytes, for a fixed file whose size the record does not divide
+// (the usual slip: a mainframe file read with byte storage); 0 otherwise.
+int64_t DecodeSession::WordRecordLength() const {
+  const int64_t stride = FixedRecordStride(framing_);
+  const int64_t area = files_.front()->Size() - options_.header_bytes - options_.trailer_bytes;
+  if (stride == 0 || area <= 0 || area % stride == 0 || StorageRule() == BinaryStorage::kWord) return 0;
+  LayoutRequest request;
+  request.source = options_.copybook;
+  request.copy_dirs = options_.copy_dirs;
+  request.format = options_.source_format;
+  request.binary_storage = BinaryStorage::kWord;
+  const LayoutLoad word = LoadRecordLayouts(request);
+  for (const RecordLayout& record : word.records)
+    if (record.Name() == decoder_.Plan(0).Name()) return record.max_length;
+  return 0;
+}
+
 int DecodeSession::Diagnose() {
   const dos::DataFile& file = *files_.front();
-  std::string start(static_cast<std::size_t>(std::min<int64_t>(kSampleBytes, file.Size())), '\0');
-  int64_t got = 0;
-  if (const int16_t e = file.Read(0, static_cast<int64_t>(start.size()), reinterpret_cast<uint8_t*>(start.data()), got))
-    return FileError(file.Path(), e);
-  start.resize(static_cast<std::size_t>(got));
+  int16_t read_error = 0;
+  const std::string start = FileStart(&read_error);
+  if (read_error != 0) return FileError(file.Path(), read_error);
   DiagnosisInput input;
   input.file_size = file.Size();
   input.framing = framing_;
@@ -256,6 +291,7 @@ int DecodeSession::Diagnose() {
   input.read_as = page_.Family();
   input.encoding_given = options_.encoding != "auto";
   if (IsFixedRecfm(options_.recfm)) input.invalid_share = [this](int64_t length) { return InvalidShare(length); };
+  input.word_record_length = WordRecordLength();
   diagnosis_ = ::Diagnose(input);
   const double share = IsFixedRecfm(options_.recfm) ? InvalidShare(framing_.record_length) : -1;
   fits_ = diagnosis_.empty() || share < kMisfitShare;

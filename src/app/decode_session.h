@@ -56,6 +56,8 @@ class DecodeSession {
   FramingOptions BaseFraming() const;
   std::vector<std::string> SampleRecords(int64_t record_length) const;
   bool HasOdo() const;
+  int64_t WordRecordLength() const;
+  std::string FileStart(int16_t* error = nullptr) const;
   bool SourceSaysDecimalComma() const;
   static constexpr int64_t kSourceScanBytes = int64_t{4} << 20;
   double InvalidShare(int64_t record_length);

@@ -270,6 +270,8 @@ std::vector<std::string> DiagnoseFileSize(const DiagnosisInput& input) {
   } else {
     lines.push_back("The file's " + Plural(area, "byte") + " of records are not a multiple of the " + what + ": " +
                     Plural(area / stride, "record") + " and " + Plural(area % stride, "byte") + " over.");
+    lines.push_back("If the file was cut short, its last record lacks " + Plural(stride - area % stride, "byte") +
+                    " and is left out; otherwise the record length does not fit.");
   }
   std::string near;
   for (int64_t d : DividingStrides(area, stride, kMaxDivisorsNamed)) {
@@ -404,13 +406,17 @@ std::vector<std::string> Diagnose(const DiagnosisInput& input) {
   // A file of descriptor words or lines read as fixed records: its size and
   // fields say nothing more.
   const bool framing_explains = !lines.empty() && IsFixed(input.framing.format);
+  // Text of the other code page family explains invalid numbers too: no
+  // other record length is proposed for them.
+  std::vector<std::string> encoding = DiagnoseEncoding(input);
   if (!framing_explains) {
-    for (auto part : {DiagnoseFileSize, DiagnoseRecordLength}) {
-      std::vector<std::string> more = part(input);
-      lines.insert(lines.end(), more.begin(), more.end());
+    std::vector<std::string> size = DiagnoseFileSize(input);
+    lines.insert(lines.end(), size.begin(), size.end());
+    if (encoding.empty()) {
+      std::vector<std::string> length = DiagnoseRecordLength(input);
+      lines.insert(lines.end(), length.begin(), length.end());
     }
   }
-  std::vector<std::string> encoding = DiagnoseEncoding(input);
-  lines.insert(lines.end(), encoding.begin(), encoding.end());
+  lines.insert(lines.begin(), encoding.begin(), encoding.end());
   return lines;
 }
