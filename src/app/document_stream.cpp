@@ -32,11 +32,11 @@ bool DocumentStream::Start() {
   });
 }
 
-void DocumentStream::AddRecord(const std::string& image, std::string_view details) {
+void DocumentStream::AddRecord(const std::string& image, std::string& details) {
   StreamItem& item = channel_->Next();
   item.kind = StreamItem::Kind::kRecord;
   item.text.assign(image);
-  item.details.assign(details);
+  item.details.swap(details);
   channel_->Filled();
 }
 

@@ -42,8 +42,8 @@ struct SourceItem {
   // A run that collects details: where the sentence starts and what its
   // clauses say, and the same encoded as a record of the details queue
   // (AppendDetailsRecord), the form in which they go on with the entry's
-  // record. The views of details point into text, clause_texts and
-  // line_text.
+  // record (the sink may take the string's contents). The views of details
+  // point into text, clause_texts and line_text.
   EntryDetails details;
   ClauseTexts clause_texts;
   std::string line_text;
