@@ -2,6 +2,7 @@
 // it in batches, and it adds them as they would be read back.
 #include "app/document_stream.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/record_channel.h"
@@ -22,7 +23,8 @@ bool DocumentStream::Start() {
     int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
       if (item.kind != StreamItem::Kind::kRecord) return 0;
       ++records;
-      return document_.AddEntry(StringToEntry(item.text), DecodeDetailsRecord(item.details));
+      const std::string_view details = std::string_view(item.text).substr(std::min(item.text.size(), kDataEntrySize));
+      return document_.AddEntry(StringToEntry(item.text), DecodeDetailsRecord(details));
     });
     if (error == 0) error = document_.EndSource();
     ReportOutcome outcome;
@@ -32,11 +34,11 @@ bool DocumentStream::Start() {
   });
 }
 
-void DocumentStream::AddRecord(const std::string& image, std::string& details) {
+void DocumentStream::AddRecord(const std::string& image, std::string_view details) {
   StreamItem& item = channel_->Next();
   item.kind = StreamItem::Kind::kRecord;
   item.text.assign(image);
-  item.details.swap(details);
+  item.text.append(details);
   channel_->Filled();
 }
 

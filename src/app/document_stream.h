@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/binary_storage.h"
 #include "report/layout_document.h"
@@ -23,9 +24,8 @@ class DocumentStream {
   // written, and the source is added the usual way after the analysis).
   bool Start();
   // The next record of the work file, as its 97-byte image, and its
-  // details as the details queue encodes them; DETAILS changes hands and
-  // is left with a string whose room can be used again.
-  void AddRecord(const std::string& image, std::string& details);
+  // details as the details queue encodes them.
+  void AddRecord(const std::string& image, std::string_view details);
   // The source is complete in the document. The outcome counts its records;
   // a failed write has an empty file name (the document's is the caller's).
   ReportOutcome Finish();

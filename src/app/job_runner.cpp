@@ -388,7 +388,7 @@ class JobRunner::SourceReading {
   // the report says where it was.
   void AddNotice(const SourceItem& item);
   // A document keeps the details of the records an entry made.
-  void CollectDetails(SourceItem& item, int32_t recorded);
+  void CollectDetails(const SourceItem& item, int32_t recorded);
   void SendNotesBefore(int32_t record);
 
   JobRunner& runner_;
@@ -398,7 +398,6 @@ class JobRunner::SourceReading {
   int32_t records_sent_ = 0;
   std::size_t notes_sent_ = 0;
   std::string image_;
-  std::string details_;
   // Unlike other rejected entries, a table too large to be recorded cannot
   // just be left out: every item after it would be placed wrong.
   bool too_large_ = false;
@@ -426,10 +425,10 @@ int16_t JobRunner::SourceReading::SendFinalRecords() {
       runner_.report_stream_->AddRecord(image_);
       continue;
     }
-    job_.details.PopInto(details_);
+    const std::string_view details = job_.details.PopRecord();
     failed_file_ = job_.details.ScratchFileName();
     if (const int16_t e = job_.details.Error()) return e;
-    runner_.document_stream_->AddRecord(image_, details_);
+    runner_.document_stream_->AddRecord(image_, details);
   }
   return 0;
 }
@@ -441,10 +440,10 @@ void JobRunner::SourceReading::AddNotice(const SourceItem& item) {
   ++(item.kind == SourceItem::Kind::kMissingMember ? job_.missing_members : dropped_lines_);
 }
 
-void JobRunner::SourceReading::CollectDetails(SourceItem& item, int32_t recorded) {
+void JobRunner::SourceReading::CollectDetails(const SourceItem& item, int32_t recorded) {
   // A generated level-01 record comes first and has no text of its own.
   if (pipeline_.RecordCount() - recorded > 1) job_.details.Push(EntryDetails{});
-  job_.details.Take(item.details_record);
+  job_.details.Push(item.details_record);
 }
 
 bool JobRunner::SourceReading::AddItem(SourceItem& item) {

@@ -19,11 +19,10 @@
 struct StreamItem {
   enum class Kind : uint8_t { kRecord, kNote, kEndOfRecords };
   Kind kind = Kind::kRecord;
-  // The record image, or the note.
+  // The record image, or the note. A document's record image is followed
+  // by the record's details, encoded as the details queue keeps them
+  // (AppendDetailsRecord): one string, so the writer finds both together.
   std::string text;
-  // kRecord for a document: the record's details, encoded as the details
-  // queue keeps them (AppendDetailsRecord).
-  std::string details;
 };
 
 struct StreamBatch {

@@ -63,6 +63,23 @@ std::string DroppedLineWarning(const cobol_source::SourceOrigin& origin, char co
   return text + ", not an indicator";
 }
 
+// The details of the entries among the COUNT items encoded one after the
+// other into BUFFER, each entry's record a view into it: the job reads
+// them in order from one piece of memory.
+void EncodeDetails(SourceItem* items, std::size_t count, std::string& buffer) {
+  buffer.clear();
+  for (std::size_t i = 0; i < count; ++i)
+    if (items[i].kind == SourceItem::Kind::kEntry) AppendDetailsRecord(buffer, items[i].details);
+  std::string_view rest = buffer;
+  for (std::size_t i = 0; i < count; ++i) {
+    SourceItem& item = items[i];
+    item.details_record = {};
+    if (item.kind != SourceItem::Kind::kEntry) continue;
+    item.details_record = rest.substr(0, DetailsRecordSize(rest));
+    rest.remove_prefix(item.details_record.size());
+  }
+}
+
 // Reads the source and the members it copies into items: a sentence of
 // the lines that take part, or the warning for a member not found.
 ReadResult ReadItems(const cobol_source::SourceOptions& options, QuoteState quote, bool collect_details,
@@ -132,6 +149,8 @@ class Exchange {
  public:
   struct Batch {
     std::vector<SourceItem> items;
+    // With details collected: the encoded details of the entries.
+    std::string details;
     std::size_t count = 0;
     uint64_t sequence = 0;
     bool last = false;  // the reader's final batch
@@ -300,8 +319,6 @@ void SourceAnalysis::Parse(SourceItem& item, EntryParser& parser) const {
     item.details = EntryDetails{};
     item.details.line = item.line_text;
     item.status = parser.Parse(item.text, item.entry, item.quote.character, item.details, item.clause_texts);
-    item.details_record.clear();
-    AppendDetailsRecord(item.details_record, item.details);
   } else {
     item.status = parser.Parse(item.text, item.entry, item.quote.character);
   }
@@ -320,10 +337,12 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
   // One item, parsed and handed on as soon as it is read.
   class HereSlots final : public ItemSlots {
    public:
-    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink) : analysis_(analysis), sink_(sink) {}
+    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink, bool collect_details)
+        : analysis_(analysis), sink_(sink), collect_details_(collect_details) {}
     SourceItem* Acquire() override { return &item_; }
     bool Commit() override {
       analysis_.Parse(item_, parser_);
+      if (collect_details_) EncodeDetails(&item_, 1, details_);
       stopped_ = !sink_(item_);
       return !stopped_;
     }
@@ -333,11 +352,13 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
    private:
     const SourceAnalysis& analysis_;
     const ItemSink& sink_;
+    const bool collect_details_;
     EntryParser parser_;
     SourceItem item_;
+    std::string details_;
     bool stopped_ = false;
   };
-  HereSlots slots(*this, sink);
+  HereSlots slots(*this, sink, collect_details_);
   const ReadResult result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
   if (slots.Stopped()) {
     quote_ = slots.Item().quote;
@@ -403,11 +424,12 @@ struct StopAndWait {
 // A parsing thread: parses the filled batches as they come, the details
 // encoded here, so that the job's thread only passes them on.
 template <typename ParseItem>
-void ParseBatches(Exchange& exchange, const ParseItem& parse) {
+void ParseBatches(Exchange& exchange, const ParseItem& parse, bool collect_details) {
   try {
     EntryParser parser;
     while (Exchange::Batch* b = exchange.TakeFilled()) {
       for (std::size_t i = 0; i < b->count; ++i) parse(b->items[i], parser);
+      if (collect_details) EncodeDetails(b->items.data(), b->count, b->details);
       exchange.Parsed(b);
     }
   } catch (...) {
@@ -462,7 +484,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
   unsigned started = 0;
   const auto parse = [this](SourceItem& item, EntryParser& parser) { Parse(item, parser); };
   for (worker::Thread& t : parsers)
-    if (t.Start([&exchange, parse] { ParseBatches(exchange, parse); })) ++started;
+    if (t.Start([&exchange, parse, this] { ParseBatches(exchange, parse, collect_details_); })) ++started;
   if (started == 0) return false;
   const bool reading = reader.Start([&] {
     try {

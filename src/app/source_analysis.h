@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cobol/clause_texts.h"
 #include "cobol/copy_expander.h"
@@ -42,12 +43,13 @@ struct SourceItem {
   // A run that collects details: where the sentence starts and what its
   // clauses say, and the same encoded as a record of the details queue
   // (AppendDetailsRecord), the form in which they go on with the entry's
-  // record (the sink may take the string's contents). The views of details
-  // point into text, clause_texts and line_text.
+  // record. The views of details point into text, clause_texts and
+  // line_text; details_record into a buffer of the analysis, which holds
+  // the records of a batch of items one after the other.
   EntryDetails details;
   ClauseTexts clause_texts;
   std::string line_text;
-  std::string details_record;
+  std::string_view details_record;
 };
 
 class SourceAnalysis {

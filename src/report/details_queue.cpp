@@ -90,65 +90,54 @@ DetailsQueue::DetailsQueue(std::string scratch_file_name, std::size_t memory_byt
 
 void DetailsQueue::Fail(int16_t error) {
   if (error_ == 0) error_ = error;
-  first_ = count_ = bytes_ = 0;
-  window_at_ = window_end_ = in_file_ = 0;
+  memory_.clear();
+  memory_at_ = window_at_ = window_end_ = in_file_ = 0;
 }
 
 void DetailsQueue::Clear() {
   file_.Remove();
   error_ = 0;
-  first_ = count_ = bytes_ = 0;
-  window_at_ = window_end_ = in_file_ = 0;
+  memory_.clear();
   // One very large job does not keep its memory for the next.
-  if (ring_.size() > 4096) std::vector<std::string>().swap(ring_);
+  if (memory_.capacity() > 2 * memory_bytes_ + 4096) std::string().swap(memory_);
+  memory_at_ = window_at_ = window_end_ = in_file_ = 0;
 }
 
-std::string& DetailsQueue::NewSlot() {
-  if (count_ == ring_.size()) {
-    // A full ring grows, its oldest record first.
-    std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(first_), ring_.end());
-    first_ = 0;
-    ring_.resize(std::max<std::size_t>(64, ring_.size() * 2));
+void DetailsQueue::MakeRoom() {
+  // What has been read goes once it is most of what memory holds.
+  if (memory_at_ > 0 && memory_at_ >= memory_.size() / 2) {
+    memory_.erase(0, memory_at_);
+    memory_at_ = 0;
   }
-  return ring_[(first_ + count_) % ring_.size()];
 }
 
-void DetailsQueue::Added() {
-  std::string& slot = ring_[(first_ + count_) % ring_.size()];
-  ++count_;
-  bytes_ += slot.size();
-  if (bytes_ >= memory_bytes_ && !scratch_name_.empty()) Spill();
+void DetailsQueue::SpillWhenFull() {
+  if (memory_.size() - memory_at_ >= memory_bytes_ && !scratch_name_.empty()) Spill();
 }
 
 void DetailsQueue::Push(std::string_view record) {
   if (error_ != 0) return;
-  NewSlot().assign(record);
-  Added();
+  MakeRoom();
+  memory_.append(record);
+  SpillWhenFull();
 }
 
 void DetailsQueue::Push(const EntryDetails& details) {
   if (error_ != 0) return;
-  std::string& slot = NewSlot();
-  slot.clear();
-  AppendDetailsRecord(slot, details);
-  Added();
-}
-
-void DetailsQueue::Take(std::string& record) {
-  if (error_ != 0) return;
-  NewSlot().swap(record);
-  Added();
+  MakeRoom();
+  AppendDetailsRecord(memory_, details);
+  SpillWhenFull();
 }
 
 void DetailsQueue::Spill() {
   if (!file_.IsOpen()) {
     if (const int16_t e = file_.Create(scratch_name_)) return Fail(e);
   }
-  spill_.clear();
-  for (std::size_t i = 0; i < count_; ++i) spill_ += ring_[(first_ + i) % ring_.size()];
-  if (const int16_t e = file_.Append(spill_)) return Fail(e);
-  in_file_ += spill_.size();
-  first_ = count_ = bytes_ = 0;
+  const std::string_view newest = std::string_view(memory_).substr(memory_at_);
+  if (const int16_t e = file_.Append(newest)) return Fail(e);
+  in_file_ += newest.size();
+  memory_.clear();
+  memory_at_ = 0;
 }
 
 bool DetailsQueue::ReadableFromFile() {
@@ -183,35 +172,21 @@ bool DetailsQueue::ReadableFromFile() {
   }
 }
 
-std::string_view DetailsQueue::PopFromFile() {
-  if (!ReadableFromFile()) return {};
-  const std::string_view held = std::string_view(window_).substr(window_at_, window_end_ - window_at_);
+std::string_view DetailsQueue::PopRecord() {
+  if (error_ != 0) return {};
+  // The records in the file came before those in memory.
+  if (window_at_ < window_end_ || in_file_ > 0) {
+    if (!ReadableFromFile()) return {};
+    const std::string_view held = std::string_view(window_).substr(window_at_, window_end_ - window_at_);
+    const std::size_t size = DetailsRecordSize(held);
+    window_at_ += size;
+    return held.substr(0, size);
+  }
+  const std::string_view held = std::string_view(memory_).substr(memory_at_);
   const std::size_t size = DetailsRecordSize(held);
-  window_at_ += size;
+  if (size == 0) return {};
+  memory_at_ += size;
   return held.substr(0, size);
 }
 
-std::string* DetailsQueue::OldestSlot() {
-  if (count_ == 0) return nullptr;
-  std::string* slot = &ring_[first_];
-  first_ = (first_ + 1) % ring_.size();
-  --count_;
-  bytes_ -= slot->size();
-  return slot;
-}
-
-void DetailsQueue::PopInto(std::string& record) {
-  record.clear();
-  if (error_ != 0) return;
-  // The records in the file came before those in memory.
-  if (window_at_ < window_end_ || in_file_ > 0) {
-    record.assign(PopFromFile());
-  } else if (std::string* slot = OldestSlot()) {
-    slot->swap(record);
-  }
-}
-
-EntryDetails DetailsQueue::Pop() {
-  PopInto(popped_);
-  return DecodeDetailsRecord(popped_);
-}
+EntryDetails DetailsQueue::Pop() { return DecodeDetailsRecord(PopRecord()); }

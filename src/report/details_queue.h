@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cobol/entry_details.h"
 #include "platform/scratch_file.h"
@@ -32,17 +31,14 @@ class DetailsQueue {
   DetailsQueue& operator=(const DetailsQueue&) = delete;
 
   void SetScratchFile(const std::string& dos_name) { scratch_name_ = dos_name; }
-  // One record as AppendDetailsRecord encodes it: copied, encoded here, or
-  // taken over from RECORD, which is left with a string whose room can be
-  // used again.
+  // One record as AppendDetailsRecord encodes it.
   void Push(std::string_view record);
+  // The same, encoded here.
   void Push(const EntryDetails& details);
-  void Take(std::string& record);
-  // The oldest record, decoded (its texts stay valid until the next Push,
-  // Take, Pop or Clear), or encoded into RECORD, whose earlier string the
-  // queue keeps for its room. Empty when there is none, or after a failure.
+  // The oldest record, encoded or decoded; it stays valid until the next
+  // Push, Pop or Clear. Empty when there is none, or after a failure.
+  std::string_view PopRecord();
   EntryDetails Pop();
-  void PopInto(std::string& record);
   // The error number of the first failure of the scratch file, or 0. After
   // a failure the records still to come are empty.
   int16_t Error() const { return error_; }
@@ -52,17 +48,13 @@ class DetailsQueue {
 
  private:
   void Fail(int16_t error);
-  // The string for the newest record, and the spill after it.
-  std::string& NewSlot();
-  void Added();
+  // Room at the end of memory for one more record, and the spill after it.
+  void MakeRoom();
+  void SpillWhenFull();
   // The newest records go to the end of the file.
   void Spill();
   // The next record out of the file is whole in the window, or false.
   bool ReadableFromFile();
-  // The oldest record of the file, or empty.
-  std::string_view PopFromFile();
-  // The oldest record in memory: its string, or null.
-  std::string* OldestSlot();
 
   std::string scratch_name_;
   std::size_t memory_bytes_;
@@ -73,13 +65,8 @@ class DetailsQueue {
   // Records read from the file: window_[window_at_, window_end_).
   std::string window_;
   std::size_t window_at_ = 0, window_end_ = 0;
-  // The newest records, after everything in the file and the window: a
-  // ring of strings, count_ of them from first_, of bytes_ in all. The
-  // strings change hands with those of the callers, so the texts of an
-  // entry are never copied in memory.
-  std::vector<std::string> ring_;
-  std::size_t first_ = 0, count_ = 0, bytes_ = 0;
-  // What Pop decodes, and the records of one spill.
-  std::string popped_;
-  std::string spill_;
+  // The newest records, after everything in the file and the window:
+  // memory_[memory_at_, end).
+  std::string memory_;
+  std::size_t memory_at_ = 0;
 };

@@ -61,7 +61,7 @@ Outcome Analyse(unsigned threads, bool details, std::size_t stop_after = 0) {
                        const bool entry = item.kind == SourceItem::Kind::kEntry;
                        out.item_details.push_back(entry ? DescribeDetails(item.details) : DescribeDetails({}));
                        if (details) {
-                         const std::string_view record = entry ? std::string_view(item.details_record) : "";
+                         const std::string_view record = entry ? item.details_record : "";
                          if (entry) {
                            EXPECT_EQ(DetailsRecordSize(record), record.size());
                          }

@@ -139,32 +139,15 @@ TEST_F(DetailsQueueTest, GivesRecordsBackInTheOrderTheyCame) {
       {
         DetailsQueue queue(kScratchName, budget);
         std::size_t pushed = 0, popped = 0;
-        // Every other record is taken over and handed back as a string
-        // instead of copied and decoded; the strings keep their room.
-        std::string given, got;
         while (popped < sample.size()) {
-          for (std::size_t k = 0; k < burst && pushed < sample.size(); ++k) {
-            if (pushed % 2 == 0) {
-              queue.Push(Encoded(sample[pushed++]));
-            } else {
-              given = Encoded(sample[pushed++]);
-              queue.Take(given);
-            }
-          }
+          for (std::size_t k = 0; k < burst && pushed < sample.size(); ++k) queue.Push(Encoded(sample[pushed++]));
           // Fewer out than in, until the end.
           for (std::size_t k = 0; k < (burst + 1) / 2 || (pushed == sample.size() && popped < pushed); ++k) {
             if (popped == pushed) break;
-            if (popped % 3 == 0) {
-              queue.PopInto(got);
-              EXPECT_EQ(got, Encoded(sample[popped])) << popped;
-            } else {
-              ExpectSame(sample[popped], queue.Pop(), popped);
-            }
+            ExpectSame(sample[popped], queue.Pop(), popped);
             ++popped;
           }
         }
-        queue.PopInto(got);
-        EXPECT_EQ(got, "");
         ExpectSame(Details{}, queue.Pop(), sample.size());  // none left: empty
         EXPECT_EQ(queue.Error(), 0);
         if (budget == 0 || budget == DetailsQueue::kMemoryBytes) {
