@@ -1,14 +1,14 @@
-// Entry texts through the entry parser's reading of clause texts and the details store (a small
+// Entry texts through the entry parser's reading of clause texts and the details queue (a small
 // memory budget, so that details go through the scratch file), and data-name
 // records with those details into the layout document, as JSON and as CSV.
 //
-// The input: one byte picks the store's budget, then entries, each a 97-byte
+// The input: one byte picks the queue's budget, then entries, each a 97-byte
 // record image followed by the text of its sentence up to a line end.
 //
 // Checked on every input:
 // - the clause texts lie within the sentence as parsed or the parser's
 //   strings;
-// - the store gives back every detail as it was given, without a failure;
+// - the queue gives back every detail as it was given, without a failure;
 // - the JSON document is valid JSON with one item per record, and every
 //   condition's values are its value texts in UTF-8;
 // - the CSV table has a header and one row of 13 fields per record, each
@@ -24,6 +24,7 @@
 #include "cobol/data_entry.h"
 #include "cobol/entry_parser.h"
 #include "fuzz_support.h"
+#include "report/details_queue.h"
 #include "report/layout_document.h"
 
 namespace {
@@ -35,6 +36,20 @@ struct OwnedDetails {
   bool has_occurs;
   int32_t occurs_min, occurs_max;
   bool sync;
+
+  EntryDetails View() const {
+    EntryDetails d;
+    d.line = line;
+    d.picture = picture;
+    d.usage = usage;
+    d.depending_on = depending_on;
+    d.values = values;
+    d.has_occurs = has_occurs;
+    d.occurs_min = occurs_min;
+    d.occurs_max = occurs_max;
+    d.sync = sync;
+    return d;
+  }
 };
 
 bool Within(std::string_view part, const std::string& whole) {
@@ -61,12 +76,15 @@ std::string Trimmed(const std::array<char, 30>& field) {
   return s;
 }
 
-std::string Document(DocumentFormat format, const std::vector<DataEntry>& entries, DetailsStore& store) {
+std::string Document(DocumentFormat format, const std::vector<DataEntry>& entries,
+                     const std::vector<OwnedDetails>& owned, std::size_t budget) {
+  DetailsQueue store("KARTO@@.DTL", budget);
+  for (const OwnedDetails& d : owned) store.Push(d.View());
   StringSink sink;
   LayoutDocument document(format, sink);
   FUZZCHECK(document.Begin() == 0, "begin");
   document.BeginSource("IN.CPY", BinaryStorage::kByte);
-  for (std::size_t n = 0; n < entries.size(); ++n) FUZZCHECK(document.AddEntry(entries[n], store.Get(n)) == 0, "add");
+  for (std::size_t n = 0; n < entries.size(); ++n) FUZZCHECK(document.AddEntry(entries[n], store.Pop()) == 0, "add");
   FUZZCHECK(store.Error() == 0, "store failed with %d", store.Error());
   FUZZCHECK(document.EndSource() == 0 && document.End() == 0, "end");
   return sink.text_;
@@ -119,8 +137,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirGuard scratch;
   if (size < 1) return 0;
-  DetailsStore store(data[0]);
-  store.SetScratchFile("KARTO@@.DTL");
+  DetailsQueue store("KARTO@@.DTL", data[0]);
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<DataEntry> entries;
   std::vector<OwnedDetails> owned;
@@ -144,10 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZCHECK(Within(d.values, texts.values) && Within(d.usage, texts.usage), "values or usage outside their strings");
     owned.push_back({std::string(d.line), std::string(d.picture), std::string(d.usage), std::string(d.depending_on),
                      std::string(d.values), d.has_occurs, d.occurs_min, d.occurs_max, d.sync});
-    store.Add(d);
+    store.Push(d);
   }
   for (std::size_t n = 0; n < owned.size(); ++n) {
-    const EntryDetails got = store.Get(n);
+    const EntryDetails got = store.Pop();
     const OwnedDetails& want = owned[n];
     FUZZCHECK(got.line == want.line && got.picture == want.picture && got.usage == want.usage &&
                   got.depending_on == want.depending_on && got.values == want.values &&
@@ -156,8 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "record %zu came back changed", n);
   }
   FUZZCHECK(store.Error() == 0, "store failed with %d", store.Error());
+  // Each document reads the details through a queue of its own.
+  store.Clear();
 
-  const std::string json_text = Document(DocumentFormat::kJson, entries, store);
+  const std::string json_text = Document(DocumentFormat::kJson, entries, owned, data[0]);
   FUZZCHECK(Json::accept(json_text), "not JSON: %s", json_text.c_str());
   const Json doc = Json::parse(json_text);
   std::size_t items = 0;
@@ -178,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZCHECK(item["values"] == expected, "values of item %zu", n);
   }
 
-  const std::vector<std::vector<std::string>> rows = CsvRows(Document(DocumentFormat::kCsv, entries, store));
+  const std::vector<std::vector<std::string>> rows = CsvRows(Document(DocumentFormat::kCsv, entries, owned, data[0]));
   FUZZCHECK(rows.size() == entries.size() + 1, "%zu rows for %zu records", rows.size(), entries.size());
   for (std::size_t n = 0; n < entries.size(); ++n) {
     FUZZCHECK(rows[n + 1].size() == 13, "row %zu has %zu fields", n, rows[n + 1].size());

@@ -369,9 +369,9 @@ class JobRunner::SourceReading {
 
   // An item of the analysis; false stops the reading.
   bool AddItem(SourceItem& item);
-  // The details of the items since the last group, for the document.
-  bool AddDetails(std::string& records);
-  // Hands the records whose values are final to the stream of the job.
+  // Hands the records whose values are final to the stream of the job, a
+  // document's with their details. Returns 0 or the error of the work file
+  // or of the details' scratch file (FailedFile names which).
   int16_t SendFinalRecords();
   // The job's status once the reading has stopped.
   Status FinalStatus(const SourceAnalysis& analysis);
@@ -380,6 +380,7 @@ class JobRunner::SourceReading {
 
   EntryPipeline& Pipeline() { return pipeline_; }
   int16_t WriteError() const { return write_error_; }
+  const std::string& FailedFile() const { return failed_file_; }
   int DroppedLines() const { return dropped_lines_; }
 
  private:
@@ -405,9 +406,8 @@ class JobRunner::SourceReading {
   // holds: then the job stops with its status.
   Status status_ = Status::kOk;
   int16_t write_error_ = 0;
+  std::string failed_file_;
   bool sink_stopped_ = false;
-  // What becomes of the details of each item since the last group.
-  std::string details_uses_;
 };
 
 void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
@@ -418,25 +418,19 @@ void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
 int16_t JobRunner::SourceReading::SendFinalRecords() {
   for (const int32_t final_count = pipeline_.FinalRecordCount(); records_sent_ < final_count;) {
     ++records_sent_;
+    failed_file_ = job_.work_file_name;
     if (runner_.report_stream_) SendNotesBefore(records_sent_);
     if (int16_t e = job_.work_file.Read(records_sent_, image_)) return e;
-    if (runner_.report_stream_)
+    if (runner_.report_stream_) {
       runner_.report_stream_->AddRecord(image_);
-    else
-      runner_.document_stream_->AddRecord(image_);
+      continue;
+    }
+    const std::string_view details = job_.details.PopRecord();
+    failed_file_ = job_.details.ScratchFileName();
+    if (const int16_t e = job_.details.Error()) return e;
+    runner_.document_stream_->AddRecord(image_, details);
   }
   return 0;
-}
-
-bool JobRunner::SourceReading::AddDetails(std::string& records) {
-  runner_.document_stream_->AddDetails(details_uses_, records);
-  details_uses_.clear();
-  if (const int16_t e = SendFinalRecords()) {
-    write_error_ = e;
-    sink_stopped_ = true;
-    return false;
-  }
-  return true;
 }
 
 void JobRunner::SourceReading::AddNotice(const SourceItem& item) {
@@ -448,18 +442,11 @@ void JobRunner::SourceReading::AddNotice(const SourceItem& item) {
 
 void JobRunner::SourceReading::CollectDetails(const SourceItem& item, int32_t recorded) {
   // A generated level-01 record comes first and has no text of its own.
-  const bool generated = pipeline_.RecordCount() - recorded > 1;
-  if (runner_.document_stream_) {
-    details_uses_.back() = static_cast<char>(generated ? DocumentStream::DetailsUse::kAfterGenerated
-                                                       : DocumentStream::DetailsUse::kRecord);
-    return;
-  }
-  if (generated) job_.details.Add(EntryDetails{});
-  job_.details.Add(item.details);
+  if (pipeline_.RecordCount() - recorded > 1) job_.details.Push(EntryDetails{});
+  job_.details.Push(item.details_record);
 }
 
 bool JobRunner::SourceReading::AddItem(SourceItem& item) {
-  if (runner_.document_stream_) details_uses_.push_back(static_cast<char>(DocumentStream::DetailsUse::kNone));
   if (item.kind != SourceItem::Kind::kEntry) {
     AddNotice(item);
     return true;
@@ -467,10 +454,12 @@ bool JobRunner::SourceReading::AddItem(SourceItem& item) {
   const int32_t recorded = pipeline_.RecordCount();
   const EntryPipeline::Step step = pipeline_.AddSizedEntry(item.entry, item.status);
   if (step.picture_set_aside) runner_.ShowMessage(EntryPipeline::PictureSetAsideWarning(pipeline_.Entry()));
+  // The entry's details wait with those of the records before it until
+  // its record goes on.
+  if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
   int16_t error = step.write_error;
-  // A document's records follow their details, which go at the end of
-  // each group of items.
-  if (error == 0 && runner_.report_stream_) error = SendFinalRecords();
+  failed_file_ = job_.work_file_name;
+  if (error == 0 && (runner_.report_stream_ || runner_.document_stream_)) error = SendFinalRecords();
   if (error != 0) {
     // Reported once the reading has stopped: the source is still open
     // on the reading thread until then.
@@ -478,7 +467,6 @@ bool JobRunner::SourceReading::AddItem(SourceItem& item) {
     sink_stopped_ = true;
     return false;
   }
-  if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
   status_ = step.status;
   if (status_ == Status::kLogicalEof) {
     sink_stopped_ = true;
@@ -538,13 +526,11 @@ NextStep JobRunner::ReadSource() {
   StartDocumentStream();
   SourceAnalysis analysis(job_.source_options, job_.binary_storage, job_.quote, CollectsDetails(),
                           SourceAnalysis::DefaultWorkerThreads());
-  const auto add_details = [&reading](std::string& records) { return reading.AddDetails(records); };
   const cobol_source::ExpandFailure failure = analysis.Run(
-      job_.input_file_name, job_.input_file, [&reading](SourceItem& item) { return reading.AddItem(item); },
-      document_stream_ ? SourceAnalysis::DetailsSink(add_details) : SourceAnalysis::DetailsSink());
+      job_.input_file_name, job_.input_file, [&reading](SourceItem& item) { return reading.AddItem(item); });
   job_.quote = analysis.Quote();
   job_.dropped_lines += reading.DroppedLines();
-  if (reading.WriteError() != 0) return ReportFileError(job_.work_file_name, reading.WriteError());
+  if (reading.WriteError() != 0) return ReportFileError(reading.FailedFile(), reading.WriteError());
   if (failure.kind != cobol_source::ExpandFailure::Kind::kNone) return StopAtCopyFailure(failure, analysis);
   const Status status = reading.FinalStatus(analysis);
   const bool incomplete = status != Status::kOk || reading.DroppedLines() > 0;
@@ -553,7 +539,7 @@ NextStep JobRunner::ReadSource() {
   job_.status = StatusCode(status);
   reading.Pipeline().Finish();
   job_.data_name = reading.Pipeline().Entry();
-  if (const int16_t e = reading.FinishStreams(status)) return ReportFileError(job_.work_file_name, e);
+  if (const int16_t e = reading.FinishStreams(status)) return ReportFileError(reading.FailedFile(), e);
   return NextStep::kGoOn;
 }
 
@@ -572,8 +558,7 @@ void JobRunner::StartDocumentStream() {
   if (!options_run_.document && options_run_.document_open_error == 0)
     options_run_.document_open_error = OpenDocument();
   if (options_run_.document_open_error != 0) return;
-  auto stream = std::make_unique<DocumentStream>(*options_run_.document, options_run_.source_label, job_.binary_storage,
-                                                 job_.details.ScratchFileName());
+  auto stream = std::make_unique<DocumentStream>(*options_run_.document, options_run_.source_label, job_.binary_storage);
   if (stream->Start()) document_stream_ = std::move(stream);
 }
 

@@ -14,6 +14,7 @@
 #include "layout/record_layout.h"
 #include "layout/work_file.h"
 #include "platform/dos_files.h"
+#include "report/details_queue.h"
 #include "report/layout_document.h"
 #include "report/layout_report.h"
 #include "report/page_header.h"
@@ -50,8 +51,9 @@ struct JobState {
   int dropped_lines = 0;
   PageHeader page_header;
   // For a JSON or CSV run: what the entry texts of the job say beyond the
-  // records, one per record of the work file.
-  DetailsStore details;
+  // records, one for each record of the work file not yet handed on, in
+  // record order.
+  DetailsQueue details;
 };
 
 // What a batch run from the DOS command tail needs besides the job.

@@ -1,6 +1,7 @@
-// Records of the work file on their way from the job to a worker thread that
-// writes them out while the analysis goes on: items pass in batches, a few
-// batches circulate, and the worker takes them in the order they were filled.
+// The finished entries of a job on their way to a worker thread that writes
+// them out while the analysis goes on, each record of the work file with its
+// details: items pass in batches, a few batches circulate, and the worker
+// takes them in the order they were filled.
 #pragma once
 
 #include <condition_variable>
@@ -16,13 +17,12 @@
 #include "report/layout_report.h"
 
 struct StreamItem {
-  enum class Kind : uint8_t { kRecord, kNote, kEndOfRecords, kDetails };
+  enum class Kind : uint8_t { kRecord, kNote, kEndOfRecords };
   Kind kind = Kind::kRecord;
-  // The record image, or the note.
+  // The record image, or the note. A document's record image is followed
+  // by the record's details, encoded as the details queue keeps them
+  // (AppendDetailsRecord): one string, so the writer finds both together.
   std::string text;
-  // kDetails: the encoded details of a group of items, and what becomes of
-  // each of their records in turn.
-  std::string details, uses;
 };
 
 struct StreamBatch {

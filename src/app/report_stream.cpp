@@ -33,7 +33,6 @@ bool ReportStream::Start() {
         case StreamItem::Kind::kRecord: ++records; return writer.AddRecord(item.text);
         case StreamItem::Kind::kNote: return writer.AddNote(item.text);
         case StreamItem::Kind::kEndOfRecords: return writer.EndRecords();
-        case StreamItem::Kind::kDetails: break;
       }
       return 0;
     });

@@ -14,6 +14,7 @@
 #include "cobol/entry_parser.h"
 #include "layout/entry_pipeline.h"
 #include "platform/worker_thread.h"
+#include "report/details_queue.h"
 
 namespace {
 
@@ -60,6 +61,23 @@ std::string DroppedLineWarning(const cobol_source::SourceOrigin& origin, char co
     text += "character " + std::to_string(static_cast<unsigned char>(column7));
   }
   return text + ", not an indicator";
+}
+
+// The details of the entries among the COUNT items encoded one after the
+// other into BUFFER, each entry's record a view into it: the job reads
+// them in order from one piece of memory.
+void EncodeDetails(SourceItem* items, std::size_t count, std::string& buffer) {
+  buffer.clear();
+  for (std::size_t i = 0; i < count; ++i)
+    if (items[i].kind == SourceItem::Kind::kEntry) AppendDetailsRecord(buffer, items[i].details);
+  std::string_view rest = buffer;
+  for (std::size_t i = 0; i < count; ++i) {
+    SourceItem& item = items[i];
+    item.details_record = {};
+    if (item.kind != SourceItem::Kind::kEntry) continue;
+    item.details_record = rest.substr(0, DetailsRecordSize(rest));
+    rest.remove_prefix(item.details_record.size());
+  }
 }
 
 // Reads the source and the members it copies into items: a sentence of
@@ -131,7 +149,7 @@ class Exchange {
  public:
   struct Batch {
     std::vector<SourceItem> items;
-    // With details sent in groups: those of the items, one record each.
+    // With details collected: the encoded details of the entries.
     std::string details;
     std::size_t count = 0;
     uint64_t sequence = 0;
@@ -308,39 +326,25 @@ void SourceAnalysis::Parse(SourceItem& item, EntryParser& parser) const {
 }
 
 cobol_source::ExpandFailure SourceAnalysis::Run(const std::string& source_name, dos::TextReader& source,
-                                                const ItemSink& sink, const DetailsSink& details_sink) {
+                                                const ItemSink& sink) {
   cobol_source::ExpandFailure why;
-  const DetailsSink none;
-  const DetailsSink& groups = collect_details_ ? details_sink : none;
-  if (worker_threads_ >= 2 && RunOnThreads(source_name, source, sink, groups, why)) return why;
-  return RunHere(source_name, source, sink, groups);
+  if (worker_threads_ >= 2 && RunOnThreads(source_name, source, sink, why)) return why;
+  return RunHere(source_name, source, sink);
 }
 
 cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_name, dos::TextReader& source,
-                                                    const ItemSink& sink, const DetailsSink& details_sink) {
-  // One item, parsed and handed on as soon as it is read; the details go
-  // on in groups as they do from the threads.
+                                                    const ItemSink& sink) {
+  // One item, parsed and handed on as soon as it is read.
   class HereSlots final : public ItemSlots {
    public:
-    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink, const DetailsSink& details_sink)
-        : analysis_(analysis), sink_(sink), details_sink_(details_sink) {}
+    HereSlots(const SourceAnalysis& analysis, const ItemSink& sink, bool collect_details)
+        : analysis_(analysis), sink_(sink), collect_details_(collect_details) {}
     SourceItem* Acquire() override { return &item_; }
     bool Commit() override {
       analysis_.Parse(item_, parser_);
-      // The details are kept before the sink sees the item.
-      if (details_sink_)
-        DetailsStore::AppendRecord(records_, item_.kind == SourceItem::Kind::kEntry ? item_.details : EntryDetails{});
+      if (collect_details_) EncodeDetails(&item_, 1, details_);
       stopped_ = !sink_(item_);
-      if (details_sink_ && (++in_group_ == kBatchItems || stopped_)) stopped_ = !SendDetails() || stopped_;
       return !stopped_;
-    }
-    // The details of the items since the last group.
-    bool SendDetails() {
-      if (in_group_ == 0) return true;
-      in_group_ = 0;
-      const bool go_on = details_sink_(records_);
-      records_.clear();
-      return go_on;
     }
     const SourceItem& Item() const { return item_; }
     bool Stopped() const { return stopped_; }
@@ -348,17 +352,14 @@ cobol_source::ExpandFailure SourceAnalysis::RunHere(const std::string& source_na
    private:
     const SourceAnalysis& analysis_;
     const ItemSink& sink_;
-    const DetailsSink& details_sink_;
+    const bool collect_details_;
     EntryParser parser_;
     SourceItem item_;
-    std::string records_;
-    std::size_t in_group_ = 0;
+    std::string details_;
     bool stopped_ = false;
   };
-  HereSlots slots(*this, sink, details_sink);
+  HereSlots slots(*this, sink, collect_details_);
   const ReadResult result = ReadItems(options_, quote_, collect_details_, source_name, source, slots);
-  // The last group; a stop asked for now has nothing left to stop.
-  if (!slots.Stopped() && details_sink) slots.SendDetails();
   if (slots.Stopped()) {
     quote_ = slots.Item().quote;
     text_in_sequence_area_ = slots.Item().text_in_sequence_area;
@@ -420,20 +421,15 @@ struct StopAndWait {
   }
 };
 
-// A parsing thread: parses the filled batches as they come, with their
-// details encoded here, so that the job's thread only passes them on.
+// A parsing thread: parses the filled batches as they come, the details
+// encoded here, so that the job's thread only passes them on.
 template <typename ParseItem>
-void ParseBatches(Exchange& exchange, const ParseItem& parse, bool send_details) {
+void ParseBatches(Exchange& exchange, const ParseItem& parse, bool collect_details) {
   try {
     EntryParser parser;
     while (Exchange::Batch* b = exchange.TakeFilled()) {
-      b->details.clear();
-      for (std::size_t i = 0; i < b->count; ++i) {
-        SourceItem& item = b->items[i];
-        parse(item, parser);
-        if (send_details)
-          DetailsStore::AppendRecord(b->details, item.kind == SourceItem::Kind::kEntry ? item.details : EntryDetails{});
-      }
+      for (std::size_t i = 0; i < b->count; ++i) parse(b->items[i], parser);
+      if (collect_details) EncodeDetails(b->items.data(), b->count, b->details);
       exchange.Parsed(b);
     }
   } catch (...) {
@@ -441,7 +437,7 @@ void ParseBatches(Exchange& exchange, const ParseItem& parse, bool send_details)
   }
 }
 
-// How handing the parsed batches on ended: the sinks stopped it, and the
+// How handing the parsed batches on ended: the sink stopped it, and the
 // state of the item the item sink stopped at (copied before its batch went
 // back to the reader).
 struct HandedOn {
@@ -452,9 +448,8 @@ struct HandedOn {
   bool looks_free = false;
 };
 
-// The job's thread: hands the parsed batches to the sinks in source order.
-HandedOn HandOnBatches(Exchange& exchange, const SourceAnalysis::ItemSink& sink,
-                       const SourceAnalysis::DetailsSink& details_sink) {
+// The job's thread: hands the parsed batches to the sink in source order.
+HandedOn HandOnBatches(Exchange& exchange, const SourceAnalysis::ItemSink& sink) {
   HandedOn end;
   for (uint64_t sequence = 0; !end.stopped; ++sequence) {
     Exchange::Batch* b = exchange.TakeParsed(sequence);
@@ -467,7 +462,6 @@ HandedOn HandOnBatches(Exchange& exchange, const SourceAnalysis::ItemSink& sink,
         end.looks_free = b->items[i].looks_free;
       }
     }
-    if (details_sink && b->count > 0 && !details_sink(b->details)) end.stopped = true;
     const bool last = b->last;
     exchange.Release(b);
     if (last) break;
@@ -478,8 +472,7 @@ HandedOn HandOnBatches(Exchange& exchange, const SourceAnalysis::ItemSink& sink,
 }  // namespace
 
 bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
-                                  const DetailsSink& details_sink, cobol_source::ExpandFailure& why) {
-  const bool send_details = static_cast<bool>(details_sink);
+                                  cobol_source::ExpandFailure& why) {
   Exchange exchange;
   ReadResult result;
 
@@ -491,7 +484,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
   unsigned started = 0;
   const auto parse = [this](SourceItem& item, EntryParser& parser) { Parse(item, parser); };
   for (worker::Thread& t : parsers)
-    if (t.Start([&exchange, parse, send_details] { ParseBatches(exchange, parse, send_details); })) ++started;
+    if (t.Start([&exchange, parse, this] { ParseBatches(exchange, parse, collect_details_); })) ++started;
   if (started == 0) return false;
   const bool reading = reader.Start([&] {
     try {
@@ -504,7 +497,7 @@ bool SourceAnalysis::RunOnThreads(const std::string& source_name, dos::TextReade
   });
   if (!reading) return false;
 
-  const HandedOn end = HandOnBatches(exchange, sink, details_sink);
+  const HandedOn end = HandOnBatches(exchange, sink);
   exchange.Stop();
   reader.Join();
   for (worker::Thread& t : parsers) t.Join();

@@ -8,14 +8,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "cobol/clause_texts.h"
 #include "cobol/copy_expander.h"
 #include "cobol/data_entry.h"
+#include "cobol/entry_details.h"
 #include "cobol/entry_parser.h"
 #include "cobol/source_line.h"
 #include "common/binary_storage.h"
 #include "common/status.h"
-#include "report/layout_document.h"
 
 namespace dos {
 class TextReader;
@@ -39,11 +41,15 @@ struct SourceItem {
   bool text_in_sequence_area = false;
   bool looks_free = false;
   // A run that collects details: where the sentence starts and what its
-  // clauses say. The views of details point into text, clause_texts and
-  // line_text.
+  // clauses say, and the same encoded as a record of the details queue
+  // (AppendDetailsRecord), the form in which they go on with the entry's
+  // record. The views of details point into text, clause_texts and
+  // line_text; details_record into a buffer of the analysis, which holds
+  // the records of a batch of items one after the other.
   EntryDetails details;
   ClauseTexts clause_texts;
   std::string line_text;
+  std::string_view details_record;
 };
 
 class SourceAnalysis {
@@ -61,18 +67,10 @@ class SourceAnalysis {
   // Called for each item in source order, on the calling thread; returns
   // false to stop (nothing after that item is handed on).
   using ItemSink = std::function<bool(SourceItem&)>;
-  // With details collected: called on the calling thread after the items of
-  // a group (up to 256) have gone to the item sink, the last group when the
-  // sink stopped included, with their details encoded as a DetailsStore
-  // keeps them, one record for each item of the group in order (empty for
-  // an item that is not an entry). It may take the string's contents.
-  // Returns false to stop.
-  using DetailsSink = std::function<bool(std::string& records)>;
   // Reads the source (named source_name, as the user gave it) and the
   // members it copies. Returns why the reading stopped, when it stopped
   // before the sink did; kNone when the sink stopped it or the source ended.
-  cobol_source::ExpandFailure Run(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
-                                  const DetailsSink& details_sink = {});
+  cobol_source::ExpandFailure Run(const std::string& source_name, dos::TextReader& source, const ItemSink& sink);
 
   // After Run: whether a line that took part held text in columns 1-6.
   bool HasTextInSequenceArea() const { return text_in_sequence_area_; }
@@ -94,11 +92,10 @@ class SourceAnalysis {
   static unsigned DefaultWorkerThreads();
 
  private:
-  cobol_source::ExpandFailure RunHere(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
-                                      const DetailsSink& details_sink);
+  cobol_source::ExpandFailure RunHere(const std::string& source_name, dos::TextReader& source, const ItemSink& sink);
   // False when the machine gave no threads: nothing has been read then.
   bool RunOnThreads(const std::string& source_name, dos::TextReader& source, const ItemSink& sink,
-                    const DetailsSink& details_sink, cobol_source::ExpandFailure& why);
+                    cobol_source::ExpandFailure& why);
   void Parse(SourceItem& item, EntryParser& parser) const;
 
   cobol_source::SourceOptions options_;

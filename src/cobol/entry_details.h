@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The texts are views: into the entry's text while it is read, into a
-// DetailsStore afterwards.
+// record of the details queue afterwards.
 struct EntryDetails {
   std::string_view line;     // where the entry starts: "12", "MEMBER.CPY:3"; empty for a generated record
   std::string_view picture;  // the PICTURE string as written, empty without one

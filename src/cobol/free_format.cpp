@@ -138,6 +138,8 @@ bool ShowsFreeFormatText(std::string_view physical) {
 // comment never runs into the next entry.
 void BlankInlineComment(ClassifiedLine& line) {
   if (line.indicator == '*' || line.indicator == '/') return;
+  // Most lines hold no `*>` at all, and need no look at their literals.
+  if (std::string_view(line.text).find("*>") == std::string_view::npos) return;
   const std::size_t kept = WithoutInlineComment(line.text).size();
   if (kept < line.text.size()) std::memset(line.text.data() + kept, ' ', line.text.size() - kept);
 }

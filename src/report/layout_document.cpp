@@ -520,165 +520,6 @@ int16_t LayoutDocument::Begin() {
   return out_.Write(kJsonStart);
 }
 
-DetailsStore::DetailsStore(std::size_t memory_bytes) : memory_bytes_(memory_bytes) {}
-DetailsStore::~DetailsStore() = default;
-
-void DetailsStore::SetScratchFile(const std::string& dos_name) { scratch_name_ = dos_name; }
-
-void DetailsStore::AppendRecord(std::string& out, const EntryDetails& details) {
-  Header h{};
-  static_assert(sizeof h == 24 && std::is_trivially_copyable_v<Header>, "a header copied as bytes, without padding");
-  const auto cut = [](std::string_view text, auto& length) {
-    using Length = std::remove_reference_t<decltype(length)>;
-    // A text too long for its length field is cut; no entry comes near.
-    if (text.size() > static_cast<std::size_t>(static_cast<Length>(-1))) text = text.substr(0, static_cast<Length>(-1));
-    length = static_cast<Length>(text.size());
-    return text;
-  };
-  const std::string_view line = cut(details.line, h.line_length);
-  const std::string_view picture = cut(details.picture, h.picture_length);
-  const std::string_view usage = cut(details.usage, h.usage_length);
-  const std::string_view depending_on = cut(details.depending_on, h.depending_length);
-  const std::string_view values = cut(details.values, h.values_length);
-  h.occurs_min = details.occurs_min;
-  h.occurs_max = details.occurs_max;
-  h.has_occurs = details.has_occurs ? 1 : 0;
-  h.sync = details.sync ? 1 : 0;
-  out.append(reinterpret_cast<const char*>(&h), sizeof h);
-  out.append(line);
-  out.append(picture);
-  out.append(usage);
-  out.append(depending_on);
-  out.append(values);
-}
-
-std::size_t DetailsStore::RecordLength(const char* record) {
-  Header h;
-  std::memcpy(&h, record, sizeof h);
-  return sizeof h + std::size_t{h.line_length} + h.picture_length + h.usage_length + h.depending_length +
-         h.values_length;
-}
-
-std::size_t DetailsStore::RecordSize(std::string_view text) {
-  if (text.size() < sizeof(Header)) return 0;
-  const std::size_t size = RecordLength(text.data());
-  return size <= text.size() ? size : 0;
-}
-
-EntryDetails DetailsStore::DecodeRecord(std::string_view record) {
-  Header h;
-  std::memcpy(&h, record.data(), sizeof h);
-  EntryDetails d;
-  const char* text = record.data() + sizeof h;
-  const auto take = [&text](std::size_t length) {
-    const std::string_view part(text, length);
-    text += length;
-    return part;
-  };
-  d.line = take(h.line_length);
-  d.picture = take(h.picture_length);
-  d.usage = take(h.usage_length);
-  d.depending_on = take(h.depending_length);
-  d.values = take(h.values_length);
-  d.occurs_min = h.occurs_min;
-  d.occurs_max = h.occurs_max;
-  d.has_occurs = h.has_occurs != 0;
-  d.sync = h.sync != 0;
-  return d;
-}
-
-void DetailsStore::Add(const EntryDetails& details) {
-  ++count_;
-  reading_ = false;
-  if (error_ != 0) return;
-  if (pending_.capacity() == 0) pending_.reserve(memory_bytes_ + 4096);
-  AppendRecord(pending_, details);
-  if (pending_.size() >= memory_bytes_ && !scratch_name_.empty()) Spill();
-}
-
-// The records so far go to the end of the scratch file.
-void DetailsStore::Spill() {
-  if (!scratch_.IsOpen()) {
-    if (const int16_t e = scratch_.Create(scratch_name_)) return Fail(e);
-  }
-  spilled_ = true;
-  if (const int16_t e = scratch_.Append(pending_)) return Fail(e);
-  pending_.clear();
-}
-
-void DetailsStore::Fail(int16_t error) {
-  if (error_ == 0) error_ = error;
-  pending_.clear();
-  window_end_ = read_at_ = 0;
-  reading_ = false;
-}
-
-void DetailsStore::StartReading() {
-  reading_ = true;
-  next_ = 0;
-  read_at_ = 0;
-  if (!spilled_) return;
-  // Once some records are in the file, all are read from it.
-  if (!pending_.empty()) Spill();
-  scratch_.Rewind();
-  window_end_ = 0;
-  file_ended_ = false;
-}
-
-bool DetailsStore::Readable(std::size_t size) {
-  if (!spilled_) return read_at_ + size <= pending_.size();
-  if (read_at_ + size <= window_end_) return true;
-  // The part not yet read moves to the front, the file fills the rest.
-  const std::size_t rest = window_end_ - read_at_;
-  if (rest > 0 && read_at_ > 0) std::memmove(window_.data(), window_.data() + read_at_, rest);
-  read_at_ = 0;
-  window_end_ = rest;
-  if (window_.size() < size || window_.size() < memory_bytes_) window_.resize(std::max(size, memory_bytes_));
-  if (file_ended_) return size <= window_end_;
-  std::size_t got = 0;
-  if (const int16_t e = scratch_.Read(window_.data() + window_end_, window_.size() - window_end_, got)) {
-    Fail(e);
-    return false;
-  }
-  window_end_ += got;
-  if (window_end_ < window_.size()) file_ended_ = true;
-  return size <= window_end_;
-}
-
-EntryDetails DetailsStore::Get(std::size_t n) {
-  if (n >= count_ || error_ != 0) return {};
-  if (!reading_ || n < next_) StartReading();
-  for (;;) {
-    // A record that is not all there: the file lost some of what it was given.
-    if (!Readable(sizeof(Header))) {
-      Fail(dos::kErrDeviceIo);
-      return {};
-    }
-    const std::size_t size = RecordLength((spilled_ ? window_.data() : pending_.data()) + read_at_);
-    if (!Readable(size)) {
-      Fail(error_ != 0 ? error_ : dos::kErrDeviceIo);
-      return {};
-    }
-    const char* record = (spilled_ ? window_.data() : pending_.data()) + read_at_;
-    read_at_ += size;
-    if (next_++ < n) continue;
-    return DecodeRecord(std::string_view(record, size));
-  }
-}
-
-void DetailsStore::Clear() {
-  scratch_.Remove();
-  spilled_ = false;
-  count_ = 0;
-  error_ = 0;
-  pending_.clear();
-  // One very large job does not keep its memory for the next.
-  if (pending_.capacity() > 2 * memory_bytes_ + 4096) std::string().swap(pending_);
-  reading_ = false;
-  next_ = read_at_ = window_end_ = 0;
-  file_ended_ = false;
-}
-
 LayoutDocument::LayoutDocument(DocumentFormat format, ReportSink& out) : format_(format), out_(out) {}
 LayoutDocument::~LayoutDocument() = default;
 
@@ -705,7 +546,7 @@ int16_t LayoutDocument::EndSource() {
   return err;
 }
 
-ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsStore& details,
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsQueue& details,
                                     const std::string& source_name, BinaryStorage binary_storage) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
@@ -718,9 +559,8 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
       return ReportOutcome::Failure(work_file_name, e);
     const DataEntry entry = DecodeEntry(image);
-    const auto n = static_cast<std::size_t>(record_number - 1);
     // Every record has its details; a missing one leaves the clauses out.
-    const EntryDetails entry_details = details.Get(n);
+    const EntryDetails entry_details = details.Pop();
     if (details.Error() != 0) return store_failed();
     if (int16_t e = document.AddEntry(entry, entry_details)) return ReportOutcome::Failure("", e);
   }
@@ -731,7 +571,7 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
   return outcome;
 }
 
-ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsStore& details) {
+ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsQueue& details) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
@@ -741,7 +581,7 @@ ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::strin
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
       return ReportOutcome::Failure(work_file_name, e);
-    const EntryDetails d = details.Get(static_cast<std::size_t>(record_number - 1));
+    const EntryDetails d = details.Pop();
     if (details.Error() != 0) return store_failed();
     builder.Add(DecodeEntry(image), d);
   }

@@ -574,8 +574,8 @@ TEST_F(Options, LargeSourcesKeepEveryDetail) {
 // A document written to a file is built while the source is read, one record
 // at a time; on standard output it is built afterwards from the whole work
 // file. Both give the same bytes: a generated level-01 record, condition
-// names and RENAMES after their record's items, many records, and a record
-// whose details go through the scratch file.
+// names and RENAMES after their record's items, level-77 items, many
+// records, and a record whose details go through the scratch file.
 TEST_F(Options, DocumentFileMatchesStandardOutput) {
   std::vector<std::string> many = {"05  LOOSE-ITEM PIC X(3).", "05  LOOSE-NUM PIC 9(4) COMP."};
   for (int i = 0; i < 300; ++i) {
@@ -589,7 +589,11 @@ TEST_F(Options, DocumentFileMatchesStandardOutput) {
   }
   dir_.WriteFile("MANY.CPY", SourceText(many));
   dir_.WriteFile("BIG.CPY", LargeCopybook(60000));
-  const std::vector<std::string> sources = {"CUSTOMER.CPY", "MANY.CPY", "ORDER.CPY", "BIG.CPY", "MANY.CPY"};
+  // A level-77 item first: its record and the generated one before it are
+  // final at once.
+  dir_.WriteFile("LONE.CPY", SourceText({"77  FIRST PIC 9(3).", "77  SECOND PIC X.", "    88  YES VALUE 'Y'.",
+                                         "01  R.", "    05  A PIC X(2).", "77  LAST PIC S9 COMP-3."}));
+  const std::vector<std::string> sources = {"CUSTOMER.CPY", "LONE.CPY", "MANY.CPY", "ORDER.CPY", "BIG.CPY", "MANY.CPY"};
   for (const char* format : {"json", "csv"}) {
     SCOPED_TRACE(format);
     std::vector<std::string> to_stdout = {"-q", "-f", format};

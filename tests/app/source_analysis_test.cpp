@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "report/details_queue.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -37,10 +38,9 @@ std::string DescribeDetails(const EntryDetails& d) {
 
 struct Outcome {
   std::vector<std::string> items;
-  // With details sent in groups: those of each item as the sink saw them,
-  // the same decoded from the groups, and how many groups came.
-  std::vector<std::string> item_details, group_details;
-  std::size_t groups = 0;
+  // With details collected: those of each item as the sink saw them, and
+  // the same decoded from the record each entry carries.
+  std::vector<std::string> item_details, record_details;
   cobol_source::ExpandFailure::Kind why = cobol_source::ExpandFailure::Kind::kNone;
   bool text_in_sequence_area = false;
   bool last_line_ended_entry = false;
@@ -54,30 +54,21 @@ Outcome Analyse(unsigned threads, bool details, std::size_t stop_after = 0) {
   EXPECT_EQ(reader.Open("P.CBL"), 0);
   SourceAnalysis analysis(cobol_source::SourceOptions{}, BinaryStorage::kByte, QuoteState{}, details, threads);
   Outcome out;
-  const auto take_group = [&](std::string& records) {
-    ++out.groups;
-    std::string_view rest = records;
-    // A group may hold records of items after a stop; those are left.
-    while (out.group_details.size() < out.items.size()) {
-      const std::size_t size = DetailsStore::RecordSize(rest);
-      EXPECT_NE(size, 0u) << "a group with fewer records than items";
-      if (size == 0) break;
-      out.group_details.push_back(DescribeDetails(DetailsStore::DecodeRecord(rest.substr(0, size))));
-      rest.remove_prefix(size);
-    }
-    records.clear();
-    return true;
-  };
   out.why = analysis
-                .Run(
-                    "P.CBL", reader,
-                    [&](SourceItem& item) {
-                      out.items.push_back(Describe(item));
-                      out.item_details.push_back(item.kind == SourceItem::Kind::kEntry ? DescribeDetails(item.details)
-                                                                                     : DescribeDetails({}));
-                      return stop_after == 0 || out.items.size() < stop_after;
-                    },
-                    take_group)
+                .Run("P.CBL", reader,
+                     [&](SourceItem& item) {
+                       out.items.push_back(Describe(item));
+                       const bool entry = item.kind == SourceItem::Kind::kEntry;
+                       out.item_details.push_back(entry ? DescribeDetails(item.details) : DescribeDetails({}));
+                       if (details) {
+                         const std::string_view record = entry ? item.details_record : "";
+                         if (entry) {
+                           EXPECT_EQ(DetailsRecordSize(record), record.size());
+                         }
+                         out.record_details.push_back(DescribeDetails(DecodeDetailsRecord(record)));
+                       }
+                       return stop_after == 0 || out.items.size() < stop_after;
+                     })
                 .kind;
   out.text_in_sequence_area = analysis.HasTextInSequenceArea();
   out.last_line_ended_entry = analysis.LastLineEndedEntry();
@@ -128,13 +119,9 @@ TEST_F(Analysis, ThreadsHandOnWhatTheJobsThreadReads) {
       const Outcome here = Analyse(0, details);
       const Outcome threaded = Analyse(kThreads, details);
       EXPECT_EQ(threaded.items, here.items);
-      // The groups of details hold those of every item handed on, in order.
-      for (const Outcome* o : {&here, &threaded}) {
-        EXPECT_EQ(o->group_details, details ? o->item_details : std::vector<std::string>{});
-        if (details && !o->items.empty()) {
-          EXPECT_GE(o->groups, (o->items.size() + 255) / 256);
-        }
-      }
+      // Each entry's record holds its details.
+      for (const Outcome* o : {&here, &threaded})
+        EXPECT_EQ(o->record_details, details ? o->item_details : std::vector<std::string>{});
       EXPECT_EQ(threaded.why, here.why);
       EXPECT_EQ(threaded.text_in_sequence_area, here.text_in_sequence_area);
       EXPECT_EQ(threaded.last_line_ended_entry, here.last_line_ended_entry);
@@ -150,10 +137,9 @@ TEST_F(Analysis, StoppingTheSinkEndsTheReadingThere) {
     const Outcome threaded = Analyse(kThreads, true, stop_after);
     EXPECT_EQ(here.items.size(), stop_after);
     EXPECT_EQ(threaded.items, here.items);
-    // The details of the items before the stop still come, those after it
-    // are not handed on.
-    EXPECT_EQ(here.group_details, here.item_details);
-    EXPECT_EQ(threaded.group_details, threaded.item_details);
+    // The items before the stop carry their details.
+    EXPECT_EQ(here.record_details, here.item_details);
+    EXPECT_EQ(threaded.record_details, threaded.item_details);
     EXPECT_EQ(threaded.why, cobol_source::ExpandFailure::Kind::kNone);
     EXPECT_FALSE(threaded.last_line_ended_entry);
   }

@@ -1,4 +1,4 @@
-// The layout document: the details store and the details queue within their
+// The layout document: the details queue within its
 // memory budget and with their scratch file, and how texts are escaped in
 // JSON and quoted in CSV.
 #include <gtest/gtest.h>
@@ -84,22 +84,23 @@ std::vector<Details> SampleDetails(int count) {
 
 bool ScratchFileExists() { return fs::exists(kScratchName); }
 
-class DetailsStoreTest : public ::testing::Test {
+class DetailsQueueTest : public ::testing::Test {
  protected:
   void TearDown() override { fault::Clear(); }
   test_support::TempDir dir_;
 };
 
-// In memory, spilled record by record, and spilled in pieces that cut
-// records in two: the same details come back, and Clear leaves no file.
-TEST_F(DetailsStoreTest, GivesBackEveryRecordInOrder) {
+// A whole job's details, in memory, spilled record by record, and spilled in
+// pieces that cut records in two: the same details come back, pushed as
+// details or as records, and Clear leaves no file for the next job.
+TEST_F(DetailsQueueTest, GivesBackEveryRecordInOrder) {
   const std::vector<Details> sample = SampleDetails(300);
   const struct {
     std::size_t budget;
     bool scratch;
     bool spills;
   } cases[] = {
-      {DetailsStore::kMemoryBytes, true, false},
+      {DetailsQueue::kMemoryBytes, true, false},
       {0, false, false},  // no scratch file: all stays in memory
       {0, true, true},
       {100, true, true},
@@ -107,50 +108,32 @@ TEST_F(DetailsStoreTest, GivesBackEveryRecordInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.budget);
-    DetailsStore store(c.budget);
-    if (c.scratch) store.SetScratchFile(kScratchName);
+    DetailsQueue queue("", c.budget);
+    if (c.scratch) queue.SetScratchFile(kScratchName);
     for (int job = 0; job < 2; ++job) {
-      for (const Details& d : sample) store.Add(d.View());
-      EXPECT_EQ(store.Size(), sample.size());
+      for (const Details& d : sample) queue.Push(d.View());
       EXPECT_EQ(ScratchFileExists(), c.spills);
-      for (int pass = 0; pass < 2; ++pass)
-        for (std::size_t n = 0; n < sample.size(); ++n) ExpectSame(sample[n], store.Get(n), n);
-      EXPECT_EQ(store.Error(), 0);
-      store.Clear();
-      EXPECT_EQ(store.Size(), 0u);
+      for (std::size_t n = 0; n < sample.size(); ++n) ExpectSame(sample[n], queue.Pop(), n);
+      ExpectSame(Details{}, queue.Pop(), sample.size());  // beyond the last: empty
+      EXPECT_EQ(queue.Error(), 0);
+      queue.Clear();
       EXPECT_FALSE(ScratchFileExists());
     }
   }
 }
 
-TEST_F(DetailsStoreTest, SkipsAheadStartsOverAndReadsRecordsAddedLater) {
-  const std::vector<Details> sample = SampleDetails(50);
-  for (const std::size_t budget : {DetailsStore::kMemoryBytes, std::size_t{64}}) {
-    SCOPED_TRACE(budget);
-    DetailsStore store(budget);
-    store.SetScratchFile(kScratchName);
-    for (std::size_t n = 0; n < 40; ++n) store.Add(sample[n].View());
-    for (const std::size_t n : {5, 17, 3, 39, 0, 12})  // ahead, back, ahead
-      ExpectSame(sample[n], store.Get(n), n);
-    for (std::size_t n = 40; n < sample.size(); ++n) store.Add(sample[n].View());
-    for (const std::size_t n : {45, 2, 49}) ExpectSame(sample[n], store.Get(n), n);
-    ExpectSame(Details{}, store.Get(sample.size()), sample.size());  // beyond the last: empty
-    EXPECT_EQ(store.Error(), 0);
-  }
-}
-
 std::string Encoded(const Details& d) {
   std::string record;
-  DetailsStore::AppendRecord(record, d.View());
+  AppendDetailsRecord(record, d.View());
   return record;
 }
 
 // Records go in and come out first in, first out, in any rhythm of pushes
 // and pops: within memory, through the scratch file, and with both at once;
 // the file goes with the queue.
-TEST_F(DetailsStoreTest, QueueGivesRecordsBackInTheOrderTheyCame) {
+TEST_F(DetailsQueueTest, GivesRecordsBackInTheOrderTheyCame) {
   const std::vector<Details> sample = SampleDetails(400);
-  for (const std::size_t budget : {DetailsStore::kMemoryBytes, std::size_t{0}, std::size_t{100}, std::size_t{3000}}) {
+  for (const std::size_t budget : {DetailsQueue::kMemoryBytes, std::size_t{0}, std::size_t{100}, std::size_t{3000}}) {
     for (const std::size_t burst : {std::size_t{1}, std::size_t{7}, std::size_t{150}}) {
       SCOPED_TRACE(std::to_string(budget) + " " + std::to_string(burst));
       {
@@ -167,7 +150,7 @@ TEST_F(DetailsStoreTest, QueueGivesRecordsBackInTheOrderTheyCame) {
         }
         ExpectSame(Details{}, queue.Pop(), sample.size());  // none left: empty
         EXPECT_EQ(queue.Error(), 0);
-        if (budget == 0 || budget == DetailsStore::kMemoryBytes) {
+        if (budget == 0 || budget == DetailsQueue::kMemoryBytes) {
           EXPECT_EQ(ScratchFileExists(), budget == 0);
         }
       }
@@ -176,10 +159,9 @@ TEST_F(DetailsStoreTest, QueueGivesRecordsBackInTheOrderTheyCame) {
   }
 }
 
-// A scratch file that cannot be made, written or read: the store and the
-// queue say so and give empty details from then on; Clear forgets the
-// store's failure.
-TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
+// A scratch file that cannot be made, written or read: the queue says so
+// and gives empty details from then on; Clear forgets the failure.
+TEST_F(DetailsQueueTest, FailuresOfTheScratchFileAreKept) {
   const std::vector<Details> sample = SampleDetails(200);
   const struct {
     fault::Op op;
@@ -192,33 +174,11 @@ TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fault::OpName(c.op));
-    DetailsStore store(1000);
-    store.SetScratchFile(kScratchName);
     fault::Fault f;
     f.op = c.op;
     f.nth = 1;
     f.error = c.error;
     if (c.op != fault::Op::kOpen) f.path_suffix = ".DTL";
-    fault::Install(f);
-    for (const Details& d : sample) store.Add(d.View());
-    std::size_t good = 0;
-    while (good < sample.size() && store.Error() == 0) {
-      const EntryDetails got = store.Get(good);
-      if (store.Error() != 0) {
-        ExpectSame(Details{}, got, good);
-        break;
-      }
-      ExpectSame(sample[good], got, good);
-      ++good;
-    }
-    fault::Clear();
-    EXPECT_EQ(store.Error(), c.expected);
-    EXPECT_LT(good, sample.size());
-    ExpectSame(Details{}, store.Get(sample.size() - 1), sample.size() - 1);
-    store.Clear();
-    EXPECT_EQ(store.Error(), 0);
-    EXPECT_FALSE(ScratchFileExists());
-
     {
       DetailsQueue queue(kScratchName, 1000);
       fault::Install(f);
@@ -233,6 +193,11 @@ TEST_F(DetailsStoreTest, FailuresOfTheScratchFileAreKept) {
       EXPECT_EQ(queue.Error(), c.expected);
       EXPECT_LT(popped, sample.size());
       ExpectSame(Details{}, queue.Pop(), popped);
+      queue.Clear();
+      EXPECT_EQ(queue.Error(), 0);
+      EXPECT_FALSE(ScratchFileExists());
+      queue.Push(Encoded(sample[0]));
+      ExpectSame(sample[0], queue.Pop(), 0);
     }
     EXPECT_FALSE(ScratchFileExists());
   }
