@@ -14,12 +14,10 @@
 
 namespace {
 
-// Records per chunk of a threaded run, in bytes. A thread decodes a chunk
-// from its window into its output (some four times the input as JSON
-// Lines), and both should stay in its core's own cache while it does:
-// output written to memory that has left the cache costs as much again per
-// record as the decoding. Larger chunks save only hand-overs, which cost
-// little.
+// Records per chunk of a threaded run, in bytes: few enough that a chunk's
+// window and output (some four times the input as JSON Lines) stay in the
+// core's own cache while a thread decodes it, enough that what each chunk
+// costs besides (a read, a write, a hand-over) is lost in its records.
 constexpr int64_t kChunkBytes = int64_t{64} << 10;
 // The memory the chunks in flight may take, and what one chunk takes of it
 // at most: its output, up to twice its size while a buffer grows, and its

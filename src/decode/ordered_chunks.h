@@ -19,8 +19,7 @@
 //
 // Each thread owns a few results and only ever fills its own, so the
 // memory a thread writes stays in its core's cache from chunk to chunk
-// (results handed from thread to thread cost as much again per record, in
-// cache misses, as the work itself). There is no delivering thread: a
+// rather than going round every core. There is no delivering thread: a
 // thread that finishes a chunk delivers it, and every later chunk already
 // done, when the chunk before it has been delivered; otherwise the thread
 // that delivers that one goes on with it. A thread waits only when all of
