@@ -21,16 +21,30 @@ namespace {
 constexpr int64_t kChunkBytes = int64_t{64} << 10;
 // The memory the chunks in flight may take, and what one chunk takes of it
 // at most: its output, up to twice its size while a buffer grows, and its
-// window. Chunks of very long records run on fewer threads to stay within it.
+// window. Within it each thread keeps up to kMostResults chunks, and
+// chunks of very long records run on fewer threads.
 constexpr int64_t kChunksInFlightBytes = int64_t{40} << 20;
 constexpr int64_t kBytesPerChunkByte = 10;
+constexpr int64_t kMostResults = 8;
 
-// The threads to run chunks of STEP bytes on, at most THREADS.
-int ChunkThreads(int threads, int64_t step) {
-  const int64_t per_thread = step * kBytesPerChunkByte * OrderedChunks<int>::kResultsPerThread;
-  const int64_t fit = std::max<int64_t>(1, kChunksInFlightBytes / std::max<int64_t>(per_thread, 1));
-  return static_cast<int>(std::min<int64_t>(threads, fit));
+// How many threads to run chunks of STEP bytes on (at most THREADS), and
+// how many chunks each of them keeps.
+struct ChunkPlan {
+  int threads = 1;
+  int results = 2;
+};
+ChunkPlan PlanChunks(int threads, int64_t step) {
+  using Runner = OrderedChunks<int>;
+  const int64_t per_result = std::max<int64_t>(step * kBytesPerChunkByte, 1);
+  const int64_t fewest = Runner::kFewestResults;
+  ChunkPlan plan;
+  plan.threads = static_cast<int>(
+      std::clamp<int64_t>(kChunksInFlightBytes / (per_result * fewest), 1, std::max(threads, 1)));
+  plan.results = static_cast<int>(
+      std::clamp<int64_t>(kChunksInFlightBytes / (per_result * plan.threads), fewest, kMostResults));
+  return plan;
 }
+
 // A sequential run writes its buffers out beyond this size.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 // Bytes of a bad record shown in hex.
@@ -147,7 +161,8 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
   for (int64_t begin = whole.begin; begin < whole.end; begin += step)
     ranges.push_back({begin, std::min(whole.end, begin + step), 0});
   if (ranges.empty()) ranges.push_back(whole);
-  return DecodeInChunks(file, ranges, ChunkThreads(settings_.threads, step));
+  const ChunkPlan plan = PlanChunks(settings_.threads, step);
+  return DecodeInChunks(file, ranges, plan.threads, plan.results);
 }
 
 void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk,
@@ -231,14 +246,15 @@ int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) 
   return 0;
 }
 
-int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads) {
+int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads,
+                              int results) {
   in_order_ = false;
   // One hint for the whole part of the file, rather than one per chunk from
   // every thread.
   file.AdviseSequential(ranges.front().begin, ranges.back().end - ranges.front().begin);
   std::vector<Lane> lanes(static_cast<std::size_t>(threads));
   OrderedChunks<Chunk>::Run(
-      static_cast<int64_t>(ranges.size()), threads,
+      static_cast<int64_t>(ranges.size()), threads, results,
       [&](int64_t n, int thread, Chunk& chunk) {
         chunk.Reset(outputs_.size());
         chunk.count_left = -1;

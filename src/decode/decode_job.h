@@ -68,7 +68,7 @@ class DecodeJob {
   struct Lane;
   struct Chunk;
   int DecodeFile(const dos::DataFile& file);
-  int DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads);
+  int DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads, int results);
   int DecodeInOrder(const dos::DataFile& file, const ByteRange* range);
   void DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk, bool sequential);
   bool TakeChunk(const dos::DataFile& file, Chunk& chunk);

@@ -3,6 +3,7 @@
 // threads into one output in record order.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -34,18 +35,21 @@ class OrderedChunks {
   // Returns false to stop: no later chunk is delivered.
   using Deliver = std::function<bool(int64_t chunk, Result& result)>;
 
-  // Results each thread owns: one being filled, the others done and
-  // waiting for their turn.
-  static constexpr int kResultsPerThread = 3;
+  // The fewest results a thread owns: one being filled, one done and
+  // waiting for its turn.
+  static constexpr int kFewestResults = 2;
 
   // Runs work for chunks 0 .. chunk_count-1 on up to `threads` threads (the
-  // calling thread is thread 0) and delivers each result in order. With
-  // one thread, or when no thread can be started, everything runs on the
-  // calling thread. Returns false when deliver stopped the run.
-  static bool Run(int64_t chunk_count, int threads, const Work& work, const Deliver& deliver) {
+  // calling thread is thread 0) and delivers each result in order. Each
+  // thread owns RESULTS results (at least kFewestResults): the more, the
+  // further the others go on while one thread is held up (a chunk that
+  // takes long, a thread the host leaves waiting). With one thread, or
+  // when no thread can be started, everything runs on the calling thread.
+  // Returns false when deliver stopped the run.
+  static bool Run(int64_t chunk_count, int threads, int results, const Work& work, const Deliver& deliver) {
     if (threads < 1) threads = 1;
     if (chunk_count <= 1) threads = 1;
-    OrderedChunks runner(chunk_count, threads, work, deliver);
+    OrderedChunks runner(chunk_count, threads, std::max(results, kFewestResults), work, deliver);
     return runner.RunThreads(threads);
   }
 
@@ -56,9 +60,10 @@ class OrderedChunks {
     Result result;
   };
 
-  OrderedChunks(int64_t chunk_count, int threads, const Work& work, const Deliver& deliver)
+  OrderedChunks(int64_t chunk_count, int threads, int results, const Work& work, const Deliver& deliver)
       : chunk_count_(chunk_count),
-        slot_count_(static_cast<std::size_t>(threads) * kResultsPerThread),
+        results_(results),
+        slot_count_(static_cast<std::size_t>(threads) * static_cast<std::size_t>(results)),
         work_(work),
         deliver_(deliver),
         slots_(new Slot[slot_count_]),
@@ -86,7 +91,7 @@ class OrderedChunks {
   }
 
   void WorkLoop(int thread) {
-    Slot* mine = &slots_[static_cast<std::size_t>(thread) * kResultsPerThread];
+    Slot* mine = &slots_[static_cast<std::size_t>(thread) * static_cast<std::size_t>(results_)];
     for (;;) {
       Slot* slot = FreeSlot(mine);
       if (slot == nullptr) return;
@@ -100,17 +105,19 @@ class OrderedChunks {
   }
 
   // One of the thread's slots that is free, waiting for one if need be;
-  // null when the run is over (stopped, or every chunk claimed).
+  // null when the run is over (stopped, or every chunk claimed). The first
+  // free one: while the deliveries keep up, a thread goes round its first
+  // two or three, whose memory is still in its cache.
   Slot* FreeSlot(Slot* mine) {
     for (;;) {
       if (stopped_.load() || next_to_claim_.load() >= chunk_count_) return nullptr;
-      for (int i = 0; i < kResultsPerThread; ++i)
+      for (int i = 0; i < results_; ++i)
         if (mine[i].free.load(std::memory_order_acquire)) return &mine[i];
       std::unique_lock<std::mutex> lock(wait_mutex_);
       ++sleepers_;
       delivered_.wait(lock, [&] {
         if (stopped_.load()) return true;
-        for (int i = 0; i < kResultsPerThread; ++i)
+        for (int i = 0; i < results_; ++i)
           if (mine[i].free.load(std::memory_order_acquire)) return true;
         return false;
       });
@@ -161,6 +168,7 @@ class OrderedChunks {
   }
 
   const int64_t chunk_count_;
+  const int results_;  // per thread
   const std::size_t slot_count_;
   const Work& work_;
   const Deliver& deliver_;

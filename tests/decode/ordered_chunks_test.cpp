@@ -23,7 +23,7 @@ TEST(OrderedChunks, DeliversEveryChunkInOrderWhateverTheThreads) {
     std::string joined;
     std::atomic<bool> bad_thread{false};
     const bool completed = OrderedChunks<Text>::Run(
-        500, threads,
+        500, threads, 3,
         [&](int64_t chunk, int thread, Text& r) {
           if (thread < 0 || thread >= threads) bad_thread = true;
           r.text = std::to_string(chunk) + ",";
@@ -48,7 +48,7 @@ TEST(OrderedChunks, DeliversEveryChunkInOrderWhateverTheThreads) {
 TEST(OrderedChunks, AResultStaysWithTheThreadThatFillsIt) {
   bool shared = false;
   OrderedChunks<Text>::Run(
-      2000, 4,
+      2000, 4, 3,
       [](int64_t chunk, int thread, Text& r) {
         if (r.filled_by >= 0 && r.filled_by != thread) r.shared = true;
         r.filled_by = thread;
@@ -65,7 +65,7 @@ TEST(OrderedChunks, AStopDeliversNothingAfterIt) {
   for (const int threads : {1, 4}) {
     int64_t last = -1;
     const bool completed = OrderedChunks<Text>::Run(
-        1000, threads, [](int64_t, int, Text&) {},
+        1000, threads, 2, [](int64_t, int, Text&) {},
         [&](int64_t chunk, Text&) {
           last = chunk;
           return chunk < 10;
