@@ -30,28 +30,31 @@ python3 "$here/gen_records.py" VB "$size_mb" BENCH.VB
 f_bytes=$(stat -c %s BENCH.DAT)
 vb_bytes=$(stat -c %s BENCH.VB)
 
-# run LABEL BYTES CMD...: best wall time of n runs, as MB/s of BYTES, and the
-# largest RSS; standard output goes to /dev/null.
-declare -A mbps rss
+# run LABEL BYTES CMD...: best wall time of n runs, as MB/s of BYTES, the
+# least CPU time (user + system) and the largest RSS; standard output goes
+# to /dev/null.
+declare -A mbps rss cpu
 run() {
   local label="$1" bytes="$2"; shift 2
-  local best="" peak=0 t0 t1 w m i
+  local best="" least="" peak=0 t0 t1 w m c i
   for ((i = 0; i < repeat; i++)); do
     t0="$EPOCHREALTIME"
-    /usr/bin/time -f "%M" -o time.out "$@" >/dev/null 2>cmd.err || {
+    /usr/bin/time -f "%U %S %M" -o time.out "$@" >/dev/null 2>cmd.err || {
       echo "$label: command failed:" >&2; tail -5 cmd.err >&2; return 1; }
     t1="$EPOCHREALTIME"
     w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')"
-    m="$(tail -n 1 time.out)"
+    read -r c m < <(tail -n 1 time.out | awk '{ printf "%.2f %d\n", $1 + $2, $3 }')
     if [ -z "$best" ] || awk -v a="$w" -v b="$best" 'BEGIN{exit !(a<b)}'; then best="$w"; fi
+    if [ -z "$least" ] || awk -v a="$c" -v b="$least" 'BEGIN{exit !(a<b)}'; then least="$c"; fi
     [ "$m" -gt "$peak" ] && peak="$m"
   done
   mbps[$label]="$(awk -v n="$bytes" -v s="$best" 'BEGIN { printf "%.1f", n / 1e6 / s }')"
   rss[$label]="$peak"
-  printf '%-24s %9s s %10s MB/s %10s KiB\n' "$label" "$best" "${mbps[$label]}" "$peak"
+  cpu[$label]="$least"
+  printf '%-24s %9s s %10s MB/s %8s s CPU %10s KiB\n' "$label" "$best" "${mbps[$label]}" "$least" "$peak"
 }
 
-printf '%-24s %11s %15s %14s\n' "run" "wall" "input" "peak RSS"
+printf '%-24s %11s %15s %12s %14s\n' "run" "wall" "input" "CPU" "peak RSS"
 run "cat F" "$f_bytes" cat BENCH.DAT
 run "cat VB" "$vb_bytes" cat BENCH.VB
 
@@ -72,7 +75,10 @@ else
   run "karto csv -j 1" "$f_bytes" "$karto" decode "${common[@]}" -f csv -j 1 "$cpy" BENCH.DAT
   run "karto jsonl" "$f_bytes" "$karto" decode "${common[@]}" "$cpy" BENCH.DAT
   run "karto csv" "$f_bytes" "$karto" decode "${common[@]}" -f csv "$cpy" BENCH.DAT
+  run "karto jsonl -j 2" "$f_bytes" "$karto" decode "${common[@]}" -j 2 "$cpy" BENCH.DAT
+  run "karto jsonl -j 4" "$f_bytes" "$karto" decode "${common[@]}" -j 4 "$cpy" BENCH.DAT
   run "karto jsonl -j 8" "$f_bytes" "$karto" decode "${common[@]}" -j 8 "$cpy" BENCH.DAT
+  run "karto csv -j 8" "$f_bytes" "$karto" decode "${common[@]}" -f csv -j 8 "$cpy" BENCH.DAT
   run "karto VB jsonl -j 1" "$vb_bytes" "$karto" decode "${common[@]}" --recfm=VB -j 1 "$cpy" BENCH.VB
   run "karto VB csv -j 1" "$vb_bytes" "$karto" decode "${common[@]}" --recfm=VB -f csv -j 1 "$cpy" BENCH.VB
 fi
@@ -91,9 +97,15 @@ if [ -n "$cob" ]; then
     [ -n "${mbps[$k]:-}" ] && check "$k / gnucobol (MB/s)" "$(awk -v a="${mbps[$k]}" -v b="$cob" 'BEGIN { printf "%.1f", a / b }')" ">=" 10
   done
 fi
-if [ -n "${mbps[karto jsonl -j 1]:-}" ] && [ -n "${mbps[karto jsonl -j 8]:-}" ]; then
-  printf '%-40s %9s\n' "jsonl -j 8 / -j 1 (MB/s)" "$(awk -v a="${mbps[karto jsonl -j 8]}" -v b="${mbps[karto jsonl -j 1]}" 'BEGIN { printf "%.1f", a / b }')"
-fi
+# Scaling: the speed-up in wall time, and the CPU time per record of the
+# threads against one thread (1.0 when the threads cost nothing; a busy
+# machine raises both, so the CPU ratio tells the two apart).
+for k in "jsonl -j 2" "jsonl -j 4" "jsonl -j 8" "csv -j 8"; do
+  one="${k%% *} -j 1"
+  [ -n "${mbps[karto $k]:-}" ] && [ -n "${mbps[karto $one]:-}" ] || continue
+  printf '%-40s %9s\n' "$k / -j 1 (MB/s)" "$(awk -v a="${mbps[karto $k]}" -v b="${mbps[karto $one]}" 'BEGIN { printf "%.1f", a / b }')"
+  printf '%-40s %9s\n' "$k / -j 1 (CPU time)" "$(awk -v a="${cpu[karto $k]}" -v b="${cpu[karto $one]}" 'BEGIN { printf "%.2f", a / b }')"
+done
 for k in "${!rss[@]}"; do
   case "$k" in karto*) check "$k peak RSS (MB)" "$(awk -v m="${rss[$k]}" 'BEGIN { printf "%.1f", m / 1024 }')" "<=" 64 ;; esac
 done

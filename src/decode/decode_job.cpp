@@ -14,23 +14,37 @@
 
 namespace {
 
-// The memory the chunks in flight of a threaded run may take, and what one
-// chunk of records takes of it: its window and its output, some five times
-// the input as JSON Lines, up to twice that while a buffer grows. The
-// chunks are as large as that allows (fewer hand-overs between threads),
-// within these bounds: beyond some 256 KiB of records a chunk's output is
-// written in pieces so large that the host's file writes slow down.
+// Records per chunk of a threaded run, in bytes: few enough that a chunk's
+// window and output (some four times the input as JSON Lines) stay in the
+// core's own cache while a thread decodes it, enough that what each chunk
+// costs besides (a read, a write, a hand-over) is lost in its records.
+constexpr int64_t kChunkBytes = int64_t{64} << 10;
+// The memory the chunks in flight may take, and what one chunk takes of it
+// at most: its output, up to twice its size while a buffer grows, and its
+// window. Within it each thread keeps up to kMostResults chunks, and
+// chunks of very long records run on fewer threads.
 constexpr int64_t kChunksInFlightBytes = int64_t{40} << 20;
 constexpr int64_t kBytesPerChunkByte = 10;
-constexpr int64_t kSmallestChunk = int64_t{64} << 10;
-constexpr int64_t kLargestChunk = int64_t{256} << 10;
+constexpr int64_t kMostResults = 8;
 
-// Bytes of records per chunk for a run on THREADS threads (OrderedChunks
-// keeps threads + 4 chunks in flight).
-int64_t ChunkBytes(int threads) {
-  const int64_t per_chunk = kChunksInFlightBytes / ((threads + 4) * kBytesPerChunkByte);
-  return std::clamp(per_chunk, kSmallestChunk, kLargestChunk);
+// How many threads to run chunks of STEP bytes on (at most THREADS), and
+// how many chunks each of them keeps.
+struct ChunkPlan {
+  int threads = 1;
+  int results = 2;
+};
+ChunkPlan PlanChunks(int threads, int64_t step) {
+  using Runner = OrderedChunks<int>;
+  const int64_t per_result = std::max<int64_t>(step * kBytesPerChunkByte, 1);
+  const int64_t fewest = Runner::kFewestResults;
+  ChunkPlan plan;
+  plan.threads = static_cast<int>(
+      std::clamp<int64_t>(kChunksInFlightBytes / (per_result * fewest), 1, std::max(threads, 1)));
+  plan.results = static_cast<int>(
+      std::clamp<int64_t>(kChunksInFlightBytes / (per_result * plan.threads), fewest, kMostResults));
+  return plan;
 }
+
 // A sequential run writes its buffers out beyond this size.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 // Bytes of a bad record shown in hex.
@@ -76,10 +90,15 @@ std::string BadRecordLine(const std::string& file, int64_t number, int64_t offse
   return line;
 }
 
-// What one range of records leaves: its output, its messages and counts.
-struct DecodeJob::Chunk {
+// What a thread keeps from one range of records to the next: its decoder
+// and its reader, whose window it refills.
+struct DecodeJob::Lane {
   std::unique_ptr<RecordDecoder> decoder;
   std::unique_ptr<RecordReader> reader;
+};
+
+// What one range of records leaves: its output, its messages and counts.
+struct DecodeJob::Chunk {
   std::vector<std::string> buffers;
   std::vector<std::string> messages;
   DecodeTotals totals;
@@ -90,8 +109,8 @@ struct DecodeJob::Chunk {
   int64_t stop_offset = 0;
   int16_t read_error = 0;
 
-  void Reset(const RecordDecoder& prototype, std::size_t outputs) {
-    if (!decoder) decoder = std::make_unique<RecordDecoder>(prototype);
+  // Empties the chunk for the next range; the buffers keep their memory.
+  void Reset(std::size_t outputs) {
     buffers.resize(outputs);
     for (std::string& b : buffers) b.clear();
     messages.clear();
@@ -138,24 +157,27 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
   if (!fixed || settings_.threads <= 1 || settings_.max_errors >= 0) return DecodeInOrder(file, fixed ? &whole : nullptr);
   std::vector<ByteRange> ranges;
   const int64_t stride = FixedRecordStride(framing);
-  const int64_t step = std::max<int64_t>(1, ChunkBytes(settings_.threads) / stride) * stride;
+  const int64_t step = std::max<int64_t>(1, kChunkBytes / stride) * stride;
   for (int64_t begin = whole.begin; begin < whole.end; begin += step)
     ranges.push_back({begin, std::min(whole.end, begin + step), 0});
   if (ranges.empty()) ranges.push_back(whole);
-  return DecodeInChunks(file, ranges);
+  const ChunkPlan plan = PlanChunks(settings_.threads, step);
+  return DecodeInChunks(file, ranges, plan.threads, plan.results);
 }
 
-void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, Chunk& chunk, bool sequential) {
-  // A chunk's reader goes on to the next range with its window, so that
-  // threads do not allocate and fault in a window per chunk.
+void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk,
+                            bool sequential) {
+  // A thread's decoder and reader go on to its next range, the reader with
+  // its window, so that memory is not allocated and faulted in per chunk.
+  if (!lane.decoder) lane.decoder = std::make_unique<RecordDecoder>(decoder_);
   if (range == nullptr)
-    chunk.reader = std::make_unique<RecordReader>(file, settings_.framing);
-  else if (chunk.reader && &chunk.reader->File() == &file)
-    chunk.reader->Restart(*range);
+    lane.reader = std::make_unique<RecordReader>(file, settings_.framing);
+  else if (lane.reader && &lane.reader->File() == &file)
+    lane.reader->Restart(*range);
   else
-    chunk.reader = std::make_unique<RecordReader>(file, settings_.framing, *range);
-  RecordReader& reader = *chunk.reader;
-  RecordDecoder& decoder = *chunk.decoder;
+    lane.reader = std::make_unique<RecordReader>(file, settings_.framing, *range);
+  RecordReader& reader = *lane.reader;
+  RecordDecoder& decoder = *lane.decoder;
   DecodeTotals& t = chunk.totals;
   // Records framed well but left out by the decoder: their bytes move from
   // the records read to those left out.
@@ -212,25 +234,31 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, C
 
 int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) {
   in_order_ = true;
+  Lane lane;
   Chunk chunk;
-  chunk.Reset(decoder_, outputs_.size());
+  chunk.Reset(outputs_.size());
   // A fixed range already leaves the records that --skip and --count pass over.
   chunk.skip_left = range != nullptr ? 0 : settings_.skip;
   chunk.count_left = range != nullptr ? -1 : settings_.count;
-  DecodeRange(file, range, chunk, true);
+  DecodeRange(file, range, lane, chunk, true);
   TakeChunk(file, chunk);
   if (chunk.stop_run) totals_.stopped = true;
   return 0;
 }
 
-int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges) {
+int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads,
+                              int results) {
   in_order_ = false;
+  // One hint for the whole part of the file, rather than one per chunk from
+  // every thread.
+  file.AdviseSequential(ranges.front().begin, ranges.back().end - ranges.front().begin);
+  std::vector<Lane> lanes(static_cast<std::size_t>(threads));
   OrderedChunks<Chunk>::Run(
-      static_cast<int64_t>(ranges.size()), settings_.threads,
-      [&](int64_t n, Chunk& chunk) {
-        chunk.Reset(decoder_, outputs_.size());
+      static_cast<int64_t>(ranges.size()), threads, results,
+      [&](int64_t n, int thread, Chunk& chunk) {
+        chunk.Reset(outputs_.size());
         chunk.count_left = -1;
-        DecodeRange(file, &ranges[static_cast<std::size_t>(n)], chunk, false);
+        DecodeRange(file, &ranges[static_cast<std::size_t>(n)], lanes[static_cast<std::size_t>(thread)], chunk, false);
       },
       [&](int64_t, Chunk& chunk) { return TakeChunk(file, chunk); });
   return 0;

@@ -65,11 +65,12 @@ class DecodeJob {
   std::size_t FailedOutput() const { return failed_output_; }
 
  private:
+  struct Lane;
   struct Chunk;
   int DecodeFile(const dos::DataFile& file);
-  int DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges);
+  int DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads, int results);
   int DecodeInOrder(const dos::DataFile& file, const ByteRange* range);
-  void DecodeRange(const dos::DataFile& file, const ByteRange* range, Chunk& chunk, bool sequential);
+  void DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk, bool sequential);
   bool TakeChunk(const dos::DataFile& file, Chunk& chunk);
   int16_t WriteOutputs(std::vector<std::string>& buffers);
   void NoteBadRecord(const dos::DataFile& file, const FramedRecord& record, const std::string& reason,

@@ -219,6 +219,7 @@ RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& opti
 RecordReader::RecordReader(const dos::DataFile& file, const FramingOptions& options, const ByteRange& range)
     : file_(file), options_(options) {
   Restart(range);
+  file_.AdviseSequential(position_, covered_end_ - position_);
 }
 
 void RecordReader::Restart(const ByteRange& range) {
@@ -261,7 +262,6 @@ void RecordReader::Restart(const ByteRange& range) {
     next_number_ = (position_ - area_begin_ + stride - 1) / stride + 1;
   }
   if (owns_header_) account_.header_trailer += area_begin_;
-  file_.AdviseSequential(position_, covered_end_ - position_);
 }
 
 RecordReader::~RecordReader() = default;

@@ -197,7 +197,9 @@ class RecordReader {
 
   const dos::DataFile& File() const { return file_; }
   // Reads the records of RANGE from the start, as a new reader would,
-  // keeping the window's memory (a thread going from chunk to chunk).
+  // keeping the window's memory (a thread going from chunk to chunk). The
+  // host is not told of the read-ahead again: the caller that splits a
+  // file in ranges tells it once (DataFile::AdviseSequential).
   void Restart(const ByteRange& range);
 
   // The next record, or false when there is none left (then Stop() says why).

@@ -68,8 +68,9 @@ class DataFile {
 // replaced where it points. A new file gets the permissions of the file it
 // replaces, else 0666 less the umask.
 //
-// One writer: the calls are not for several threads at once (the decoder's
-// threads hand their buffers to one thread that writes them in order).
+// One writer at a time: the calls are not for several threads at once (the
+// decoder's threads write their finished chunks one after the other, in
+// order, each call after the one before it has returned).
 // After the first failure every Write and Close returns that error again.
 class DataOutput {
  public:
