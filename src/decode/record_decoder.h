@@ -191,5 +191,6 @@ class RecordDecoder {
   std::string value_;
   std::string scratch_;
   RecordBuffer buffer_;  // the record being written
+  RecordCounts counts_;  // the texts of its number and offset
   std::string text_;     // the writers' scratch
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "decode/decimal_text.h"
 
@@ -98,16 +99,31 @@ char* WriteInteger(int64_t value, char* p) {
 
 }  // namespace
 
-void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout_json) {
-  // "{"_record":" and "_offset" take at most 20 digits and a sign each.
-  char* p = out_.Room(64 + layout_json.size());
-  constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":", kLayout = ",\"_layout\":";
+char* CountText::Write(int64_t value, char* p) {
+  if (value < 10000) return WriteInteger(value, p);
+  const int64_t high = value / 10000;
+  const auto low = static_cast<uint32_t>(value - high * 10000);
+  if (high != high_) {
+    high_ = high;
+    length_ = static_cast<int>(decimal_text::WriteUnsigned(static_cast<uint64_t>(high), text_) - text_);
+  }
+  // At most 15 digits above the last 4: one copy of 16 bytes.
+  std::memcpy(p, text_, 16);
+  p += length_;
+  std::memcpy(p, decimal_text::kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 2, decimal_text::kDigitPairs + 2 * (low % 100), 2);
+  return p + 4;
+}
+
+void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, RecordCounts& counts) {
+  // "{"_record":" and "_offset" take at most 20 digits and a sign each,
+  // and their writer 16 bytes at a time.
+  char* p = out_.Room(80);
+  constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":";
   p = std::copy(kRecord.begin(), kRecord.end(), p);
-  p = WriteInteger(number, p);
+  p = counts.number.Write(number, p);
   p = std::copy(kOffset.begin(), kOffset.end(), p);
-  p = WriteInteger(offset, p);
-  p = std::copy(kLayout.begin(), kLayout.end(), p);
-  out_.Commit(std::copy(layout_json.begin(), layout_json.end(), p));
+  out_.Commit(counts.offset.Write(offset, p));
   first_ = false;
 }
 
@@ -150,11 +166,11 @@ void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t err
   out_.Put("}\n");
 }
 
-void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
-  char* p = out_.Room(48);
-  p = WriteInteger(number, p);
+void CsvRowWriter::BeginRecord(int64_t number, int64_t offset, RecordCounts& counts) {
+  char* p = out_.Room(64);
+  p = counts.number.Write(number, p);
   *p++ = ',';
-  out_.Commit(WriteInteger(offset, p));
+  out_.Commit(counts.offset.Write(offset, p));
 }
 
 void CsvRowWriter::Value(std::string_view text) {
