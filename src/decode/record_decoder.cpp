@@ -655,13 +655,14 @@ void RecordDecoder::EmitFlat(Writer& writer, const FlatWrite* writes) {
     p = out.Room(plan_->FlatRoom());
   }
   if constexpr (kJson) {
+    // The text after the last value, as the texts before the values.
     uint32_t tail = plan_->FlatTailBegin();
     size_t length = plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail;
-    out.Commit(p);
-    out.Put(std::string_view(text + tail, length));
-  } else {
-    out.Commit(p);
+    if (length <= FieldPlan::kFlatTextSlack) std::memcpy(p, text + tail, FieldPlan::kFlatTextSlack);
+    else std::memcpy(p, text + tail, length);
+    p += length;
   }
+  out.Commit(p);
 }
 
 const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
@@ -678,7 +679,15 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
     return outcome_;
   }
   outcome_.layout = layout;
-  if (!Prepare(layout, data, length, outcome_.reason)) {
+  const FieldPlan& plan = plans_[layout];
+  if (!plan.HasOdo() && plan.Alternatives().empty() && length >= plan.MaxLength()) {
+    // What Prepare finds for a layout without ODO tables and alternatives.
+    plan_ = &plan;
+    odo_.counts.clear();
+    odo_.shortfall.clear();
+    alt_mode_.clear();
+    outcome_.length = plan.MaxLength();
+  } else if (!Prepare(layout, data, length, outcome_.reason)) {
     outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }

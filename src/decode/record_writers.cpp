@@ -141,29 +141,26 @@ void JsonLineWriter::Text(std::string_view text) {
   out_.Put(scratch_);
 }
 
-void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
-  if (error_count > 0) {
-    std::string& text = scratch_;
-    text.clear();
-    text += ",\"_errors\":[";
-    for (size_t i = 0; i < error_count; ++i) {
-      const FieldError& e = errors[i];
-      if (i > 0) text += ',';
-      text += "{\"field\":";
-      record_text::AppendJsonString(text, e.path);
-      text += ",\"offset\":";
-      record_text::AppendInteger(text, e.offset);
-      text += ",\"hex\":\"";
-      record_text::AppendHex(text, e.bytes, e.length);
-      text += "\",\"reason\":";
-      record_text::AppendJsonString(text, e.reason);
-      if (e.alternative) text += ",\"alternative\":true";
-      text += '}';
-    }
-    text += ']';
-    out_.Put(text);
+void JsonLineWriter::PutErrors(const std::vector<FieldError>& errors, size_t error_count) {
+  std::string& text = scratch_;
+  text.clear();
+  text += ",\"_errors\":[";
+  for (size_t i = 0; i < error_count; ++i) {
+    const FieldError& e = errors[i];
+    if (i > 0) text += ',';
+    text += "{\"field\":";
+    record_text::AppendJsonString(text, e.path);
+    text += ",\"offset\":";
+    record_text::AppendInteger(text, e.offset);
+    text += ",\"hex\":\"";
+    record_text::AppendHex(text, e.bytes, e.length);
+    text += "\",\"reason\":";
+    record_text::AppendJsonString(text, e.reason);
+    if (e.alternative) text += ",\"alternative\":true";
+    text += '}';
   }
-  out_.Put("}\n");
+  text += ']';
+  out_.Put(text);
 }
 
 void CsvRowWriter::BeginRecord(int64_t number, int64_t offset, RecordCounts& counts) {
@@ -180,35 +177,31 @@ void CsvRowWriter::Value(std::string_view text) {
   out_.Put(scratch_);
 }
 
-void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
-  out_.Put(',');
-  if (error_count > 0) {
-    // Quoted whole, its quotes doubled: paths and reasons may hold commas.
-    std::string& text = scratch_;
-    text.clear();
-    auto part = [&text](std::string_view piece) {
-      for (char c : piece) {
-        if (c == '"') text += '"';
-        text += c;
-      }
-    };
-    text += '"';
-    for (size_t i = 0; i < error_count; ++i) {
-      const FieldError& e = errors[i];
-      if (i > 0) text += "; ";
-      part(e.path);
-      text += " at ";
-      record_text::AppendInteger(text, e.offset);
-      text += ": ";
-      part(e.reason);
-      text += " [";
-      record_text::AppendHex(text, e.bytes, e.length);
-      text += e.alternative ? "] (alternative)" : "]";
+void CsvRowWriter::PutErrors(const std::vector<FieldError>& errors, size_t error_count) {
+  // Quoted whole, its quotes doubled: paths and reasons may hold commas.
+  std::string& text = scratch_;
+  text.clear();
+  auto part = [&text](std::string_view piece) {
+    for (char c : piece) {
+      if (c == '"') text += '"';
+      text += c;
     }
-    text += '"';
-    out_.Put(text);
+  };
+  text += '"';
+  for (size_t i = 0; i < error_count; ++i) {
+    const FieldError& e = errors[i];
+    if (i > 0) text += "; ";
+    part(e.path);
+    text += " at ";
+    record_text::AppendInteger(text, e.offset);
+    text += ": ";
+    part(e.reason);
+    text += " [";
+    record_text::AppendHex(text, e.bytes, e.length);
+    text += e.alternative ? "] (alternative)" : "]";
   }
-  out_.Put("\r\n");
+  text += '"';
+  out_.Put(text);
 }
 
 namespace {

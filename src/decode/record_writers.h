@@ -145,9 +145,13 @@ class JsonLineWriter {
     Null();
   }
   // Adds _errors when there are any, closes the object, ends the line.
-  void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
+  void EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+    if (error_count > 0) PutErrors(errors, error_count);
+    out_.Put("}\n");
+  }
 
  private:
+  void PutErrors(const std::vector<FieldError>& errors, size_t error_count);
   RecordBuffer& out_;
   std::string& scratch_;
   bool first_ = false;
@@ -173,9 +177,14 @@ class CsvRowWriter {
     Nulls(columns);
   }
   // The _errors column ("PATH at OFFSET: REASON [HEX]; ..."), then CR LF.
-  void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
+  void EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+    out_.Put(',');
+    if (error_count > 0) PutErrors(errors, error_count);
+    out_.Put("\r\n");
+  }
 
  private:
+  void PutErrors(const std::vector<FieldError>& errors, size_t error_count);
   RecordBuffer& out_;
   std::string& scratch_;
 };
