@@ -135,9 +135,10 @@ inline char* WriteScaled(bool negative, uint64_t v, int scale, char* p) {
 // returns its end, for COUNT digits whose first significant one is at
 // FIRST (COUNT for zero); COPY(q, a, b) writes the digits a to b-1 at q
 // and returns the end. |SCALE| is at most kMaxDigits. The text is a JSON
-// number as it stands.
+// number as it stands. Inline where it is used: in the loop of a flat
+// record the call per zoned field cost more than the larger loop.
 template <class CopyRun>
-inline char* WriteRuns(bool negative, int count, int first, int scale, CopyRun copy, char* p) {
+[[gnu::always_inline]] inline char* WriteRuns(bool negative, int count, int first, int scale, CopyRun copy, char* p) {
   if (first == count) {
     // Zero keeps the places of its scale: "0", "0.00".
     *p++ = '0';

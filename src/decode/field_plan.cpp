@@ -436,6 +436,7 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
   NameKeys();
   json_name_.clear();
   record_text::AppendJsonString(json_name_, Name());
+  json_layout_ = ",\"_layout\":" + json_name_;
   for (PlanNode& node : nodes_) {
     node.json_key = ",";
     record_text::AppendJsonString(node.json_key, node.key);
@@ -501,6 +502,7 @@ void FieldPlan::Flatten() {
   flat_end_ = 0;
   if (!alternatives_.empty() || !odos_.empty() || columns_ > kMaxFlatFields) return;
   bool first = false;  // after _record, _offset and _layout
+  flat_text_ = json_layout_;
   std::vector<int32_t> subscripts;
   for (int n : top_) FlattenNode(n, 0, first, subscripts);
   if (flat_text_.size() > (uint32_t{1} << 30)) {

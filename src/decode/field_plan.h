@@ -118,8 +118,10 @@ class FieldPlan {
 
   const RecordLayout& Layout() const { return *layout_; }
   const std::string& Name() const { return layout_->Name(); }
-  // The name as a JSON string, quoted and escaped.
+  // The name as a JSON string, quoted and escaped, and the record's
+  // _layout member with it (",\"_layout\":NAME"), as it follows _offset.
   const std::string& JsonName() const { return json_name_; }
+  const std::string& JsonLayoutMember() const { return json_layout_; }
   const PlanOptions& Options() const { return options_; }
   const std::vector<PlanNode>& Nodes() const { return nodes_; }
   const std::vector<OdoTable>& Odos() const { return odos_; }
@@ -164,9 +166,10 @@ class FieldPlan {
 
   // The record as a flat list of fields, empty when it has REDEFINES sets
   // or ODO tables (or is too large to be worth it): the decoder then walks
-  // the nodes. FlatText() ends with the text after the last value (from
-  // FlatTailBegin()) and kFlatTextSlack bytes more, so that short texts can
-  // be copied in fixed-size pieces.
+  // the nodes. FlatText() begins with the _layout member, which the text
+  // before the first value holds, and ends with the text after the last
+  // value (from FlatTailBegin()) and kFlatTextSlack bytes more, so that
+  // short texts can be copied in fixed-size pieces.
   static constexpr uint32_t kFlatTextSlack = 32;
   const std::vector<FlatStep>& Flat() const { return flat_; }
   const std::string& FlatText() const { return flat_text_; }
@@ -202,6 +205,7 @@ class FieldPlan {
   std::vector<int> top_odos_;  // ODO tables outside tables, by offset
   std::vector<int> node_of_item_;
   std::string json_name_;
+  std::string json_layout_;
   std::vector<FlatStep> flat_;
   std::string flat_text_;
   uint32_t flat_tail_ = 0;

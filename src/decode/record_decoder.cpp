@@ -120,8 +120,9 @@ size_t TrimmedLength(const uint8_t* bytes, size_t n, uint8_t space) {
 }
 
 // N bytes copied to P. Short runs (a field's text mostly is) in two
-// overlapping fixed-size copies that read nothing beyond the run.
-char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
+// overlapping fixed-size copies that read nothing beyond the run. Inline,
+// as the writers below that call it.
+[[gnu::always_inline]] inline char* CopyBytes(const uint8_t* bytes, size_t n, char* p) {
   if (n >= 16 && n <= 32) {
     std::memcpy(p, bytes, 16);
     std::memcpy(p + n - 16, bytes + n - 16, 16);
@@ -406,8 +407,11 @@ size_t TextRoom(int32_t length) { return 8 * static_cast<size_t>(length) + 8; }
 // byte is its own character and needs no escaping. Returns the end, or
 // nullptr with nothing written for the text the general path takes (UTF-8
 // beyond ASCII; CSV that needs quotes).
+// Inline in the loop of a flat record, as the number writers: measured,
+// the call per field cost more there than the larger loop.
 template <bool IsJson>
-char* WriteTextAt(const FieldFormat& format, const uint8_t* bytes, const CodePage& page, char* p) {
+[[gnu::always_inline]] inline char* WriteTextAt(const FieldFormat& format, const uint8_t* bytes, const CodePage& page,
+                                                char* p) {
   size_t n = static_cast<size_t>(format.length);
   if (!format.keep_spaces) n = TrimmedLength(bytes, n, page.Space());
   *p++ = IsJson ? '"' : ',';
@@ -456,8 +460,8 @@ template <bool IsJson>
 }
 
 // A binary or pointer item of 1 to 8 bytes without places, written at P
-// (room for 21 bytes); returns the end.
-char* WriteBinaryInteger(const FieldFormat& format, const uint8_t* bytes, char* p) {
+// (room for 21 bytes); returns the end. Inline, as WriteTextAt.
+[[gnu::always_inline]] inline char* WriteBinaryInteger(const FieldFormat& format, const uint8_t* bytes, char* p) {
   bool negative = false;
   uint64_t v =
       number_fields::BinaryMagnitude(format, bytes, format.kind != FieldKind::kPointer && format.is_signed, negative);
@@ -651,13 +655,14 @@ void RecordDecoder::EmitFlat(Writer& writer, const FlatWrite* writes) {
     p = out.Room(plan_->FlatRoom());
   }
   if constexpr (kJson) {
+    // The text after the last value, as the texts before the values.
     uint32_t tail = plan_->FlatTailBegin();
     size_t length = plan_->FlatText().size() - FieldPlan::kFlatTextSlack - tail;
-    out.Commit(p);
-    out.Put(std::string_view(text + tail, length));
-  } else {
-    out.Commit(p);
+    if (length <= FieldPlan::kFlatTextSlack) std::memcpy(p, text + tail, FieldPlan::kFlatTextSlack);
+    else std::memcpy(p, text + tail, length);
+    p += length;
   }
+  out.Commit(p);
 }
 
 const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, int64_t number, int64_t offset,
@@ -674,7 +679,15 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
     return outcome_;
   }
   outcome_.layout = layout;
-  if (!Prepare(layout, data, length, outcome_.reason)) {
+  const FieldPlan& plan = plans_[layout];
+  if (!plan.HasOdo() && plan.Alternatives().empty() && length >= plan.MaxLength()) {
+    // What Prepare finds for a layout without ODO tables and alternatives.
+    plan_ = &plan;
+    odo_.counts.clear();
+    odo_.shortfall.clear();
+    alt_mode_.clear();
+    outcome_.length = plan.MaxLength();
+  } else if (!Prepare(layout, data, length, outcome_.reason)) {
     outcome_.status = DecodeStatus::kBad;
     return outcome_;
   }
@@ -690,15 +703,20 @@ const RecordOutcome& RecordDecoder::Decode(const uint8_t* data, int64_t length, 
   buffer_.Clear();
   if (format_ == DecodeFormat::kCsv) {
     CsvRowWriter writer(buffer_, text_);
-    writer.BeginRecord(number, offset);
+    writer.BeginRecord(number, offset, counts_);
     if (!plan_->Flat().empty()) EmitFlat(writer, flat_writes_[layout].data());
     else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
     writer.EndRecord(errors_, error_count_);
   } else {
     JsonLineWriter writer(buffer_, text_);
-    writer.BeginRecord(number, offset, plan_->JsonName());
-    if (!plan_->Flat().empty()) EmitFlat(writer, flat_writes_[layout].data());
-    else for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    writer.BeginRecord(number, offset, counts_);
+    // A flat plan's text holds the _layout member.
+    if (!plan_->Flat().empty()) {
+      EmitFlat(writer, flat_writes_[layout].data());
+    } else {
+      buffer_.Put(plan_->JsonLayoutMember());
+      for (int n : plan_->TopNodes()) EmitNode(writer, n, 0);
+    }
     writer.EndRecord(errors_, error_count_);
   }
   if (bad_) {

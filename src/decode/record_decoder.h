@@ -24,7 +24,11 @@
 // packed, binary and one-byte-per-character text go straight into the
 // buffer (number_fields.h, WriteValueAt); the other fields, and those
 // without a value, are decoded into a string first (EmitDecoded), which
-// also gives the reason of an invalid one.
+// also gives the reason of an invalid one. Measured on the benchmark's
+// records: the copy of a record into its output costs next to nothing
+// (dropping it gained nothing), calls per field cost more (the hot writers
+// are inline in the flat loop), and writers that trade instructions for
+// longer chains of dependent ones (digits a word at a time) were slower.
 #pragma once
 
 #include <cstdint>
@@ -191,5 +195,6 @@ class RecordDecoder {
   std::string value_;
   std::string scratch_;
   RecordBuffer buffer_;  // the record being written
+  RecordCounts counts_;  // the texts of its number and offset
   std::string text_;     // the writers' scratch
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "decode/decimal_text.h"
 
@@ -98,16 +99,31 @@ char* WriteInteger(int64_t value, char* p) {
 
 }  // namespace
 
-void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, std::string_view layout_json) {
-  // "{"_record":" and "_offset" take at most 20 digits and a sign each.
-  char* p = out_.Room(64 + layout_json.size());
-  constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":", kLayout = ",\"_layout\":";
+char* CountText::Write(int64_t value, char* p) {
+  if (value < 10000) return WriteInteger(value, p);
+  const int64_t high = value / 10000;
+  const auto low = static_cast<uint32_t>(value - high * 10000);
+  if (high != high_) {
+    high_ = high;
+    length_ = static_cast<int>(decimal_text::WriteUnsigned(static_cast<uint64_t>(high), text_) - text_);
+  }
+  // At most 15 digits above the last 4: one copy of 16 bytes.
+  std::memcpy(p, text_, 16);
+  p += length_;
+  std::memcpy(p, decimal_text::kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 2, decimal_text::kDigitPairs + 2 * (low % 100), 2);
+  return p + 4;
+}
+
+void JsonLineWriter::BeginRecord(int64_t number, int64_t offset, RecordCounts& counts) {
+  // "{"_record":" and "_offset" take at most 20 digits and a sign each,
+  // and their writer 16 bytes at a time.
+  char* p = out_.Room(80);
+  constexpr std::string_view kRecord = "{\"_record\":", kOffset = ",\"_offset\":";
   p = std::copy(kRecord.begin(), kRecord.end(), p);
-  p = WriteInteger(number, p);
+  p = counts.number.Write(number, p);
   p = std::copy(kOffset.begin(), kOffset.end(), p);
-  p = WriteInteger(offset, p);
-  p = std::copy(kLayout.begin(), kLayout.end(), p);
-  out_.Commit(std::copy(layout_json.begin(), layout_json.end(), p));
+  out_.Commit(counts.offset.Write(offset, p));
   first_ = false;
 }
 
@@ -125,36 +141,33 @@ void JsonLineWriter::Text(std::string_view text) {
   out_.Put(scratch_);
 }
 
-void JsonLineWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
-  if (error_count > 0) {
-    std::string& text = scratch_;
-    text.clear();
-    text += ",\"_errors\":[";
-    for (size_t i = 0; i < error_count; ++i) {
-      const FieldError& e = errors[i];
-      if (i > 0) text += ',';
-      text += "{\"field\":";
-      record_text::AppendJsonString(text, e.path);
-      text += ",\"offset\":";
-      record_text::AppendInteger(text, e.offset);
-      text += ",\"hex\":\"";
-      record_text::AppendHex(text, e.bytes, e.length);
-      text += "\",\"reason\":";
-      record_text::AppendJsonString(text, e.reason);
-      if (e.alternative) text += ",\"alternative\":true";
-      text += '}';
-    }
-    text += ']';
-    out_.Put(text);
+void JsonLineWriter::PutErrors(const std::vector<FieldError>& errors, size_t error_count) {
+  std::string& text = scratch_;
+  text.clear();
+  text += ",\"_errors\":[";
+  for (size_t i = 0; i < error_count; ++i) {
+    const FieldError& e = errors[i];
+    if (i > 0) text += ',';
+    text += "{\"field\":";
+    record_text::AppendJsonString(text, e.path);
+    text += ",\"offset\":";
+    record_text::AppendInteger(text, e.offset);
+    text += ",\"hex\":\"";
+    record_text::AppendHex(text, e.bytes, e.length);
+    text += "\",\"reason\":";
+    record_text::AppendJsonString(text, e.reason);
+    if (e.alternative) text += ",\"alternative\":true";
+    text += '}';
   }
-  out_.Put("}\n");
+  text += ']';
+  out_.Put(text);
 }
 
-void CsvRowWriter::BeginRecord(int64_t number, int64_t offset) {
-  char* p = out_.Room(48);
-  p = WriteInteger(number, p);
+void CsvRowWriter::BeginRecord(int64_t number, int64_t offset, RecordCounts& counts) {
+  char* p = out_.Room(64);
+  p = counts.number.Write(number, p);
   *p++ = ',';
-  out_.Commit(WriteInteger(offset, p));
+  out_.Commit(counts.offset.Write(offset, p));
 }
 
 void CsvRowWriter::Value(std::string_view text) {
@@ -164,35 +177,31 @@ void CsvRowWriter::Value(std::string_view text) {
   out_.Put(scratch_);
 }
 
-void CsvRowWriter::EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
-  out_.Put(',');
-  if (error_count > 0) {
-    // Quoted whole, its quotes doubled: paths and reasons may hold commas.
-    std::string& text = scratch_;
-    text.clear();
-    auto part = [&text](std::string_view piece) {
-      for (char c : piece) {
-        if (c == '"') text += '"';
-        text += c;
-      }
-    };
-    text += '"';
-    for (size_t i = 0; i < error_count; ++i) {
-      const FieldError& e = errors[i];
-      if (i > 0) text += "; ";
-      part(e.path);
-      text += " at ";
-      record_text::AppendInteger(text, e.offset);
-      text += ": ";
-      part(e.reason);
-      text += " [";
-      record_text::AppendHex(text, e.bytes, e.length);
-      text += e.alternative ? "] (alternative)" : "]";
+void CsvRowWriter::PutErrors(const std::vector<FieldError>& errors, size_t error_count) {
+  // Quoted whole, its quotes doubled: paths and reasons may hold commas.
+  std::string& text = scratch_;
+  text.clear();
+  auto part = [&text](std::string_view piece) {
+    for (char c : piece) {
+      if (c == '"') text += '"';
+      text += c;
     }
-    text += '"';
-    out_.Put(text);
+  };
+  text += '"';
+  for (size_t i = 0; i < error_count; ++i) {
+    const FieldError& e = errors[i];
+    if (i > 0) text += "; ";
+    part(e.path);
+    text += " at ";
+    record_text::AppendInteger(text, e.offset);
+    text += ": ";
+    part(e.reason);
+    text += " [";
+    record_text::AppendHex(text, e.bytes, e.length);
+    text += e.alternative ? "] (alternative)" : "]";
   }
-  out_.Put("\r\n");
+  text += '"';
+  out_.Put(text);
 }
 
 namespace {

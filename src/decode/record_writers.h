@@ -46,6 +46,26 @@ void AppendHex(std::string& out, const uint8_t* bytes, int64_t length);
 bool IsJsonNumber(std::string_view text);
 }  // namespace record_text
 
+// The decimal text of a count that mostly changes in its last digits from
+// one record to the next (a record's number, its offset): the text of its
+// part above the last 4 digits is kept, so that most values are written as
+// a copy of that text and 4 digits from a table.
+class CountText {
+ public:
+  // VALUE at P (room for 24 bytes); returns the end.
+  char* Write(int64_t value, char* p);
+
+ private:
+  int64_t high_ = -1;  // the value / 10000 whose text is kept, -1 for none
+  int length_ = 0;
+  char text_[24] = {};
+};
+
+// The record's number and offset, written by BeginRecord.
+struct RecordCounts {
+  CountText number, offset;
+};
+
 // The bytes of the record being written: a buffer of the decoder's own
 // that the writers fill through a raw pointer, appended to the output in
 // one piece once the record is done. Room(n) makes space for n more bytes
@@ -83,9 +103,9 @@ class JsonLineWriter {
  public:
   // SCRATCH: a string for the values that are put together before they go in.
   JsonLineWriter(RecordBuffer& out, std::string& scratch) : out_(out), scratch_(scratch) {}
-  // Opens the object with _record, _offset and _layout (LAYOUT_JSON: the
-  // name as a JSON string).
-  void BeginRecord(int64_t number, int64_t offset, std::string_view layout_json);
+  // Opens the object with _record and _offset; the _layout member
+  // (FieldPlan::JsonLayoutMember) is the caller's to put next.
+  void BeginRecord(int64_t number, int64_t offset, RecordCounts& counts);
   // A key already quoted and escaped with its colon and a comma before it
   // (PlanNode::json_key); the comma is left out for a first member.
   void RawKey(std::string_view json_key) {
@@ -125,9 +145,13 @@ class JsonLineWriter {
     Null();
   }
   // Adds _errors when there are any, closes the object, ends the line.
-  void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
+  void EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+    if (error_count > 0) PutErrors(errors, error_count);
+    out_.Put("}\n");
+  }
 
  private:
+  void PutErrors(const std::vector<FieldError>& errors, size_t error_count);
   RecordBuffer& out_;
   std::string& scratch_;
   bool first_ = false;
@@ -137,7 +161,7 @@ class JsonLineWriter {
 class CsvRowWriter {
  public:
   CsvRowWriter(RecordBuffer& out, std::string& scratch) : out_(out), scratch_(scratch) {}
-  void BeginRecord(int64_t number, int64_t offset);
+  void BeginRecord(int64_t number, int64_t offset, RecordCounts& counts);
   void Value(std::string_view text);
   void Null() { out_.Put(','); }
   void Nulls(int64_t count) {
@@ -153,9 +177,14 @@ class CsvRowWriter {
     Nulls(columns);
   }
   // The _errors column ("PATH at OFFSET: REASON [HEX]; ..."), then CR LF.
-  void EndRecord(const std::vector<FieldError>& errors, size_t error_count);
+  void EndRecord(const std::vector<FieldError>& errors, size_t error_count) {
+    out_.Put(',');
+    if (error_count > 0) PutErrors(errors, error_count);
+    out_.Put("\r\n");
+  }
 
  private:
+  void PutErrors(const std::vector<FieldError>& errors, size_t error_count);
   RecordBuffer& out_;
   std::string& scratch_;
 };

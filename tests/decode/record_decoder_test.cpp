@@ -413,3 +413,39 @@ TEST(RecordDecoderTest, ManyRecordsGiveOneParsableObjectPerLine) {
 }
 
 }  // namespace
+
+// The texts of record numbers and offsets are kept from one record to the
+// next above their last 4 digits: values that cross or jump over such a
+// step, or go back (a thread's next chunk), still come out exact, in the
+// flat writer's lines, the node walk's and CSV rows.
+TEST(RecordDecoderTest, RecordNumbersAndOffsetsStayExactAcrossTheirSteps) {
+  const std::vector<int64_t> numbers = {1,     9999, 10000, 10001,        19999,        20000, 99999,
+                                        5,     10000, 123456789012, 123456789013, 10000, 70000,
+                                        9223372036854775807};
+  auto offset_of = [](int64_t n) { return n % 1000000000 * 100; };
+  for (DecodeFormat format : {DecodeFormat::kJsonLines, DecodeFormat::kCsv}) {
+    for (bool flat : {true, false}) {
+      DecodeRun run;
+      run.records = {flat ? Customer() : Orders()};
+      std::string error;
+      ASSERT_TRUE(run.Setup(AsciiSetup(format), error)) << error;
+      for (int64_t n : numbers) run.Decode(flat ? CustomerBytes("123") : Bytes("21122ZZ"), n, offset_of(n));
+      const std::string& out = run.outputs[0];
+      size_t start = 0;
+      for (int64_t n : numbers) {
+        size_t end = out.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        std::string line = out.substr(start, end - start);
+        std::string head = format == DecodeFormat::kCsv
+                               ? std::to_string(n) + "," + std::to_string(offset_of(n)) + ","
+                               : "{\"_record\":" + std::to_string(n) + ",\"_offset\":" + std::to_string(offset_of(n)) +
+                                     ",\"_layout\":\"" + (flat ? "CUSTOMER" : "ORDERS") + "\",";
+        EXPECT_EQ(line.substr(0, head.size()), head);
+        if (format == DecodeFormat::kJsonLines) {
+          EXPECT_NO_THROW(json::parse(line)) << line;
+        }
+        start = end + 1;
+      }
+    }
+  }
+}
