@@ -33,12 +33,15 @@ void RecordChannel::Hand(bool last) {
     Next();
   }
   filling_->last = last;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
     if (filling_ != &spare_) full_.push_back(filling_);
+    last_handed_ = last_handed_ || last;
+    wake = last_handed_ || full_.size() >= kWakeBatches;
   }
   filling_ = nullptr;
-  full_changed_.notify_one();
+  if (wake) full_changed_.notify_one();
 }
 
 bool RecordChannel::StartWorker(std::function<ReportOutcome()> work) {
@@ -81,8 +84,11 @@ void RecordChannel::Stop() {
 
 StreamBatch* RecordChannel::Take() {
   std::unique_lock lock(mutex_);
-  full_changed_.wait(lock, [&] { return abandoned_ || !full_.empty(); });
-  if (abandoned_) return nullptr;
+  // A batch at hand is taken at once; otherwise the worker sleeps until
+  // there are several.
+  if (full_.empty())
+    full_changed_.wait(lock, [&] { return abandoned_ || last_handed_ || full_.size() >= kWakeBatches; });
+  if (abandoned_ || full_.empty()) return nullptr;
   StreamBatch* b = full_.front();
   full_.erase(full_.begin());
   return b;

@@ -35,6 +35,9 @@ class RecordChannel {
  public:
   static constexpr std::size_t kBatchItems = 256;
   static constexpr std::size_t kBatchCount = 8;
+  // A worker with nothing to do sleeps until this many batches are full (or
+  // the last one is): waking it for each batch costs more than writing it.
+  static constexpr std::size_t kWakeBatches = kBatchCount / 2;
 
   RecordChannel();
   ~RecordChannel() { Stop(); }
@@ -86,4 +89,6 @@ class RecordChannel {
   StreamBatch spare_;
   bool abandoned_ = false;
   bool worker_gone_ = false;
+  // The job has handed over its last batch.
+  bool last_handed_ = false;
 };
