@@ -88,7 +88,7 @@ std::string EntryToString(const DataEntry& rec) {
   return std::string(reinterpret_cast<const char*>(img.data()), img.size());
 }
 
-DataEntry StringToEntry(const std::string& image) {
+DataEntry StringToEntry(std::string_view image) {
   DataEntryImage img;
   const std::size_t n = image.size() < img.size() ? image.size() : img.size();
   std::memcpy(img.data(), image.data(), n);
