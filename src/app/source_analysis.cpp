@@ -22,8 +22,9 @@ namespace {
 // enough batches in flight that the memory stays the same for any source.
 constexpr std::size_t kBatchItems = 256;
 constexpr std::size_t kBatchCount = 8;
-// Parsing takes longer than reading, so it gets up to three threads.
-constexpr unsigned kMaxParsers = 3;
+// Parsing takes longer than reading, so it gets two threads; a third
+// shortened no run of the benchmark.
+constexpr unsigned kMaxParsers = 2;
 
 
 // Where the reader puts each item: Acquire gives the item to fill (null to
