@@ -20,11 +20,11 @@ bool DocumentStream::Start() {
   return channel_->StartWorker([this] {
     document_.BeginSource(source_name_, binary_storage_);
     int32_t records = 0;
-    int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
-      if (item.kind != StreamItem::Kind::kRecord) return 0;
+    int16_t error = channel_->WriteItems([&](StreamItem::Kind kind, std::string_view text) -> int16_t {
+      if (kind != StreamItem::Kind::kRecord) return 0;
       ++records;
-      const std::string_view details = std::string_view(item.text).substr(std::min(item.text.size(), kDataEntrySize));
-      return document_.AddEntry(StringToEntry(item.text), DecodeDetailsRecord(details));
+      const std::string_view details = text.substr(std::min(text.size(), kDataEntrySize));
+      return document_.AddEntry(StringToEntry(text.substr(0, kDataEntrySize)), DecodeDetailsRecord(details));
     });
     if (error == 0) error = document_.EndSource();
     ReportOutcome outcome;
@@ -35,11 +35,7 @@ bool DocumentStream::Start() {
 }
 
 void DocumentStream::AddRecord(const std::string& image, std::string_view details) {
-  StreamItem& item = channel_->Next();
-  item.kind = StreamItem::Kind::kRecord;
-  item.text.assign(image);
-  item.text.append(details);
-  channel_->Filled();
+  channel_->Add(StreamItem::Kind::kRecord, image, details);
 }
 
 ReportOutcome DocumentStream::Finish() { return channel_->Finish(); }

@@ -6,7 +6,7 @@ RecordChannel::RecordChannel() {
   for (StreamBatch& b : batches_) free_.push_back(&b);
 }
 
-StreamItem& RecordChannel::Next() {
+StreamBatch& RecordChannel::Filling() {
   if (filling_ == nullptr) {
     std::unique_lock lock(mutex_);
     free_changed_.wait(lock, [&] { return !free_.empty() || worker_gone_; });
@@ -17,28 +17,39 @@ StreamItem& RecordChannel::Next() {
       free_.pop_back();
     }
     filling_->count = 0;
+    filling_->texts.clear();
     filling_->last = false;
   }
-  if (filling_->items.size() <= filling_->count) filling_->items.emplace_back();
-  return filling_->items[filling_->count];
+  return *filling_;
 }
 
-void RecordChannel::Filled() {
-  if (++filling_->count == kBatchItems) Hand(false);
+void RecordChannel::Add(StreamItem::Kind kind, std::string_view text, std::string_view more) {
+  StreamBatch& b = Filling();
+  if (b.items.size() <= b.count) b.items.emplace_back();
+  StreamItem& item = b.items[b.count];
+  item.kind = kind;
+  item.offset = b.texts.size();
+  b.texts.append(text);
+  b.texts.append(more);
+  item.size = b.texts.size() - item.offset;
+  if (++b.count == kBatchItems) Hand(false);
 }
 
 void RecordChannel::Hand(bool last) {
   if (filling_ == nullptr) {
     if (!last) return;
-    Next();
+    Filling();
   }
   filling_->last = last;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
     if (filling_ != &spare_) full_.push_back(filling_);
+    last_handed_ = last_handed_ || last;
+    wake = last_handed_ || full_.size() >= kWakeBatches;
   }
   filling_ = nullptr;
-  full_changed_.notify_one();
+  if (wake) full_changed_.notify_one();
 }
 
 bool RecordChannel::StartWorker(std::function<ReportOutcome()> work) {
@@ -51,13 +62,6 @@ bool RecordChannel::StartWorker(std::function<ReportOutcome()> work) {
     WorkerGone();
   });
   return started_;
-}
-
-void RecordChannel::Add(StreamItem::Kind kind, const std::string& text) {
-  StreamItem& item = Next();
-  item.kind = kind;
-  item.text.assign(text);
-  Filled();
 }
 
 ReportOutcome RecordChannel::Finish() {
@@ -81,8 +85,11 @@ void RecordChannel::Stop() {
 
 StreamBatch* RecordChannel::Take() {
   std::unique_lock lock(mutex_);
-  full_changed_.wait(lock, [&] { return abandoned_ || !full_.empty(); });
-  if (abandoned_) return nullptr;
+  // A batch at hand is taken at once; otherwise the worker sleeps until
+  // there are several.
+  if (full_.empty())
+    full_changed_.wait(lock, [&] { return abandoned_ || last_handed_ || full_.size() >= kWakeBatches; });
+  if (abandoned_ || full_.empty()) return nullptr;
   StreamBatch* b = full_.front();
   full_.erase(full_.begin());
   return b;
@@ -104,10 +111,12 @@ void RecordChannel::Release(StreamBatch* batch) {
   free_changed_.notify_one();
 }
 
-int16_t RecordChannel::WriteItems(const std::function<int16_t(StreamItem&)>& write) {
+int16_t RecordChannel::WriteItems(const std::function<int16_t(StreamItem::Kind, std::string_view)>& write) {
   int16_t error = 0;
   while (StreamBatch* b = Take()) {
-    for (std::size_t i = 0; i < b->count && error == 0; ++i) error = write(b->items[i]);
+    const std::string_view texts = b->texts;
+    for (std::size_t i = 0; i < b->count && error == 0; ++i)
+      error = write(b->items[i].kind, texts.substr(b->items[i].offset, b->items[i].size));
     const bool last = b->last;
     Release(b);
     if (last) break;

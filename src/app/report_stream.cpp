@@ -28,10 +28,10 @@ bool ReportStream::Start() {
     OffsetWalk walk = OffsetWalk::FromRecords();
     LayoutReportWriter writer(source_file_name_, sink_, header_, walk);
     int32_t records = 0;
-    const int16_t error = channel_->WriteItems([&](StreamItem& item) -> int16_t {
-      switch (item.kind) {
-        case StreamItem::Kind::kRecord: ++records; return writer.AddRecord(item.text);
-        case StreamItem::Kind::kNote: return writer.AddNote(item.text);
+    const int16_t error = channel_->WriteItems([&](StreamItem::Kind kind, std::string_view text) -> int16_t {
+      switch (kind) {
+        case StreamItem::Kind::kRecord: ++records; return writer.AddRecord(text);
+        case StreamItem::Kind::kNote: return writer.AddNote(std::string(text));
         case StreamItem::Kind::kEndOfRecords: return writer.EndRecords();
       }
       return 0;

@@ -22,8 +22,9 @@ namespace {
 // enough batches in flight that the memory stays the same for any source.
 constexpr std::size_t kBatchItems = 256;
 constexpr std::size_t kBatchCount = 8;
-// Parsing takes longer than reading, so it gets up to three threads.
-constexpr unsigned kMaxParsers = 3;
+// Parsing takes longer than reading, so it gets two threads; a third
+// shortened no run of the benchmark.
+constexpr unsigned kMaxParsers = 2;
 
 
 // Where the reader puts each item: Acquire gives the item to fill (null to
@@ -165,7 +166,9 @@ class Exchange {
   // The reader: an empty batch, or null once the job has stopped.
   Batch* TakeFree() {
     std::unique_lock lock(mutex_);
-    free_changed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
+    // The reader is ahead of the job: it sleeps until half the batches are
+    // free again, not for each one.
+    if (free_.empty()) free_changed_.wait(lock, [&] { return stopped_ || free_.size() >= kBatchCount / 2; });
     if (stopped_) return nullptr;
     Batch* b = free_.back();
     free_.pop_back();
@@ -213,11 +216,13 @@ class Exchange {
     return b;
   }
   void Release(Batch* b) {
+    bool wake;
     {
       std::lock_guard lock(mutex_);
       free_.push_back(b);
+      wake = free_.size() >= kBatchCount / 2;
     }
-    free_changed_.notify_one();
+    if (wake) free_changed_.notify_one();
   }
   // The reader's last batch (null when the job stopped it): the parsers
   // end once it has been taken.

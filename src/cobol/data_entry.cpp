@@ -88,10 +88,26 @@ std::string EntryToString(const DataEntry& rec) {
   return std::string(reinterpret_cast<const char*>(img.data()), img.size());
 }
 
-DataEntry StringToEntry(const std::string& image) {
+DataEntry StringToEntry(std::string_view image) {
   DataEntryImage img;
   const std::size_t n = image.size() < img.size() ? image.size() : img.size();
   std::memcpy(img.data(), image.data(), n);
   if (n < img.size()) std::memset(img.data() + n, ' ', img.size() - n);
   return DecodeEntry(img);
+}
+
+int32_t ImageOffset(const std::string& image) {
+  return little_endian::Get<int32_t>(reinterpret_cast<const uint8_t*>(image.data()) + entry_offsets::kOffset);
+}
+
+void SetImageOffset(std::string& image, int32_t offset) {
+  little_endian::Put<int32_t>(reinterpret_cast<uint8_t*>(image.data()) + entry_offsets::kOffset, offset);
+}
+
+void SetImageSize(std::string& image, int32_t size) {
+  little_endian::Put<int32_t>(reinterpret_cast<uint8_t*>(image.data()) + entry_offsets::kSize, size);
+}
+
+void SetImageDataType(std::string& image, DataType type) {
+  little_endian::Put<int16_t>(reinterpret_cast<uint8_t*>(image.data()) + entry_offsets::kDataType, DataTypeCode(type));
 }

@@ -94,7 +94,14 @@ DataEntry DecodeEntry(const DataEntryImage& image);
 // The record as the 97-character string the work file routine carries.
 std::string EntryToString(const DataEntry& rec);
 // A string shorter than 97 characters is read as if padded with blanks.
-DataEntry StringToEntry(const std::string& image);
+DataEntry StringToEntry(std::string_view image);
+// One field of a whole record image read or set in place, every other byte
+// kept: what decoding the image, changing the field and encoding it again
+// gives, without the two copies.
+int32_t ImageOffset(const std::string& image);
+void SetImageOffset(std::string& image, int32_t offset);
+void SetImageSize(std::string& image, int32_t size);
+void SetImageDataType(std::string& image, DataType type);
 
 // Fixed-width text fields: left-justified, blank-padded, cut on the right.
 template <std::size_t N>

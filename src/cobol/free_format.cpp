@@ -102,9 +102,14 @@ bool HasCodeInSequenceArea(std::string_view physical) {
   return code.substr(0, 2) == "*>" || code.find_first_of(" \t.") != std::string_view::npos;
 }
 
-// A `*>` outside a literal that does not stand in column 7.
-bool HasFloatingComment(std::string_view physical) {
-  if (physical.find("*>") == std::string_view::npos) return false;
+// Whether the line holds a `*>` anywhere: most lines hold none, and need
+// no look at their literals.
+bool HasCommentMark(std::string_view physical) { return physical.find("*>") != std::string_view::npos; }
+
+// A `*>` outside a literal that does not stand in column 7, on a line that
+// holds a `*>` (marked).
+bool HasFloatingComment(std::string_view physical, bool marked) {
+  if (!marked) return false;
   char quote = 0;
   for (std::size_t i = 0; i + 1 < physical.size(); ++i) {
     const char c = physical[i];
@@ -124,21 +129,22 @@ bool HasCodeBeyondColumn72(std::string_view physical) {
   return physical.size() > 72 && !IsBlank(physical[71]) && !IsBlank(physical[72]);
 }
 
-// ShowsFreeFormat for a line known to be no directive.
-bool ShowsFreeFormatText(std::string_view physical) {
+// ShowsFreeFormat for a line known to be no directive; marked tells
+// whether it holds a `*>` (HasCommentMark).
+bool ShowsFreeFormatText(std::string_view physical, bool marked) {
   const char indicator = physical.size() > 6 ? physical[6] : ' ';
   if (!IsFixedIndicator(indicator)) return true;
   // A comment line may hold anything.
   if (indicator == '*' || indicator == '/') return false;
-  return HasCodeInSequenceArea(physical) || HasFloatingComment(physical) || HasCodeBeyondColumn72(physical);
+  return HasCodeInSequenceArea(physical) || HasFloatingComment(physical, marked) || HasCodeBeyondColumn72(physical);
 }
 
 // A `*>` outside a literal ends the program text of a fixed-format line
 // too, as compilers read it: the rest of the line is blanked, so that the
-// comment never runs into the next entry.
-void BlankInlineComment(ClassifiedLine& line) {
-  if (line.indicator == '*' || line.indicator == '/') return;
-  // Most lines hold no `*>` at all, and need no look at their literals.
+// comment never runs into the next entry. The text comes from the physical
+// line, so one without a `*>` (marked false) has none in its text either.
+void BlankInlineComment(ClassifiedLine& line, bool marked) {
+  if (!marked || line.indicator == '*' || line.indicator == '/') return;
   if (std::string_view(line.text).find("*>") == std::string_view::npos) return;
   const std::size_t kept = WithoutInlineComment(line.text).size();
   if (kept < line.text.size()) std::memset(line.text.data() + kept, ' ', line.text.size() - kept);
@@ -157,7 +163,8 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
   line.text.resize(kProgramTextWidth);
   std::memset(line.text.data(), ' ', kProgramTextWidth);
   if (copied > 0) std::memcpy(line.text.data(), physical.data() + 7, copied);
-  BlankInlineComment(line);
+  const bool marked = HasCommentMark(physical);
+  BlankInlineComment(line, marked);
   for (std::size_t i = 0; i < 6 && i < physical.size(); ++i) {
     const char c = physical[i];
     if (c != ' ' && (c < '0' || c > '9')) line.has_text_in_sequence_area = true;
@@ -173,7 +180,7 @@ void ClassifyFixedLine(std::string_view physical, ClassifiedLine& line) {
     // trimmed: the same first characters, blanks after them.
     line.indicator = '*';
   } else if (!line.is_blank) {
-    line.shows_free_format = ShowsFreeFormatText(physical);
+    line.shows_free_format = ShowsFreeFormatText(physical, marked);
   }
 }
 
@@ -232,7 +239,7 @@ void ClassifyLine(std::string_view physical_line, SourceFormat format, Classifie
 
 bool ShowsFreeFormat(std::string_view physical_line) {
   const std::string_view directive = TrimLeft(physical_line.substr(std::min<std::size_t>(6, physical_line.size()), 66));
-  return !IsDirectiveText(directive) && ShowsFreeFormatText(physical_line);
+  return !IsDirectiveText(directive) && ShowsFreeFormatText(physical_line, HasCommentMark(physical_line));
 }
 
 ClassifiedLine ClassifyLine(std::string_view physical_line, SourceFormat format) {

@@ -100,13 +100,12 @@ void GroupSizes::MoveConditions(int32_t item, int32_t offset, WorkFile& work_fil
 }
 
 void GroupSizes::ShiftRecord(int32_t record_number, int64_t delta, WorkFile& work_file) {
-  std::string rec;
+  std::string& rec = record_;
   work_file.Read(record_number, rec);
-  DataEntry d = StringToEntry(rec);
-  d.offset = saturating::ClampToInt32(saturating::Add(d.offset, delta));
-  rec = EntryToString(d);
+  const int32_t offset = saturating::ClampToInt32(saturating::Add(ImageOffset(rec), delta));
+  SetImageOffset(rec, offset);
   work_file.Write(record_number, rec);
-  MoveConditions(record_number, d.offset, work_file);
+  MoveConditions(record_number, offset, work_file);
 }
 
 // Adds a member's storage to its parent. A REDEFINES starts where the area's
@@ -151,18 +150,18 @@ void GroupSizes::Close(WorkFile& work_file) {
     occurrence = padded;
   }
   if (f.record_number > 0) {
-    std::string rec;
+    std::string& rec = record_;
     // A failed read or write is kept by the work file, which refuses every
-    // later write and reports it when closed: the job then stops.
+    // later write and reports it when closed: the job then stops. The
+    // record's fields change in place.
     work_file.Read(f.record_number, rec);
-    DataEntry d = StringToEntry(rec);
     // A table that occurs zero times has no storage.
-    d.size = f.occurs == 0 ? 0 : saturating::ClampToInt32(occurrence);
-    if (item_type != DataType::kUnset) d.data_type = item_type;
-    if (aligned) d.offset = saturating::ClampToInt32(f.start);
-    rec = EntryToString(d);
+    SetImageSize(rec, f.occurs == 0 ? 0 : saturating::ClampToInt32(occurrence));
+    if (item_type != DataType::kUnset) SetImageDataType(rec, item_type);
+    const int32_t offset = saturating::ClampToInt32(f.start);
+    if (aligned) SetImageOffset(rec, offset);
     work_file.Write(f.record_number, rec);
-    if (aligned) MoveConditions(f.record_number, d.offset, work_file);
+    if (aligned) MoveConditions(f.record_number, offset, work_file);
   }
   if (open_.empty()) return;
   Frame& parent = open_.back();

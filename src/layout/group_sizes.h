@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cobol/data_entry.h"
@@ -100,5 +101,7 @@ class GroupSizes {
   // The last entry that is neither a condition nor a RENAMES, and its offset.
   int32_t last_record_ = 0;
   int32_t last_offset_ = 0;
+  // The record of the work file being changed, its room used again.
+  std::string record_;
   bool picture_set_aside_ = false;
 };

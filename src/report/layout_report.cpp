@@ -143,7 +143,7 @@ int16_t LayoutReportWriter::WriteLine(std::string_view text) {
   return out_.WriteLine(text);
 }
 
-int16_t LayoutReportWriter::AddRecord(const std::string& image) { return AddEntry(StringToEntry(image)); }
+int16_t LayoutReportWriter::AddRecord(std::string_view image) { return AddEntry(StringToEntry(image)); }
 
 int16_t LayoutReportWriter::AddEntry(DataEntry entry) {
   if (error_ != 0) return error_;

@@ -52,7 +52,7 @@ class LayoutReportWriter {
   // Entries are placed with walk; pages are started through header.
   LayoutReportWriter(const std::string& source_file_name, ReportSink& out, PageHeader& header, OffsetWalk& walk);
   // The next record, as its 97-byte image.
-  int16_t AddRecord(const std::string& image);
+  int16_t AddRecord(std::string_view image);
   // The next record, decoded.
   int16_t AddEntry(DataEntry entry);
   // A note line, such as a COPY member that was not found.
