@@ -2,6 +2,7 @@
 #include "platform/worker_thread.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <system_error>
@@ -10,6 +11,14 @@
 namespace worker {
 
 unsigned ProcessorCount() {
+  // The processors this process may run on (taskset, a container's CPU
+  // set), not every processor the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
 }

@@ -7,7 +7,8 @@
 
 namespace worker {
 
-// The number of threads the machine runs at once (at least 1).
+// The number of threads the process can run at once (at least 1): the
+// processors it may run on, which taskset or a container may limit.
 unsigned ProcessorCount();
 
 // One worker thread. Signals are blocked on it, so an interrupt always
