@@ -84,7 +84,7 @@ void RecordLayoutBuilder::Add(const DataEntry& entry, const EntryTexts& texts) {
   if (level == 88 && !open_.empty()) {
     opens = false;
   } else if (level == 66 && !open_.empty()) {
-    open_.resize(1);
+    open_.erase(open_.begin() + 1, open_.end());  // back to the record itself
     opens = false;
   } else {
     if (level == 1 || level == 77) open_.clear();
