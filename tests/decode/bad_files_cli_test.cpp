@@ -45,7 +45,9 @@ TEST_F(BadFiles, EachMismatchIsNamedWithWhatWouldFit) {
     const auto r = decode_cli::Decode(c.args);
     EXPECT_EQ(r.exit_code, 15) << r.err;
     for (const char* line : c.says) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
-    if (c.never != nullptr) EXPECT_EQ(r.err.find(c.never), std::string::npos) << c.never << "\n" << r.err;
+    if (c.never != nullptr) {
+      EXPECT_EQ(r.err.find(c.never), std::string::npos) << c.never << "\n" << r.err;
+    }
   }
 }
 
