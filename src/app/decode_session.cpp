@@ -243,6 +243,9 @@ std::string DecodeSession::FileStart(int16_t* error) const {
 // The share of the numeric fields of the sample records that are invalid
 // when the file is cut into records of RECORD_LENGTH bytes.
 double DecodeSession::InvalidShare(int64_t record_length) {
+  // A length below the record's minimum is one the run refuses: no
+  // candidate to propose.
+  if (record_length < decoder_.MinLength()) return -1;
   const std::vector<std::string> records = SampleRecords(record_length);
   int64_t fields = 0, invalid = 0;
   RecordDecoder decoder = decoder_;

@@ -21,6 +21,8 @@ class BadFiles : public testing::Test {
 TEST_F(BadFiles, EachMismatchIsNamedWithWhatWouldFit) {
   const std::string accounts = decode_cli::ReadFile(Example("ACCOUNTS.DAT"));  // 3 records of 50 bytes, cp037
   decode_cli::WriteFile("cut.dat", accounts.substr(0, 140));
+  decode_cli::WriteFile("two.dat", accounts + accounts);  // 300 bytes: whole 100-byte records
+  const std::string bench_copybook = std::string(KARTO_SOURCE_DIR) + "/bench/decode/bench.cpy";
   struct Case {
     std::vector<std::string> args;
     std::vector<const char*> says;
@@ -40,6 +42,11 @@ TEST_F(BadFiles, EachMismatchIsNamedWithWhatWouldFit) {
       {{"--lrecl=60", Example("ACCOUNTS.CPY"), Example("ACCOUNTS.DAT")},
        {"not a multiple of the record length 60", "--lrecl=50 (3 records)"},
        nullptr},
+      // Another copybook's records: no length below the record's size of
+      // 100, which the run would refuse, is proposed.
+      {{bench_copybook, "two.dat"},
+       {"100% of the zoned and packed fields of the first records are invalid", "does much better", "nothing decoded"},
+       "try --lrecl="},
   };
   for (const Case& c : cases) {
     const auto r = decode_cli::Decode(c.args);
