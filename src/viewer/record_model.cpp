@@ -133,10 +133,6 @@ void RecordModel::CycleCodePage() {
   BuildRows();
 }
 
-int RecordModel::InvalidCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const ViewRow& r) { return r.IsInvalid(); }));
-}
-
 template <class Match>
 ScanResult RecordModel::Scan(Match match, int64_t& reached) {
   reached = record_.number;

@@ -69,7 +69,6 @@ class RecordModel {
   // Why the layout does not fit this record ("" when it does): no rule
   // matched, an ODO count that cannot be read.
   const std::string& Note() const { return note_; }
-  int InvalidCount() const;
 
   // From the record after the current one, the first whose field PATH
   // holds VALUE (as a part of its decoded value). kPaused after a number of
