@@ -93,7 +93,8 @@ class RecordModel {
 
  private:
   int LayoutOf(const uint8_t* data, int64_t length, std::string& note);
-  void MapRecord(const ViewRecord& record, int layout, FieldMap& map) const;
+  // The record's field map under its layout (LayoutOf), which it returns.
+  int MapRecord(const uint8_t* data, int64_t length, FieldMap& map, std::string& note);
   void BuildRows();
   bool CompilePlans(std::string& error);
   template <class Match>
