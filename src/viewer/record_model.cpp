@@ -167,9 +167,7 @@ ScanResult RecordModel::NextInvalid(int64_t& reached) {
   return Scan(
       [](const FramedRecord& framed, const FieldMap& map) {
         if (framed.status != RecordStatus::kOk) return true;
-        return std::any_of(map.rows.begin(), map.rows.end(), [](const FieldMapRow& r) {
-          return !r.is_group && !r.alternative && r.outcome == FieldOutcome::kInvalid;
-        });
+        return std::any_of(map.rows.begin(), map.rows.end(), IsInvalidField);
       },
       reached);
 }

@@ -16,14 +16,18 @@
 #include "layout/record_layout.h"
 #include "viewer/record_source.h"
 
+// An invalid field that is not a REDEFINES alternative (those are invalid
+// for most records and are only dimmed).
+inline bool IsInvalidField(const FieldMapRow& field) {
+  return !field.is_group && !field.alternative && field.outcome == FieldOutcome::kInvalid;
+}
+
 // One row of the record view: a field map row and its item's texts.
 struct ViewRow {
   FieldMapRow field;
   std::string label;    // "05 AMOUNT (2)": level, name, subscripts (indented by depth)
   std::string picture;  // "S9(5)V99 COMP-3", "REDEFINES A", "OCCURS 3"
-  // An invalid field that is not a REDEFINES alternative (those are
-  // invalid for most records and are only dimmed).
-  bool IsInvalid() const { return !field.is_group && !field.alternative && field.outcome == FieldOutcome::kInvalid; }
+  bool IsInvalid() const { return IsInvalidField(field); }
 };
 
 // A record of the table view: its number and its fields by column.
