@@ -285,6 +285,11 @@ void Viewer::GoToText(const std::string& text) {
 }
 
 void Viewer::ShowScan(ScanResult result, int64_t reached, const std::string& what) {
+  if (result == ScanResult::kPaused) {
+    // Go on from where the scan stopped when the key comes again.
+    std::string message;
+    model_.GoTo(reached, message);
+  }
   switch (result) {
     case ScanResult::kFound:
       message_ = what + " found";
@@ -307,11 +312,6 @@ void Viewer::Search() {
     for (std::size_t i = 0; i < model_.Rows().size(); ++i)
       if (model_.Rows()[i].field.path == search_path_) selected_ = static_cast<int>(i);
   }
-  if (result == ScanResult::kPaused) {
-    // Go on from where the search stopped when the key comes again.
-    std::string message;
-    model_.GoTo(reached, message);
-  }
   ShowScan(result, reached, "'" + search_value_ + "'");
 }
 
@@ -333,10 +333,6 @@ void Viewer::NextInvalid() {
         break;
       }
     }
-  }
-  if (result == ScanResult::kPaused) {
-    std::string message;
-    model_.GoTo(reached, message);
   }
   ShowScan(result, reached, "a record with an invalid field");
 }

@@ -88,6 +88,8 @@ class Viewer {
   void FinishPrompt();
   void GoToText(const std::string& text);
   void Search();
+  // After a search or a scan for an invalid record: the message, and on a
+  // pause the record it stopped at, where the next press goes on.
   void ShowScan(ScanResult result, int64_t reached, const std::string& what);
   void NoteCountStop();
   void MoveSelection(int delta);
