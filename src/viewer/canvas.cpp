@@ -28,6 +28,10 @@ uint8_t PaintAttribute(Paint paint, bool colors) {
   return colors ? pair.color : pair.mono;
 }
 
+namespace {
+
+// UTF-8 text as code page 437 bytes, one per character ('?' for one the
+// code page lacks, and for control characters).
 std::string ToScreenText(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -54,6 +58,8 @@ std::string ToScreenText(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
 
 Canvas::Canvas(int rows, int columns)
     : rows_(rows), columns_(columns), characters_(static_cast<std::size_t>(rows * columns), ' '),

@@ -62,7 +62,3 @@ class Canvas {
   std::vector<uint8_t> characters_;
   std::vector<Paint> paints_;
 };
-
-// UTF-8 text as code page 437 bytes, one per character ('?' for one the
-// code page lacks, and for control characters).
-std::string ToScreenText(std::string_view text);
