@@ -399,11 +399,6 @@ void FollowTerminalSize(bool follow) {
   if (was && !follow) text_screen::SetSize(text_screen::kRows, text_screen::kColumns);
 }
 
-void GetTerminalSize(int16_t& rows, int16_t& columns) {
-  rows = static_cast<int16_t>(state.active ? LINES : 0);
-  columns = static_cast<int16_t>(state.active ? COLS : 0);
-}
-
 void Refresh() {
   if (!state.active) return;
   if (state.too_small) {

@@ -32,8 +32,6 @@ void Refresh();
 // change of size GetKey delivers keys::kResize once the screen has been
 // resized. Stop turns it off and gives the screen its standard size.
 void FollowTerminalSize(bool follow);
-// The terminal's rows and columns; 0 and 0 when not started.
-void GetTerminalSize(int16_t& rows, int16_t& columns);
 
 // For the keyboard: a key in the codes of keys.h, waiting at most timeoutms
 // milliseconds (-1 for ever); 0 when none came. While the terminal is

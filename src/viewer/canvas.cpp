@@ -28,6 +28,10 @@ uint8_t PaintAttribute(Paint paint, bool colors) {
   return colors ? pair.color : pair.mono;
 }
 
+namespace {
+
+// UTF-8 text as code page 437 bytes, one per character ('?' for one the
+// code page lacks, and for control characters).
 std::string ToScreenText(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -55,6 +59,8 @@ std::string ToScreenText(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
 Canvas::Canvas(int rows, int columns)
     : rows_(rows), columns_(columns), characters_(static_cast<std::size_t>(rows * columns), ' '),
       paints_(static_cast<std::size_t>(rows * columns), Paint::kNormal) {}
@@ -72,7 +78,7 @@ int Canvas::Put(int row, int column, std::string_view text, Paint paint, int wid
   for (std::size_t i = 0; i < shown.size() && written < limit; ++i, ++written) {
     const int c = column + written;
     if (c < 1) continue;
-    const std::size_t at = static_cast<std::size_t>((row - 1) * columns_ + (c - 1));
+    const std::size_t at = Index(row, c);
     characters_[at] = static_cast<uint8_t>(shown[i]);
     paints_[at] = paint;
   }
@@ -86,25 +92,25 @@ void Canvas::Fill(int row, int column, int width, char character, Paint paint) {
 void Canvas::SetPaint(int row, int column, int width, Paint paint) {
   if (row < 1 || row > rows_) return;
   for (int c = std::max(column, 1); c < column + width && c <= columns_; ++c)
-    paints_[static_cast<std::size_t>((row - 1) * columns_ + (c - 1))] = paint;
+    paints_[Index(row, c)] = paint;
 }
 
 void Canvas::SetCell(int row, int column, uint8_t character, Paint paint) {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
-  const std::size_t at = static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
+  if (!Holds(row, column)) return;
+  const std::size_t at = Index(row, column);
   characters_[at] = character;
   paints_[at] = paint;
 }
 
 text_screen::Cell Canvas::At(int row, int column) const {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) return {0, 0};
-  const std::size_t at = static_cast<std::size_t>((row - 1) * columns_ + (column - 1));
+  if (!Holds(row, column)) return {0, 0};
+  const std::size_t at = Index(row, column);
   return {characters_[at], PaintAttribute(paints_[at], text_screen::HasColors())};
 }
 
 Paint Canvas::PaintAt(int row, int column) const {
-  if (row < 1 || row > rows_ || column < 1 || column > columns_) return Paint::kNormal;
-  return paints_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
+  if (!Holds(row, column)) return Paint::kNormal;
+  return paints_[Index(row, column)];
 }
 
 std::string Canvas::Text(int row) const {

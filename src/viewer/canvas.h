@@ -53,12 +53,12 @@ class Canvas {
   void Present() const;
 
  private:
+  bool Holds(int row, int column) const { return row >= 1 && row <= rows_ && column >= 1 && column <= columns_; }
+  // Where the cell of (row, column) stands in characters_ and paints_.
+  std::size_t Index(int row, int column) const { return static_cast<std::size_t>((row - 1) * columns_ + (column - 1)); }
+
   int rows_;
   int columns_;
   std::vector<uint8_t> characters_;
   std::vector<Paint> paints_;
 };
-
-// UTF-8 text as code page 437 bytes, one per character ('?' for one the
-// code page lacks, and for control characters).
-std::string ToScreenText(std::string_view text);

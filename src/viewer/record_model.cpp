@@ -41,9 +41,10 @@ int RecordModel::LayoutOf(const uint8_t* data, int64_t length, std::string& note
   return record_of_plan_[static_cast<std::size_t>(plan)];
 }
 
-void RecordModel::MapRecord(const ViewRecord& record, int layout, FieldMap& map) const {
-  BuildFieldMap(plans_[static_cast<std::size_t>(layout)], page_, record.data.data(),
-                static_cast<int64_t>(record.data.size()), map);
+int RecordModel::MapRecord(const uint8_t* data, int64_t length, FieldMap& map, std::string& note) {
+  const int layout = LayoutOf(data, length, note);
+  BuildFieldMap(plans_[static_cast<std::size_t>(layout)], page_, data, length, map);
+  return layout;
 }
 
 std::string RowName(const FieldMapRow& row) {
@@ -73,8 +74,7 @@ void RecordModel::BuildRows() {
   note_.clear();
   rows_.clear();
   if (!HasRecord()) return;
-  layout_ = LayoutOf(record_.data.data(), static_cast<int64_t>(record_.data.size()), note_);
-  MapRecord(record_, layout_, map_);
+  layout_ = MapRecord(record_.data.data(), static_cast<int64_t>(record_.data.size()), map_, note_);
   if (note_.empty()) note_ = map_.note;
   const RecordLayout& layout = records_[static_cast<std::size_t>(layout_)];
   for (const FieldMapRow& field : map_.rows) {
@@ -133,10 +133,6 @@ void RecordModel::CycleCodePage() {
   BuildRows();
 }
 
-int RecordModel::InvalidCount() const {
-  return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const ViewRow& r) { return r.IsInvalid(); }));
-}
-
 template <class Match>
 ScanResult RecordModel::Scan(Match match, int64_t& reached) {
   reached = record_.number;
@@ -147,8 +143,7 @@ ScanResult RecordModel::Scan(Match match, int64_t& reached) {
   for (int64_t n = 0; n < kScanStep; ++n) {
     if (!reader->Next(framed)) return ScanResult::kEnd;
     reached = framed.number;
-    const int layout = LayoutOf(framed.data, framed.length, note);
-    BuildFieldMap(plans_[static_cast<std::size_t>(layout)], page_, framed.data, framed.length, map);
+    MapRecord(framed.data, framed.length, map, note);
     if (match(framed, map)) {
       std::string message;
       GoTo(framed.number, message);
@@ -172,9 +167,7 @@ ScanResult RecordModel::NextInvalid(int64_t& reached) {
   return Scan(
       [](const FramedRecord& framed, const FieldMap& map) {
         if (framed.status != RecordStatus::kOk) return true;
-        return std::any_of(map.rows.begin(), map.rows.end(), [](const FieldMapRow& r) {
-          return !r.is_group && !r.alternative && r.outcome == FieldOutcome::kInvalid;
-        });
+        return std::any_of(map.rows.begin(), map.rows.end(), IsInvalidField);
       },
       reached);
 }
@@ -202,8 +195,7 @@ void RecordModel::Lines(int64_t first, int count, const std::vector<Column>& col
     TableLine& line = lines.back();
     line.number = framed.number;
     line.bad = framed.status != RecordStatus::kOk;
-    const int layout = LayoutOf(framed.data, framed.length, note);
-    BuildFieldMap(plans_[static_cast<std::size_t>(layout)], page_, framed.data, framed.length, line.map);
+    MapRecord(framed.data, framed.length, line.map, note);
   }
   // Cells point into each line's own map, set once the lines stop moving.
   for (TableLine& line : lines) {

@@ -16,14 +16,18 @@
 #include "layout/record_layout.h"
 #include "viewer/record_source.h"
 
+// An invalid field that is not a REDEFINES alternative (those are invalid
+// for most records and are only dimmed).
+inline bool IsInvalidField(const FieldMapRow& field) {
+  return !field.is_group && !field.alternative && field.outcome == FieldOutcome::kInvalid;
+}
+
 // One row of the record view: a field map row and its item's texts.
 struct ViewRow {
   FieldMapRow field;
   std::string label;    // "05 AMOUNT (2)": level, name, subscripts (indented by depth)
   std::string picture;  // "S9(5)V99 COMP-3", "REDEFINES A", "OCCURS 3"
-  // An invalid field that is not a REDEFINES alternative (those are
-  // invalid for most records and are only dimmed).
-  bool IsInvalid() const { return !field.is_group && !field.alternative && field.outcome == FieldOutcome::kInvalid; }
+  bool IsInvalid() const { return IsInvalidField(field); }
 };
 
 // A record of the table view: its number and its fields by column.
@@ -69,7 +73,6 @@ class RecordModel {
   // Why the layout does not fit this record ("" when it does): no rule
   // matched, an ODO count that cannot be read.
   const std::string& Note() const { return note_; }
-  int InvalidCount() const;
 
   // From the record after the current one, the first whose field PATH
   // holds VALUE (as a part of its decoded value). kPaused after a number of
@@ -94,7 +97,8 @@ class RecordModel {
 
  private:
   int LayoutOf(const uint8_t* data, int64_t length, std::string& note);
-  void MapRecord(const ViewRecord& record, int layout, FieldMap& map) const;
+  // The record's field map under its layout (LayoutOf), which it returns.
+  int MapRecord(const uint8_t* data, int64_t length, FieldMap& map, std::string& note);
   void BuildRows();
   bool CompilePlans(std::string& error);
   template <class Match>

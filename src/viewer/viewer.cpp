@@ -168,7 +168,7 @@ void Viewer::LineUp() {
 void Viewer::LineDown() {
   if (mode_ == Mode::kTable) return MoveTable(1);
   if (mode_ == Mode::kDump) {
-    dump_top_ = std::clamp<int64_t>(dump_top_ + 1, 0, std::max<int64_t>(0, DumpLines() - BodyRows()));
+    dump_top_ = std::clamp<int64_t>(dump_top_ + 1, 0, LastDumpTop());
     return;
   }
   MoveSelection(1);
@@ -184,7 +184,7 @@ void Viewer::PageUp() {
 void Viewer::PageDown() {
   if (mode_ == Mode::kTable) return MoveTable(BodyRows());
   if (mode_ == Mode::kDump) {
-    dump_top_ = std::clamp<int64_t>(dump_top_ + BodyRows(), 0, std::max<int64_t>(0, DumpLines() - BodyRows()));
+    dump_top_ = std::clamp<int64_t>(dump_top_ + BodyRows(), 0, LastDumpTop());
     return;
   }
   MoveSelection(BodyRows());
@@ -206,7 +206,7 @@ void Viewer::Bottom() {
     return MoveTable(model_.Source().Count() - model_.Record().number);
   }
   if (mode_ == Mode::kDump) {
-    dump_top_ = std::max<int64_t>(0, DumpLines() - BodyRows());
+    dump_top_ = LastDumpTop();
     return;
   }
   MoveSelection(static_cast<int>(model_.Rows().size()));
@@ -285,6 +285,11 @@ void Viewer::GoToText(const std::string& text) {
 }
 
 void Viewer::ShowScan(ScanResult result, int64_t reached, const std::string& what) {
+  if (result == ScanResult::kPaused) {
+    // Go on from where the scan stopped when the key comes again.
+    std::string message;
+    model_.GoTo(reached, message);
+  }
   switch (result) {
     case ScanResult::kFound:
       message_ = what + " found";
@@ -306,11 +311,6 @@ void Viewer::Search() {
   if (result == ScanResult::kFound) {
     for (std::size_t i = 0; i < model_.Rows().size(); ++i)
       if (model_.Rows()[i].field.path == search_path_) selected_ = static_cast<int>(i);
-  }
-  if (result == ScanResult::kPaused) {
-    // Go on from where the search stopped when the key comes again.
-    std::string message;
-    model_.GoTo(reached, message);
   }
   ShowScan(result, reached, "'" + search_value_ + "'");
 }
@@ -334,10 +334,6 @@ void Viewer::NextInvalid() {
       }
     }
   }
-  if (result == ScanResult::kPaused) {
-    std::string message;
-    model_.GoTo(reached, message);
-  }
   ShowScan(result, reached, "a record with an invalid field");
 }
 
@@ -346,7 +342,7 @@ void Viewer::ToggleDump() {
   dump_top_ = 0;
   if (mode_ == Mode::kDump && selected_ < static_cast<int>(model_.Rows().size()))
     dump_top_ = std::clamp<int64_t>(model_.Rows()[static_cast<std::size_t>(selected_)].field.offset / 16 - 2, 0,
-                                    std::max<int64_t>(0, DumpLines() - BodyRows()));
+                                    LastDumpTop());
 }
 
 void Viewer::ToggleTable() {
@@ -424,7 +420,7 @@ void Viewer::Resize(int rows, int columns) {
   MoveSelection(0);
   const int64_t now = model_.Record().number;
   if (now >= table_top_ + BodyRows()) table_top_ = now - BodyRows() + 1;
-  dump_top_ = std::clamp<int64_t>(dump_top_, 0, std::max<int64_t>(0, DumpLines() - BodyRows()));
+  dump_top_ = std::clamp<int64_t>(dump_top_, 0, LastDumpTop());
   Draw();
 }
 

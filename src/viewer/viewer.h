@@ -5,6 +5,7 @@
 // action; the screens are drawn on a canvas of any size.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ class Viewer {
   void FinishPrompt();
   void GoToText(const std::string& text);
   void Search();
+  // After a search or a scan for an invalid record: the message, and on a
+  // pause the record it stopped at, where the next press goes on.
   void ShowScan(ScanResult result, int64_t reached, const std::string& what);
   void NoteCountStop();
   void MoveSelection(int delta);
@@ -94,6 +97,8 @@ class Viewer {
   void MoveTable(int64_t delta);
   int BodyRows() const { return canvas_.Rows() - 3; }
   int64_t DumpLines() const;
+  // The dump's top line that shows its last line at the bottom (0 for a short dump).
+  int64_t LastDumpTop() const { return std::max<int64_t>(0, DumpLines() - BodyRows()); }
 
   // Drawing (viewer_draw.cpp).
   void DrawRecordView();

@@ -66,6 +66,12 @@ uint8_t DumpCharacter(char32_t c) {
   return b > 0 ? static_cast<uint8_t>(b) : '.';
 }
 
+// The paint of a row or cell of the record view or the table.
+Paint RowPaint(bool selected, bool invalid) {
+  if (invalid) return selected ? Paint::kInvalidSelected : Paint::kInvalid;
+  return selected ? Paint::kSelected : Paint::kNormal;
+}
+
 std::string HexByte(uint8_t b) {
   static const char kDigits[] = "0123456789ABCDEF";
   return std::string{kDigits[b >> 4], kDigits[b & 15]};
@@ -108,9 +114,8 @@ void Viewer::DrawRecordView() {
     const bool selected = top_ + line == selected_;
     const bool alternative_invalid =
         !row.field.is_group && row.field.alternative && row.field.outcome == FieldOutcome::kInvalid;
-    Paint paint = selected ? Paint::kSelected : Paint::kNormal;
-    if (row.IsInvalid()) paint = selected ? Paint::kInvalidSelected : Paint::kInvalid;
-    else if (alternative_invalid && !selected) paint = Paint::kDimmed;
+    Paint paint = RowPaint(selected, row.IsInvalid());
+    if (!row.IsInvalid() && alternative_invalid && !selected) paint = Paint::kDimmed;
     canvas_.Fill(r, 1, canvas_.Columns(), ' ', paint);
     if (row.IsInvalid()) canvas_.Put(r, 1, std::string(1, kInvalidMarker), paint);
     if (alternative_invalid) canvas_.Put(r, 1, std::string(1, kAlternativeMarker), paint);
@@ -139,11 +144,10 @@ void Viewer::DrawTableView() {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int r = static_cast<int>(i) + 2;
     const bool current = lines[i].number == model_.Record().number;
-    const Paint base = current ? Paint::kSelected : Paint::kNormal;
-    canvas_.Fill(r, 1, canvas_.Columns(), ' ', base);
-    canvas_.Put(r, 1, RightAligned(std::to_string(lines[i].number), number_width),
-                lines[i].bad ? (current ? Paint::kInvalidSelected : Paint::kInvalid) : base);
-    if (lines[i].bad) canvas_.Put(r, 1, std::string(1, kInvalidMarker), current ? Paint::kInvalidSelected : Paint::kInvalid);
+    const Paint number_paint = RowPaint(current, lines[i].bad);
+    canvas_.Fill(r, 1, canvas_.Columns(), ' ', RowPaint(current, false));
+    canvas_.Put(r, 1, RightAligned(std::to_string(lines[i].number), number_width), number_paint);
+    if (lines[i].bad) canvas_.Put(r, 1, std::string(1, kInvalidMarker), number_paint);
   }
   int column = number_width + 2;
   for (std::size_t c = static_cast<std::size_t>(first_column_); c < table_columns_.size() && column <= canvas_.Columns();
@@ -155,8 +159,7 @@ void Viewer::DrawTableView() {
       if (!cell) continue;
       const bool current = lines[i].number == model_.Record().number;
       const bool invalid = !cell->alternative && cell->outcome == FieldOutcome::kInvalid;
-      Paint paint = current ? Paint::kSelected : Paint::kNormal;
-      if (invalid) paint = current ? Paint::kInvalidSelected : Paint::kInvalid;
+      const Paint paint = RowPaint(current, invalid);
       const std::string text = invalid ? std::string(1, kInvalidMarker) + "INVALID" : ValueText(*cell);
       canvas_.Put(static_cast<int>(i) + 2, column, Fit(text, width), paint);
     }
