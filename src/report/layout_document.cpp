@@ -546,14 +546,22 @@ int16_t LayoutDocument::EndSource() {
   return err;
 }
 
-ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsQueue& details,
-                                    const std::string& source_name, BinaryStorage binary_storage) {
+namespace {
+
+// Reads the closed work file back, each record with the next details of the
+// queue: begin once the file is open, then add(entry, details) for each
+// record, which returns 0 or the error of a failed write (a failure with no
+// file name: the caller knows where it wrote). A failure of the queue names
+// its scratch file.
+template <typename Begin, typename Add>
+ReportOutcome ReadWorkFileBack(const std::string& work_file_name, DetailsQueue& details, const Begin& begin,
+                               const Add& add) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
-  document.BeginSource(source_name, binary_storage);
+  begin();
   DataEntryImage image;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
@@ -562,33 +570,35 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
     // Every record has its details; a missing one leaves the clauses out.
     const EntryDetails entry_details = details.Pop();
     if (details.Error() != 0) return store_failed();
-    if (int16_t e = document.AddEntry(entry, entry_details)) return ReportOutcome::Failure("", e);
+    if (int16_t e = add(entry, entry_details)) return ReportOutcome::Failure("", e);
   }
   work.Close();
-  if (int16_t e = document.EndSource()) return ReportOutcome::Failure("", e);
   ReportOutcome outcome;
   outcome.entry_count = static_cast<int32_t>(record_count);
   return outcome;
 }
 
-ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsQueue& details) {
-  const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
-  if (details.Error() != 0) return store_failed();
-  dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
-  const long record_count = work.RecordCount();
-  DataEntryImage image;
-  for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
-      return ReportOutcome::Failure(work_file_name, e);
-    const EntryDetails d = details.Pop();
-    if (details.Error() != 0) return store_failed();
-    builder.Add(DecodeEntry(image), d);
-  }
-  work.Close();
-  ReportOutcome outcome;
-  outcome.entry_count = static_cast<int32_t>(record_count);
+}  // namespace
+
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsQueue& details,
+                                    const std::string& source_name, BinaryStorage binary_storage) {
+  const ReportOutcome outcome = ReadWorkFileBack(
+      work_file_name, details, [&] { document.BeginSource(source_name, binary_storage); },
+      [&document](const DataEntry& entry, const EntryDetails& entry_details) {
+        return document.AddEntry(entry, entry_details);
+      });
+  if (outcome.error != 0) return outcome;
+  if (int16_t e = document.EndSource()) return ReportOutcome::Failure("", e);
   return outcome;
+}
+
+ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsQueue& details) {
+  return ReadWorkFileBack(
+      work_file_name, details, [] {},
+      [&builder](const DataEntry& entry, const EntryDetails& entry_details) -> int16_t {
+        builder.Add(entry, entry_details);
+        return 0;
+      });
 }
 
 int16_t LayoutDocument::End() {
