@@ -1,9 +1,7 @@
 // The layout as a JSON document or a CSV table.
 #include "report/layout_document.h"
 
-#include <algorithm>
 #include <array>
-#include <type_traits>
 #include <memory>
 #include <charconv>
 #include <cstring>
