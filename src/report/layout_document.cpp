@@ -22,13 +22,6 @@ using Json = nlohmann::ordered_json;
 // The start of a JSON document, with the version of its layout.
 constexpr std::string_view kJsonStart = "{\"karto\":\"1.50\",\"sources\":[";
 
-template <std::size_t N>
-std::string_view TrimmedView(const std::array<char, N>& field) {
-  // Most of a name field, and all of an unused one, is blank.
-  const std::string_view text(field.data(), N);
-  return text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
-}
-
 int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
   return details.has_occurs ? details.occurs_max : (entry.occurs > 1 ? entry.occurs : 1);
 }
@@ -300,7 +293,7 @@ class SourceWriter {
     const std::size_t path_length = path_.size();
     if (format_ == DocumentFormat::kCsv) {
       if (!path_.empty()) path_ += '.';
-      path_.append(TrimmedView(e.data_name));
+      path_.append(TrimmedField(e.data_name));
     }
     if (format_ == DocumentFormat::kJson)
       ItemJson(e, d, usage);
@@ -340,7 +333,7 @@ class SourceWriter {
   }
 
   std::string_view Picture(const DataEntry& e, const EntryDetails& d) const {
-    return d.picture.empty() ? TrimmedView(e.picture) : d.picture;
+    return d.picture.empty() ? TrimmedField(e.picture) : d.picture;
   }
 
   std::string_view Type(const DataEntry& e) const { return TypeCode(e, type_literals_); }
@@ -350,10 +343,10 @@ class SourceWriter {
     const bool condition = e.data_type == DataType::kCondition;
     const bool group = e.data_type == DataType::kGroupItem;
     const int level = saturating::LevelNumber(e);
-    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view name = TrimmedField(e.data_name);
     const std::string_view picture = Picture(e, d);
     const std::string_view type = Type(e);
-    const std::string_view redefines = TrimmedView(e.redefines);
+    const std::string_view redefines = TrimmedField(e.redefines);
     // Room for the fixed text, the numbers and every string escaped at its
     // longest; the item is written straight into it.
     const std::size_t strings = name.size() + picture.size() + type.size() + usage.size() + d.depending_on.size() +
@@ -452,10 +445,10 @@ class SourceWriter {
   void ItemCsv(const DataEntry& e, const EntryDetails& d) {
     const bool condition = e.data_type == DataType::kCondition;
     const int64_t storage = static_cast<int64_t>(e.size) * OccursMax(e, d);
-    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view name = TrimmedField(e.data_name);
     const std::string_view picture = Picture(e, d);
     const std::string_view type = Type(e);
-    const std::string_view redefines = TrimmedView(e.redefines);
+    const std::string_view redefines = TrimmedField(e.redefines);
     const std::size_t strings = path_.size() + name.size() + picture.size() + type.size() + redefines.size() + d.line.size();
     Cursor out = Room(320 + 3 * strings);
     out.CsvField(path_);
