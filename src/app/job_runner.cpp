@@ -365,7 +365,10 @@ NextStep JobRunner::CheckJobStart() {
 class JobRunner::SourceReading {
  public:
   explicit SourceReading(JobRunner& runner)
-      : runner_(runner), job_(runner.job_), pipeline_(job_.binary_storage, job_.work_file) {}
+      : runner_(runner),
+        job_(runner.job_),
+        pipeline_(job_.binary_storage, job_.work_file),
+        failed_file_(&job_.work_file_name) {}
 
   // An item of the analysis; false stops the reading.
   bool AddItem(SourceItem& item);
@@ -380,7 +383,7 @@ class JobRunner::SourceReading {
 
   EntryPipeline& Pipeline() { return pipeline_; }
   int16_t WriteError() const { return write_error_; }
-  const std::string& FailedFile() const { return failed_file_; }
+  const std::string& FailedFile() const { return *failed_file_; }
   int DroppedLines() const { return dropped_lines_; }
 
  private:
@@ -406,7 +409,9 @@ class JobRunner::SourceReading {
   // holds: then the job stops with its status.
   Status status_ = Status::kOk;
   int16_t write_error_ = 0;
-  std::string failed_file_;
+  // The name of the file the last step used: a pointer, set as the steps
+  // go, read only once one failed.
+  const std::string* failed_file_;
   bool sink_stopped_ = false;
 };
 
@@ -418,7 +423,7 @@ void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
 int16_t JobRunner::SourceReading::SendFinalRecords() {
   for (const int32_t final_count = pipeline_.FinalRecordCount(); records_sent_ < final_count;) {
     ++records_sent_;
-    failed_file_ = job_.work_file_name;
+    failed_file_ = &job_.work_file_name;
     if (runner_.report_stream_) SendNotesBefore(records_sent_);
     if (int16_t e = job_.work_file.Read(records_sent_, image_)) return e;
     if (runner_.report_stream_) {
@@ -426,7 +431,7 @@ int16_t JobRunner::SourceReading::SendFinalRecords() {
       continue;
     }
     const std::string_view details = job_.details.PopRecord();
-    failed_file_ = job_.details.ScratchFileName();
+    failed_file_ = &job_.details.ScratchFileName();
     if (const int16_t e = job_.details.Error()) return e;
     runner_.document_stream_->AddRecord(image_, details);
   }
@@ -458,7 +463,7 @@ bool JobRunner::SourceReading::AddItem(SourceItem& item) {
   // its record goes on.
   if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
   int16_t error = step.write_error;
-  failed_file_ = job_.work_file_name;
+  failed_file_ = &job_.work_file_name;
   if (error == 0 && (runner_.report_stream_ || runner_.document_stream_)) error = SendFinalRecords();
   if (error != 0) {
     // Reported once the reading has stopped: the source is still open
