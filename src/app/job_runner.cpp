@@ -82,11 +82,10 @@ struct OptionsRunState {
   // A failure to open the document before the analysis, reported after it.
   int16_t document_open_error = 0;
   std::unique_ptr<LayoutDocument> document;
-  // A run for the records as values: where they go, where the lines of
-  // standard error go instead, and the storage rule of binary items.
+  // A run for the records as values: where they go, and where the lines of
+  // standard error go instead.
   std::vector<RecordLayout>* layouts = nullptr;
   std::string* messages = nullptr;
-  BinaryStorage layout_storage = BinaryStorage::kUnset;
 };
 
 class JobRunner {
@@ -933,7 +932,6 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   } else {
     job_.details.SetScratchFile(options_run_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
-  if (options_run_.layouts) job_.binary_storage = options_run_.layout_storage;
   return RunJobs();
 }
 
@@ -941,8 +939,8 @@ int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, s
                              std::string& messages) {
   options_run_.layouts = &records;
   options_run_.messages = &messages;
-  options_run_.layout_storage = storage;
   RunOptions quiet = options;
+  quiet.binary_storage = storage;
   // The records are kept, not written: nothing goes to standard output, and
   // only what went wrong is said.
   quiet.format = OutputFormat::kJson;
