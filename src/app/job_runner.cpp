@@ -82,11 +82,10 @@ struct OptionsRunState {
   // A failure to open the document before the analysis, reported after it.
   int16_t document_open_error = 0;
   std::unique_ptr<LayoutDocument> document;
-  // A run for the records as values: where they go, where the lines of
-  // standard error go instead, and the storage rule of binary items.
+  // A run for the records as values: where they go, and where the lines of
+  // standard error go instead.
   std::vector<RecordLayout>* layouts = nullptr;
   std::string* messages = nullptr;
-  BinaryStorage layout_storage = BinaryStorage::kUnset;
 };
 
 class JobRunner {
@@ -365,7 +364,10 @@ NextStep JobRunner::CheckJobStart() {
 class JobRunner::SourceReading {
  public:
   explicit SourceReading(JobRunner& runner)
-      : runner_(runner), job_(runner.job_), pipeline_(job_.binary_storage, job_.work_file) {}
+      : runner_(runner),
+        job_(runner.job_),
+        pipeline_(job_.binary_storage, job_.work_file),
+        failed_file_(&job_.work_file_name) {}
 
   // An item of the analysis; false stops the reading.
   bool AddItem(SourceItem& item);
@@ -380,7 +382,7 @@ class JobRunner::SourceReading {
 
   EntryPipeline& Pipeline() { return pipeline_; }
   int16_t WriteError() const { return write_error_; }
-  const std::string& FailedFile() const { return failed_file_; }
+  const std::string& FailedFile() const { return *failed_file_; }
   int DroppedLines() const { return dropped_lines_; }
 
  private:
@@ -406,7 +408,9 @@ class JobRunner::SourceReading {
   // holds: then the job stops with its status.
   Status status_ = Status::kOk;
   int16_t write_error_ = 0;
-  std::string failed_file_;
+  // The name of the file the last step used: a pointer, set as the steps
+  // go, read only once one failed.
+  const std::string* failed_file_;
   bool sink_stopped_ = false;
 };
 
@@ -418,7 +422,7 @@ void JobRunner::SourceReading::SendNotesBefore(int32_t record) {
 int16_t JobRunner::SourceReading::SendFinalRecords() {
   for (const int32_t final_count = pipeline_.FinalRecordCount(); records_sent_ < final_count;) {
     ++records_sent_;
-    failed_file_ = job_.work_file_name;
+    failed_file_ = &job_.work_file_name;
     if (runner_.report_stream_) SendNotesBefore(records_sent_);
     if (int16_t e = job_.work_file.Read(records_sent_, image_)) return e;
     if (runner_.report_stream_) {
@@ -426,7 +430,7 @@ int16_t JobRunner::SourceReading::SendFinalRecords() {
       continue;
     }
     const std::string_view details = job_.details.PopRecord();
-    failed_file_ = job_.details.ScratchFileName();
+    failed_file_ = &job_.details.ScratchFileName();
     if (const int16_t e = job_.details.Error()) return e;
     runner_.document_stream_->AddRecord(image_, details);
   }
@@ -458,7 +462,7 @@ bool JobRunner::SourceReading::AddItem(SourceItem& item) {
   // its record goes on.
   if (runner_.CollectsDetails() && pipeline_.RecordCount() > recorded) CollectDetails(item, recorded);
   int16_t error = step.write_error;
-  failed_file_ = job_.work_file_name;
+  failed_file_ = &job_.work_file_name;
   if (error == 0 && (runner_.report_stream_ || runner_.document_stream_)) error = SendFinalRecords();
   if (error != 0) {
     // Reported once the reading has stopped: the source is still open
@@ -928,7 +932,6 @@ int JobRunner::RunWithOptions(const RunOptions& options) {
   } else {
     job_.details.SetScratchFile(options_run_.private_dir_name + "\\" + karto::kDetailsFileName);
   }
-  if (options_run_.layouts) job_.binary_storage = options_run_.layout_storage;
   return RunJobs();
 }
 
@@ -936,8 +939,8 @@ int JobRunner::RunForLayouts(const RunOptions& options, BinaryStorage storage, s
                              std::string& messages) {
   options_run_.layouts = &records;
   options_run_.messages = &messages;
-  options_run_.layout_storage = storage;
   RunOptions quiet = options;
+  quiet.binary_storage = storage;
   // The records are kept, not written: nothing goes to standard output, and
   // only what went wrong is said.
   quiet.format = OutputFormat::kJson;

@@ -74,9 +74,6 @@ class SourceAnalysis {
 
   // After Run: whether a line that took part held text in columns 1-6.
   bool HasTextInSequenceArea() const { return text_in_sequence_area_; }
-  // After Run: the source, read so far in fixed format, looks like free
-  // format (CopyExpander::LooksLikeFreeFormat).
-  bool LooksLikeFreeFormat() const { return looks_free_; }
   // After Run: the line that tells how the source may have to be read, for
   // a job that stops or leaves lines out (incomplete) or finds no entry;
   // empty when there is nothing to tell.

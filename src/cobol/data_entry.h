@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cobol/blank_scan.h"
 #include "cobol/data_type.h"
 #include "common/binary_storage.h"
 #include "common/letter_case.h"
@@ -111,4 +112,11 @@ void SetField(std::array<char, N>& field, const std::string& value) {
 template <std::size_t N>
 std::string FieldText(const std::array<char, N>& field) {
   return std::string(field.data(), N);
+}
+// The field's text without the blanks that pad it (most of a name field,
+// and all of an unused one, is blank).
+template <std::size_t N>
+std::string_view TrimmedField(const std::array<char, N>& field) {
+  const std::string_view text(field.data(), N);
+  return text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
 }

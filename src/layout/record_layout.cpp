@@ -4,17 +4,10 @@
 
 #include <utility>
 
-#include "cobol/blank_scan.h"
 #include "common/letter_case.h"
 #include "layout/saturating_math.h"
 
 namespace {
-
-template <std::size_t N>
-std::string Trimmed(const std::array<char, N>& field) {
-  const std::string_view text(field.data(), N);
-  return std::string(text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text)));
-}
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -27,8 +20,8 @@ bool SameName(std::string_view a, std::string_view b) {
 LayoutItem MakeItem(const DataEntry& entry, const RecordLayoutBuilder::EntryTexts& texts) {
   LayoutItem item;
   item.level = saturating::LevelNumber(entry);
-  item.name = Trimmed(entry.data_name);
-  item.picture = texts.picture.empty() ? Trimmed(entry.picture) : std::string(texts.picture);
+  item.name = std::string(TrimmedField(entry.data_name));
+  item.picture = texts.picture.empty() ? std::string(TrimmedField(entry.picture)) : std::string(texts.picture);
   item.usage = std::string(texts.usage);
   item.type = entry.data_type;
   item.digits = entry.digits;
@@ -43,7 +36,7 @@ LayoutItem MakeItem(const DataEntry& entry, const RecordLayoutBuilder::EntryText
   }
   item.offset = entry.offset;
   item.depending_on = std::string(texts.depending_on);
-  item.redefines = Trimmed(entry.redefines);
+  item.redefines = std::string(TrimmedField(entry.redefines));
   item.is_signed = entry.is_signed;
   item.sign_separate = entry.sign_separate;
   item.sign_leading = entry.sign_leading;

@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <vector>
 

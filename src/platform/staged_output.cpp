@@ -1,13 +1,10 @@
 // Output files that a failed run leaves as they were: the new text staged
 // beside the target, or appended and cut back.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
-#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>

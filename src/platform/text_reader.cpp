@@ -1,6 +1,5 @@
 // Text files read line by line, or piece by piece for long lines.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,11 +1,8 @@
 // Text files written from the start or appended to, through a buffer.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
 
 #include "platform/dos_files.h"

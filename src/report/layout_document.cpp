@@ -1,9 +1,7 @@
 // The layout as a JSON document or a CSV table.
 #include "report/layout_document.h"
 
-#include <algorithm>
 #include <array>
-#include <type_traits>
 #include <memory>
 #include <charconv>
 #include <cstring>
@@ -23,13 +21,6 @@ using Json = nlohmann::ordered_json;
 
 // The start of a JSON document, with the version of its layout.
 constexpr std::string_view kJsonStart = "{\"karto\":\"1.50\",\"sources\":[";
-
-template <std::size_t N>
-std::string_view TrimmedView(const std::array<char, N>& field) {
-  // Most of a name field, and all of an unused one, is blank.
-  const std::string_view text(field.data(), N);
-  return text.substr(0, blank_scan::LengthWithoutTrailingBlanks(text));
-}
 
 int32_t OccursMax(const DataEntry& entry, const EntryDetails& details) {
   return details.has_occurs ? details.occurs_max : (entry.occurs > 1 ? entry.occurs : 1);
@@ -302,7 +293,7 @@ class SourceWriter {
     const std::size_t path_length = path_.size();
     if (format_ == DocumentFormat::kCsv) {
       if (!path_.empty()) path_ += '.';
-      path_.append(TrimmedView(e.data_name));
+      path_.append(TrimmedField(e.data_name));
     }
     if (format_ == DocumentFormat::kJson)
       ItemJson(e, d, usage);
@@ -342,7 +333,7 @@ class SourceWriter {
   }
 
   std::string_view Picture(const DataEntry& e, const EntryDetails& d) const {
-    return d.picture.empty() ? TrimmedView(e.picture) : d.picture;
+    return d.picture.empty() ? TrimmedField(e.picture) : d.picture;
   }
 
   std::string_view Type(const DataEntry& e) const { return TypeCode(e, type_literals_); }
@@ -352,10 +343,10 @@ class SourceWriter {
     const bool condition = e.data_type == DataType::kCondition;
     const bool group = e.data_type == DataType::kGroupItem;
     const int level = saturating::LevelNumber(e);
-    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view name = TrimmedField(e.data_name);
     const std::string_view picture = Picture(e, d);
     const std::string_view type = Type(e);
-    const std::string_view redefines = TrimmedView(e.redefines);
+    const std::string_view redefines = TrimmedField(e.redefines);
     // Room for the fixed text, the numbers and every string escaped at its
     // longest; the item is written straight into it.
     const std::size_t strings = name.size() + picture.size() + type.size() + usage.size() + d.depending_on.size() +
@@ -454,10 +445,10 @@ class SourceWriter {
   void ItemCsv(const DataEntry& e, const EntryDetails& d) {
     const bool condition = e.data_type == DataType::kCondition;
     const int64_t storage = static_cast<int64_t>(e.size) * OccursMax(e, d);
-    const std::string_view name = TrimmedView(e.data_name);
+    const std::string_view name = TrimmedField(e.data_name);
     const std::string_view picture = Picture(e, d);
     const std::string_view type = Type(e);
-    const std::string_view redefines = TrimmedView(e.redefines);
+    const std::string_view redefines = TrimmedField(e.redefines);
     const std::size_t strings = path_.size() + name.size() + picture.size() + type.size() + redefines.size() + d.line.size();
     Cursor out = Room(320 + 3 * strings);
     out.CsvField(path_);
@@ -546,14 +537,22 @@ int16_t LayoutDocument::EndSource() {
   return err;
 }
 
-ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsQueue& details,
-                                    const std::string& source_name, BinaryStorage binary_storage) {
+namespace {
+
+// Reads the closed work file back, each record with the next details of the
+// queue: begin once the file is open, then add(entry, details) for each
+// record, which returns 0 or the error of a failed write (a failure with no
+// file name: the caller knows where it wrote). A failure of the queue names
+// its scratch file.
+template <typename Begin, typename Add>
+ReportOutcome ReadWorkFileBack(const std::string& work_file_name, DetailsQueue& details, const Begin& begin,
+                               const Add& add) {
   const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
   if (details.Error() != 0) return store_failed();
   dos::RecordFile work;
   if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
   const long record_count = work.RecordCount();
-  document.BeginSource(source_name, binary_storage);
+  begin();
   DataEntryImage image;
   for (long record_number = 1; record_number <= record_count; ++record_number) {
     if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
@@ -562,33 +561,35 @@ ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string&
     // Every record has its details; a missing one leaves the clauses out.
     const EntryDetails entry_details = details.Pop();
     if (details.Error() != 0) return store_failed();
-    if (int16_t e = document.AddEntry(entry, entry_details)) return ReportOutcome::Failure("", e);
+    if (int16_t e = add(entry, entry_details)) return ReportOutcome::Failure("", e);
   }
   work.Close();
-  if (int16_t e = document.EndSource()) return ReportOutcome::Failure("", e);
   ReportOutcome outcome;
   outcome.entry_count = static_cast<int32_t>(record_count);
   return outcome;
 }
 
-ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsQueue& details) {
-  const auto store_failed = [&details] { return ReportOutcome::Failure(details.ScratchFileName(), details.Error()); };
-  if (details.Error() != 0) return store_failed();
-  dos::RecordFile work;
-  if (int16_t e = work.Open(work_file_name, kDataEntrySize, false)) return ReportOutcome::Failure(work_file_name, e);
-  const long record_count = work.RecordCount();
-  DataEntryImage image;
-  for (long record_number = 1; record_number <= record_count; ++record_number) {
-    if (int16_t e = work.ReadInto(record_number, reinterpret_cast<char*>(image.data())))
-      return ReportOutcome::Failure(work_file_name, e);
-    const EntryDetails d = details.Pop();
-    if (details.Error() != 0) return store_failed();
-    builder.Add(DecodeEntry(image), d);
-  }
-  work.Close();
-  ReportOutcome outcome;
-  outcome.entry_count = static_cast<int32_t>(record_count);
+}  // namespace
+
+ReportOutcome AddWorkFileToDocument(LayoutDocument& document, const std::string& work_file_name, DetailsQueue& details,
+                                    const std::string& source_name, BinaryStorage binary_storage) {
+  const ReportOutcome outcome = ReadWorkFileBack(
+      work_file_name, details, [&] { document.BeginSource(source_name, binary_storage); },
+      [&document](const DataEntry& entry, const EntryDetails& entry_details) {
+        return document.AddEntry(entry, entry_details);
+      });
+  if (outcome.error != 0) return outcome;
+  if (int16_t e = document.EndSource()) return ReportOutcome::Failure("", e);
   return outcome;
+}
+
+ReportOutcome AddWorkFileToLayout(RecordLayoutBuilder& builder, const std::string& work_file_name, DetailsQueue& details) {
+  return ReadWorkFileBack(
+      work_file_name, details, [] {},
+      [&builder](const DataEntry& entry, const EntryDetails& entry_details) -> int16_t {
+        builder.Add(entry, entry_details);
+        return 0;
+      });
 }
 
 int16_t LayoutDocument::End() {
