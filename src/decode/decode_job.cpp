@@ -223,10 +223,7 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, L
     }
   }
   t.bytes = reader.Account();
-  t.bytes.good_records -= moved_bytes;
-  t.bytes.bad_records += moved_bytes;
-  t.bytes.good_count -= moved_records;
-  t.bytes.bad_count += moved_records;
+  t.bytes.MoveToBad(moved_bytes, moved_records);
   chunk.stop = reader.Stop();
   chunk.stop_offset = reader.StopOffset();
   chunk.read_error = reader.ReadError();

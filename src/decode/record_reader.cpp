@@ -98,11 +98,11 @@ void ByteAccount::Add(const ByteAccount& other) {
   bad_count += other.bad_count;
 }
 
-void ByteAccount::MoveToBad(const FramedRecord& record) {
-  good_records -= record.file_bytes;
-  bad_records += record.file_bytes;
-  --good_count;
-  ++bad_count;
+void ByteAccount::MoveToBad(int64_t file_bytes, int64_t records) {
+  good_records -= file_bytes;
+  bad_records += file_bytes;
+  good_count -= records;
+  bad_count += records;
 }
 
 std::string CheckFraming(const FramingOptions& options) {

@@ -123,8 +123,8 @@ struct FramedRecord {
 // over the whole file ends with Total() == file size, also when it
 // stopped; a reader over a range accounts for that range's part (see
 // ByteRange), and the rest of the file is the caller's (skipped records,
-// other processes' ranges). A caller that leaves out a record delivered kOk (no --select
-// match, an ODO count out of range) moves its file_bytes from good_records
+// other processes' ranges). A caller that leaves out records delivered kOk (no --select
+// match, an ODO count out of range) moves their file_bytes from good_records
 // to bad_records itself (MoveToBad).
 struct ByteAccount {
   int64_t good_records = 0;       // file_bytes of records delivered kOk
@@ -144,7 +144,8 @@ struct ByteAccount {
 
   int64_t Total() const { return good_records + bad_records + header_trailer + block_descriptors + padding + unread; }
   void Add(const ByteAccount& other);
-  void MoveToBad(const FramedRecord& record);
+  // RECORDS records of FILE_BYTES bytes in all, delivered kOk, left out.
+  void MoveToBad(int64_t file_bytes, int64_t records);
 };
 
 // A part of a fixed-record file: the records whose first byte lies in
