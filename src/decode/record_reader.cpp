@@ -20,30 +20,6 @@ bool IsVariable(RecordFormat format) {
   return format == RecordFormat::kVariable || format == RecordFormat::kVariableBlocked;
 }
 
-// The length a descriptor word holds, or -1 when it is not one: the
-// reserved bytes must be zero, except that a block descriptor with the high
-// bit set holds a 31-bit length in all four bytes.
-int64_t DescriptorValue(const uint8_t* p, DescriptorOrder order, bool block) {
-  uint8_t w[4];
-  if (order == DescriptorOrder::kLittle) {
-    w[0] = p[3], w[1] = p[2], w[2] = p[1], w[3] = p[0];
-  } else {
-    std::memcpy(w, p, 4);
-  }
-  if (block && (w[0] & 0x80) != 0)
-    return (int64_t{w[0] & 0x7F} << 24) | (int64_t{w[1]} << 16) | (int64_t{w[2]} << 8) | w[3];
-  if (w[2] != 0 || w[3] != 0) return -1;
-  return (int64_t{w[0]} << 8) | w[1];
-}
-
-// What follows a descriptor of that value, or -1 when the value is too
-// small to be one.
-int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule) {
-  if (value < 0) return -1;
-  if (rule == DescriptorLength::kExclusive) return value;
-  return value >= kDescriptorBytes ? value - kDescriptorBytes : -1;
-}
-
 bool AllZero(const uint8_t* p, int64_t n) {
   for (int64_t i = 0; i < n; ++i)
     if (p[i] != 0) return false;
@@ -83,6 +59,25 @@ int64_t FixedStartAtOrAfter(const Area& area, int64_t stride, int64_t offset) {
 }
 
 }  // namespace
+
+int64_t DescriptorWordValue(const uint8_t* p, DescriptorOrder order, bool block) {
+  uint8_t w[4];
+  if (order == DescriptorOrder::kLittle) {
+    w[0] = p[3], w[1] = p[2], w[2] = p[1], w[3] = p[0];
+  } else {
+    std::memcpy(w, p, 4);
+  }
+  if (block && (w[0] & 0x80) != 0)
+    return (int64_t{w[0] & 0x7F} << 24) | (int64_t{w[1]} << 16) | (int64_t{w[2]} << 8) | w[3];
+  if (w[2] != 0 || w[3] != 0) return -1;
+  return (int64_t{w[0]} << 8) | w[1];
+}
+
+int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule) {
+  if (value < 0) return -1;
+  if (rule == DescriptorLength::kExclusive) return value;
+  return value >= kDescriptorBytes ? value - kDescriptorBytes : -1;
+}
 
 void ByteAccount::Add(const ByteAccount& other) {
   good_records += other.good_records;
@@ -415,7 +410,7 @@ bool RecordReader::StartBlock(FramedRecord& record, bool& delivered) {
   }
   if (!Ensure(start, kDescriptorBytes)) return false;
   const uint8_t* p = At(start);
-  const int64_t length = LengthAfterDescriptor(DescriptorValue(p, options_.descriptor_order, true),
+  const int64_t length = LengthAfterDescriptor(DescriptorWordValue(p, options_.descriptor_order, true),
                                                options_.descriptor_length);
   if (length < 0 || AllZero(p, kDescriptorBytes)) {
     if (SkipZeroPadding(start, area_end_)) return true;
@@ -446,7 +441,7 @@ bool RecordReader::NextInBlock(FramedRecord& record) {
   if (!Ensure(start, descriptor_at - start + kDescriptorBytes)) return false;
   const uint8_t* p = At(descriptor_at);
   const bool zero = AllZero(p, kDescriptorBytes);
-  const int64_t length = LengthAfterDescriptor(DescriptorValue(p, options_.descriptor_order, false),
+  const int64_t length = LengthAfterDescriptor(DescriptorWordValue(p, options_.descriptor_order, false),
                                                options_.descriptor_length);
   if (zero && SkipZeroPadding(start, limit)) return NextVariable(record);
   if (done_) return false;

@@ -158,6 +158,14 @@ struct ByteRange {
   int64_t first_number = 1;
 };
 
+// The length the descriptor word at P holds, or -1 when it is not one: the
+// reserved bytes must be zero, except that a block descriptor (BLOCK) with
+// the high bit set holds a 31-bit length in all four bytes.
+int64_t DescriptorWordValue(const uint8_t* p, DescriptorOrder order, bool block);
+// What follows a descriptor of that value, or -1 when the value is too
+// small to be one.
+int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule);
+
 // "" when the options can frame a file, else one line naming the problem
 // (for the command's bad-input message): F/FB without a record length, a
 // negative byte count, prefix or suffix with LINE, ...
