@@ -240,10 +240,9 @@ std::string DecodeSession::FileStart(int16_t* error) const {
   return start;
 }
 
-// The share of the numeric fields of the sample records that are invalid
-// when the file is cut into records of RECORD_LENGTH bytes.
-double DecodeSession::InvalidShare(int64_t record_length) {
-  const std::vector<std::string> records = SampleRecords(record_length);
+// The share of the numeric fields of RECORDS (a sample from SampleRecords)
+// that are invalid.
+double DecodeSession::InvalidShare(const std::vector<std::string>& records) const {
   int64_t fields = 0, invalid = 0;
   RecordDecoder decoder = decoder_;
   std::vector<std::string> outputs(static_cast<std::size_t>(decoder.OutputCount()));
@@ -290,10 +289,16 @@ int DecodeSession::Diagnose() {
   input.display_fields = DisplayFields(decoder_.Plan(0).Layout());
   input.read_as = page_.Family();
   input.encoding_given = options_.encoding != "auto";
-  if (IsFixedRecfm(options_.recfm)) input.invalid_share = [this](int64_t length) { return InvalidShare(length); };
+  // The sample under the run's own length is decoded once, for the checks
+  // and for whether the file fits.
+  const bool fixed = IsFixedRecfm(options_.recfm);
+  const double share = fixed ? InvalidShare(records) : -1;
+  if (fixed)
+    input.invalid_share = [this, share](int64_t length) {
+      return length == framing_.record_length ? share : InvalidShare(SampleRecords(length));
+    };
   input.word_record_length = WordRecordLength();
   diagnosis_ = ::Diagnose(input);
-  const double share = IsFixedRecfm(options_.recfm) ? InvalidShare(framing_.record_length) : -1;
   fits_ = diagnosis_.empty() || share < kMisfitShare;
   return 0;
 }
