@@ -65,13 +65,17 @@ BinaryStorage DecodeSession::StorageRule() const {
   if (options_.binary_storage != BinaryStorage::kUnset) return options_.binary_storage;
   return page_.IsEbcdic() ? BinaryStorage::kWord : BinaryStorage::kByte;
 }
-int DecodeSession::LoadLayouts(BinaryStorage storage) {
+// The copybook of the options, laid out under STORAGE.
+LayoutRequest DecodeSession::CopybookRequest(BinaryStorage storage) const {
   LayoutRequest request;
   request.source = options_.copybook;
   request.copy_dirs = options_.copy_dirs;
   request.format = options_.source_format;
   request.binary_storage = storage;
-  layouts_ = LoadRecordLayouts(request);
+  return request;
+}
+int DecodeSession::LoadLayouts(BinaryStorage storage) {
+  layouts_ = LoadRecordLayouts(CopybookRequest(storage));
   if (!layouts_.messages.empty()) {
     std::string text = layouts_.messages;
     if (text.back() == '\n') text.pop_back();
@@ -264,12 +268,7 @@ int64_t DecodeSession::WordRecordLength() const {
   const int64_t stride = FixedRecordStride(framing_);
   const int64_t area = files_.front()->Size() - options_.header_bytes - options_.trailer_bytes;
   if (stride == 0 || area <= 0 || area % stride == 0 || StorageRule() == BinaryStorage::kWord) return 0;
-  LayoutRequest request;
-  request.source = options_.copybook;
-  request.copy_dirs = options_.copy_dirs;
-  request.format = options_.source_format;
-  request.binary_storage = BinaryStorage::kWord;
-  const LayoutLoad word = LoadRecordLayouts(request);
+  const LayoutLoad word = LoadRecordLayouts(CopybookRequest(BinaryStorage::kWord));
   for (const RecordLayout& record : word.records)
     if (record.Name() == decoder_.Plan(0).Name()) return record.max_length;
   return 0;

@@ -48,6 +48,7 @@ class DecodeSession {
 
  private:
   int CheckOptions();
+  LayoutRequest CopybookRequest(BinaryStorage storage) const;
   int LoadLayouts(BinaryStorage storage);
   int OpenDataFiles();
   int ChooseCodePage();
