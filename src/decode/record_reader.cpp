@@ -449,17 +449,15 @@ bool RecordReader::NextInBlock(FramedRecord& record) {
     if (!in_block) return Halt(StopReason::kBadDescriptor, start);
     return DeliverRest(record, start, limit, overrun);
   }
-  return DeliverVariable(record, start, length, limit);
+  return DeliverVariable(record, start, length, limit, overrun);
 }
 
-bool RecordReader::DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit) {
+// The record whose descriptor at START says DATA_LENGTH; one that runs past
+// LIMIT is delivered as the rest up to LIMIT, with status OVERRUN.
+bool RecordReader::DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit,
+                                   RecordStatus overrun) {
   const int64_t frame = options_.record_prefix + kDescriptorBytes + options_.record_suffix;
-  const bool in_block = block_end_ >= 0;
-  if (start + frame + data_length > limit) {
-    const RecordStatus status =
-        in_block && limit < area_end_ ? RecordStatus::kInconsistentBlock : RecordStatus::kTruncated;
-    return DeliverRest(record, start, limit, status);
-  }
+  if (start + frame + data_length > limit) return DeliverRest(record, start, limit, overrun);
   if (!Ensure(start, frame + data_length)) return false;
   const int64_t data_offset = start + options_.record_prefix + kDescriptorBytes;
   const bool too_long = options_.record_length > 0 && data_length > options_.record_length;

@@ -255,7 +255,7 @@ class RecordReader {
                int64_t length, RecordStatus status);
   bool NextLine(FramedRecord& record);
   bool FinishFixed(FramedRecord& record, int64_t start, int64_t data_length, int64_t stride);
-  bool DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit);
+  bool DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit, RecordStatus overrun);
   bool DeliverRest(FramedRecord& record, int64_t start, int64_t limit, RecordStatus status);
   bool SkipZeroPadding(int64_t start, int64_t limit);
   bool Ensure(int64_t offset, int64_t length);
