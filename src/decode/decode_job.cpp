@@ -346,8 +346,8 @@ void DecodeJob::WriteSummary(const dos::DataFile& file, const DecodeTotals& befo
   if (unmatched > 0) line += ", " + Count(unmatched) + " matching no --select";
   if (skipped > 0) line += ", " + Count(skipped) + " skipped";
   console::WriteErrorLine(line);
-  ByteAccount bytes = t.bytes;
-  ByteAccount earlier = before.bytes;
+  const ByteAccount& bytes = t.bytes;
+  const ByteAccount& earlier = before.bytes;
   const int64_t in_records = bytes.good_records - earlier.good_records;
   const int64_t in_bad = bytes.bad_records - earlier.bad_records;
   const int64_t other = (bytes.header_trailer - earlier.header_trailer) +
