@@ -131,13 +131,6 @@ int DecodeCommand::DumpRecord() {
   return decode_exit::kBadData;
 }
 
-
-
-
-
-
-
-
 // The path of output I: -o's, or with CSV of several record types
 // OUT.RECORD.csv.
 std::string DecodeCommand::OutputPath(int i) {

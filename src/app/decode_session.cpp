@@ -65,13 +65,17 @@ BinaryStorage DecodeSession::StorageRule() const {
   if (options_.binary_storage != BinaryStorage::kUnset) return options_.binary_storage;
   return page_.IsEbcdic() ? BinaryStorage::kWord : BinaryStorage::kByte;
 }
-int DecodeSession::LoadLayouts(BinaryStorage storage) {
+// The copybook of the options, laid out under STORAGE.
+LayoutRequest DecodeSession::CopybookRequest(BinaryStorage storage) const {
   LayoutRequest request;
   request.source = options_.copybook;
   request.copy_dirs = options_.copy_dirs;
   request.format = options_.source_format;
   request.binary_storage = storage;
-  layouts_ = LoadRecordLayouts(request);
+  return request;
+}
+int DecodeSession::LoadLayouts(BinaryStorage storage) {
+  layouts_ = LoadRecordLayouts(CopybookRequest(storage));
   if (!layouts_.messages.empty()) {
     std::string text = layouts_.messages;
     if (text.back() == '\n') text.pop_back();
@@ -240,13 +244,9 @@ std::string DecodeSession::FileStart(int16_t* error) const {
   return start;
 }
 
-// The share of the numeric fields of the sample records that are invalid
-// when the file is cut into records of RECORD_LENGTH bytes.
-double DecodeSession::InvalidShare(int64_t record_length) {
-  // A length below the record's minimum is one the run refuses: no
-  // candidate to propose.
-  if (record_length < decoder_.MinLength()) return -1;
-  const std::vector<std::string> records = SampleRecords(record_length);
+// The share of the numeric fields of RECORDS (a sample from SampleRecords)
+// that are invalid.
+double DecodeSession::InvalidShare(const std::vector<std::string>& records) const {
   int64_t fields = 0, invalid = 0;
   RecordDecoder decoder = decoder_;
   std::vector<std::string> outputs(static_cast<std::size_t>(decoder.OutputCount()));
@@ -268,12 +268,7 @@ int64_t DecodeSession::WordRecordLength() const {
   const int64_t stride = FixedRecordStride(framing_);
   const int64_t area = files_.front()->Size() - options_.header_bytes - options_.trailer_bytes;
   if (stride == 0 || area <= 0 || area % stride == 0 || StorageRule() == BinaryStorage::kWord) return 0;
-  LayoutRequest request;
-  request.source = options_.copybook;
-  request.copy_dirs = options_.copy_dirs;
-  request.format = options_.source_format;
-  request.binary_storage = BinaryStorage::kWord;
-  const LayoutLoad word = LoadRecordLayouts(request);
+  const LayoutLoad word = LoadRecordLayouts(CopybookRequest(BinaryStorage::kWord));
   for (const RecordLayout& record : word.records)
     if (record.Name() == decoder_.Plan(0).Name()) return record.max_length;
   return 0;
@@ -293,10 +288,19 @@ int DecodeSession::Diagnose() {
   input.display_fields = DisplayFields(decoder_.Plan(0).Layout());
   input.read_as = page_.Family();
   input.encoding_given = options_.encoding != "auto";
-  if (IsFixedRecfm(options_.recfm)) input.invalid_share = [this](int64_t length) { return InvalidShare(length); };
+  // The sample under the run's own length is decoded once, for the checks
+  // and for whether the file fits.
+  const bool fixed = IsFixedRecfm(options_.recfm);
+  const double share = fixed ? InvalidShare(records) : -1;
+  if (fixed)
+    input.invalid_share = [this, share](int64_t length) {
+      // A length below the record's minimum is one the run refuses: no
+      // candidate to propose.
+      if (length < decoder_.MinLength()) return -1.0;
+      return length == framing_.record_length ? share : InvalidShare(SampleRecords(length));
+    };
   input.word_record_length = WordRecordLength();
   diagnosis_ = ::Diagnose(input);
-  const double share = IsFixedRecfm(options_.recfm) ? InvalidShare(framing_.record_length) : -1;
   fits_ = diagnosis_.empty() || share < kMisfitShare;
   return 0;
 }

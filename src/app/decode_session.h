@@ -48,6 +48,7 @@ class DecodeSession {
 
  private:
   int CheckOptions();
+  LayoutRequest CopybookRequest(BinaryStorage storage) const;
   int LoadLayouts(BinaryStorage storage);
   int OpenDataFiles();
   int ChooseCodePage();
@@ -60,7 +61,7 @@ class DecodeSession {
   std::string FileStart(int16_t* error = nullptr) const;
   bool SourceSaysDecimalComma() const;
   static constexpr int64_t kSourceScanBytes = int64_t{4} << 20;
-  double InvalidShare(int64_t record_length);
+  double InvalidShare(const std::vector<std::string>& records) const;
   // Half the numeric fields of the sample invalid: a file that does not fit.
   static constexpr double kMisfitShare = 0.5;
   static constexpr std::size_t kSampleRecordCount = 32;

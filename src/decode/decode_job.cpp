@@ -53,7 +53,6 @@ constexpr double kProgressSeconds = 0.25;
 
 std::string Count(int64_t n) { return number_text::GroupThousands(n); }
 
-
 const char* RecordStatusText(RecordStatus status) {
   switch (status) {
     case RecordStatus::kOk: return "";
@@ -129,22 +128,20 @@ DecodeJob::DecodeJob(const RecordDecoder& decoder, const CodePage& page, const D
 int DecodeJob::Run(const std::vector<std::unique_ptr<dos::DataFile>>& files) {
   for (const auto& file : files) total_bytes_ += file->Size();
   started_ = progress_line::MonotonicSeconds();
-  int rc = 0;
   for (const auto& file : files) {
     const DecodeTotals before = totals_;
-    rc = DecodeFile(*file);
+    DecodeFile(*file);
     bytes_before_file_ += file->Size();
     if (settings_.progress) progress_line::Clear();
     if (!settings_.quiet) WriteSummary(*file, before);
-    if (rc != 0 || totals_.stopped) break;
+    if (totals_.stopped) break;
   }
-  if (rc != 0) return rc;
   if (write_error_ != 0) return write_error_;
   if (read_error_ != 0) return read_error_;
   return bad_data_ ? decode_exit::kBadData : decode_exit::kClean;
 }
 
-int DecodeJob::DecodeFile(const dos::DataFile& file) {
+void DecodeJob::DecodeFile(const dos::DataFile& file) {
   const FramingOptions& framing = settings_.framing;
   const bool fixed = FixedRecordStride(framing) > 0;
   ByteRange whole{0, file.Size(), 1};
@@ -154,7 +151,10 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
   } else if (fixed && (settings_.skip > 0 || settings_.count >= 0)) {
     whole = FixedRecordRange(framing, file.Size(), settings_.skip, settings_.count);
   }
-  if (!fixed || settings_.threads <= 1 || settings_.max_errors >= 0) return DecodeInOrder(file, fixed ? &whole : nullptr);
+  if (!fixed || settings_.threads <= 1 || settings_.max_errors >= 0) {
+    DecodeInOrder(file, fixed ? &whole : nullptr);
+    return;
+  }
   std::vector<ByteRange> ranges;
   const int64_t stride = FixedRecordStride(framing);
   const int64_t step = std::max<int64_t>(1, kChunkBytes / stride) * stride;
@@ -162,7 +162,7 @@ int DecodeJob::DecodeFile(const dos::DataFile& file) {
     ranges.push_back({begin, std::min(whole.end, begin + step), 0});
   if (ranges.empty()) ranges.push_back(whole);
   const ChunkPlan plan = PlanChunks(settings_.threads, step);
-  return DecodeInChunks(file, ranges, plan.threads, plan.results);
+  DecodeInChunks(file, ranges, plan.threads, plan.results);
 }
 
 void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk,
@@ -213,7 +213,7 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, L
       }
     }
     if (!sequential) continue;
-    if ((record.number & 4095) == 0) ShowProgress(record.offset, false);
+    if ((record.number & 4095) == 0) ShowProgress(record.offset);
     if (settings_.max_errors >= 0 && t.with_errors + t.left_out >= settings_.max_errors) {
       chunk.stop_run = true;
       break;
@@ -223,16 +223,13 @@ void DecodeJob::DecodeRange(const dos::DataFile& file, const ByteRange* range, L
     }
   }
   t.bytes = reader.Account();
-  t.bytes.good_records -= moved_bytes;
-  t.bytes.bad_records += moved_bytes;
-  t.bytes.good_count -= moved_records;
-  t.bytes.bad_count += moved_records;
+  t.bytes.MoveToBad(moved_bytes, moved_records);
   chunk.stop = reader.Stop();
   chunk.stop_offset = reader.StopOffset();
   chunk.read_error = reader.ReadError();
 }
 
-int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) {
+void DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) {
   in_order_ = true;
   Lane lane;
   Chunk chunk;
@@ -243,10 +240,9 @@ int DecodeJob::DecodeInOrder(const dos::DataFile& file, const ByteRange* range) 
   DecodeRange(file, range, lane, chunk, true);
   TakeChunk(file, chunk);
   if (chunk.stop_run) totals_.stopped = true;
-  return 0;
 }
 
-int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads,
+void DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads,
                               int results) {
   in_order_ = false;
   // One hint for the whole part of the file, rather than one per chunk from
@@ -261,7 +257,6 @@ int DecodeJob::DecodeInChunks(const dos::DataFile& file, const std::vector<ByteR
         DecodeRange(file, &ranges[static_cast<std::size_t>(n)], lanes[static_cast<std::size_t>(thread)], chunk, false);
       },
       [&](int64_t, Chunk& chunk) { return TakeChunk(file, chunk); });
-  return 0;
 }
 
 // Adds what a chunk did to the run: its messages, output, counts and bytes;
@@ -297,7 +292,7 @@ bool DecodeJob::TakeChunk(const dos::DataFile& file, Chunk& chunk) {
     chunk.stop = StopReason::kEnd;
   }
   // A sequential run shows its progress by the offset of its records.
-  if (!in_order_) ShowProgress(totals_.bytes.Total() - bytes_before_file_, false);
+  if (!in_order_) ShowProgress(totals_.bytes.Total() - bytes_before_file_);
   return write_error_ == 0 && !totals_.stopped;
 }
 
@@ -318,10 +313,10 @@ void DecodeJob::NoteBadRecord(const dos::DataFile& file, const FramedRecord& rec
   messages.push_back(BadRecordLine(file.Path(), record.number, record.offset, record.data, record.length, reason));
 }
 
-void DecodeJob::ShowProgress(int64_t done_bytes, bool force) {
+void DecodeJob::ShowProgress(int64_t done_bytes) {
   if (!settings_.progress || total_bytes_ <= 0) return;
   const double now = progress_line::MonotonicSeconds();
-  if (!force && now - last_drawn_ < kProgressSeconds) return;
+  if (now - last_drawn_ < kProgressSeconds) return;
   last_drawn_ = now;
   const int64_t done = bytes_before_file_ + done_bytes;
   const double elapsed = std::max(now - started_, 1e-6);
@@ -351,8 +346,8 @@ void DecodeJob::WriteSummary(const dos::DataFile& file, const DecodeTotals& befo
   if (unmatched > 0) line += ", " + Count(unmatched) + " matching no --select";
   if (skipped > 0) line += ", " + Count(skipped) + " skipped";
   console::WriteErrorLine(line);
-  ByteAccount bytes = t.bytes;
-  ByteAccount earlier = before.bytes;
+  const ByteAccount& bytes = t.bytes;
+  const ByteAccount& earlier = before.bytes;
   const int64_t in_records = bytes.good_records - earlier.good_records;
   const int64_t in_bad = bytes.bad_records - earlier.bad_records;
   const int64_t other = (bytes.header_trailer - earlier.header_trailer) +

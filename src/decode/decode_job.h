@@ -67,15 +67,15 @@ class DecodeJob {
  private:
   struct Lane;
   struct Chunk;
-  int DecodeFile(const dos::DataFile& file);
-  int DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads, int results);
-  int DecodeInOrder(const dos::DataFile& file, const ByteRange* range);
+  void DecodeFile(const dos::DataFile& file);
+  void DecodeInChunks(const dos::DataFile& file, const std::vector<ByteRange>& ranges, int threads, int results);
+  void DecodeInOrder(const dos::DataFile& file, const ByteRange* range);
   void DecodeRange(const dos::DataFile& file, const ByteRange* range, Lane& lane, Chunk& chunk, bool sequential);
   bool TakeChunk(const dos::DataFile& file, Chunk& chunk);
   int16_t WriteOutputs(std::vector<std::string>& buffers);
   void NoteBadRecord(const dos::DataFile& file, const FramedRecord& record, const std::string& reason,
                      std::vector<std::string>& messages) const;
-  void ShowProgress(int64_t done_bytes, bool force);
+  void ShowProgress(int64_t done_bytes);
   void WriteSummary(const dos::DataFile& file, const DecodeTotals& before) const;
 
   const RecordDecoder& decoder_;

@@ -61,19 +61,7 @@ std::string Count(int64_t n) {
 std::string Plural(int64_t n, const std::string& word) { return Count(n) + " " + word + (n == 1 ? "" : "s"); }
 
 int64_t DescriptorValueAt(std::string_view bytes, int64_t at, DescriptorOrder order, bool block) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-  uint8_t w[4] = {p[0], p[1], p[2], p[3]};
-  if (order == DescriptorOrder::kLittle) std::reverse(w, w + 4);
-  if (block && (w[0] & 0x80) != 0)
-    return (int64_t{w[0] & 0x7F} << 24) | (int64_t{w[1]} << 16) | (int64_t{w[2]} << 8) | w[3];
-  if (w[2] != 0 || w[3] != 0) return -1;
-  return (int64_t{w[0]} << 8) | w[1];
-}
-
-int64_t AfterDescriptor(int64_t value, DescriptorLength rule) {
-  if (value < 0) return -1;
-  if (rule == DescriptorLength::kExclusive) return value;
-  return value >= kDescriptorBytes ? value - kDescriptorBytes : -1;
+  return DescriptorWordValue(reinterpret_cast<const uint8_t*>(bytes.data() + at), order, block);
 }
 
 bool ZeroFrom(std::string_view bytes, int64_t at, int64_t end) {
@@ -107,7 +95,7 @@ struct Walk {
         at = end;
         return true;
       }
-      const int64_t length = AfterDescriptor(DescriptorValueAt(bytes, d, order, false), rule);
+      const int64_t length = LengthAfterDescriptor(DescriptorValueAt(bytes, d, order, false), rule);
       if (length < 0) return false;
       at = d + kDescriptorBytes + length + suffix;
       ++records;
@@ -120,7 +108,7 @@ struct Walk {
     int64_t at = 0;
     while (at + kDescriptorBytes <= Size()) {
       if (ZeroFrom(bytes, at, at + kDescriptorBytes)) return ZeroFrom(bytes, at, Size()) && Finish(Size());
-      const int64_t length = AfterDescriptor(DescriptorValueAt(bytes, at, order, true), rule);
+      const int64_t length = LengthAfterDescriptor(DescriptorValueAt(bytes, at, order, true), rule);
       if (length < 0) return false;
       const int64_t end = std::min(at + kDescriptorBytes + length, Size());
       if (end < at + kDescriptorBytes + length && whole_file) return false;

@@ -20,30 +20,6 @@ bool IsVariable(RecordFormat format) {
   return format == RecordFormat::kVariable || format == RecordFormat::kVariableBlocked;
 }
 
-// The length a descriptor word holds, or -1 when it is not one: the
-// reserved bytes must be zero, except that a block descriptor with the high
-// bit set holds a 31-bit length in all four bytes.
-int64_t DescriptorValue(const uint8_t* p, DescriptorOrder order, bool block) {
-  uint8_t w[4];
-  if (order == DescriptorOrder::kLittle) {
-    w[0] = p[3], w[1] = p[2], w[2] = p[1], w[3] = p[0];
-  } else {
-    std::memcpy(w, p, 4);
-  }
-  if (block && (w[0] & 0x80) != 0)
-    return (int64_t{w[0] & 0x7F} << 24) | (int64_t{w[1]} << 16) | (int64_t{w[2]} << 8) | w[3];
-  if (w[2] != 0 || w[3] != 0) return -1;
-  return (int64_t{w[0]} << 8) | w[1];
-}
-
-// What follows a descriptor of that value, or -1 when the value is too
-// small to be one.
-int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule) {
-  if (value < 0) return -1;
-  if (rule == DescriptorLength::kExclusive) return value;
-  return value >= kDescriptorBytes ? value - kDescriptorBytes : -1;
-}
-
 bool AllZero(const uint8_t* p, int64_t n) {
   for (int64_t i = 0; i < n; ++i)
     if (p[i] != 0) return false;
@@ -84,6 +60,25 @@ int64_t FixedStartAtOrAfter(const Area& area, int64_t stride, int64_t offset) {
 
 }  // namespace
 
+int64_t DescriptorWordValue(const uint8_t* p, DescriptorOrder order, bool block) {
+  uint8_t w[4];
+  if (order == DescriptorOrder::kLittle) {
+    w[0] = p[3], w[1] = p[2], w[2] = p[1], w[3] = p[0];
+  } else {
+    std::memcpy(w, p, 4);
+  }
+  if (block && (w[0] & 0x80) != 0)
+    return (int64_t{w[0] & 0x7F} << 24) | (int64_t{w[1]} << 16) | (int64_t{w[2]} << 8) | w[3];
+  if (w[2] != 0 || w[3] != 0) return -1;
+  return (int64_t{w[0]} << 8) | w[1];
+}
+
+int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule) {
+  if (value < 0) return -1;
+  if (rule == DescriptorLength::kExclusive) return value;
+  return value >= kDescriptorBytes ? value - kDescriptorBytes : -1;
+}
+
 void ByteAccount::Add(const ByteAccount& other) {
   good_records += other.good_records;
   bad_records += other.bad_records;
@@ -98,11 +93,11 @@ void ByteAccount::Add(const ByteAccount& other) {
   bad_count += other.bad_count;
 }
 
-void ByteAccount::MoveToBad(const FramedRecord& record) {
-  good_records -= record.file_bytes;
-  bad_records += record.file_bytes;
-  --good_count;
-  ++bad_count;
+void ByteAccount::MoveToBad(int64_t file_bytes, int64_t records) {
+  good_records -= file_bytes;
+  bad_records += file_bytes;
+  good_count -= records;
+  bad_count += records;
 }
 
 std::string CheckFraming(const FramingOptions& options) {
@@ -415,7 +410,7 @@ bool RecordReader::StartBlock(FramedRecord& record, bool& delivered) {
   }
   if (!Ensure(start, kDescriptorBytes)) return false;
   const uint8_t* p = At(start);
-  const int64_t length = LengthAfterDescriptor(DescriptorValue(p, options_.descriptor_order, true),
+  const int64_t length = LengthAfterDescriptor(DescriptorWordValue(p, options_.descriptor_order, true),
                                                options_.descriptor_length);
   if (length < 0 || AllZero(p, kDescriptorBytes)) {
     if (SkipZeroPadding(start, area_end_)) return true;
@@ -446,7 +441,7 @@ bool RecordReader::NextInBlock(FramedRecord& record) {
   if (!Ensure(start, descriptor_at - start + kDescriptorBytes)) return false;
   const uint8_t* p = At(descriptor_at);
   const bool zero = AllZero(p, kDescriptorBytes);
-  const int64_t length = LengthAfterDescriptor(DescriptorValue(p, options_.descriptor_order, false),
+  const int64_t length = LengthAfterDescriptor(DescriptorWordValue(p, options_.descriptor_order, false),
                                                options_.descriptor_length);
   if (zero && SkipZeroPadding(start, limit)) return NextVariable(record);
   if (done_) return false;
@@ -454,17 +449,15 @@ bool RecordReader::NextInBlock(FramedRecord& record) {
     if (!in_block) return Halt(StopReason::kBadDescriptor, start);
     return DeliverRest(record, start, limit, overrun);
   }
-  return DeliverVariable(record, start, length, limit);
+  return DeliverVariable(record, start, length, limit, overrun);
 }
 
-bool RecordReader::DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit) {
+// The record whose descriptor at START says DATA_LENGTH; one that runs past
+// LIMIT is delivered as the rest up to LIMIT, with status OVERRUN.
+bool RecordReader::DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit,
+                                   RecordStatus overrun) {
   const int64_t frame = options_.record_prefix + kDescriptorBytes + options_.record_suffix;
-  const bool in_block = block_end_ >= 0;
-  if (start + frame + data_length > limit) {
-    const RecordStatus status =
-        in_block && limit < area_end_ ? RecordStatus::kInconsistentBlock : RecordStatus::kTruncated;
-    return DeliverRest(record, start, limit, status);
-  }
+  if (start + frame + data_length > limit) return DeliverRest(record, start, limit, overrun);
   if (!Ensure(start, frame + data_length)) return false;
   const int64_t data_offset = start + options_.record_prefix + kDescriptorBytes;
   const bool too_long = options_.record_length > 0 && data_length > options_.record_length;

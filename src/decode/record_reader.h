@@ -123,8 +123,8 @@ struct FramedRecord {
 // over the whole file ends with Total() == file size, also when it
 // stopped; a reader over a range accounts for that range's part (see
 // ByteRange), and the rest of the file is the caller's (skipped records,
-// other processes' ranges). A caller that leaves out a record delivered kOk (no --select
-// match, an ODO count out of range) moves its file_bytes from good_records
+// other processes' ranges). A caller that leaves out records delivered kOk (no --select
+// match, an ODO count out of range) moves their file_bytes from good_records
 // to bad_records itself (MoveToBad).
 struct ByteAccount {
   int64_t good_records = 0;       // file_bytes of records delivered kOk
@@ -144,7 +144,8 @@ struct ByteAccount {
 
   int64_t Total() const { return good_records + bad_records + header_trailer + block_descriptors + padding + unread; }
   void Add(const ByteAccount& other);
-  void MoveToBad(const FramedRecord& record);
+  // RECORDS records of FILE_BYTES bytes in all, delivered kOk, left out.
+  void MoveToBad(int64_t file_bytes, int64_t records);
 };
 
 // A part of a fixed-record file: the records whose first byte lies in
@@ -156,6 +157,14 @@ struct ByteRange {
   int64_t end = 0;
   int64_t first_number = 1;
 };
+
+// The length the descriptor word at P holds, or -1 when it is not one: the
+// reserved bytes must be zero, except that a block descriptor (BLOCK) with
+// the high bit set holds a 31-bit length in all four bytes.
+int64_t DescriptorWordValue(const uint8_t* p, DescriptorOrder order, bool block);
+// What follows a descriptor of that value, or -1 when the value is too
+// small to be one.
+int64_t LengthAfterDescriptor(int64_t value, DescriptorLength rule);
 
 // "" when the options can frame a file, else one line naming the problem
 // (for the command's bad-input message): F/FB without a record length, a
@@ -246,7 +255,7 @@ class RecordReader {
                int64_t length, RecordStatus status);
   bool NextLine(FramedRecord& record);
   bool FinishFixed(FramedRecord& record, int64_t start, int64_t data_length, int64_t stride);
-  bool DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit);
+  bool DeliverVariable(FramedRecord& record, int64_t start, int64_t data_length, int64_t limit, RecordStatus overrun);
   bool DeliverRest(FramedRecord& record, int64_t start, int64_t limit, RecordStatus status);
   bool SkipZeroPadding(int64_t start, int64_t limit);
   bool Ensure(int64_t offset, int64_t length);
