@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <unistd.h>
@@ -71,11 +72,21 @@ std::string GeneratedCopybook(int n) {
 
 // Waits until the file exists while the run goes on; false when the run
 // ended first (or after a minute).
+// Whether the process still runs: an ended child that has not been waited
+// for yet still answers kill(pid, 0), so its state is read instead.
+bool StillRuns(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
 bool WaitFor(const char* name, pid_t pid) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
     if (fs::exists(name)) return true;
-    if (kill(pid, 0) != 0) return false;
+    if (!StillRuns(pid)) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   return false;
@@ -251,14 +262,12 @@ TEST_F(Batch, SecondRunAtOnceIsRefusedTheWorkFile) {
   temp_dir_.WriteFile("BIG.CBL", GeneratedCopybook(300000));
   temp_dir_.WriteFile("IN.CBL", kTwelveNames);
   // Hold the first run while it has the work file, so the second surely
-  // meets it. On a busy machine the first run may end between the moment
-  // its work file is seen and the stop: then it is started again.
+  // meets it. On a busy machine the first run may end before its work file
+  // is seen, or between then and the stop: then it is started again.
   std::optional<run_karto::Process> first;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
     first.emplace(std::vector<std::string>{"BIG.CBL;BIG.RPT;N;N;B"});
-    ASSERT_TRUE(WaitFor(work_file, first->Pid()));
-    ASSERT_EQ(kill(first->Pid(), SIGSTOP), 0);
-    if (fs::exists(work_file)) break;
+    if (WaitFor(work_file, first->Pid()) && kill(first->Pid(), SIGSTOP) == 0 && fs::exists(work_file)) break;
     kill(first->Pid(), SIGCONT);
     first->Wait();
   }
