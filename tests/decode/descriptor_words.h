@@ -1,5 +1,6 @@
-// A test encoder of its own for the decoder's tests: record descriptor
-// words built byte by byte as the record formats describe them.
+// A test encoder of its own for the decoder's and the viewer's tests:
+// record descriptor words built byte by byte as the record formats describe
+// them.
 #pragma once
 
 #include <cstdint>
