@@ -26,31 +26,13 @@
 #include "fuzz_support.h"
 #include "report/details_queue.h"
 #include "report/layout_document.h"
+#include "support/owned_details.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-struct OwnedDetails {
-  std::string line, picture, usage, depending_on, values;
-  bool has_occurs;
-  int32_t occurs_min, occurs_max;
-  bool sync;
-
-  EntryDetails View() const {
-    EntryDetails d;
-    d.line = line;
-    d.picture = picture;
-    d.usage = usage;
-    d.depending_on = depending_on;
-    d.values = values;
-    d.has_occurs = has_occurs;
-    d.occurs_min = occurs_min;
-    d.occurs_max = occurs_max;
-    d.sync = sync;
-    return d;
-  }
-};
+using test_support::OwnedDetails;
 
 bool Within(std::string_view part, const std::string& whole) {
   return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());

@@ -8,23 +8,15 @@
 A block of 10,000 different records is made once and written again and
 again up to the size (rounded down to whole records)."""
 
+import os
 import sys
+
+# The field encoders and VB framing of the decode tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "decode"))
+from encode_records import frame_vb, packed, zoned_ascii_70  # noqa: E402
 
 REC = 100
 BLOCK_RECORDS = 10000
-
-
-def packed(n, digits):
-    s = str(abs(n)).rjust(digits + (1 - digits % 2), "0")
-    nib = [int(c) for c in s] + [0xD if n < 0 else 0xC]
-    return bytes((nib[i] << 4) | nib[i + 1] for i in range(0, len(nib), 2))
-
-
-def zoned(n, digits):
-    s = bytearray(str(abs(n)).rjust(digits, "0").encode())
-    if n < 0:
-        s[-1] += 0x40  # GnuCOBOL's negative last digit: 0x70 + digit
-    return bytes(s)
 
 
 def record(i):
@@ -32,7 +24,7 @@ def record(i):
     r = b"".join([
         str(i % 100000000).rjust(8, "0").encode(),
         f"CUSTOMER {i % 99991:05} X".ljust(20).encode(),
-        zoned(sign * (i * 7919 % 999999999), 9),
+        zoned_ascii_70(sign * (i * 7919 % 999999999), 9),
         packed(sign * (i * 104729 % 99999999999), 11),
         (sign * (i * 31 % 999999999)).to_bytes(4, "big", signed=True),
         (sign * i * 1000003).to_bytes(8, "big", signed=True),
@@ -52,15 +44,7 @@ def main():
     if fmt == "F":
         chunk = b"".join(recs)
     else:
-        blocks, cur = [], b""
-        for r in recs:
-            rec = (len(r) + 4).to_bytes(2, "big") + b"\0\0" + r
-            if cur and 4 + len(cur) + len(rec) > 27998:
-                blocks.append(cur)
-                cur = b""
-            cur += rec
-        blocks.append(cur)
-        chunk = b"".join((len(b) + 4).to_bytes(2, "big") + b"\0\0" + b for b in blocks)
+        chunk = frame_vb(recs, 27998)
     target = size_mb * 1000 * 1000
     with open(path, "wb") as f:
         written = 0

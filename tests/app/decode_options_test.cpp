@@ -81,7 +81,6 @@ TEST(DecodeOptions, OnlyALowerCaseFirstWordIsTheSubcommand) {
 // A DOS tail whose source is named DECODE lays that source out.
 TEST(DecodeOptions, ADosTailCanNameASourceDecode) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   std::ofstream("DECODE") << "       01  REC.\r\n           05  A PIC X(4).\r\n";
   const run_karto::Result r = run_karto::Run({"DECODE;OUT.RPT;N;N;B"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;

@@ -2,7 +2,6 @@
 // lines that say what is wrong and what would fit.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "decode/decode_cli_support.h"
@@ -14,7 +13,6 @@ std::string Example(const std::string& name) { return std::string(KARTO_SOURCE_D
 
 class BadFiles : public testing::Test {
  protected:
-  void SetUp() override { std::filesystem::current_path(dir_.Path()); }
   test_support::TempDir dir_;
 };
 

@@ -2,7 +2,6 @@
 // the table's columns are NAME_1, NAME_2, ..., the repeat's NAME-2.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -13,7 +12,6 @@ namespace {
 
 TEST(CsvColumns, ARepeatedNameBesideATableOfItKeepsEveryColumnApart) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   decode_cli::WriteFile("rep.cpy",
                         "       01  REC.\n"
                         "           05  FILLER  OCCURS 3 PIC X.\n"

@@ -3,8 +3,6 @@
 // a decimal comma.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "decode/decode_cli_support.h"
 #include "support/run_karto.h"
 #include "support/tempdir.h"
@@ -26,7 +24,6 @@ const char* const kProgram =
 
 TEST(DecimalComma, EditedPicturesReadWithTheProgramsDecimalComma) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   decode_cli::WriteFile("PROG.CBL", kProgram);
   decode_cli::WriteFile("prices.dat", " 1.234,50EUR     0,07USD");
   const run_karto::Result layout = run_karto::Run({"-q", "-f", "csv", "PROG.CBL"});

@@ -133,8 +133,7 @@ class Flattener : public nlohmann::json_sax<nlohmann::json> {
   bool saw_object_ = false;
 };
 
-}  // namespace
-
+// False (with what is wrong in error) when line is not one JSON object.
 bool FlattenJson(const std::string& line, Flat& flat, std::string& error) {
   Flattener f(flat);
   const bool ok = nlohmann::json::sax_parse(line, &f);
@@ -145,6 +144,7 @@ bool FlattenJson(const std::string& line, Flat& flat, std::string& error) {
   return true;
 }
 
+// RFC 4180 rows.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text, std::string& error) {
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;
@@ -189,6 +189,8 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text, std::str
   return rows;
 }
 
+}  // namespace
+
 std::vector<std::map<std::string, std::string>> CsvRecords(const std::string& text, std::string& error) {
   const auto rows = ParseCsv(text, error);
   std::vector<std::map<std::string, std::string>> records;
@@ -205,6 +207,10 @@ std::vector<std::map<std::string, std::string>> CsvRecords(const std::string& te
   return records;
 }
 
+namespace {
+
+// The CSV column of a JSON path: the last name, then _N for each
+// subscript (0-based in the path, 1-based in the column).
 std::string CsvColumn(const std::string& path) {
   std::string name, subscripts;
   std::size_t i = 0;
@@ -222,8 +228,6 @@ std::string CsvColumn(const std::string& path) {
   }
   return name + subscripts;
 }
-
-namespace {
 
 bool SameFloat(const std::string& kind, const std::string& actual, const std::string& expected) {
   char* end = nullptr;

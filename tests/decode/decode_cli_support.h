@@ -37,11 +37,7 @@ std::vector<std::string> Lines(const std::string& text);
 // "true", "false". Empty objects and arrays are left out. Keys of the
 // _errors array keep their place ("_errors[0].offset").
 using Flat = std::map<std::string, std::string>;
-// False (with what is wrong in error) when line is not one JSON object.
-bool FlattenJson(const std::string& line, Flat& flat, std::string& error);
 
-// RFC 4180 rows.
-std::vector<std::vector<std::string>> ParseCsv(const std::string& text, std::string& error);
 // The rows as maps from the header's names.
 std::vector<std::map<std::string, std::string>> CsvRecords(const std::string& text, std::string& error);
 
@@ -52,10 +48,6 @@ struct Expected {
   std::string text;
 };
 using ExpectedRecord = std::map<std::string, Expected>;
-
-// The CSV column of a JSON path: the last name, then _N for each
-// subscript (0-based in the path, 1-based in the column).
-std::string CsvColumn(const std::string& path);
 
 // Compares one JSON Lines record (as flattened) or one CSV row with the
 // table; each difference is a failure naming where.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "decode/decode_cli_support.h"
+#include "descriptor_words.h"
 #include "support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -60,12 +61,6 @@ std::string FixedFile(int count) {
   std::string data;
   for (int n = 1; n <= count; ++n) data += FixedRecord(n);
   return data;
-}
-
-// A V record: the RDW (length counting its 4 bytes, big-endian) and data.
-std::string VRecord(const std::string& data) {
-  const std::size_t n = data.size() + 4;
-  return std::string{static_cast<char>(n >> 8), static_cast<char>(n & 0xFF), '\0', '\0'} + data;
 }
 
 class DecodeCli : public ::testing::Test {
@@ -144,7 +139,7 @@ TEST_F(DecodeCli, DescriptorOutOfRangeStopsAtItsOffset) {
       {std::string("\x00\x02\0\0", 4), "below 4"},
   };
   for (const auto& c : cases) {
-    const std::string data = VRecord("1AA") + VRecord("2AABB") + c.bad_rdw + "3AABBCC";
+    const std::string data = Rdw("1AA") + Rdw("2AABB") + c.bad_rdw + "3AABBCC";
     decode_cli::WriteFile("v.dat", data);
     const auto r = decode_cli::Decode({"-e", "ascii", "--recfm=V", "odo.cpy", "v.dat"});
     EXPECT_EQ(r.exit_code, kBadData) << c.what << r.err;
@@ -157,7 +152,7 @@ TEST_F(DecodeCli, DescriptorOutOfRangeStopsAtItsOffset) {
 // A count outside the OCCURS range leaves its record out; the records
 // after it decode.
 TEST_F(DecodeCli, DependingOnCountOutOfRangeLeavesTheRecordOut) {
-  const std::string data = VRecord("1AA") + VRecord("7AABBCCDDEEFFGG") + VRecord("0") + VRecord("3AABBCC");
+  const std::string data = Rdw("1AA") + Rdw("7AABBCCDDEEFFGG") + Rdw("0") + Rdw("3AABBCC");
   decode_cli::WriteFile("v.dat", data);
   const auto r = decode_cli::Decode({"-e", "ascii", "--recfm=V", "odo.cpy", "v.dat"});
   EXPECT_EQ(r.exit_code, kBadData) << r.err;
@@ -331,7 +326,7 @@ TEST_F(DecodeCli, DataFileErrorsGiveTheirCodes) {
 // --max-errors=N stops after the Nth bad record.
 TEST_F(DecodeCli, MaxErrorsStopsTheRun) {
   std::string data;
-  for (int i = 0; i < 5; ++i) data += VRecord("1AA") + VRecord("9");  // every second record bad
+  for (int i = 0; i < 5; ++i) data += Rdw("1AA") + Rdw("9");  // every second record bad
   decode_cli::WriteFile("v.dat", data);
   const auto all = decode_cli::Decode({"-e", "ascii", "--recfm=V", "odo.cpy", "v.dat"});
   EXPECT_EQ(all.exit_code, kBadData);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "descriptor_words.h"
+
 namespace {
+
+constexpr DescriptorOrder kBig = DescriptorOrder::kBig, kLittle = DescriptorOrder::kLittle;
+constexpr DescriptorLength kExclusive = DescriptorLength::kExclusive;
 
 // Upper-case letters, digits and spaces in EBCDIC, from the code chart.
 std::string Ebcdic(const std::string& text) {
@@ -20,12 +25,6 @@ std::string Ebcdic(const std::string& text) {
     else out += '\x40';
   }
   return out;
-}
-
-std::string Rdw(const std::string& data, bool little = false, bool exclusive = false) {
-  const std::size_t n = data.size() + (exclusive ? 0 : 4);
-  const char hi = static_cast<char>(n >> 8), lo = static_cast<char>(n & 0xFF);
-  return (little ? std::string{'\0', '\0', lo, hi} : std::string{hi, lo, '\0', '\0'}) + data;
 }
 
 bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
@@ -67,8 +66,8 @@ TEST(Diagnosis, DescriptorWordsNameTheVariantThatFits) {
     std::string want;  // empty: nothing to say
   } cases[] = {
       {Rdw(a) + Rdw(b) + Rdw(c), RecordFormat::kFixed, "it reads as --recfm=V (3 records followed to the end of the file)"},
-      {Rdw(a, true) + Rdw(b, true) + Rdw(c, true), RecordFormat::kVariable, "--recfm=V --rdw-order=little fits"},
-      {Rdw(Rdw(a, false, true) + Rdw(b, false, true), false, true), RecordFormat::kVariableBlocked,
+      {Rdw(a, kLittle) + Rdw(b, kLittle) + Rdw(c, kLittle), RecordFormat::kVariable, "--recfm=V --rdw-order=little fits"},
+      {Rdw(Rdw(a, kBig, kExclusive) + Rdw(b, kBig, kExclusive), kBig, kExclusive), RecordFormat::kVariableBlocked,
        "--recfm=VB --rdw-length=exclusive fits"},
       {Rdw(Rdw(a) + Rdw(b)) + Rdw(Rdw(c)), RecordFormat::kFixed, "--recfm=VB"},
       {Rdw(a) + Rdw(b) + Rdw(c), RecordFormat::kVariable, ""},

@@ -3,8 +3,6 @@
 // the JSON Lines and CSV that examples/ (and the README) show.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "decode/decode_cli_support.h"
@@ -16,7 +14,6 @@ std::string Example(const std::string& name) { return std::string(KARTO_SOURCE_D
 
 TEST(ExampleFiles, AccountsDecodeToTheValuesWritten) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   const auto json = decode_cli::Decode({"-q", Example("ACCOUNTS.CPY"), Example("ACCOUNTS.DAT")});
   ASSERT_EQ(json.exit_code, 0) << json.err;
   // The rows of make_accounts.py: balance in cents, rate in ten-thousandths.

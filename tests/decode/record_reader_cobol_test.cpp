@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/decode_cli_support.h"
 #include "decode/diagnosis.h"
 #include "decode/record_reader.h"
 #include "support/tempdir.h"
@@ -72,7 +73,7 @@ std::vector<std::string> ReadAll(const std::string& path, const FramingOptions& 
 }
 
 TEST(WrittenByCobol, FixedVariableAndLineFiles) {
-  if (std::system("command -v cobc >/dev/null 2>&1") != 0) GTEST_SKIP() << "cobc is not installed";
+  if (!decode_cli::HaveProgram("cobc")) GTEST_SKIP() << "cobc is not installed";
   test_support::TempDir dir;
   dir.WriteFile("writer.cob", kWriter);
   ASSERT_EQ(std::system("cobc -x writer.cob -o writer && ./writer"), 0);

@@ -11,26 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "descriptor_words.h"
 #include "platform/dos_files.h"
 #include "platform/fault_injection.h"
 #include "support/tempdir.h"
 
 namespace {
-
-// A test encoder of its own: descriptor words as the formats describe them.
-std::string Word(int64_t value, DescriptorOrder order) {
-  std::string w(4, '\0');
-  w[0] = static_cast<char>((value >> 8) & 0xFF);
-  w[1] = static_cast<char>(value & 0xFF);
-  if (order == DescriptorOrder::kLittle) return std::string{'\0', '\0', w[1], w[0]};
-  return w;
-}
-
-std::string Rdw(const std::string& data, DescriptorOrder order = DescriptorOrder::kBig,
-                DescriptorLength rule = DescriptorLength::kInclusive) {
-  const int64_t n = static_cast<int64_t>(data.size()) + (rule == DescriptorLength::kInclusive ? 4 : 0);
-  return Word(n, order) + data;
-}
 
 std::string Block(const std::string& records, DescriptorOrder order = DescriptorOrder::kBig,
                   DescriptorLength rule = DescriptorLength::kInclusive) {

@@ -30,7 +30,6 @@ const char kCopybook[] =
 
 TEST(DecodeThreads, ManyChunksComeOutInRecordOrder) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   decode_cli::WriteFile("t.cpy", kCopybook);
   // 3 MB of 20-byte records, some with a bad digit, and a truncated last one.
   WriteRecords("t.dat", 150000, "12345");
@@ -51,7 +50,6 @@ TEST(DecodeThreads, ManyChunksComeOutInRecordOrder) {
 // give it, split in chunks at other places than the part's own ends.
 TEST(DecodeThreads, PartsOfTheFileAreTheRecordsOfOneThread) {
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   decode_cli::WriteFile("t.cpy", kCopybook);
   WriteRecords("t.dat", 60000, "123");
   const std::vector<std::vector<std::string>> parts = {
@@ -79,7 +77,6 @@ TEST(DecodeThreads, PartsOfTheFileAreTheRecordsOfOneThread) {
 TEST(DecodeThreads, AFailingOutputStopsTheThreads) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   test_support::TempDir dir;
-  std::filesystem::current_path(dir.Path());
   decode_cli::WriteFile("t.cpy", kCopybook);
   WriteRecords("t.dat", 200000, "");
   const auto r = decode_cli::Decode({"-e", "ascii", "-j", "6", "-o", "/dev/full", "t.cpy", "t.dat"});

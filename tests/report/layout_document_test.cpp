@@ -14,6 +14,7 @@
 #include "platform/fault_injection.h"
 #include "report/details_queue.h"
 #include "report/layout_document.h"
+#include "support/owned_details.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -22,27 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string kScratchName = "KARTO@@.DTL";
 
-// The texts of an EntryDetails, owned.
-struct Details {
-  std::string line, picture, usage, depending_on, values;
-  bool has_occurs = false;
-  int32_t occurs_min = 0, occurs_max = 0;
-  bool sync = false;
-
-  EntryDetails View() const {
-    EntryDetails d;
-    d.line = line;
-    d.picture = picture;
-    d.usage = usage;
-    d.depending_on = depending_on;
-    d.values = values;
-    d.has_occurs = has_occurs;
-    d.occurs_min = occurs_min;
-    d.occurs_max = occurs_max;
-    d.sync = sync;
-    return d;
-  }
-};
+using Details = test_support::OwnedDetails;
 
 void ExpectSame(const Details& want, const EntryDetails& got, std::size_t n) {
   SCOPED_TRACE(n);

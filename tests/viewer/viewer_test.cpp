@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "decode/descriptor_words.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
@@ -366,11 +367,7 @@ TEST_F(ViewerTest, EmptyFileSaysSo) {
 // then two zero bytes) before each.
 std::string VariableFile(int count) {
   std::string data;
-  for (int n = 1; n <= count; ++n) {
-    const std::string record = CustomerRecord(n);
-    const int length = static_cast<int>(record.size()) + 4;
-    data += std::string{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0} + record;
-  }
+  for (int n = 1; n <= count; ++n) data += Rdw(CustomerRecord(n));
   return data;
 }
 
@@ -429,13 +426,8 @@ std::string BlockedFile(int count) {
   std::string data;
   for (int first = 1; first <= count; first += 5) {
     std::string block;
-    for (int n = first; n < first + 5 && n <= count; ++n) {
-      const std::string record = CustomerRecord(n);
-      const int length = static_cast<int>(record.size()) + 4;
-      block += std::string{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0} + record;
-    }
-    const int length = static_cast<int>(block.size()) + 4;
-    data += std::string{static_cast<char>(length >> 8), static_cast<char>(length & 0xFF), 0, 0} + block;
+    for (int n = first; n < first + 5 && n <= count; ++n) block += Rdw(CustomerRecord(n));
+    data += Rdw(block);
   }
   return data;
 }
