@@ -35,7 +35,7 @@ FieldFormat Format(FieldKind kind, int length, int scale = 0) {
   FieldFormat format;
   format.kind = kind;
   format.length = length;
-  format.digits = static_cast<int16_t>(kind == FieldKind::kBinary ? 9 : length);
+  format.digits = static_cast<int16_t>(kind == FieldKind::kBinary ? 9 : kind == FieldKind::kPacked ? 2 * length - 1 : length);
   format.scale = static_cast<int16_t>(scale);
   format.is_signed = kind != FieldKind::kText;
   format.sign = SignPosition::kTrailing;
