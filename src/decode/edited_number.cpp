@@ -6,13 +6,12 @@
 #include <array>
 
 #include "decode/decimal_text.h"
+#include "decode/number_fields.h"
 
 namespace {
 
-FieldResult Invalid(const char* reason) { return {FieldOutcome::kInvalid, reason, -1, 0}; }
-FieldResult InvalidAt(const char* reason, const uint8_t* bytes, int at) {
-  return {FieldOutcome::kInvalid, reason, at, bytes[at]};
-}
+using number_fields::Invalid;
+using number_fields::InvalidAt;
 
 constexpr int kMaxSymbols = 256;
 constexpr char kTooManyDigits[] = "more digits than are read";
@@ -188,7 +187,7 @@ FieldResult DecodeEditedField(const FieldFormat& format, const uint8_t* bytes, c
   if (format.length < 1) return Invalid("an edited number of no bytes");
   bool blank = true;
   for (int i = 0; i < format.length && blank; ++i) blank = bytes[i] == page.Space() || bytes[i] == 0;
-  if (blank) return {FieldOutcome::kEmpty, nullptr, -1, 0};
+  if (blank) return number_fields::kEmptyResult;
   std::array<char, kMaxSymbols> symbols{};
   int count = 0;
   if (!ExpandPicture(format.picture, symbols, count)) return Invalid("an edited picture that is not read");
