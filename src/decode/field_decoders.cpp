@@ -5,10 +5,7 @@
 // through one buffer on the stack and one append to the caller's string.
 #include "decode/field_decoders.h"
 
-#include <array>
-#include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "decode/decimal_text.h"
 #include "decode/number_fields.h"

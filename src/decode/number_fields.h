@@ -257,7 +257,6 @@ inline uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order
   return v;
 }
 
-// Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
 // The magnitude of an item of up to 8 bytes; NEGATIVE set for a signed one below zero.
 inline uint64_t BinaryMagnitude(const FieldFormat& format, const uint8_t* bytes, bool is_signed, bool& negative) {
   uint64_t v = ReadUnsigned64(bytes, format.length, format.byte_order);
