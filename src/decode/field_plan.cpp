@@ -434,9 +434,8 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     return false;
   }
   NameKeys();
-  json_name_.clear();
-  record_text::AppendJsonString(json_name_, Name());
-  json_layout_ = ",\"_layout\":" + json_name_;
+  json_layout_ = ",\"_layout\":";
+  record_text::AppendJsonString(json_layout_, Name());
   for (PlanNode& node : nodes_) {
     node.json_key = ",";
     record_text::AppendJsonString(node.json_key, node.key);

@@ -118,9 +118,8 @@ class FieldPlan {
 
   const RecordLayout& Layout() const { return *layout_; }
   const std::string& Name() const { return layout_->Name(); }
-  // The name as a JSON string, quoted and escaped, and the record's
-  // _layout member with it (",\"_layout\":NAME"), as it follows _offset.
-  const std::string& JsonName() const { return json_name_; }
+  // The record's _layout member with the name as a JSON string, quoted
+  // and escaped (",\"_layout\":NAME"), as it follows _offset.
   const std::string& JsonLayoutMember() const { return json_layout_; }
   const PlanOptions& Options() const { return options_; }
   const std::vector<PlanNode>& Nodes() const { return nodes_; }
@@ -204,7 +203,6 @@ class FieldPlan {
   std::vector<int> top_;
   std::vector<int> top_odos_;  // ODO tables outside tables, by offset
   std::vector<int> node_of_item_;
-  std::string json_name_;
   std::string json_layout_;
   std::vector<FlatStep> flat_;
   std::string flat_text_;
