@@ -16,9 +16,30 @@
 #include <string_view>
 #include <vector>
 
+#include "cobol/picture.h"
 #include "decode/code_page.h"
 #include "decode/field_decoders.h"
 #include "layout/record_layout.h"
+
+// Data names and values as the command line gives them: compared with
+// the letter case of a-z ignored, and cut of the blanks and tabs around them.
+namespace plan_names {
+
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (PictureSymbol(a[i]) != PictureSymbol(b[i])) return false;
+  }
+  return true;
+}
+
+inline std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace plan_names
 
 // How COMP-5 (and BINARY-CHAR ... BINARY-DOUBLE, POINTER, INDEX) is ordered.
 // By default the machine's order goes with the code page: big-endian with
