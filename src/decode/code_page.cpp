@@ -5,8 +5,6 @@
 
 #include <iconv.h>
 
-#include <cstring>
-
 #include "common/code_page_437.h"
 
 namespace {
@@ -257,11 +255,6 @@ void CodePage::AppendUtf8(std::string_view bytes, std::string& out) const {
   // writes; cut to what was written.
   size_t start = out.size();
   out.resize(start + bytes.size() * 3 + 1);
-  char* p = out.data() + start;
-  for (unsigned char b : bytes) {
-    const std::array<char, 4>& f = utf8_form_[b];
-    std::memcpy(p, f.data(), 4);
-    p += f[3];
-  }
-  out.resize(static_cast<size_t>(p - out.data()));
+  char* end = WriteUtf8(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out.data() + start);
+  out.resize(static_cast<size_t>(end - out.data()));
 }

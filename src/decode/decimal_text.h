@@ -42,6 +42,14 @@ inline constexpr uint64_t kPow10[kPow10Count] = {
     1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000, 100000000000000000,
     1000000000000000000, 10000000000000000000u};
 
+// How many decimal digits V (at least 1) has.
+inline int DigitCount(uint64_t v) {
+  // From the count of bits (1233 / 4096 is about log10(2)), one too few
+  // below the next power of ten.
+  int t = (64 - std::countl_zero(v)) * 1233 >> 12;
+  return t + (v >= kPow10[t] ? 1 : 0);
+}
+
 // The decimal digits of V at P, most significant first, two at a time
 // from a table; returns the end (at most 20 digits).
 inline char* WriteUnsigned(uint64_t v, char* p) {
@@ -49,9 +57,7 @@ inline char* WriteUnsigned(uint64_t v, char* p) {
     *p = static_cast<char>('0' + v);
     return p + 1;
   }
-  // The count of digits from the count of bits (1233 / 4096 is about log10(2)).
-  int t = (64 - std::countl_zero(v)) * 1233 >> 12;
-  char* end = p + t + (v >= kPow10[t] ? 1 : 0);
+  char* end = p + DigitCount(v);
   char* q = end;
   // Beyond 4 digits the last 4 are cut off first, so that the two halves'
   // pairs are worked out side by side rather than one after the other.
@@ -78,14 +84,6 @@ inline char* WriteUnsigned(uint64_t v, char* p) {
 
 // The room Write needs: a sign, "0.", the zeros of the scale and the digits.
 inline constexpr int kMaxText = 2 * kMaxDigits + 4;
-
-// How many decimal digits V (at least 1) has.
-inline int DigitCount(uint64_t v) {
-  // From the count of bits (1233 / 4096 is about log10(2)), one too few
-  // below the next power of ten.
-  int t = (64 - std::countl_zero(v)) * 1233 >> 12;
-  return t + (v >= kPow10[t] ? 1 : 0);
-}
 
 // The last WIDTH digits of V written backwards from END, zeros in front
 // where V has fewer; V is left with the digits before them.

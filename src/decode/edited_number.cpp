@@ -5,19 +5,17 @@
 
 #include <array>
 
+#include "cobol/picture.h"
 #include "decode/decimal_text.h"
+#include "decode/number_fields.h"
 
 namespace {
 
-FieldResult Invalid(const char* reason) { return {FieldOutcome::kInvalid, reason, -1, 0}; }
-FieldResult InvalidAt(const char* reason, const uint8_t* bytes, int at) {
-  return {FieldOutcome::kInvalid, reason, at, bytes[at]};
-}
+using number_fields::Invalid;
+using number_fields::InvalidAt;
 
 constexpr int kMaxSymbols = 256;
 constexpr char kTooManyDigits[] = "more digits than are read";
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The picture with repeat counts written out, one symbol per character of
 // the field; CR and DB become 'C' and 'D' (two characters each), V and P
@@ -26,9 +24,9 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 bool ExpandPicture(std::string_view picture, std::array<char, kMaxSymbols>& symbols, int& count) {
   count = 0;
   for (size_t i = 0; i < picture.size(); ++i) {
-    char s = Upper(picture[i]);
+    char s = PictureSymbol(picture[i]);
     if (s == 'C' || s == 'D') {  // CR, DB
-      if (i + 1 == picture.size() || Upper(picture[i + 1]) != (s == 'C' ? 'R' : 'B')) return false;
+      if (i + 1 == picture.size() || PictureSymbol(picture[i + 1]) != (s == 'C' ? 'R' : 'B')) return false;
       ++i;
     }
     int repeat = 1;
@@ -168,7 +166,7 @@ const char* ReadSymbol(EditedReading& r, char s, const uint8_t* bytes, const Cod
     return AddDigit(r, '0') ? nullptr : kTooManyDigits;
   }
   if (s == 'C' || s == 'D') {
-    char c1 = Upper(page.ToAscii(bytes[at])), c2 = Upper(page.ToAscii(bytes[at + 1]));
+    char c1 = PictureSymbol(page.ToAscii(bytes[at])), c2 = PictureSymbol(page.ToAscii(bytes[at + 1]));
     if (c1 == s && c2 == (s == 'C' ? 'R' : 'B')) {
       r.negative = true;
     } else if (c1 != ' ' || c2 != ' ') {
@@ -188,7 +186,7 @@ FieldResult DecodeEditedField(const FieldFormat& format, const uint8_t* bytes, c
   if (format.length < 1) return Invalid("an edited number of no bytes");
   bool blank = true;
   for (int i = 0; i < format.length && blank; ++i) blank = bytes[i] == page.Space() || bytes[i] == 0;
-  if (blank) return {FieldOutcome::kEmpty, nullptr, -1, 0};
+  if (blank) return number_fields::kEmptyResult;
   std::array<char, kMaxSymbols> symbols{};
   int count = 0;
   if (!ExpandPicture(format.picture, symbols, count)) return Invalid("an edited picture that is not read");

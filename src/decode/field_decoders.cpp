@@ -5,10 +5,7 @@
 // through one buffer on the stack and one append to the caller's string.
 #include "decode/field_decoders.h"
 
-#include <array>
-#include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "decode/decimal_text.h"
 #include "decode/number_fields.h"
@@ -113,8 +110,7 @@ char* WriteDigits(Uint128 v, char* end) {
 
 namespace number_fields {
 
-bool ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
-                    FieldResult& /*result*/) {
+void ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number) {
   Uint128 v = ReadUnsigned(bytes, format.length, format.byte_order);
   int bits = format.length * 8;
   bool negative = false;
@@ -128,7 +124,6 @@ bool ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_sig
   number.text = WriteDigits(v, end);
   number.count = static_cast<int>(end - number.text);
   number.negative = negative;
-  return true;
 }
 
 }  // namespace number_fields

@@ -107,19 +107,8 @@ SignPosition SignOf(const LayoutItem& item) {
   return item.sign_leading ? SignPosition::kLeading : SignPosition::kTrailing;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (PictureSymbol(a[i]) != PictureSymbol(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+using plan_names::EqualNoCase;
+using plan_names::Trim;
 
 // The integer of a decoded count ("12", "-1", "3.00"); false when it is none.
 bool ParseCount(std::string_view text, int64_t& value) {
@@ -434,9 +423,8 @@ bool FieldPlan::Compile(const RecordLayout& layout, const PlanOptions& options, 
     return false;
   }
   NameKeys();
-  json_name_.clear();
-  record_text::AppendJsonString(json_name_, Name());
-  json_layout_ = ",\"_layout\":" + json_name_;
+  json_layout_ = ",\"_layout\":";
+  record_text::AppendJsonString(json_layout_, Name());
   for (PlanNode& node : nodes_) {
     node.json_key = ",";
     record_text::AppendJsonString(node.json_key, node.key);

@@ -16,9 +16,30 @@
 #include <string_view>
 #include <vector>
 
+#include "cobol/picture.h"
 #include "decode/code_page.h"
 #include "decode/field_decoders.h"
 #include "layout/record_layout.h"
+
+// Data names and values as the command line gives them: compared with
+// the letter case of a-z ignored, and cut of the blanks and tabs around them.
+namespace plan_names {
+
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (PictureSymbol(a[i]) != PictureSymbol(b[i])) return false;
+  }
+  return true;
+}
+
+inline std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace plan_names
 
 // How COMP-5 (and BINARY-CHAR ... BINARY-DOUBLE, POINTER, INDEX) is ordered.
 // By default the machine's order goes with the code page: big-endian with
@@ -118,9 +139,8 @@ class FieldPlan {
 
   const RecordLayout& Layout() const { return *layout_; }
   const std::string& Name() const { return layout_->Name(); }
-  // The name as a JSON string, quoted and escaped, and the record's
-  // _layout member with it (",\"_layout\":NAME"), as it follows _offset.
-  const std::string& JsonName() const { return json_name_; }
+  // The record's _layout member with the name as a JSON string, quoted
+  // and escaped (",\"_layout\":NAME"), as it follows _offset.
   const std::string& JsonLayoutMember() const { return json_layout_; }
   const PlanOptions& Options() const { return options_; }
   const std::vector<PlanNode>& Nodes() const { return nodes_; }
@@ -204,7 +224,6 @@ class FieldPlan {
   std::vector<int> top_;
   std::vector<int> top_odos_;  // ODO tables outside tables, by offset
   std::vector<int> node_of_item_;
-  std::string json_name_;
   std::string json_layout_;
   std::vector<FlatStep> flat_;
   std::string flat_text_;

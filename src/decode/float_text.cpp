@@ -16,18 +16,14 @@
 #include <cstring>
 #include <limits>
 
+#include "decode/number_fields.h"
+
 namespace {
 
 static_assert(std::numeric_limits<long double>::digits >= 64, "IBM long values need a 64-bit significand");
 
-FieldResult Invalid(const char* reason) { return {FieldOutcome::kInvalid, reason, -1, 0}; }
-constexpr FieldResult kValue{};
-
-uint64_t ReadWord(const uint8_t* bytes, int length, bool big) {
-  uint64_t v = 0;
-  for (int i = 0; i < length; ++i) v = (v << 8) | bytes[big ? i : length - 1 - i];
-  return v;
-}
+using number_fields::Invalid;
+using number_fields::kValue;
 
 // An IBM value, its magnitude exact in T (double for the short form,
 // long double for the long), with the spacing of the IBM values just
@@ -203,8 +199,8 @@ void AppendIbm(uint64_t word, int length, std::string& out) {
 
 FieldResult DecodeFloatField(const FieldFormat& format, const uint8_t* bytes, std::string& out) {
   if (format.length != 4 && format.length != 8) return Invalid("a floating-point item of other than 4 or 8 bytes");
-  bool big = format.float_format != FloatFormat::kIeeeLittle;
-  uint64_t word = ReadWord(bytes, format.length, big);
+  ByteOrder order = format.float_format == FloatFormat::kIeeeLittle ? ByteOrder::kLittle : ByteOrder::kBig;
+  uint64_t word = number_fields::ReadUnsigned64(bytes, format.length, order);
   if (format.float_format != FloatFormat::kIbmHex) return DecodeIeee(format.length, word, out);
   AppendIbm(word, format.length, out);
   return kValue;

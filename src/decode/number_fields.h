@@ -257,7 +257,6 @@ inline uint64_t ReadUnsigned64(const uint8_t* bytes, int length, ByteOrder order
   return v;
 }
 
-// Up to 8 bytes: 64-bit arithmetic and one std::to_chars.
 // The magnitude of an item of up to 8 bytes; NEGATIVE set for a signed one below zero.
 inline uint64_t BinaryMagnitude(const FieldFormat& format, const uint8_t* bytes, bool is_signed, bool& negative) {
   uint64_t v = ReadUnsigned64(bytes, format.length, format.byte_order);
@@ -272,26 +271,23 @@ inline uint64_t BinaryMagnitude(const FieldFormat& format, const uint8_t* bytes,
   return v;
 }
 
-inline bool ReadBinary64(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
-                         FieldResult& /*result*/) {
+inline void ReadBinary64(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number) {
   bool negative = false;
   uint64_t v = BinaryMagnitude(format, bytes, is_signed, negative);
   number.text = number.buf;
   number.count = static_cast<int>(decimal_text::WriteUnsigned(v, number.buf) - number.buf);
   number.negative = negative;
-  return true;
 }
 
-
 // Binary items of 9 to 16 bytes (field_decoders.cpp).
-bool ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
-                    FieldResult& result);
+void ReadBinaryWide(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number);
 
 inline bool ReadBinary(const FieldFormat& format, const uint8_t* bytes, bool is_signed, NumberDigits& number,
                        FieldResult& result) {
   if (format.length < 1 || format.length > 16) return Fail(result, Invalid("a binary number of other than 1 to 16 bytes"));
-  if (format.length <= 8) return ReadBinary64(format, bytes, is_signed, number, result);
-  return ReadBinaryWide(format, bytes, is_signed, number, result);
+  if (format.length <= 8) ReadBinary64(format, bytes, is_signed, number);
+  else ReadBinaryWide(format, bytes, is_signed, number);
+  return true;
 }
 
 // The digits of a zoned, packed, binary or pointer item.

@@ -120,7 +120,6 @@ class RecordDecoder {
   // Resolves ODO counts and REDEFINES choices of the record for LAYOUT
   // without writing it (the field map uses it). False with reason set.
   bool Prepare(int layout, const uint8_t* data, int64_t length, std::string& reason);
-  const OdoState& Odo() const { return odo_; }
   // Per alternative of the plan Prepare ran for: how it is to be treated.
   enum class AlternativeMode : uint8_t { kNormal = 0, kLeftOut = 1, kSelected = 2 };
   AlternativeMode ModeOf(int alternative) const {
